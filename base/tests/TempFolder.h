@@ -1,0 +1,20 @@
+#pragma once
+// A folder of its own for each test, removed with everything in it afterwards.
+
+#include <windows.h>
+#include <string>
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::wstring& Path() const { return path_; }
+    std::wstring File(const std::wstring& name) const { return path_ + L"\\" + name; }
+    std::string FileA(const std::string& name) const;
+
+private:
+    std::wstring path_;
+};
