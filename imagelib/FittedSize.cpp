@@ -27,7 +27,8 @@ PixelSize FitInto(int32_t width, int32_t height, int32_t maxWidth, int32_t maxHe
     int64_t t = longSide;
     if (t > longLimit)
         t = longLimit;
-    int64_t estimate = (shortLimit * longSide) / shortSide + 1;
+    // ShortSide(t) <= shortLimit holds for every t below (2 L limit + L) / (2 s).
+    int64_t estimate = (2 * longSide * shortLimit + longSide) / (2 * shortSide) + 1;
     if (t > estimate)
         t = estimate;
     while (t > 1 && ShortSide(longSide, shortSide, t) > shortLimit)

@@ -31,6 +31,23 @@ bool PictureSizeAllowed(int64_t width, int64_t height, const RasterSettings& set
            width * height <= std::min(settings.maxPixels, kMaxPixelsCeiling);
 }
 
+bool ReadPictureSize(IWICImagingFactory* factory, const uint8_t* data, size_t size, const RasterSettings& settings,
+                     PixelSize& pixels)
+{
+    PictureHeader header;
+    if (!data || !InspectPicture(data, size, header) || !PictureSizeAllowed(header.width, header.height, settings))
+        return false;
+    if (header.format != PictureFormat::Gif) {
+        pixels = {static_cast<int32_t>(header.width), static_cast<int32_t>(header.height)};
+        return true;
+    }
+    PictureDecoder decoder;
+    if (!decoder.Open(factory, data, size, settings))
+        return false;
+    pixels = {decoder.Width(), decoder.Height()};
+    return true;
+}
+
 bool PictureDecoder::Open(IWICImagingFactory* factory, const uint8_t* data, size_t size, const RasterSettings& settings)
 {
     factory_ = factory;
@@ -50,6 +67,9 @@ bool PictureDecoder::Open(IWICImagingFactory* factory, const uint8_t* data, size
         FAILED(decoder_->GetFrame(0, &frame_)) || FAILED(frame_->GetSize(&width, &height)))
         return false;
     if (!PictureSizeAllowed(width, height, settings))
+        return false;
+    // The size pass read the size from the header; the decoder must agree.
+    if (header_.format != PictureFormat::Gif && (width != header_.width || height != header_.height))
         return false;
     width_ = static_cast<int32_t>(width);
     height_ = static_cast<int32_t>(height);

@@ -44,3 +44,10 @@ private:
 
 // Whether a picture of this size may be decoded or made.
 bool PictureSizeAllowed(int64_t width, int64_t height, const RasterSettings& settings);
+
+// The pixel size that PictureDecoder::Open would find, from the header alone
+// where it says the size for certain (every format but GIF, whose decoder
+// decides between screen and frame), so that the size pass of a two-pass
+// read does not decode the picture.
+bool ReadPictureSize(IWICImagingFactory* factory, const uint8_t* data, size_t size, const RasterSettings& settings,
+                     PixelSize& pixels);

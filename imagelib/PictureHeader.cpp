@@ -1,5 +1,7 @@
 #include "PictureHeader.h"
 
+#include <zlib.h>
+
 #include <cstring>
 
 namespace {
@@ -100,6 +102,10 @@ bool InspectPng(const uint8_t* data, size_t size, PictureHeader& header)
         uint64_t length = Be32(data + at);
         const uint8_t* type = data + at + 4;
         if (at + 12 + length > size)
+            return false;
+        // Critical chunks (upper-case first letter) must be intact.
+        if (!(type[0] & 0x20) &&
+            crc32(crc32(0, nullptr, 0), type, static_cast<uInt>(4 + length)) != Be32(type + 4 + length))
             return false;
         if (std::memcmp(type, "IDAT", 4) == 0)
             sawData = true;

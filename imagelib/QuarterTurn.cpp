@@ -1,22 +1,25 @@
 #include "QuarterTurn.h"
 
-#include <climits>
+#include <cstring>
 
-bool TurnByQuarters(IWICImagingFactory* factory, const uint8_t* src, int32_t width, int32_t height, int quarters,
-                    uint8_t* dst)
+void TurnByQuarters(const uint8_t* src, int32_t width, int32_t height, int quarters, uint8_t* dst)
 {
-    static const WICBitmapTransformOptions kTurns[4] = {WICBitmapTransformRotate0, WICBitmapTransformRotate90,
-                                                         WICBitmapTransformRotate180, WICBitmapTransformRotate270};
-    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    if (!factory || quarters < 1 || quarters > 3 || bytes > UINT_MAX)
-        return false;
-    ComPtr<IWICBitmap> bitmap;
-    ComPtr<IWICBitmapFlipRotator> rotator;
-    if (FAILED(factory->CreateBitmapFromMemory(width, height, GUID_WICPixelFormat32bppBGR, width * 4,
-                                               static_cast<UINT>(bytes), const_cast<BYTE*>(src), &bitmap)) ||
-        FAILED(factory->CreateBitmapFlipRotator(&rotator)) ||
-        FAILED(rotator->Initialize(bitmap.Get(), kTurns[quarters])))
-        return false;
     const int32_t outWidth = (quarters & 1) ? height : width;
-    return SUCCEEDED(rotator->CopyPixels(nullptr, static_cast<UINT>(outWidth) * 4, static_cast<UINT>(bytes), dst));
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* row = src + static_cast<size_t>(y) * width * 4;
+        for (int32_t x = 0; x < width; ++x) {
+            int32_t tx = x, ty = y;
+            if (quarters == 1) {
+                tx = height - 1 - y;
+                ty = x;
+            } else if (quarters == 2) {
+                tx = width - 1 - x;
+                ty = height - 1 - y;
+            } else if (quarters == 3) {
+                tx = y;
+                ty = width - 1 - x;
+            }
+            std::memcpy(dst + (static_cast<size_t>(ty) * outWidth + tx) * 4, row + static_cast<size_t>(x) * 4, 4);
+        }
+    }
 }

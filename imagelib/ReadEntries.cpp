@@ -35,18 +35,37 @@ bool ReadPictureFile(const char* path, std::vector<uint8_t>& bytes)
     return ReadWholeFile(WidePathForReading(path), kMaxPictureFileBytes, bytes);
 }
 
-// First pass: the size; second pass: the decode into a buffer of that size.
-int DecodeInto(PictureDecoder& decoder, PixelSize size, RasterImage* buffer, int bufferSize,
-               const RasterSettings& settings)
+// Both passes of a read: the size (from the header, without decoding), then
+// the pixels. box: the fitting box in and the size out, or null for full size.
+int ReadPicture(const uint8_t* data, size_t dataSize, RasterImage* buffer, int bufferSize, int* boxWidth,
+                int* boxHeight)
 {
-    const int needed = RasterBlockSize(size.width, size.height, settings);
-    if (!needed || !buffer)
-        return needed;
-    if (bufferSize < needed)
+    const RasterSettings settings = CurrentRasterSettings();
+    WicSession com;
+    PixelSize full{};
+    if (!ReadPictureSize(com.Factory(), data, dataSize, settings, full))
         return 0;
-    uint8_t* pixels = StartRasterBlock(buffer, size.width, size.height);
-    const bool full = size.width == decoder.Width() && size.height == decoder.Height();
-    return (full ? decoder.DecodeFull(pixels) : decoder.DecodeFitted(size, pixels)) ? needed : 0;
+    const PixelSize target = FitInto(full.width, full.height, boxWidth ? *boxWidth : 0, boxHeight ? *boxHeight : 0);
+    const int needed = RasterBlockSize(target.width, target.height, settings);
+    if (!needed)
+        return 0;
+    if (buffer) {
+        if (bufferSize < needed)
+            return 0;
+        PictureDecoder decoder;
+        if (!decoder.Open(com.Factory(), data, dataSize, settings) || decoder.Width() != full.width ||
+            decoder.Height() != full.height)
+            return 0;
+        uint8_t* pixels = StartRasterBlock(buffer, target.width, target.height);
+        const bool whole = target.width == full.width && target.height == full.height;
+        if (!(whole ? decoder.DecodeFull(pixels) : decoder.DecodeFitted(target, pixels)))
+            return 0;
+    }
+    if (boxWidth)
+        *boxWidth = target.width;
+    if (boxHeight)
+        *boxHeight = target.height;
+    return needed;
 }
 
 } // namespace
@@ -54,15 +73,10 @@ int DecodeInto(PictureDecoder& decoder, PixelSize size, RasterImage* buffer, int
 int RASTER_CALL ReadRasterImage(const char* path, RasterImage* buffer, int size)
 {
     try {
-        const RasterSettings settings = CurrentRasterSettings();
         std::vector<uint8_t> bytes;
         if (!ReadPictureFile(path, bytes))
             return 0;
-        WicSession com;
-        PictureDecoder decoder;
-        if (!decoder.Open(com.Factory(), bytes.data(), bytes.size(), settings))
-            return 0;
-        return DecodeInto(decoder, {decoder.Width(), decoder.Height()}, buffer, size, settings);
+        return ReadPicture(bytes.data(), bytes.size(), buffer, size, nullptr, nullptr);
     } catch (...) {
         return 0;
     }
@@ -72,21 +86,16 @@ int RASTER_CALL ReadLQRasterImage(const char* path, RasterImage* buffer, int siz
                                   int)
 {
     try {
-        const RasterSettings settings = CurrentRasterSettings();
         std::vector<uint8_t> bytes;
         if (!ReadPictureFile(path, bytes))
             return 0;
-        WicSession com;
-        PictureDecoder decoder;
-        if (!decoder.Open(com.Factory(), bytes.data(), bytes.size(), settings))
-            return 0;
-        const PixelSize fitted = FitInto(decoder.Width(), decoder.Height(), width ? *width : 0, height ? *height : 0);
-        const int result = DecodeInto(decoder, fitted, buffer, size, settings);
+        int boxWidth = width ? *width : 0, boxHeight = height ? *height : 0;
+        const int result = ReadPicture(bytes.data(), bytes.size(), buffer, size, &boxWidth, &boxHeight);
         if (result > 0) {
             if (width)
-                *width = fitted.width;
+                *width = boxWidth;
             if (height)
-                *height = fitted.height;
+                *height = boxHeight;
         }
         return result;
     } catch (...) {
@@ -105,13 +114,13 @@ int RASTER_CALL ReadRasterImageWH(const char* path, int* width, int* height)
         if (!ReadPictureFile(path, bytes))
             return 0;
         WicSession com;
-        PictureDecoder decoder;
-        if (!decoder.Open(com.Factory(), bytes.data(), bytes.size(), CurrentRasterSettings()))
+        PixelSize pixels{};
+        if (!ReadPictureSize(com.Factory(), bytes.data(), bytes.size(), CurrentRasterSettings(), pixels))
             return 0;
         if (width)
-            *width = decoder.Width();
+            *width = pixels.width;
         if (height)
-            *height = decoder.Height();
+            *height = pixels.height;
         return 1;
     } catch (...) {
         return 0;
@@ -124,7 +133,6 @@ int RASTER_CALL ReadRasterImageFromMemory(const void* bytes, int length, RasterI
     try {
         if (!bytes || length <= 0)
             return 0;
-        const RasterSettings settings = CurrentRasterSettings();
         const uint8_t* data = static_cast<const uint8_t*>(bytes);
         size_t dataSize = static_cast<size_t>(length);
         // Clipboard bitmaps come as packed DIBs, under either name.
@@ -138,11 +146,7 @@ int RASTER_CALL ReadRasterImageFromMemory(const void* bytes, int length, RasterI
             data = wrapped.data();
             dataSize = wrapped.size();
         }
-        WicSession com;
-        PictureDecoder decoder;
-        if (!decoder.Open(com.Factory(), data, dataSize, settings))
-            return 0;
-        return DecodeInto(decoder, {decoder.Width(), decoder.Height()}, buffer, size, settings);
+        return ReadPicture(data, dataSize, buffer, size, nullptr, nullptr);
     } catch (...) {
         return 0;
     }
@@ -157,7 +161,8 @@ int RASTER_CALL ReadRasterImageTypeFromMemory(const void* bytes, int length, cha
     if (!bytes || length <= 0)
         return 0;
     PictureHeader header;
-    if (!InspectPicture(static_cast<const uint8_t*>(bytes), static_cast<size_t>(length), header))
+    if (!InspectPicture(static_cast<const uint8_t*>(bytes), static_cast<size_t>(length), header) ||
+        !PictureSizeAllowed(header.width, header.height, CurrentRasterSettings()))
         return 0;
     const PictureFormatInfo* info = FindPictureFormat(header.format);
     if (!info)

@@ -172,9 +172,7 @@ int RASTER_CALL RotateRasterImage(const void* pixels, int width, int height, Ras
             if (turn == 0) {
                 std::memcpy(dst, src, bytes);
             } else {
-                WicSession com;
-                if (!TurnByQuarters(com.Factory(), src, width, height, turn / 90, dst))
-                    return 0;
+                TurnByQuarters(src, width, height, turn / 90, dst);
             }
             for (size_t i = 3; i < bytes; i += 4)
                 dst[i] = 0;
