@@ -139,16 +139,23 @@ bool PictureDecoder::DecodeFitted(PixelSize size, uint8_t* dst)
         return DecodeFull(dst);
     if (settings_.scaledDecoding && ScaledDecode(size, dst))
         return true;
-    const size_t stride = static_cast<size_t>(width_) * 4;
+    // Pictures without transparency that decode to 24-bit rows are read
+    // without the converter, which would only widen every pixel.
+    WICPixelFormatGUID native = {};
+    const bool direct = !keepAlpha_ && SUCCEEDED(frame_->GetPixelFormat(&native)) && native == GUID_WICPixelFormat24bppBGR;
+    IWICBitmapSource* source = direct ? static_cast<IWICBitmapSource*>(frame_.Get()) : converter_.Get();
+    const int pixelBytes = direct ? 3 : 4;
+    const size_t stride = (static_cast<size_t>(width_) * pixelBytes + 3) & ~size_t(3);
     const int32_t bandRows = static_cast<int32_t>(std::max<size_t>(1, std::min<size_t>(height_, kBandBytes / stride)));
     std::vector<uint8_t> band(stride * static_cast<size_t>(bandRows));
-    Resampler resampler(width_, height_, size.width, size.height, dst, static_cast<size_t>(size.width) * 4);
+    Resampler resampler(width_, height_, size.width, size.height, dst, static_cast<size_t>(size.width) * 4, pixelBytes);
     for (int32_t top = 0; top < height_; top += bandRows) {
         const int32_t rows = std::min(bandRows, height_ - top);
         const WICRect rect = {0, top, width_, rows};
-        if (FAILED(converter_->CopyPixels(&rect, static_cast<UINT>(stride), static_cast<UINT>(stride * rows), band.data())))
+        if (FAILED(source->CopyPixels(&rect, static_cast<UINT>(stride), static_cast<UINT>(stride * rows), band.data())))
             return false;
-        FinishRows(band.data(), static_cast<size_t>(width_) * rows);
+        if (keepAlpha_)
+            FinishRows(band.data(), static_cast<size_t>(width_) * rows);
         for (int32_t r = 0; r < rows; ++r)
             resampler.AddRow(band.data() + static_cast<size_t>(r) * stride);
     }

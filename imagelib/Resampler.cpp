@@ -52,9 +52,9 @@ Resampler::Axis Resampler::BuildAxis(int32_t srcCount, int32_t dstCount)
 }
 
 Resampler::Resampler(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_t dstHeight, uint8_t* dst,
-                     size_t dstStride)
+                     size_t dstStride, int pixelBytes)
     : srcWidth_(srcWidth), srcHeight_(srcHeight), dstWidth_(dstWidth), dstHeight_(dstHeight), dst_(dst),
-      dstStride_(dstStride), horizontal_(BuildAxis(srcWidth, dstWidth)), vertical_(BuildAxis(srcHeight, dstHeight)),
+      dstStride_(dstStride), pixelBytes_(pixelBytes), horizontal_(BuildAxis(srcWidth, dstWidth)), vertical_(BuildAxis(srcHeight, dstHeight)),
       ring_(static_cast<size_t>(vertical_.span) * dstWidth * 3)
 {
 }
@@ -66,9 +66,9 @@ void Resampler::AddRow(const uint8_t* row)
     uint16_t* mid = &ring_[static_cast<size_t>(rowsIn_ % vertical_.span) * dstWidth_ * 3];
     const uint64_t denominator = horizontal_.denominator, half = denominator / 2;
     for (int32_t x = 0; x < dstWidth_; ++x) {
-        const uint8_t* pixel = row + static_cast<size_t>(horizontal_.first[x]) * 4;
+        const uint8_t* pixel = row + static_cast<size_t>(horizontal_.first[x]) * pixelBytes_;
         uint64_t blue = 0, green = 0, red = 0;
-        for (int32_t k = horizontal_.offset[x]; k < horizontal_.offset[x + 1]; ++k, pixel += 4) {
+        for (int32_t k = horizontal_.offset[x]; k < horizontal_.offset[x + 1]; ++k, pixel += pixelBytes_) {
             const uint64_t w = horizontal_.weight[k];
             blue += pixel[0] * w;
             green += pixel[1] * w;

@@ -11,11 +11,12 @@
 class Resampler {
 public:
     // dst receives dstHeight rows of 4 x dstWidth bytes at dstStride apart
-    // (not owned; must outlive the feeding).
+    // (not owned; must outlive the feeding). Source pixels are pixelBytes
+    // long: blue, green, red and, for 4, a byte that is not read.
     Resampler(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_t dstHeight, uint8_t* dst,
-              size_t dstStride);
+              size_t dstStride, int pixelBytes = 4);
 
-    // The next source row: srcWidth pixels of blue, green, red, any.
+    // The next source row: srcWidth pixels.
     void AddRow(const uint8_t* row);
 
     bool Finished() const { return nextOutput_ == dstHeight_; }
@@ -34,6 +35,7 @@ private:
     int32_t srcWidth_, srcHeight_, dstWidth_, dstHeight_;
     uint8_t* dst_;
     size_t dstStride_;
+    int pixelBytes_;
     Axis horizontal_, vertical_;
     std::vector<uint16_t> ring_;  // recent source rows after the horizontal pass
     int32_t rowsIn_ = 0;
