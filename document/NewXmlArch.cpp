@@ -60,7 +60,11 @@ std::wstring LogNameFor(const std::wstring& path)
 
 } // namespace
 
-const int CNewXmlArch::kChunkSize = 3;
+// Three-byte chunks made a 50 MB load six times slower than libxml2 parsing
+// the bytes in one call (see document/bench); 64 KB chunks cost nothing
+// measurable. Handlers that stop the parse stop it at once, whatever the
+// chunk size.
+const int CNewXmlArch::kChunkSize = 65536;
 
 const wchar_t* CNewXmlArch::MessageOf(int code)
 {
