@@ -67,6 +67,11 @@ TEST(NewXmlArch, ParseRefusesWhatItCannotDo)
         EXPECT_EQ(writer.GetErrorText(), L"Error: Can't process command.\r\n");
     }
     {
+        CNewXmlArch writer(folder.File(L"no\\such\\folder\\out.xml").c_str(), kXmlModeWrite, false);
+        EXPECT_FALSE(writer.IsOpen());
+        EXPECT_EQ(writer.GetResultCode(), 6);  // a writer learns it too
+    }
+    {
         CNewXmlArch reader(good.c_str(), kXmlModeRead, false);
         EXPECT_EQ(reader.Parse(nullptr), 5);  // no tag table
         EXPECT_FALSE(reader.AskTagTable());
