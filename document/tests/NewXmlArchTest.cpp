@@ -94,6 +94,12 @@ TEST(NewXmlArch, ParseRefusesWhatItCannotDo)
         EXPECT_EQ(reader.Parse(nullptr), 6);
         EXPECT_EQ(reader.GetErrorText(), L"Error: Can't open file.\r\n");
         EXPECT_EQ(reader.GetFileName(), missing);
+
+        // Once the file is there, the next parse opens it.
+        WriteFileBytes(missing, "<Doc/>");
+        reader.SetTagTable(&tags);
+        EXPECT_EQ(reader.Parse(nullptr), 0);
+        EXPECT_EQ(tags.events, (std::vector<std::wstring>{L"+Doc", L"-Doc"}));
     }
 }
 
