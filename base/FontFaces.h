@@ -25,7 +25,7 @@ private:
 // An installed font family: interned face name, type flags (1 TrueType,
 // 2 device font) and the character sets it was met with.
 struct FontFamilyEntry {
-    const wchar_t* name = nullptr;
+    const wchar_t* name = nullptr; // interned, not owned
     uint32_t typeFlags = 0;
     std::set<uint8_t> charsets;
 };

@@ -7,6 +7,7 @@
 
 // The first of the known URL prefixes ("http://", "www.", "mailto:" ...)
 // that the text begins with, case-sensitive; null for none or an empty text.
+// The prefix answered is a static string.
 const wchar_t* FindUrlPrefix(const wchar_t* text);
 
 // Index of the last c within the first count characters (a negative count:

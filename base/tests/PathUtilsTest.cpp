@@ -153,3 +153,29 @@ TEST(PathUtils, MakeAbsolutePathJoinsRelativeToBase)
         EXPECT_EQ(out, c.joined) << c.relative << L" on " << c.base;
     }
 }
+
+TEST(PathUtils, GarbagePathsSplitWithoutSurprises)
+{
+    struct Case { const wchar_t* path; const wchar_t* folder; const wchar_t* title; const wchar_t* extension; };
+    const Case cases[] = {
+        {L"::::", L"::::", L"", L""},
+        {L"\\\\\\", L"\\\\\\", L"", L""},
+        {L"...", L"", L"..", L""},
+        {L"a.b.c.", L"", L"a.b.c", L""},
+        {L"/.", L"", L"", L""},
+        {L":.x", L"", L"", L"x"},
+        {L".\\.", L".\\", L"", L""},
+        {L"\u4e2d.\u6587", L"", L"\u4e2d", L"\u6587"},
+    };
+    for (const Case& c : cases) {
+        std::wstring folder, title, extension;
+        ASSERT_TRUE(SplitPath(c.path, &folder, &title, &extension)) << c.path;
+        EXPECT_EQ(folder, c.folder) << c.path;
+        EXPECT_EQ(title, c.title) << c.path;
+        EXPECT_EQ(extension, c.extension) << c.path;
+        EXPECT_EQ(GetPathExtension(c.path), c.extension) << c.path;
+        std::wstring joined;
+        MakeAbsolutePath(c.path, L"C:\\base", joined);
+        EXPECT_EQ(joined.compare(0, 8, L"C:\\base\\"), 0) << c.path;
+    }
+}

@@ -254,3 +254,43 @@ TEST(TextEncoding, CharsetAndCodePageTranslation)
     EXPECT_EQ(CodePageToCharset(12345), -1);
     EXPECT_EQ(CodePageToCharset(-1), -1);
 }
+
+TEST(TextEncoding, ExplicitLengthsReadNoFurtherThanGiven)
+{
+    // Buffers without a terminator: only the given count may be read.
+    const char bytes[3] = {'a', '\xc3', '\xa9'};
+    wchar_t wide[8];
+    int count = 0;
+    ASSERT_TRUE(Utf8ToWide(wide, 8, bytes, 3, &count));
+    EXPECT_EQ(std::wstring(wide), L"a\u00e9");
+    EXPECT_EQ(count, 2);
+
+    // A length that cuts a sequence in half leaves a replacement character.
+    ASSERT_TRUE(Utf8ToWide(wide, 8, bytes, 2, &count));
+    EXPECT_EQ(std::wstring(wide), L"a\xfffd");
+
+    const wchar_t chars[2] = {L'x', L'\u4e2d'};
+    char narrow[8];
+    int size = 0;
+    ASSERT_TRUE(WideToUtf8(narrow, sizeof narrow, chars, 2, &size));
+    EXPECT_STREQ(narrow, "x\xe4\xb8\xad");
+    EXPECT_EQ(size, 4);
+
+    const char ansi[2] = {'\x80', 'z'};
+    std::wstring out;
+    AnsiToWide(out, ansi, 2, 1252);
+    EXPECT_EQ(out, L"\u20acz");
+
+    std::unique_ptr<wchar_t, FreeDeleter> copy(Utf8ToWideAlloc(bytes, 3, &count));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(std::wstring(copy.get()), L"a\u00e9");
+    EXPECT_EQ(count, 3);
+}
+
+TEST(TextEncoding, EmbeddedNulsAreKeptWithinExplicitLengths)
+{
+    const char bytes[3] = {'a', '\0', 'b'};
+    std::unique_ptr<wchar_t, FreeDeleter> wide(Utf8ToWideAlloc(bytes, 3, nullptr));
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(std::wstring(wide.get(), 3), std::wstring(L"a\0b", 3));
+}
