@@ -87,10 +87,8 @@ CNewXmlArch::~CNewXmlArch()
 
 void CNewXmlArch::Reset()
 {
-    file_.reset();
-    log_.reset();
-    sax_.reset();
-    table_ = nullptr;
+    // Closing first frees a running parse and removes an empty log.
+    Close();
     depth_ = 0;
     result_ = kXmlNoError;
     mode_ = kXmlModeNone;
@@ -101,8 +99,13 @@ void CNewXmlArch::Reset()
 
 bool CNewXmlArch::Open(const wchar_t* path, int mode, bool log)
 {
+    // The file of a running parse stays where it is.
+    if (IsParsing())
+        return false;
     if (file_)
-        Close();
+        file_->Close();
+    file_.reset();
+    CloseLog();
     fileName_ = path ? path : L"";
     mode_ = mode;
     logFlag_ = log;

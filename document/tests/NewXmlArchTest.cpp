@@ -67,6 +67,11 @@ TEST(NewXmlArch, ParseRefusesWhatItCannotDo)
         EXPECT_EQ(writer.GetErrorText(), L"Error: Can't process command.\r\n");
     }
     {
+        CNewXmlArch writer(folder.File(L"no\\such\\folder\\out.xml").c_str(), kXmlModeWrite, false);
+        EXPECT_FALSE(writer.IsOpen());
+        EXPECT_EQ(writer.GetResultCode(), 6);  // a writer learns it too
+    }
+    {
         CNewXmlArch reader(good.c_str(), kXmlModeRead, false);
         EXPECT_EQ(reader.Parse(nullptr), 5);  // no tag table
         EXPECT_FALSE(reader.AskTagTable());
@@ -89,6 +94,12 @@ TEST(NewXmlArch, ParseRefusesWhatItCannotDo)
         EXPECT_EQ(reader.Parse(nullptr), 6);
         EXPECT_EQ(reader.GetErrorText(), L"Error: Can't open file.\r\n");
         EXPECT_EQ(reader.GetFileName(), missing);
+
+        // Once the file is there, the next parse opens it.
+        WriteFileBytes(missing, "<Doc/>");
+        reader.SetTagTable(&tags);
+        EXPECT_EQ(reader.Parse(nullptr), 0);
+        EXPECT_EQ(tags.events, (std::vector<std::wstring>{L"+Doc", L"-Doc"}));
     }
 }
 

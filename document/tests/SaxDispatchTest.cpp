@@ -92,6 +92,18 @@ TEST(SaxDispatch, ExternalEntitiesAndDtdsAreNeverLoaded)
     EXPECT_EQ(errors.substr(errors.size() - 28), L"secret.txt\" is not loaded.\r\n") << errors;
 }
 
+TEST(SaxDispatch, EntityExpansionBombIsRefused)
+{
+    TempFolder folder;
+    DWORD start = GetTickCount();
+    ReadResult r = ReadWithTestTags(CopyFixture(folder, L"laughs.xml"));
+    EXPECT_LT(GetTickCount() - start, 10000u);
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.errors.find(L"Error [Line "), std::wstring::npos);
+    for (const auto& e : r.events)
+        EXPECT_LT(e.size(), 100000u);
+}
+
 TEST(SaxDispatch, MalformedFilesAreReportedAsErrors)
 {
     struct {

@@ -50,7 +50,8 @@ public:
     // Opens byteCount bytes at the current position: persist positions at or
     // after it move up, and every record around it grows. With expand, only
     // records ending after the point grow; without it a record ending exactly
-    // at the point grows too. The gap's bytes are the caller's to write.
+    // at the point grows too, so records go in between siblings with expand
+    // set. The gap's bytes are the caller's to write.
     virtual bool InsertAtCurrentPos(uint32_t byteCount, bool expand);
     // False when 31 containers are already open.
     virtual bool OpenContainer(uint16_t type, uint16_t instance = 0);

@@ -9,8 +9,6 @@ const GUID kFormatIdUserDefinedProperties = {
 
 bool PptPropertyStorage::Write()
 {
-    if (!valid_)
-        return false;
     writer_.WriteU16(byteOrder_).WriteU16(formatVersion_).WriteU16(systemId_[0]).WriteU16(systemId_[1]);
     WriteGuid(writer_, classId_);
     writer_.WriteU32(static_cast<uint32_t>(sections_.size()));

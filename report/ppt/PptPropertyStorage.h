@@ -19,7 +19,6 @@ public:
 private:
     PptStreamWriter& writer_;
     std::vector<PptPropertySection> sections_;
-    bool valid_ = true;
     uint16_t byteOrder_ = 0xFFFE;
     uint16_t formatVersion_ = 0;
     uint16_t systemId_[2] = {4, 2};

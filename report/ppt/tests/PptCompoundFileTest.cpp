@@ -116,15 +116,24 @@ TEST_F(PptCompoundFileTest, WritesTheStreamsIntoARealDocfile)
         PptCompoundFile file;
         ASSERT_TRUE(file.Create(path));
         EXPECT_TRUE(file.IsOpen());
-        PptEscherEx escher(file.DocumentStream(), 1);
+        // A document container whose drawing group goes in after its first
+        // atom once the drawing is done, as the presentation's is.
+        PptStreamWriter& document = file.DocumentStream();
+        PptEscherEx escher(document, 1);
         escher.OpenContainer(1000);
+        escher.AddAtom(4, 1001);
+        document.WriteU32(0x01020304);
+        escher.AddOffsetKey(0x80000, static_cast<uint32_t>(document.Tell()));
         escher.OpenContainer(kEscherDrawingContainer);
         escher.EnterGroup();
         escher.AddShape(202, 0x0A00);
         escher.LeaveGroup();
         escher.CloseContainer();
         escher.CloseContainer();
+        ASSERT_TRUE(escher.SeekToOffsetKey(0x80000));
+        EXPECT_TRUE(escher.InsertAtCurrentPos(escher.DrawingGroupSize(), true));
         EXPECT_TRUE(escher.WriteDrawingGroup());
+        document.Seek(-1);
         file.CurrentUserStream().WriteBytes("Current User", 12);
         EXPECT_TRUE(WritePptSummaryInformation(file.SummaryStream()));
         EXPECT_TRUE(file.DocumentStream().Ok());
@@ -154,8 +163,11 @@ TEST_F(PptCompoundFileTest, WritesTheStreamsIntoARealDocfile)
     EXPECT_EQ(ReadStream(storage, PptCompoundFile::kStreamNames[PptCompoundFile::kSummaryStream]),
               ReadFileBytes(TestDataPath(L"summary_information.bin")));
     const Bytes document = ReadStream(storage, PptCompoundFile::kStreamNames[PptCompoundFile::kDocumentStream]);
-    ASSERT_GE(document.size(), 8u);
-    EXPECT_EQ(document[4] | document[5] << 8, static_cast<int>(document.size()) - 8 - 116);
+    ASSERT_GE(document.size(), 24u);
+    // One container over the whole stream, the drawing group just after its atom.
+    EXPECT_EQ(document[4] | document[5] << 8, static_cast<int>(document.size()) - 8);
+    EXPECT_EQ(document[22] | document[23] << 8, kPptDrawingGroupRecord);
+    EXPECT_EQ(document[20 + 116 + 2] | document[20 + 116 + 3] << 8, kEscherDrawingContainer);
     EXPECT_EQ(ReadStream(storage, PptCompoundFile::kStreamNames[PptCompoundFile::kCurrentUserStream]),
               Bytes(std::begin("Current User"), std::end("Current User") - 1));
     storage->Release();
