@@ -147,9 +147,10 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
 
 BOOL CWinThread::PumpMessage()
 {
-    if (::GetMessageW(&m_msgCur, nullptr, 0, 0) <= 0)
-        return FALSE;   // WM_QUIT (or a broken queue)
+    BOOL got = ::GetMessageW(&m_msgCur, nullptr, 0, 0) > 0;
     AfxGetThreadState()->m_msgCur = m_msgCur;
+    if (!got)
+        return FALSE;   // WM_QUIT (or a broken queue)
     if (m_msgCur.message != WM_KICKIDLE && !PreTranslateMessage(&m_msgCur)) {
         ::TranslateMessage(&m_msgCur);
         ::DispatchMessageW(&m_msgCur);

@@ -473,3 +473,15 @@ TEST(WndToolTips, MouseOverAChildAddsOneToolAndLeavingRemovesIt)
     EXPECT_EQ(0, ::SendMessageW(AfxGetThreadState()->m_hWndToolTip, TTM_GETTOOLCOUNT, 0, 0));
     parent.DestroyWindow();
 }
+
+TEST(WndModal, QuitEndsTheModalLoopAndIsKeptForTheOuterLoop)
+{
+    CWnd wnd;
+    ASSERT_TRUE(CreateTopLevel(wnd));
+    ::PostQuitMessage(9);
+    EXPECT_EQ(-1, wnd.RunModalLoop(MLF_NOKICKIDLE));
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(9u, msg.wParam);
+    wnd.DestroyWindow();
+}
