@@ -1,6 +1,27 @@
 #include "base/Color.h"
 
+#include "base/BlockArchive.h"
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// CMYK inks are stored as percentages: 100/255 out, 2.55 (one unit in the
+// last place above) back in, so that every byte survives the round trip.
+constexpr double kInkToPercent = 0.39215686274509803;
+constexpr double kPercentToInk = 2.5500000000000003;
+
+uint8_t ReadByteOrThrow(CQVBlockArchive& archive)
+{
+    const int byte = archive.ReadByte();
+    if (byte < 0)
+        throw CQVArchiveException(0);
+    return uint8_t(byte);
+}
+
+}  // namespace
 
 uint32_t CmykToRgb(uint32_t cmyk)
 {
@@ -81,4 +102,44 @@ COLORREF QVColor::ToColorRef() const
 {
     const uint32_t argb = ToDrawArgb();
     return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+bool QVColor::Serialize(CQVBlockArchive& archive)
+{
+    if (!archive.IsLoading()) {
+        const uint8_t head[4] = {kind, flag, zero[0], zero[1]};
+        archive.Write(head, 4);
+        archive.WriteByte(kind);
+        archive.WriteByte(flag);
+        if (kind == kColorValue) {
+            archive.WriteInt(int32_t(GetValue()));
+        } else if (kind == kColorRgb || kind == kColorArgb) {
+            archive.Write(value, 4);
+        } else if (kind == kColorCmyk) {
+            for (uint8_t ink : value)
+                archive.WriteDouble(ink * kInkToPercent);
+        }
+        return true;
+    }
+
+    QVColor loaded = *this;
+    uint8_t head[4];
+    archive.Read(head, 4);
+    loaded.kind = ReadByteOrThrow(archive);
+    loaded.flag = ReadByteOrThrow(archive);
+    loaded.zero[0] = loaded.zero[1] = 0;
+    if (loaded.kind == kColorValue) {
+        loaded.SetValue(uint32_t(archive.ReadInt()));
+    } else if (loaded.kind == kColorRgb || loaded.kind == kColorArgb) {
+        archive.Read(loaded.value, 4);
+    } else if (loaded.kind == kColorCmyk) {
+        for (uint8_t& ink : loaded.value) {
+            const double scaled = std::trunc(archive.ReadDouble() * kPercentToInk);
+            if (!(scaled >= 0 && scaled <= 255))  // also refuses NaN
+                return false;
+            ink = uint8_t(scaled);
+        }
+    }
+    *this = loaded;
+    return true;
 }

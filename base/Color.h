@@ -32,6 +32,11 @@ struct QVColor {
 
     void Assign(const QVColor& other) { *this = other; }
 
+    // Writes or reads the colour by the archive's direction. A load changes
+    // the colour only when it succeeds: false for CMYK inks out of range;
+    // a damaged archive raises its read error.
+    bool Serialize(CQVBlockArchive& archive);
+
     uint32_t GetValue() const;      // the four value bytes, byte 0 lowest
     void SetValue(uint32_t v);
 
