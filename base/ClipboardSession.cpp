@@ -1,5 +1,7 @@
 #include "base/ClipboardSession.h"
 
+#include "base/TextEncoding.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -24,23 +26,6 @@ private:
     HANDLE block_;  // not owned
     void* bytes_;
 };
-
-int CodePageOfCharset(int charset)
-{
-    CHARSETINFO info = {};
-    if (charset < 0 || charset > 255 ||
-        !TranslateCharsetInfo(reinterpret_cast<DWORD*>(uintptr_t(charset)), &info, TCI_SRCCHARSET))
-        return -1;
-    return int(info.ciACP);
-}
-
-int CharsetOfCodePage(int codePage)
-{
-    CHARSETINFO info = {};
-    if (codePage < 0 || !TranslateCharsetInfo(reinterpret_cast<DWORD*>(uintptr_t(codePage)), &info, TCI_SRCCODEPAGE))
-        return -1;
-    return int(info.ciCharset);
-}
 
 UINT DefaultAnsiCodePage(LCID locale)
 {
@@ -205,7 +190,7 @@ bool ClipboardSession::GetAnsiText(std::wstring& text, int* charset) const
         }
     }
     if (charset)
-        *charset = CharsetOfCodePage(int(codePage));
+        *charset = CodePageToCharset(int(codePage));
 
     LockedBlock block(GetClipboardData(CF_TEXT));
     if (!block.Bytes())
@@ -228,7 +213,7 @@ bool ClipboardSession::SetAnsiText(const std::wstring& text, int charset)
 {
     UINT codePage = GetACP();
     if (charset >= 0) {
-        const int charsetCodePage = CodePageOfCharset(charset);
+        const int charsetCodePage = CharsetToCodePage(charset);
         if (charsetCodePage > 0) {
             codePage = UINT(charsetCodePage);
             if (const LCID locale = FindLocaleOfCodePage(codePage))

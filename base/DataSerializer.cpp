@@ -4,7 +4,7 @@
 #include "base/SerialData.h"
 
 #include <cstdlib>
-#include <new>
+#include <exception>
 
 void CQVDataSerializer::FromData(CQVSerialData* object)
 {
@@ -35,9 +35,7 @@ bool CQVDataSerializer::Store(void*& blob, int& size)
     bool stored;
     try {
         stored = object_->Serialize(archive);
-    } catch (const CQVArchiveException&) {
-        stored = false;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         stored = false;
     }
     void* block = nullptr;
@@ -65,9 +63,8 @@ bool CQVDataSerializer::Load(CQVSerialData& object)
         return false;
     try {
         return object.Serialize(archive);
-    } catch (const CQVArchiveException&) {
-        return false;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
+        // The archive's read error, or a payload that could not hold what the blob claims.
         return false;
     }
 }

@@ -17,7 +17,8 @@ public:
     // On success gives a blob that the caller frees with free().
     bool Store(void*& blob, int& size);
     // False for a serializer prepared for storing and for a blob that is
-    // damaged or truncated; the archive's read error is caught here.
+    // damaged or truncated; the archive's read error (and any other standard
+    // exception of the payload) is caught here.
     bool Load(CQVSerialData& object);
 
 private:

@@ -1,7 +1,7 @@
 #include "base/GdiPlusDraw.h"
 
 #include "base/BitmapHolder.h"
-#include "base/DoubleRect.h"
+#include "base/Geometry.h"
 #include "base/FontData.h"
 #include "base/GdiPlusStyles.h"
 
@@ -14,11 +14,10 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-RectF NormalizedRect(const DoubleRect& r)
+RectF NormalizedRect(DoubleRect r)
 {
-    const double left = std::min(r.left, r.right), right = std::max(r.left, r.right);
-    const double top = std::min(r.top, r.bottom), bottom = std::max(r.top, r.bottom);
-    return RectF(REAL(left), REAL(top), REAL(right - left), REAL(bottom - top));
+    r.Normalize();
+    return RectF(REAL(r.left), REAL(r.top), REAL(r.right - r.left), REAL(r.bottom - r.top));
 }
 
 }  // namespace

@@ -60,7 +60,6 @@ CQVFileStream::~CQVFileStream()
 
 bool CQVFileStream::Open(const wchar_t* path, const char* mode)
 {
-    savedPosition_ = -1;
     Close();
     if (!path)
         return false;
@@ -220,43 +219,50 @@ int CQVTextFileStream::ReadBlock(void* buffer, int n)
         return 0;
     auto* out = static_cast<char*>(buffer);
     int done = 0;
-    if (pushedBack_) {
-        out[done++] = pushedBack_;
-        pushedBack_ = 0;
+    while (done < n && !pushedBack_.empty()) {
+        out[done++] = pushedBack_.back();
+        pushedBack_.pop_back();
     }
     if (done < n)
         done += BufStreamRead(stream_, out + done, n - done);
     return done;
 }
 
-int CQVTextFileStream::GetChar()
+int CQVTextFileStream::NextChar()
 {
     unsigned char c;
-    return ReadBlock(&c, 1) == 1 ? c : 0;
+    return ReadBlock(&c, 1) == 1 ? c : -1;
+}
+
+int CQVTextFileStream::GetChar()
+{
+    int c = NextChar();
+    return c < 0 ? 0 : c;
 }
 
 void CQVTextFileStream::UngetChar(int c)
 {
-    pushedBack_ = static_cast<char>(c > 0 ? c : 0);
+    if (c >= 0)
+        pushedBack_.push_back(static_cast<char>(c));
 }
 
 bool CQVTextFileStream::AtEnd() const
 {
-    return !pushedBack_ && CQVFileStream::AtEnd();
+    return pushedBack_.empty() && CQVFileStream::AtEnd();
 }
 
 long CQVTextFileStream::Seek(long position, int origin)
 {
-    // A seek from the current position counts from the pushed-back character.
-    if (pushedBack_ && origin == 1)
-        --position;
-    pushedBack_ = 0;
+    // A seek from the current position counts from the characters given back.
+    if (origin == 1)
+        position -= static_cast<long>(pushedBack_.size());
+    pushedBack_.clear();
     return CQVFileStream::Seek(position, origin);
 }
 
 bool CQVTextFileStream::Close()
 {
-    pushedBack_ = 0;
+    pushedBack_.clear();
     return CQVFileStream::Close();
 }
 
@@ -264,16 +270,16 @@ bool CQVTextFileStream::ReadNumberToken(std::string& token, int maxLength, bool 
 {
     if (!stream_)
         return false;
-    long position = BufStreamTell(stream_);
-    savedPosition_ = position < 0 ? -1 : position - (pushedBack_ ? 1 : 0);
-
-    int c = GetChar();
-    while (c != 0 && isspace(c))
-        c = GetChar();
+    std::string taken;
+    int c = NextChar();
+    while (c >= 0 && isspace(c)) {
+        taken.push_back(static_cast<char>(c));
+        c = NextChar();
+    }
 
     bool digits = false, seenPoint = false, seenExponent = false;
     char previous = 0;
-    while (c != 0 && static_cast<int>(token.size()) < maxLength) {
+    while (c >= 0 && static_cast<int>(token.size()) < maxLength) {
         bool sign = (c == '+' || c == '-') && (token.empty() || previous == 'e' || previous == 'E');
         bool point = allowFraction && c == '.' && !seenPoint && !seenExponent;
         bool exponent = allowFraction && (c == 'e' || c == 'E') && digits && !seenExponent;
@@ -284,18 +290,18 @@ bool CQVTextFileStream::ReadNumberToken(std::string& token, int maxLength, bool 
         seenExponent = seenExponent || exponent;
         previous = static_cast<char>(c);
         token.push_back(previous);
-        c = token.size() < static_cast<size_t>(maxLength) ? GetChar() : 0;
+        c = static_cast<int>(token.size()) < maxLength ? NextChar() : -1;
     }
     if (!digits) {
-        pushedBack_ = 0;
-        if (savedPosition_ >= 0)
-            CQVFileStream::Seek(savedPosition_, 0);
-        savedPosition_ = -1;
+        // Give back everything taken, in reading order, so the stream stands where it stood.
+        taken += token;
+        token.clear();
+        if (c >= 0)
+            taken.push_back(static_cast<char>(c));
+        pushedBack_.append(taken.rbegin(), taken.rend());
         return false;
     }
-    if (c != 0)
-        UngetChar(c);
-    savedPosition_ = -1;
+    UngetChar(c);
     return true;
 }
 

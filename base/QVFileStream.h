@@ -54,7 +54,6 @@ public:
 
 protected:
     BufStream* stream_ = nullptr;  // owned
-    long savedPosition_ = -1;      // where a failed number parse returns to
 
 private:
     uint32_t type_ = 0;
@@ -80,9 +79,14 @@ public:
     virtual int ReadBlock(void* buffer, int n);
 
 private:
+    // The next character, or -1 at the end.
+    int NextChar();
     bool ReadNumberToken(std::string& token, int maxLength, bool allowFraction);
 
-    char pushedBack_ = 0;  // 0 when none
+    // Characters given back to the stream, the next one last. A failed number parse
+    // gives back all it took: the text translation of line ends makes stream
+    // positions unfit to return to.
+    std::string pushedBack_;
 };
 
 // "%f" with the trailing zero digits and a bare decimal point removed.

@@ -1,6 +1,6 @@
 #include "DrawingSurface.h"
 
-#include "base/DoubleRect.h"
+#include "base/Geometry.h"
 #include "base/GdiPlusStyles.h"
 
 #include <cmath>

@@ -314,3 +314,22 @@ TEST(QVMemFile, ReadsCallerBlockWithoutFreeingIt)
     }
     EXPECT_EQ(data[4], 'k');
 }
+
+TEST(QVFileRead, TextNumberFailureAfterLineEnds)
+{
+    TempFolder dir;
+    const std::wstring path = dir.File(L"lines-numbers.txt");
+    WriteWholeFile(path, "1\r\n2\r\n3 x\r\nlast\r\n");
+    CQVFile file(path.c_str(), kQVFileRead);
+    int32_t a = 0, b = 0, c = 0, bad = 5;
+    file.ReadInt(a).ReadInt(b).ReadInt(c).ReadInt(bad);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(c, 3);
+    EXPECT_EQ(bad, 5);
+    char line[16];
+    file.ReadLine(line, sizeof line);
+    EXPECT_STREQ(line, " x");
+    file.ReadLine(line, sizeof line);
+    EXPECT_STREQ(line, "last");
+}
