@@ -1,0 +1,14 @@
+#pragma once
+// Base64 as the document files store pictures: the standard alphabet with
+// "=" padding, no line breaks when encoding; decoding skips every character
+// outside the alphabet and stops at the first "=".
+
+class CBase64 {
+public:
+    // output holds 4 * ceil(count / 3) characters and a terminating zero.
+    // Answers the number of characters written.
+    static int Encode(const unsigned char* bytes, int count, char* output);
+    static int EncodedLength(int count) { return count > 0 ? (count + 2) / 3 * 4 : 0; }
+    // output holds at least length bytes. Answers the number of bytes written.
+    static int Decode(const char* text, unsigned char* output, int length);
+};

@@ -1,0 +1,72 @@
+#pragma once
+// The attributes and text of one element as read: what the tag table's
+// handlers look at when the element begins and ends.
+
+#include <string>
+#include <vector>
+
+// Names and values alternating: name at 2i, its value at 2i + 1.
+class CAttributes {
+public:
+    CAttributes() = default;
+
+    // The first count strings, or with count 0 those up to the first null
+    // one; a null entry also ends a counted fill early. Empties the list first.
+    void Fill(const wchar_t* const* strings, int count);
+    void Fill(const CAttributes& other) { strings_ = other.strings_; }
+    void Clear() { strings_.clear(); }
+    void Append(const std::wstring& name, const std::wstring& value);
+
+    int GetStringCount() const { return static_cast<int>(strings_.size()); }
+    const std::wstring& GetString(int index) const { return strings_[index]; }
+    std::wstring& GetString(int index) { return strings_[index]; }
+
+private:
+    std::vector<std::wstring> strings_;
+};
+
+class CNewParamCell {
+public:
+    enum : unsigned {
+        kKeepAttributes = 1,
+        kKeepText = 2,
+    };
+
+    CNewParamCell(const wchar_t* text, const wchar_t* const* attributes, int count, unsigned flags);
+    // attributes ends with a null entry.
+    CNewParamCell(const wchar_t* text, const wchar_t* const* attributes, unsigned flags);
+    // The parser's form: UTF-8 text and UTF-8 name and value pairs, count
+    // strings in all (count 0: up to the first null entry).
+    CNewParamCell(const char* utf8Text, const char* const* utf8Pairs, int count, unsigned flags);
+    CNewParamCell(const CNewParamCell& other) = default;
+    CNewParamCell& operator=(const CNewParamCell& other) = default;
+
+    unsigned GetFlags() const { return flags_; }
+
+    void SetText(const wchar_t* text);
+    void SetTextUtf8(const char* utf8);
+    void AppendText(const std::wstring& text);
+    const std::wstring& GetText() const { return text_; }
+
+    // Replaces the value of an attribute of that name or appends the pair.
+    // Under the name "F" every comma of the stored value becomes a semicolon.
+    void SetAttribute(const std::wstring& name, const std::wstring& value);
+    void SetAttributeUtf8(const char* name, const char* value);
+
+    void CopyFrom(const CNewParamCell& other);
+    // The other's text (when it has one) and attribute values win.
+    void MergeFrom(const CNewParamCell& other);
+    bool HasContent() const;
+
+    int GetAttributeCount() const { return attributes_.GetStringCount() / 2; }
+    const std::wstring& GetAttributeName(int i) const { return attributes_.GetString(2 * i); }
+    const std::wstring& GetAttributeValue(int i) const { return attributes_.GetString(2 * i + 1); }
+    // The value of the named attribute, or null when it is absent.
+    const std::wstring* FindAttribute(const std::wstring& name) const;
+    const CAttributes& GetAttributes() const { return attributes_; }
+
+private:
+    unsigned flags_;
+    std::wstring text_;
+    CAttributes attributes_;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The process's one gateway to libxml2: its push parser and its entity
+// encoder. libxml2 keeps global state, so there is one object for the whole
+// process, made on first use; only one parse runs at a time.
+
+#include <libxml/parser.h>
+
+class CXmlParserInterface {
+public:
+    // The process-wide object, made on first use.
+    static CXmlParserInterface* Get();
+    // Deletes the process-wide object (when the last archive goes).
+    static void Release();
+    // Whether the process-wide object exists and has a context.
+    static bool HasActiveParse();
+
+    virtual ~CXmlParserInterface();
+    virtual xmlParserCtxtPtr GetContext() const { return context_; }
+    // The parser never loads external entities, DTDs or anything from the
+    // network; the new context becomes the current one.
+    virtual xmlParserCtxtPtr CreatePushParser(xmlSAXHandler* handler, void* userData, const char* bytes, int count,
+                                              const char* fileName);
+    // 1 when there is no context, else the result of xmlParseChunk.
+    virtual int ParseChunk(const char* bytes, int count, bool terminate);
+    virtual void FreeParser();
+    virtual void StopParser();
+    // The library's global clean-up runs once, at process end; this does
+    // nothing more than free a context that is left.
+    virtual void Cleanup();
+    // UTF-8 text escaped for element text and attribute values: & < > " '
+    // as entity references, tab, line feed and carriage return unchanged,
+    // other control characters left out, every character above U+007F as
+    // "&#x%X;". Owned by the caller, freed with free(). Null for null text.
+    virtual char* EncodeEntities(const char* utf8);
+
+    CXmlParserInterface(const CXmlParserInterface&) = delete;
+    CXmlParserInterface& operator=(const CXmlParserInterface&) = delete;
+
+private:
+    CXmlParserInterface();
+
+    xmlParserCtxtPtr context_ = nullptr;  // owned
+};
