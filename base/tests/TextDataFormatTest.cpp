@@ -414,3 +414,57 @@ TEST(TextDataFormat, FormatRecordRules)
     EXPECT_EQ(frame.background.flag, 1);
     EXPECT_EQ(frame.verticalAlign, 0);
 }
+
+namespace {
+
+// Records the value each before hook finds in its run.
+class OldValueText : public CQVTextData {
+public:
+    std::vector<std::string> seen;
+
+    bool OnCharStyleChange(int i) override { return Seen("style", GetCharRun(i)->style); }
+    bool OnCharSizeChange(int i) override { return Seen("size", GetCharRun(i)->size); }
+    bool OnCharColorChange(int i) override { return Seen("red", GetCharRun(i)->color.value[1]); }
+    bool OnCharFontChange(int i) override { return Seen("font", GetCharRun(i)->font); }
+    bool OnCharPositionChange(int i) override { return Seen("position", GetCharRun(i)->position); }
+    bool OnCharSpacingChange(int i) override { return Seen("spacing", GetCharRun(i)->spacing); }
+    bool OnCharRunLengthChange(int i) override { return Seen("length", GetCharRun(i)->length); }
+    bool OnParaAlignChange(int i) override { return Seen("align", GetParaRun(i)->alignment); }
+    bool OnParaLeftIndentChange(int i) override { return Seen("left", GetParaRun(i)->leftIndent); }
+    bool OnParaRunLengthChange(int i) override { return Seen("para length", GetParaRun(i)->length); }
+
+private:
+    bool Seen(const char* what, double value)
+    {
+        seen.push_back(std::string(what) + " " + std::to_string(static_cast<int>(value)));
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST(TextDataFormat, BeforeHooksSeeTheOldValue)
+{
+    OldValueText text;
+    FillText(text, L"ab\ncd", {5}, {5});
+    TextCharFormatChange change = CharChange(0, 2, kCharMaskWholeStyle | kCharMaskSize | kCharMaskColor |
+                                                       kCharMaskFont | kCharMaskPosition | kCharMaskSpacing);
+    change.style = kTextItalic;
+    change.size = 30;
+    change.color = QVColor::FromRgb(200, 0, 0);
+    change.font = 4;
+    change.position = kTextSuperscript;
+    change.spacing = 3;
+    text.ApplyCharFormat(change);
+    TextParaFormatChange para = ParaChange(4, 4, kParaMaskAlign | kParaMaskLeftIndent);
+    para.alignment = kAlignCentre;
+    para.leftIndent = 50;
+    text.ApplyParaFormat(para);
+    const std::vector<std::string> expected = {
+        "length 5", "style 0", "size 20", "red 0", "font 0", "position 0", "spacing 0",
+        "para length 5", "align 0", "left 100",  // the split-off copy of run 0
+    };
+    EXPECT_EQ(text.seen, expected);
+    EXPECT_EQ(text.GetCharRun(0)->size, 30);
+    EXPECT_EQ(text.GetParaRun(1)->leftIndent, 50.0f);
+}
