@@ -246,10 +246,7 @@ void CQVTextData::ReplaceRange(const wchar_t* chars, int count, int start, int e
         count = chars ? static_cast<int>(std::wcslen(chars)) : 0;
     if (!chars)
         count = 0;
-    const int length = GetLength();
-    if (end < 0 || end > length)
-        end = length;
-    start = std::clamp(start, 0, end);
+    ClampRange(start, end);
     if (start == end && count == 0)
         return;
     AdjustRuns(start, end, count);

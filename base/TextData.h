@@ -156,7 +156,7 @@ protected:
     std::unique_ptr<TextParaFormat> TakeParaRun(int index);
 
 private:
-    bool ClampCharRange(int& start, int& end) const;
+    void ClampRange(int& start, int& end) const;
 
     bool readOnly_ = false;
     CQVQuickString text_;

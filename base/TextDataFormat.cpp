@@ -76,13 +76,12 @@ struct RunSplitter {
 }  // namespace
 
 // Clamps a change's range: a negative end means the text's end.
-bool CQVTextData::ClampCharRange(int& start, int& end) const
+void CQVTextData::ClampRange(int& start, int& end) const
 {
     const int length = GetLength();
     if (end < 0 || end > length)
         end = length;
     start = std::clamp(start, 0, end);
-    return true;
 }
 
 void CQVTextData::EnsureCharRun()
@@ -110,7 +109,7 @@ void CQVTextData::EnsureParaRun()
 
 void CQVTextData::SplitCharRuns(int start, int end, int& first, int& last)
 {
-    ClampCharRange(start, end);
+    ClampRange(start, end);
     EnsureCharRun();
     RunSplitter<TextCharFormat> splitter{
         charRuns_, GetLength(), [this](int i, int length) { SetCharRunLength(i, length); },
@@ -120,7 +119,7 @@ void CQVTextData::SplitCharRuns(int start, int end, int& first, int& last)
 
 void CQVTextData::SplitParaRuns(int start, int end, int& first, int& last)
 {
-    ClampCharRange(start, end);
+    ClampRange(start, end);
     ExtendToParagraphs(start, end);
     EnsureParaRun();
     RunSplitter<TextParaFormat> splitter{

@@ -41,6 +41,8 @@ TEST(TextDataEdit, ReplaceRangeKeepsRunsInStep)
          {4}, {20}, {2, 2}, {100, 101}},
         {"deleting across paragraphs shortens both", L"ab\ncd\nef", {8}, {3, 3, 2}, 1, 7, L"", L"af", {2}, {20},
          {1, 1}, {100, 102}},
+        {"a range past the end is cut to the text", L"aaabbb", {3, 3}, {6}, 9, 12, L"x", L"aaabbbx", {3, 4}, {20, 21},
+         {7}, {100}},
         {"without runs only the text changes", L"abc", {}, {}, 1, 2, L"xyz", L"axyzc", {}, {}, {}, {}},
     };
     for (const Case& c : cases) {
