@@ -1,5 +1,6 @@
 #include "classlib/Menu.h"
 
+#include "classlib/CmdTarget.h"
 #include "classlib/Module.h"
 #include "classlib/ThreadState.h"
 #include "classlib/Wnd.h"
@@ -120,3 +121,19 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect
 void CMenu::DrawItem(LPDRAWITEMSTRUCT) {}
 
 void CMenu::MeasureItem(LPMEASUREITEMSTRUCT) {}
+
+void AfxUpdateMenuItems(CCmdTarget* pTarget, CMenu* pPopupMenu, BOOL bDisableIfNoHndler)
+{
+    CCmdUI state;
+    state.m_pMenu = pPopupMenu;
+    // Handlers may add or remove items: the count is read again each time.
+    for (state.m_nIndex = 0; state.m_nIndex < pPopupMenu->GetMenuItemCount(); ++state.m_nIndex) {
+        state.m_nIndexMax = pPopupMenu->GetMenuItemCount();
+        state.m_nID = pPopupMenu->GetMenuItemID((int)state.m_nIndex);
+        state.m_pSubMenu = nullptr;
+        if (state.m_nID == 0 || state.m_nID == (UINT)-1)
+            continue;   // separators; sub-menus are updated when they open
+        const bool systemCommand = state.m_nID >= 0xF000 && state.m_nID < 0xF1F0;
+        state.DoUpdate(pTarget, bDisableIfNoHndler && !systemCommand);
+    }
+}

@@ -69,3 +69,11 @@ public:
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
     virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
 };
+
+class CCmdTarget;
+
+// Brings the items of a popup menu that is about to open up to date through
+// pTarget's update handlers (WM_INITMENUPOPUP). Items without any handler are
+// disabled when bDisableIfNoHndler, except system commands. Sub-menu entries
+// are left as they are: their items are updated when they open.
+void AfxUpdateMenuItems(CCmdTarget* pTarget, CMenu* pPopupMenu, BOOL bDisableIfNoHndler);

@@ -7,7 +7,9 @@
 
 #include <process.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
@@ -147,9 +149,10 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
 
 BOOL CWinThread::PumpMessage()
 {
-    if (::GetMessageW(&m_msgCur, nullptr, 0, 0) <= 0)
-        return FALSE;   // WM_QUIT (or a broken queue)
+    BOOL got = ::GetMessageW(&m_msgCur, nullptr, 0, 0) > 0;
     AfxGetThreadState()->m_msgCur = m_msgCur;
+    if (!got)
+        return FALSE;   // WM_QUIT (or a broken queue)
     if (m_msgCur.message != WM_KICKIDLE && !PreTranslateMessage(&m_msgCur)) {
         ::TranslateMessage(&m_msgCur);
         ::DispatchMessageW(&m_msgCur);
@@ -164,6 +167,22 @@ BOOL CWinThread::OnIdle(LONG lCount)
         if (pMainWnd && pMainWnd->m_hWnd && ::IsWindowVisible(pMainWnd->m_hWnd) && !::IsIconic(pMainWnd->m_hWnd)) {
             AfxCallWndProc(pMainWnd, pMainWnd->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
             pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        }
+        // Other visible frames of the thread too (floating bars' frames);
+        // a handler may create or destroy frames, so walk a copy and check
+        // each one is still alive.
+        const std::vector<CFrameWnd*> frames = AfxGetThreadState()->m_frameList;
+        for (CFrameWnd* pFrame : frames) {
+            const auto& live = AfxGetThreadState()->m_frameList;
+            if (std::find(live.begin(), live.end(), pFrame) == live.end())
+                continue;
+            HWND hWnd = pFrame->m_hWnd;
+            if (!hWnd || pFrame == pMainWnd || !::IsWindowVisible(hWnd))
+                continue;
+            if (pMainWnd && pMainWnd->m_hWnd && ::IsChild(pMainWnd->m_hWnd, hWnd))
+                continue;   // reached through the main window already
+            AfxCallWndProc(pFrame, hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+            CWnd::SendMessageToDescendants(hWnd, WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
         }
         return TRUE;
     }

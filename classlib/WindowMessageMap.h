@@ -24,6 +24,8 @@
 #define ON_WM_MOVING()       AFX_WM(WM_MOVING, self_->OnMoving((UINT)call_.wParam, (LPRECT)call_.lParam); call_.result = TRUE;)
 #define ON_WM_WINDOWPOSCHANGING() AFX_WM(WM_WINDOWPOSCHANGING, self_->OnWindowPosChanging((WINDOWPOS*)call_.lParam);)
 #define ON_WM_WINDOWPOSCHANGED()  AFX_WM(WM_WINDOWPOSCHANGED, self_->OnWindowPosChanged((WINDOWPOS*)call_.lParam);)
+#define ON_WM_ENTERSIZEMOVE() AFX_WM(WM_ENTERSIZEMOVE, self_->OnEnterSizeMove();)
+#define ON_WM_EXITSIZEMOVE()  AFX_WM(WM_EXITSIZEMOVE, self_->OnExitSizeMove();)
 #define ON_WM_GETMINMAXINFO() AFX_WM(WM_GETMINMAXINFO, self_->OnGetMinMaxInfo((MINMAXINFO*)call_.lParam);)
 #define ON_WM_SHOWWINDOW()   AFX_WM(WM_SHOWWINDOW, self_->OnShowWindow((BOOL)call_.wParam, (UINT)call_.lParam);)
 #define ON_WM_TIMER()        AFX_WM(WM_TIMER, self_->OnTimer((UINT_PTR)call_.wParam);)
@@ -77,6 +79,10 @@
 #define ON_WM_NCLBUTTONDBLCLK() AFX_NCMOUSE(WM_NCLBUTTONDBLCLK, OnNcLButtonDblClk)
 #define ON_WM_NCRBUTTONDOWN()   AFX_NCMOUSE(WM_NCRBUTTONDOWN, OnNcRButtonDown)
 #define ON_WM_NCRBUTTONUP()     AFX_NCMOUSE(WM_NCRBUTTONUP, OnNcRButtonUp)
+#define ON_WM_NCRBUTTONDBLCLK() AFX_NCMOUSE(WM_NCRBUTTONDBLCLK, OnNcRButtonDblClk)
+#define ON_WM_NCMBUTTONDOWN()   AFX_NCMOUSE(WM_NCMBUTTONDOWN, OnNcMButtonDown)
+#define ON_WM_NCMBUTTONUP()     AFX_NCMOUSE(WM_NCMBUTTONUP, OnNcMButtonUp)
+#define ON_WM_NCMBUTTONDBLCLK() AFX_NCMOUSE(WM_NCMBUTTONDBLCLK, OnNcMButtonDblClk)
 
 // Keyboard.
 #define AFX_KEY(msg, fn) AFX_WM(msg, self_->fn((UINT)call_.wParam, (UINT)LOWORD(call_.lParam), (UINT)HIWORD(call_.lParam));)

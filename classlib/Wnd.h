@@ -310,6 +310,8 @@ public:
     afx_msg void OnWindowPosChanging(WINDOWPOS*) { Default(); }
     afx_msg void OnWindowPosChanged(WINDOWPOS*) { Default(); }
     afx_msg void OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
+    afx_msg void OnEnterSizeMove() { Default(); }
+    afx_msg void OnExitSizeMove() { Default(); }
     afx_msg void OnShowWindow(BOOL, UINT) { Default(); }
     afx_msg void OnTimer(UINT_PTR) { Default(); }
     afx_msg void OnEnable(BOOL) { Default(); }
@@ -356,6 +358,10 @@ public:
     afx_msg void OnNcLButtonDblClk(UINT, CPoint) { Default(); }
     afx_msg void OnNcRButtonDown(UINT, CPoint) { Default(); }
     afx_msg void OnNcRButtonUp(UINT, CPoint) { Default(); }
+    afx_msg void OnNcRButtonDblClk(UINT, CPoint) { Default(); }
+    afx_msg void OnNcMButtonDown(UINT, CPoint) { Default(); }
+    afx_msg void OnNcMButtonUp(UINT, CPoint) { Default(); }
+    afx_msg void OnNcMButtonDblClk(UINT, CPoint) { Default(); }
     afx_msg void OnKeyDown(UINT, UINT, UINT) { Default(); }
     afx_msg void OnKeyUp(UINT, UINT, UINT) { Default(); }
     afx_msg void OnChar(UINT, UINT, UINT) { Default(); }

@@ -3,6 +3,7 @@
 
 #include "classlib/Wnd.h"
 
+#include "classlib/Exceptions.h"
 #include "classlib/ThreadState.h"
 #include "classlib/WinThread.h"
 
@@ -28,6 +29,22 @@ void EnsureDefaultClass()
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = AFX_WND_CLASS;
     AfxRegisterClass(&wc);
+}
+
+// What a message answers when its handler raised an exception.
+LRESULT FailedMessageResult(HWND hWnd, UINT message)
+{
+    switch (message) {
+    case WM_CREATE:
+        return -1;      // the window is not created
+    case WM_NCCREATE:
+        return FALSE;
+    case WM_PAINT:
+        ::ValidateRect(hWnd, nullptr);  // no endless repainting
+        return 0;
+    default:
+        return 0;
+    }
 }
 
 }  // namespace
@@ -192,7 +209,18 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARA
     state->m_lastSentMsg.wParam = wParam;
     state->m_lastSentMsg.lParam = lParam;
 
-    LRESULT lResult = pWnd->WindowProc(message, wParam, lParam);
+    LRESULT lResult = 0;
+    try {
+        lResult = pWnd->WindowProc(message, wParam, lParam);
+    } catch (CException* e) {
+        // An exception must not unwind through the system's frames: the
+        // message fails in the way its sender understands, and the user is
+        // told (unless a CUserException says that happened already).
+        lResult = FailedMessageResult(hWnd, message);
+        if (!e->IsKindOf(RUNTIME_CLASS(CUserException)))
+            e->ReportError(MB_ICONEXCLAMATION);
+        e->Delete();
+    }
 
     // A class that took WM_NCDESTROY without calling the base still lets go
     // of its window. pWnd may be deleted by now: look it up by handle.

@@ -569,7 +569,10 @@ int CWnd::RunModalLoop(DWORD dwFlags)
         }
         do {
             if (!AfxPumpMessage()) {
-                ::PostQuitMessage(0);   // leave the quit for the outer loop
+                // Leave the quit, with its code, for the outer loop.
+                ::PostQuitMessage((int)AfxGetThreadState()->m_msgCur.wParam);
+                if (::IsWindow(hWnd))
+                    m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
                 return -1;
             }
             const MSG* pCur = &AfxGetThreadState()->m_msgCur;

@@ -215,3 +215,58 @@ TEST(WndLayout, ToolHitTestFindsTheChildControl)
     EXPECT_EQ(-1, parent.OnToolHitTest(CPoint(100, 100), nullptr));
     parent.DestroyWindow();
 }
+
+namespace {
+
+enum : UINT { ID_MENU_DISABLED = 500, ID_MENU_NO_HANDLER = 501, ID_MENU_CHECKED = 502, ID_MENU_PLAIN = 503 };
+
+class CMenuTarget : public CCmdTarget {
+public:
+    afx_msg void OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+    afx_msg void OnUpdateChecked(CCmdUI* pCmdUI)
+    {
+        pCmdUI->SetCheck(1);
+        pCmdUI->SetText(L"Checked &now");
+    }
+    afx_msg void OnCommand() {}
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMenuTarget, CCmdTarget)
+    ON_UPDATE_COMMAND_UI(ID_MENU_DISABLED, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(ID_MENU_CHECKED, OnUpdateChecked)
+    ON_COMMAND(ID_MENU_CHECKED, OnCommand)
+    ON_COMMAND(ID_MENU_PLAIN, OnCommand)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(MenuUpdate, PopupItemsFollowTheirUpdateHandlers)
+{
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    popup.AppendMenu(MF_STRING, ID_MENU_DISABLED, L"Disabled");
+    popup.AppendMenu(MF_SEPARATOR);
+    popup.AppendMenu(MF_STRING, ID_MENU_NO_HANDLER, L"No handler");
+    popup.AppendMenu(MF_STRING, ID_MENU_CHECKED, L"Checked");
+    popup.AppendMenu(MF_STRING, ID_MENU_PLAIN, L"Plain");
+    popup.AppendMenu(MF_STRING, SC_CLOSE, L"Close");
+    EXPECT_EQ(&popup, CMenu::FromHandle(popup.m_hMenu));
+
+    CMenuTarget target;
+    AfxUpdateMenuItems(&target, &popup, TRUE);
+    struct Case {
+        UINT id;
+        UINT state;     // MF_GRAYED / MF_CHECKED bits expected
+    };
+    const Case cases[] = {{ID_MENU_DISABLED, MF_GRAYED},
+                          {ID_MENU_NO_HANDLER, MF_GRAYED},
+                          {ID_MENU_CHECKED, MF_CHECKED},
+                          {ID_MENU_PLAIN, 0},
+                          {SC_CLOSE, 0}};  // system commands are never disabled here
+    for (const Case& c : cases)
+        EXPECT_EQ(c.state, popup.GetMenuState(c.id, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED)) << c.id;
+    CString text;
+    popup.GetMenuString(ID_MENU_CHECKED, text, MF_BYCOMMAND);
+    EXPECT_EQ(CString(L"Checked &now"), text);
+}

@@ -3,6 +3,8 @@
 
 #include "WindowTestSupport.h"
 
+#include "classlib/ThreadState.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -390,4 +392,96 @@ TEST(WndPreTranslate, ReachesEveryWindowUpToTheMainWindow)
     EXPECT_EQ((std::vector<std::string>{"grandchild", "child", "main", "grandchild:dispatched"}), g_preTranslated);
     stray.DestroyWindow();
     main.DestroyWindow();
+}
+
+// ---- Exceptions, modal loops, tooltips ----
+
+namespace {
+
+class CThrowingWnd : public CWnd {
+public:
+    afx_msg int OnCreate(LPCREATESTRUCT) { AfxThrowUserException(); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CThrowingWnd, CWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+class CModalWnd : public CWnd {
+public:
+    int kicks = 0;
+    afx_msg LRESULT OnKickIdle(WPARAM, LPARAM lCount)
+    {
+        ++kicks;
+        if (lCount >= 2)
+            EndModalLoop(42);
+        return TRUE;    // more idle wanted
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CModalWnd, CWnd)
+    ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(WndCreation, ExceptionInAHandlerFailsTheMessageNotTheProgram)
+{
+    CThrowingWnd wnd;
+    EXPECT_FALSE(CreateTopLevel(wnd));
+    EXPECT_EQ(nullptr, wnd.m_hWnd);
+}
+
+TEST(WndModal, RunModalLoopKicksIdleUntilEnded)
+{
+    CModalWnd wnd;
+    ASSERT_TRUE(CreateTopLevel(wnd));
+    EXPECT_EQ(42, wnd.RunModalLoop(MLF_NOIDLEMSG));
+    EXPECT_EQ(3, wnd.kicks);
+    EXPECT_FALSE(wnd.m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL));
+    wnd.DestroyWindow();
+}
+
+TEST(WndToolTips, MouseOverAChildAddsOneToolAndLeavingRemovesIt)
+{
+    CWnd parent;
+    ASSERT_TRUE(CreateTopLevel(parent, WS_POPUP | WS_VISIBLE));
+    CWnd child;
+    ASSERT_TRUE(CreateChild(child, parent, 88, nullptr, 0, {10, 10, 40, 40}));
+    parent.EnableToolTips(TRUE);
+
+    struct Case {
+        POINT client;
+        LRESULT tools;
+    };
+    const Case cases[] = {{{20, 20}, 1}, {{25, 25}, 1}, {{100, 100}, 0}, {{20, 20}, 1}};
+    for (const Case& c : cases) {
+        MSG msg{};
+        msg.hwnd = parent.m_hWnd;
+        msg.message = WM_MOUSEMOVE;
+        msg.pt = c.client;
+        ::ClientToScreen(parent.m_hWnd, &msg.pt);
+        msg.lParam = MAKELPARAM(c.client.x, c.client.y);
+        parent.PreTranslateMessage(&msg);
+        HWND hTip = AfxGetThreadState()->m_hWndToolTip;
+        ASSERT_NE(nullptr, hTip);
+        EXPECT_EQ(c.tools, ::SendMessageW(hTip, TTM_GETTOOLCOUNT, 0, 0)) << c.client.x;
+    }
+    CWnd::CancelToolTips();
+    EXPECT_EQ(0, ::SendMessageW(AfxGetThreadState()->m_hWndToolTip, TTM_GETTOOLCOUNT, 0, 0));
+    parent.DestroyWindow();
+}
+
+TEST(WndModal, QuitEndsTheModalLoopAndIsKeptForTheOuterLoop)
+{
+    CWnd wnd;
+    ASSERT_TRUE(CreateTopLevel(wnd));
+    ::PostQuitMessage(9);
+    EXPECT_EQ(-1, wnd.RunModalLoop(MLF_NOKICKIDLE));
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(9u, msg.wParam);
+    wnd.DestroyWindow();
 }
