@@ -592,3 +592,24 @@ TEST(WndReflection, ControlColourComesFromTheChildWhenItGivesOne)
     ::ReleaseDC(child.m_hWnd, hDC);
     parent.DestroyWindow();
 }
+
+TEST(WndClasses, RegisteredOnceByTheirAttributes)
+{
+    HCURSOR cross = ::LoadCursorW(nullptr, IDC_CROSS);
+    std::wstring first = AfxRegisterWndClass(CS_DBLCLKS, cross);
+    std::wstring again = AfxRegisterWndClass(CS_DBLCLKS, cross);
+    std::wstring other = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW, cross);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+    WNDCLASSW wc{};
+    ASSERT_TRUE(::GetClassInfoW(::GetModuleHandleW(nullptr), first.c_str(), &wc));
+    EXPECT_EQ((UINT)CS_DBLCLKS, wc.style);
+    EXPECT_EQ(cross, wc.hCursor);
+
+    WNDCLASSW mine{};
+    mine.lpfnWndProc = ::DefWindowProcW;
+    mine.hInstance = ::GetModuleHandleW(nullptr);
+    mine.lpszClassName = L"QuilletTestClass";
+    EXPECT_TRUE(AfxRegisterClass(&mine));
+    EXPECT_TRUE(AfxRegisterClass(&mine));   // already there is fine
+}
