@@ -163,3 +163,19 @@ TEST_F(ProfileTest, WithoutRegistryKeyValuesGoToTheIniFile)
     EXPECT_FALSE(app.GetProfileBinary(L"Main", L"Bad", &data, &bytes));
     EXPECT_EQ(::GetFileAttributesW(folder.File(L"settings.ini").c_str()) != INVALID_FILE_ATTRIBUTES, true);
 }
+
+TEST_F(ProfileTest, WinInitNamesTheApplicationAfterItsProgram)
+{
+    CWinApp app;
+    wchar_t cmdLine[] = L"/x";
+    ASSERT_TRUE(AfxWinInit(::GetModuleHandleW(nullptr), nullptr, cmdLine, SW_SHOWMINIMIZED));
+    EXPECT_STREQ(L"classlib_window_tests", app.m_pszExeName);
+    EXPECT_STREQ(L"classlib_window_tests", app.m_pszAppName);
+    EXPECT_STREQ(L"classlib_window_tests.INI", app.m_pszProfileName);
+    EXPECT_EQ(SW_SHOWMINIMIZED, app.m_nCmdShow);
+    EXPECT_EQ(cmdLine, app.m_lpCmdLine);
+    // Without a registry key the settings go to the INI file; SetRegistryKey
+    // moves them to the registry under the application's name.
+    app.SetRegistryKey(m_pszCompany);
+    EXPECT_STREQ(L"classlib_window_tests", app.m_pszProfileName);
+}
