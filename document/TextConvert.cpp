@@ -6,10 +6,23 @@
 
 namespace {
 
+bool IsAscii(const char* text, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Element names and most text are plain ASCII, the same in every code page;
+// they skip the system's conversion, which dominates a large load otherwise.
 std::wstring ToWide(UINT codePage, const char* text, int count)
 {
     if (!text || count <= 0)
         return {};
+    if (IsAscii(text, count))
+        return std::wstring(text, text + count);
     int n = MultiByteToWideChar(codePage, 0, text, count, nullptr, 0);
     std::wstring out(n > 0 ? n : 0, L'\0');
     if (n > 0)
@@ -22,6 +35,11 @@ std::string FromWide(UINT codePage, const wchar_t* text)
     if (!text || !*text)
         return {};
     int count = static_cast<int>(wcslen(text));
+    bool ascii = true;
+    for (int i = 0; i < count && ascii; ++i)
+        ascii = text[i] < 0x80;
+    if (ascii)
+        return std::string(text, text + count);
     int n = WideCharToMultiByte(codePage, 0, text, count, nullptr, 0, nullptr, nullptr);
     std::string out(n > 0 ? n : 0, '\0');
     if (n > 0)

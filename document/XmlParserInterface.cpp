@@ -18,6 +18,19 @@ struct LibraryLifetime {
     ~LibraryLifetime() { xmlCleanupParser(); }
 };
 
+// Documents are self-contained: nothing outside the file is read, whatever
+// an entity or a document type declaration points at. The refusal is an
+// error of the parse, so that a document is never taken as read whole.
+xmlParserInputPtr RefuseExternalEntity(const char* url, const char*, xmlParserCtxtPtr)
+{
+    // The context given here is the entity's own; the report belongs to the
+    // document's parse.
+    xmlParserCtxtPtr context = g_parser ? g_parser->GetContext() : nullptr;
+    if (context && context->sax && context->sax->error)
+        context->sax->error(context->userData, "External entity \"%s\" is not loaded.\n", url ? url : "");
+    return nullptr;
+}
+
 char* DuplicateString(const char* text)
 {
     return _strdup(text);
@@ -47,6 +60,8 @@ CXmlParserInterface::CXmlParserInterface()
 {
     xmlMemSetup(free, malloc, realloc, DuplicateString);
     static LibraryLifetime library;
+    // libxml2 is used by this object alone, so the process-wide loader is ours.
+    xmlSetExternalEntityLoader(RefuseExternalEntity);
 }
 
 CXmlParserInterface::~CXmlParserInterface()
@@ -60,8 +75,8 @@ xmlParserCtxtPtr CXmlParserInterface::CreatePushParser(xmlSAXHandler* handler, v
     FreeParser();
     context_ = xmlCreatePushParserCtxt(handler, userData, bytes, count, fileName);
     if (context_) {
-        // Entities are substituted, but with the entity callbacks unset no
-        // declared entity exists; nothing is fetched from outside the file.
+        // Entities are substituted (attribute values arrive decoded); the
+        // loader below refuses every external entity and DTD.
         xmlCtxtUseOptions(context_, XML_PARSE_NOENT | XML_PARSE_NONET);
         context_->loadsubset = 0;
         context_->validate = 0;

@@ -1,0 +1,363 @@
+#include "document/NewXmlArch.h"
+
+#include "base/ProgressInterface.h"
+#include "base/QVFile.h"
+#include "document/SaxInterface.h"
+#include "document/TagTable.h"
+#include "document/TextConvert.h"
+#include "document/XmlParserInterface.h"
+
+#include <windows.h>
+
+#include <ctime>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Archives alive in the process; the parser gateway goes with the last one.
+int g_liveArchives = 0;
+
+const wchar_t* const kMessages[] = {
+    L"The parser is terminated.",
+    L"Can't create object.",
+    L"Can't allocate memory block.",
+    L"Can't load parser's library.",
+    L"Initialization error.",
+    L"Can't open file.",
+    L"Can't process command.",
+    L"Parsing error occures.",
+    L"Type mismatch.",
+    L"This file contains a duplicate of an element that can exist only once. Tessaform has ignored the duplicate "
+    L"element.",
+    L"This file contains an element that exists not on it's place. Tessaform has ignored the missplaced element.",
+    L"Required attribute is missing",
+    L"An unknown error occures.",
+};
+
+// Progress moves at most this many times per file.
+constexpr int kProgressSteps = 100;
+
+std::wstring LogNameFor(const std::wstring& path)
+{
+    std::wstring name = path;
+    if (name.empty()) {
+        time_t now = time(nullptr);
+        tm local = *localtime(&now);
+        wchar_t buffer[64];
+        swprintf(buffer, 64, L"%2d_%d_%d_h%d_m%d_s%d", local.tm_year % 100, local.tm_mon + 1, local.tm_mday,
+                 local.tm_hour, local.tm_min, local.tm_sec);
+        name = buffer;
+    }
+    // Only a dot of the file name itself starts an extension.
+    size_t nameStart = name.find_last_of(L"\\/:");
+    nameStart = nameStart == std::wstring::npos ? 0 : nameStart + 1;
+    size_t dot = name.rfind(L'.');
+    if (dot != std::wstring::npos && dot > nameStart)
+        name.resize(dot);
+    return name + L".xlog";
+}
+
+} // namespace
+
+// Three-byte chunks made a 50 MB load six times slower than libxml2 parsing
+// the bytes in one call (see document/bench); 64 KB chunks cost nothing
+// measurable. Handlers that stop the parse stop it at once, whatever the
+// chunk size.
+const int CNewXmlArch::kChunkSize = 65536;
+
+const wchar_t* CNewXmlArch::MessageOf(int code)
+{
+    return code >= 1 && code <= 13 ? kMessages[code - 1] : nullptr;
+}
+
+CNewXmlArch::CNewXmlArch(const wchar_t* path, int mode, bool log)
+{
+    ++g_liveArchives;
+    Reset();
+    Open(path, mode, log);
+}
+
+CNewXmlArch::~CNewXmlArch()
+{
+    Close();
+    if (--g_liveArchives == 0)
+        CXmlParserInterface::Release();
+}
+
+void CNewXmlArch::Reset()
+{
+    // Closing first frees a running parse and removes an empty log.
+    Close();
+    depth_ = 0;
+    result_ = kXmlNoError;
+    mode_ = kXmlModeNone;
+    errorText_.clear();
+    warningText_.clear();
+    lineStart_ = true;
+}
+
+bool CNewXmlArch::Open(const wchar_t* path, int mode, bool log)
+{
+    // The file of a running parse stays where it is.
+    if (IsParsing())
+        return false;
+    if (file_)
+        file_->Close();
+    file_.reset();
+    CloseLog();
+    fileName_ = path ? path : L"";
+    mode_ = mode;
+    logFlag_ = log;
+    if (mode != kXmlModeRead && mode != kXmlModeWrite)
+        return false;
+    file_.reset(new (std::nothrow) CQVFile());
+    if (!file_) {
+        result_ = kXmlCannotOpen;
+        return false;
+    }
+    if (!file_->Open(fileName_.c_str(), mode == kXmlModeRead ? kQVFileRead : kQVFileWrite)) {
+        // A writer learns that its file did not open from the code as well.
+        result_ = kXmlCannotOpen;
+        return false;
+    }
+    if (logFlag_)
+        OpenLog(nullptr);
+    return true;
+}
+
+bool CNewXmlArch::IsOpen() const
+{
+    return file_ && file_->IsOpen();
+}
+
+void CNewXmlArch::Terminate()
+{
+    result_ = kXmlTerminated;
+    AddWarningCode(kXmlTerminated);
+    // Handlers must not run on after a stop, however large the chunk.
+    StopParser();
+}
+
+void CNewXmlArch::Close()
+{
+    // The library's global clean-up waits for the end of the process.
+    if (sax_)
+        CXmlParserInterface::Get()->FreeParser();
+    sax_.reset();
+    if (table_ && table_->GetArchive() == this)
+        table_->SetArchive(nullptr);
+    table_ = nullptr;
+    if (file_)
+        file_->Close();
+    file_.reset();
+    depth_ = 0;
+    CloseLog();
+}
+
+bool CNewXmlArch::OpenLog(const wchar_t* name)
+{
+    CloseLog();
+    logName_ = LogNameFor(name && *name ? std::wstring(name) : IsOpen() ? fileName_ : std::wstring());
+    auto log = std::make_unique<CQVFile>();
+    if (!log->Open(logName_.c_str(), kQVFileWrite))
+        return false;
+    log_ = std::move(log);
+    logWritten_ = false;
+    return true;
+}
+
+void CNewXmlArch::CloseLog()
+{
+    if (!log_)
+        return;
+    log_->Close();
+    log_.reset();
+    if (!logWritten_)
+        DeleteFileW(logName_.c_str());
+}
+
+void CNewXmlArch::SetTagTable(CTagTable* table)
+{
+    if (!IsReading())
+        return;
+    table_ = table;
+    if (table_)
+        table_->SetArchive(this);
+}
+
+bool CNewXmlArch::IsParsing() const
+{
+    return sax_ && CXmlParserInterface::HasActiveParse();
+}
+
+bool CNewXmlArch::AskTagTable()
+{
+    return table_ ? table_->Ask() : false;
+}
+
+int CNewXmlArch::Parse(CQVProgressInterface* progress)
+{
+    result_ = kXmlNoError;
+    // One parse at a time in the process: the parser state is global.
+    if (!IsReading() || sax_ || CXmlParserInterface::HasActiveParse()) {
+        SetError(kXmlCannotProcess);
+        return result_;
+    }
+    if (!IsOpen() && !Open(fileName_.c_str(), mode_, logFlag_)) {
+        SetError(kXmlCannotOpen);
+        return result_;
+    }
+    if (!table_ || !table_->GetOwner() || table_->GetArchive() != this) {
+        SetError(kXmlInitError);
+        return result_;
+    }
+    sax_.reset(new (std::nothrow) CNewSaxInterface(this));
+    if (!sax_) {
+        SetError(kXmlNoMemory);
+        return result_;
+    }
+    sax_->SetTagTable(table_);
+    sax_->Init();
+
+    long length = file_->GetLength();
+    if (progress)
+        progress->BeginStage(kProgressSteps);
+
+    char first[kFirstChunkSize];
+    int count = file_->Read(first, kFirstChunkSize);
+    CXmlParserInterface* parser = CXmlParserInterface::Get();
+    if (count <= 0) {
+        // An empty file holds no document.
+        SetError(kXmlParseError);
+    } else if (!parser->CreatePushParser(sax_->GetHandler(), nullptr, first, count,
+                                         WideToAnsi(fileName_.c_str()).c_str())) {
+        SetError(kXmlCannotCreate);
+    } else {
+        std::vector<char> chunk(kChunkSize);
+        long fed = count;
+        int stepsDone = 0;
+        while ((count = file_->Read(chunk.data(), kChunkSize)) > 0) {
+            // A code a handler set (terminated, a missing attribute ...) stays.
+            if (parser->ParseChunk(chunk.data(), count, false) != 0 &&
+                (result_ == kXmlNoError || result_ == kXmlUnknownError))
+                SetError(kXmlParseError);
+            if (result_ != kXmlNoError) {
+                StopParser();
+                break;
+            }
+            fed += count;
+            if (progress && length > 0) {
+                int target = static_cast<int>(static_cast<long long>(fed) * kProgressSteps / length);
+                for (; stepsDone < target && stepsDone < kProgressSteps; ++stepsDone)
+                    progress->Step();
+            }
+        }
+        // The end of the data can still reveal an error (an unclosed
+        // element, a truncated file); it must not pass as success.
+        if (parser->ParseChunk(nullptr, 0, true) != 0 && result_ == kXmlNoError)
+            SetError(kXmlParseError);
+    }
+    if (progress)
+        progress->EndStage();
+    Close();
+    return result_;
+}
+
+void CNewXmlArch::StopParser()
+{
+    if (sax_)
+        CXmlParserInterface::Get()->StopParser();
+}
+
+void CNewXmlArch::ReportLine(bool error, const wchar_t* text)
+{
+    int line = GetLineNumber();
+    std::wstring body;
+    if (line > 0)
+        body = std::wstring(error ? L"Error [Line " : L"Warning [line ") + std::to_wstring(line) + L"]: " + text;
+    else
+        body = std::wstring(error ? L"Error: " : L"Warning: ") + text;
+    (error ? errorText_ : warningText_) += body + L"\r\n";
+    if (log_) {
+        log_->WriteWideString((body + L"\n").c_str());
+        logWritten_ = true;
+    }
+}
+
+void CNewXmlArch::AddErrorLine(const wchar_t* text)
+{
+    if (!text)
+        return;
+    ReportLine(true, text);
+    // Any error ends a running parse after the current chunk.
+    result_ = kXmlUnknownError;
+}
+
+void CNewXmlArch::SetError(int code)
+{
+    if (code == kXmlNoError) {
+        result_ = kXmlNoError;
+        return;
+    }
+    if (code < 1 || code > 13)
+        code = kXmlUnknownError;
+    AddErrorLine(MessageOf(code));
+    result_ = code;
+    StopParser();
+}
+
+void CNewXmlArch::AddWarningLine(const wchar_t* text)
+{
+    if (text)
+        ReportLine(false, text);
+}
+
+void CNewXmlArch::AddWarningCode(int code)
+{
+    if (const wchar_t* message = MessageOf(code))
+        AddWarningLine(message);
+}
+
+std::wstring CNewXmlArch::GetPublicId() const
+{
+    return IsReading() && sax_ ? sax_->GetPublicId() : std::wstring();
+}
+
+std::wstring CNewXmlArch::GetSystemId() const
+{
+    return IsReading() && sax_ ? sax_->GetSystemId() : std::wstring();
+}
+
+int CNewXmlArch::GetLineNumber() const
+{
+    return IsReading() && sax_ ? sax_->GetLineNumber() : -1;
+}
+
+int CNewXmlArch::GetColumnNumber() const
+{
+    return IsReading() && sax_ ? sax_->GetColumnNumber() : -1;
+}
+
+int CNewXmlArch::GetDepth() const
+{
+    if (IsReading())
+        return sax_ ? sax_->GetDepth() : 0;
+    return depth_;
+}
+
+CNewParamCell* CNewXmlArch::GetTagParams(const wchar_t* name)
+{
+    if (!IsParsing() || !table_)
+        return nullptr;
+    return table_->GetTagParams(name);
+}
+
+bool CNewXmlArch::SkipElement(const wchar_t* name)
+{
+    if (!IsParsing() || !table_)
+        return false;
+    if (CTagItem* item = table_->FindTag(name))
+        item->DropCell();
+    return sax_->StartSkipping(name);
+}

@@ -1,0 +1,292 @@
+#include "document/SaxInterface.h"
+
+#include "document/NewXmlArch.h"
+#include "document/TagTable.h"
+#include "document/TextConvert.h"
+
+#include <cstdio>
+
+namespace {
+
+// The parser calls plain functions; they reach the one interface of the
+// running parse through this pointer.
+CNewSaxInterface* g_active = nullptr;  // not owned
+
+void OnSetDocumentLocator(void* context, xmlSAXLocatorPtr locator)
+{
+    if (g_active)
+        g_active->SetDocumentLocator(context, locator);
+}
+
+void OnStartDocument(void* context)
+{
+    if (g_active)
+        g_active->StartDocument(context);
+}
+
+void OnEndDocument(void* context)
+{
+    if (g_active)
+        g_active->EndDocument(context);
+}
+
+void OnStartElement(void* context, const xmlChar* name, const xmlChar** attributes)
+{
+    if (g_active)
+        g_active->StartElement(context, name, attributes);
+}
+
+void OnEndElement(void* context, const xmlChar* name)
+{
+    if (g_active)
+        g_active->EndElement(context, name);
+}
+
+void OnCharacters(void* context, const xmlChar* bytes, int count)
+{
+    if (g_active)
+        g_active->Characters(context, bytes, count);
+}
+
+void OnWarning(void* context, const char* format, ...)
+{
+    if (!g_active)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    g_active->Warning(context, format, arguments);
+    va_end(arguments);
+}
+
+void OnError(void* context, const char* format, ...)
+{
+    if (!g_active)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    g_active->Error(context, format, arguments);
+    va_end(arguments);
+}
+
+// The parser's message as wide text. libxml2 formats its messages in UTF-8
+// and ends them with a line feed, which the archive's line format supplies.
+std::wstring FormatParserMessage(const char* format, va_list arguments)
+{
+    if (!format)
+        return {};
+    std::string buffer(150, '\0');
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        va_list copy;
+        va_copy(copy, arguments);
+        int n = vsnprintf(buffer.data(), buffer.size(), format, copy);
+        va_end(copy);
+        if (n < 0) {
+            buffer.resize(buffer.size() + 100);
+            continue;
+        }
+        if (static_cast<size_t>(n) >= buffer.size()) {
+            buffer.resize(n + 1);
+            continue;
+        }
+        buffer.resize(n);
+        while (!buffer.empty() && (buffer.back() == '\n' || buffer.back() == '\r'))
+            buffer.pop_back();
+        return Utf8ToWide(buffer.c_str());
+    }
+    return {};
+}
+
+} // namespace
+
+CNewSaxInterface::CNewSaxInterface(CNewXmlArch* archive) : archive_(archive)
+{
+}
+
+CNewSaxInterface::~CNewSaxInterface()
+{
+    if (g_active == this)
+        g_active = nullptr;
+}
+
+void CNewSaxInterface::Init()
+{
+    handler_ = {};
+    handler_.setDocumentLocator = OnSetDocumentLocator;
+    handler_.startDocument = OnStartDocument;
+    handler_.endDocument = OnEndDocument;
+    handler_.startElement = OnStartElement;
+    handler_.endElement = OnEndElement;
+    handler_.characters = OnCharacters;
+    handler_.warning = OnWarning;
+    handler_.error = OnError;
+    handler_.fatalError = OnError;
+    // A first-version record: element callbacks with name and value pairs.
+    handler_.initialized = 1;
+    g_active = this;
+}
+
+void CNewSaxInterface::SetDocumentLocator(void*, xmlSAXLocatorPtr locator)
+{
+    locator_ = locator;
+}
+
+void CNewSaxInterface::StartDocument(void* context)
+{
+    context_ = context;
+}
+
+void CNewSaxInterface::EndDocument(void*)
+{
+    EndSkipping();
+}
+
+std::wstring CNewSaxInterface::GetPublicId() const
+{
+    if (!locator_ || !context_ || !locator_->getPublicId)
+        return {};
+    return Utf8ToWide(reinterpret_cast<const char*>(locator_->getPublicId(context_)));
+}
+
+std::wstring CNewSaxInterface::GetSystemId() const
+{
+    if (!locator_ || !context_ || !locator_->getSystemId)
+        return {};
+    return AnsiToWide(reinterpret_cast<const char*>(locator_->getSystemId(context_)));
+}
+
+int CNewSaxInterface::GetLineNumber() const
+{
+    if (!locator_ || !context_ || !locator_->getLineNumber)
+        return -1;
+    return locator_->getLineNumber(context_);
+}
+
+int CNewSaxInterface::GetColumnNumber() const
+{
+    if (!locator_ || !context_ || !locator_->getColumnNumber)
+        return -1;
+    return locator_->getColumnNumber(context_);
+}
+
+int CNewSaxInterface::StackPosition(const wchar_t* name) const
+{
+    CTagItem* item = table_ ? table_->FindTag(name) : nullptr;
+    if (!item)
+        return -1;
+    for (int i = static_cast<int>(stack_.size()) - 1; i >= 0; --i) {
+        if (stack_[i] == item)
+            return i;
+    }
+    return -1;
+}
+
+bool CNewSaxInterface::StartSkipping(const wchar_t* name)
+{
+    int position = StackPosition(name);
+    if (position == -1)
+        return false;
+    if (skipDepth_ != -1 && position >= skipDepth_)
+        return false;
+    skipName_ = name;
+    skipDepth_ = position;
+    return true;
+}
+
+bool CNewSaxInterface::IsSkipping(const wchar_t* name) const
+{
+    if (skipDepth_ == -1)
+        return false;
+    if (!name)
+        return true;
+    int position = StackPosition(name);
+    return position != -1 && position == skipDepth_ && skipName_ == name;
+}
+
+void CNewSaxInterface::EndSkipping()
+{
+    skipName_.clear();
+    skipDepth_ = -1;
+}
+
+void CNewSaxInterface::StartElement(void*, const xmlChar* name, const xmlChar** attributes)
+{
+    std::wstring wideName = Utf8ToWide(reinterpret_cast<const char*>(name));
+    CTagItem* item = table_ ? table_->FindTag(wideName.c_str()) : nullptr;
+    // Unknown elements are transparent: their children count as children
+    // of the enclosing element.
+    if (!item)
+        return;
+    CTagItem* parent = stack_.empty() ? nullptr : stack_.back();
+    stack_.push_back(item);
+    if (IsSkipping(nullptr))
+        return;
+    if (item->IsAllowedParent(parent)) {
+        CNewParamCell cell(nullptr, reinterpret_cast<const char* const*>(attributes), 0,
+                           CNewParamCell::kKeepAttributes | CNewParamCell::kKeepText);
+        item->BeginCell(cell);
+        if (item->GetDelegate())
+            item->GetDelegate()->OnBegin(wideName.c_str());
+    } else {
+        if (archive_)
+            archive_->AddWarningLine((L"Misplaced tag " + wideName + L" is ignored.").c_str());
+        StartSkipping(wideName.c_str());
+    }
+}
+
+void CNewSaxInterface::EndElement(void*, const xmlChar* name)
+{
+    std::wstring wideName = Utf8ToWide(reinterpret_cast<const char*>(name));
+    CTagItem* item = table_ ? table_->FindTag(wideName.c_str()) : nullptr;
+    if (!item || stack_.empty() || stack_.back() != item)
+        return;
+    if (IsSkipping(nullptr)) {
+        if (IsSkipping(wideName.c_str()))
+            EndSkipping();
+        stack_.pop_back();
+        return;
+    }
+    stack_.pop_back();
+    // The cell stays with the item, so the end handler can read it.
+    if (item->GetDelegate())
+        item->GetDelegate()->OnEnd(wideName.c_str());
+}
+
+void CNewSaxInterface::Characters(void*, const xmlChar* bytes, int count)
+{
+    if (IsSkipping(nullptr) || !bytes || count <= 0 || stack_.empty())
+        return;
+    CNewParamCell* cell = stack_.back()->GetCurrentCell();
+    if (!cell)
+        return;
+    std::wstring converted = Utf8ToWide(reinterpret_cast<const char*>(bytes), count);
+    std::wstring text;
+    text.reserve(converted.size());
+    for (size_t i = 0; i < converted.size() && i < static_cast<size_t>(count) && converted[i] != L'\0'; ++i) {
+        wchar_t c = converted[i];
+        // Control characters are stored in the private-use range U+E000 to U+E01F.
+        if (c >= 0xE000 && c <= 0xE01F)
+            c = static_cast<wchar_t>((c + 0x2000) & 0xFFFF);
+        if (c == 14)
+            c = L'\n';
+        // A stored zero has no place in text and would cut it short.
+        if (c != L'\0')
+            text += c;
+    }
+    cell->AppendText(text);
+}
+
+void CNewSaxInterface::Warning(void*, const char* format, va_list arguments)
+{
+    if (IsSkipping(nullptr) || !archive_)
+        return;
+    std::wstring message = FormatParserMessage(format, arguments);
+    archive_->AddWarningLine(message.c_str());
+}
+
+void CNewSaxInterface::Error(void*, const char* format, va_list arguments)
+{
+    if (IsSkipping(nullptr) || !archive_)
+        return;
+    std::wstring message = FormatParserMessage(format, arguments);
+    archive_->AddErrorLine(message.c_str());
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Receives the parser's SAX events for one parse, keeps the stack of open
+// elements, checks each element against the tag table, collects its
+// attributes and text, runs its delegate, and skips misplaced elements
+// with everything inside them.
+
+#include <libxml/parser.h>
+
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+class CNewXmlArch;
+class CTagItem;
+class CTagTable;
+
+class CNewSaxInterface {
+public:
+    // archive is not owned; it receives the warnings and errors.
+    explicit CNewSaxInterface(CNewXmlArch* archive);
+
+    virtual void SetDocumentLocator(void* context, xmlSAXLocatorPtr locator);
+    virtual void StartDocument(void* context);
+    virtual void EndDocument(void* context);
+    virtual void StartElement(void* context, const xmlChar* name, const xmlChar** attributes);
+    virtual void EndElement(void* context, const xmlChar* name);
+    virtual void Characters(void* context, const xmlChar* bytes, int count);
+    virtual void Warning(void* context, const char* format, va_list arguments);
+    virtual void Error(void* context, const char* format, va_list arguments);
+    // No longer the process's active interface.
+    virtual ~CNewSaxInterface();
+    // Fills the handler record and makes this the process's active interface.
+    virtual void Init();
+    virtual void SetTagTable(CTagTable* table) { table_ = table; }
+    virtual xmlSAXLocatorPtr GetLocator() const { return locator_; }
+    virtual void* GetLocatorContext() const { return context_; }
+    virtual xmlSAXHandler* GetHandler() { return &handler_; }
+    // Empty without locator or context.
+    virtual std::wstring GetPublicId() const;
+    virtual std::wstring GetSystemId() const;
+    // -1 without locator or context.
+    virtual int GetLineNumber() const;
+    virtual int GetColumnNumber() const;
+    virtual int GetDepth() const { return static_cast<int>(stack_.size()); }
+    // With a null name: whether any skip is active; otherwise whether the
+    // named element at the top of the skip is the one being skipped.
+    virtual bool IsSkipping(const wchar_t* name) const;
+    // Skips the named open element and its content; false when the element
+    // is not open or an outer skip already covers it.
+    virtual bool StartSkipping(const wchar_t* name);
+
+    CNewSaxInterface(const CNewSaxInterface&) = delete;
+    CNewSaxInterface& operator=(const CNewSaxInterface&) = delete;
+
+private:
+    int StackPosition(const wchar_t* name) const;
+    void EndSkipping();
+
+    std::wstring skipName_;
+    int skipDepth_ = -1;
+    xmlSAXLocatorPtr locator_ = nullptr;  // not owned: the parser's
+    xmlSAXHandler handler_ = {};
+    void* context_ = nullptr;             // not owned: the parser context
+    CTagTable* table_ = nullptr;          // not owned
+    std::vector<CTagItem*> stack_;        // not owned: items of the table, bottom first
+    CNewXmlArch* archive_;                // not owned
+};

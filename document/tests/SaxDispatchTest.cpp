@@ -1,0 +1,181 @@
+// Files read through the archive with a small grammar: what the handlers
+// see, what is skipped, and what is reported.
+
+#include "XmlFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Events = std::vector<std::wstring>;
+
+TEST(SaxDispatch, WellFormedFileReachesEveryHandlerWithCells)
+{
+    TempFolder folder;
+    ReadResult r = ReadWithTestTags(CopyFixture(folder, L"wellformed.xml"));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.errors, L"");
+    EXPECT_EQ(r.warnings, L"");
+    // Defaults come first, read attributes after; "F" keeps semicolons; the
+    // unknown Wrapper is transparent, so the second Section stands under Doc.
+    EXPECT_EQ(r.events, (Events{L"+Doc Version=2", L"+Section Kind=plain Name=One F=1;2;3", L"+Title",
+                                L"-Title=Caf\u00e9 & <bar> done", L"-Section", L"+Section Kind=plain Name=Two",
+                                L"+Note", L"-Note=second", L"-Section", L"-Doc"}));
+}
+
+TEST(SaxDispatch, MisplacedElementsAreSkippedWithTheirContent)
+{
+    TempFolder folder;
+    ReadResult r = ReadWithTestTags(CopyFixture(folder, L"misplaced.xml"));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.errors, L"");
+    EXPECT_EQ(r.warnings, L"Warning [line 4]: Misplaced tag Section is ignored.\r\n"
+                          L"Warning [line 10]: Misplaced tag Title is ignored.\r\n");
+    EXPECT_EQ(r.events, (Events{L"+Doc", L"+Section Kind=plain Name=One", L"+Title", L"-Title=shown", L"-Section",
+                                L"-Doc"}));
+}
+
+TEST(SaxDispatch, RootRegisteredUnderAParentIsSkippedWhole)
+{
+    TempFolder folder;
+    ReadResult r = ReadWithTestTags(CopyFixture(folder, L"rootwithparent.xml"));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.warnings, L"Warning [line 2]: Misplaced tag Section is ignored.\r\n");
+    EXPECT_TRUE(r.events.empty());
+}
+
+TEST(SaxDispatch, FileOfEightBytesOrLessIsParsed)
+{
+    TempFolder folder;
+    ReadResult r = ReadWithTestTags(CopyFixture(folder, L"tiny.xml"));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.errors, L"");
+    EXPECT_EQ(r.events, (Events{L"+Doc", L"-Doc"}));
+
+    std::wstring exact = folder.File(L"eight.xml");
+    WriteFileBytes(exact, "<Doc ></Doc>");  // 12 bytes: one creating call, one chunk
+    EXPECT_EQ(ReadWithTestTags(exact).events, (Events{L"+Doc", L"-Doc"}));
+    WriteFileBytes(exact, "<Doc  />");      // exactly 8 bytes
+    EXPECT_EQ(ReadWithTestTags(exact).events, (Events{L"+Doc", L"-Doc"}));
+}
+
+TEST(SaxDispatch, PrivateUseCharactersMapToControlCharacters)
+{
+    TempFolder folder;
+    ReadResult r = ReadWithTestTags(CopyFixture(folder, L"charmap.xml"));
+    EXPECT_EQ(r.code, 0);
+    // U+E001 -> 1, U+E00E -> 14 -> line feed, U+E01F -> 31, U+E000 (a zero)
+    // is left out, and a character reference to U+E009 gives a tab.
+    std::wstring title = std::wstring(L"-Title=a") + L'\x01' + L"b\nc" + L'\x1f' + L"de\tf";
+    ASSERT_EQ(r.events.size(), 6u);
+    EXPECT_EQ(r.events[3], title);
+}
+
+TEST(SaxDispatch, ExternalEntitiesAndDtdsAreNeverLoaded)
+{
+    TempFolder folder;
+    CopyFixture(folder, L"secret.txt");
+    CopyFixture(folder, L"outside.dtd");
+    for (const wchar_t* name : {L"external.xml", L"dtdentity.xml"}) {
+        ReadResult r = ReadWithTestTags(CopyFixture(folder, name));
+        std::wstring everything = r.errors + r.warnings;
+        for (const auto& e : r.events)
+            everything += e;
+        EXPECT_EQ(everything.find(L"TOP-SECRET"), std::wstring::npos) << name;
+        EXPECT_EQ(everything.find(L"DTD-"), std::wstring::npos) << name;
+        // The undefined entity is a reported failure, not silent success.
+        EXPECT_NE(r.code, 0) << name;
+        EXPECT_NE(r.errors.find(L"Error [Line "), std::wstring::npos) << name;
+    }
+    std::wstring errors = ReadWithTestTags(folder.File(L"external.xml")).errors;
+    EXPECT_EQ(errors.substr(0, 33), L"Error [Line 7]: External entity \"") << errors;
+    EXPECT_EQ(errors.substr(errors.size() - 28), L"secret.txt\" is not loaded.\r\n") << errors;
+}
+
+TEST(SaxDispatch, EntityExpansionBombIsRefused)
+{
+    TempFolder folder;
+    DWORD start = GetTickCount();
+    ReadResult r = ReadWithTestTags(CopyFixture(folder, L"laughs.xml"));
+    EXPECT_LT(GetTickCount() - start, 10000u);
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.errors.find(L"Error [Line "), std::wstring::npos);
+    for (const auto& e : r.events)
+        EXPECT_LT(e.size(), 100000u);
+}
+
+TEST(SaxDispatch, MalformedFilesAreReportedAsErrors)
+{
+    struct {
+        const wchar_t* fixture;
+        const wchar_t* firstError;
+    } cases[] = {
+        {L"unclosed.xml", L"Error [Line 5]: Opening and ending tag mismatch: Title line 0 and Section\r\n"},
+        {L"badutf8.xml", L"Error [Line 4]: Input is not proper UTF-8, indicate encoding !\nBytes: 0xC3 0x28 0x20 "
+                         L"0x62\r\nError [Line 4]: Parsing error occures.\r\n"},
+        {L"truncated.xml", L"Error [Line 4]: "},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        ReadResult r = ReadWithTestTags(CopyFixture(folder, c.fixture));
+        EXPECT_NE(r.code, 0) << c.fixture;
+        EXPECT_EQ(r.errors.substr(0, wcslen(c.firstError)), c.firstError) << c.fixture << L"\n" << r.errors;
+        // What the handlers read before the fault stays read.
+        ASSERT_GE(r.events.size(), 2u) << c.fixture;
+        EXPECT_EQ(r.events[0], L"+Doc");
+    }
+}
+
+TEST(SaxDispatch, UnclosedTagGivesTheExactLines)
+{
+    TempFolder folder;
+    ReadResult r = ReadWithTestTags(CopyFixture(folder, L"unclosed.xml"));
+    EXPECT_EQ(r.code, 8);
+    EXPECT_EQ(r.errors, L"Error [Line 5]: Opening and ending tag mismatch: Title line 0 and Section\r\n"
+                        L"Error [Line 5]: Parsing error occures.\r\n");
+    EXPECT_EQ(r.warnings, L"");
+}
+
+TEST(SaxDispatch, EmptyAndGarbageFilesFail)
+{
+    TempFolder folder;
+    struct {
+        const char* bytes;
+    } cases[] = {{""}, {"   "}, {"not xml at all"}, {"\xff\xfe\x00<"}, {"<Doc>"}};
+    for (const auto& c : cases) {
+        std::wstring path = folder.File(L"bad.xml");
+        WriteFileBytes(path, c.bytes);
+        ReadResult r = ReadWithTestTags(path);
+        EXPECT_NE(r.code, 0) << c.bytes;
+        EXPECT_FALSE(r.errors.empty()) << c.bytes;
+    }
+}
+
+TEST(SaxDispatch, HandlerCanSkipItsElement)
+{
+    TempFolder folder;
+    TestTags tags;
+    tags.skipSectionNamed = L"One";
+    std::wstring path = CopyFixture(folder, L"wellformed.xml");
+    CNewXmlArch archive(path.c_str(), kXmlModeRead, false);
+    archive.SetTagTable(&tags);
+    EXPECT_EQ(archive.Parse(nullptr), 0);
+    EXPECT_EQ(tags.events, (Events{L"+Doc Version=2", L"+Section Kind=plain Name=One F=1;2;3",
+                                   L"+Section Kind=plain Name=Two", L"+Note", L"-Note=second", L"-Section", L"-Doc"}));
+}
+
+TEST(SaxDispatch, TerminateStopsTheParse)
+{
+    TempFolder folder;
+    TestTags tags;
+    tags.terminateAtTitle = true;
+    std::wstring path = CopyFixture(folder, L"wellformed.xml");
+    CNewXmlArch archive(path.c_str(), kXmlModeRead, false);
+    archive.SetTagTable(&tags);
+    EXPECT_EQ(archive.Parse(nullptr), 1);
+    EXPECT_EQ(archive.GetWarningText(), L"Warning [line 4]: The parser is terminated.\r\n");
+    EXPECT_EQ(tags.events.back(), L"+Title");
+    EXPECT_LE(tags.events.size(), 4u);
+}
+
+} // namespace
