@@ -1,0 +1,34 @@
+#pragma once
+// Ownership of decoded picture blocks (RasterImage: a 12-byte header, then
+// height rows of bytesPerRow bytes), allocated as byte arrays.
+
+#include "imagelib/RasterImageApi.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+struct RasterImageDeleter {
+    void operator()(RasterImage* image) const;
+};
+
+// A block that belongs to whoever holds the pointer.
+using RasterImagePtr = std::unique_ptr<RasterImage, RasterImageDeleter>;
+
+// Header plus rows; 0 for a damaged header (negative sizes, rows shorter
+// than 4 bytes a pixel, or a total beyond 2 GB).
+size_t RasterImageByteSize(const RasterImage* image);
+
+// An uninitialised block of that many bytes, or null when the size cannot
+// hold a header or the allocation fails.
+RasterImagePtr AllocateRasterImage(size_t byteSize);
+
+// A new copy of the whole block, or null.
+RasterImagePtr CopyRasterImage(const RasterImage* image);
+
+// A new block of the same header whose every pixel is gray =
+// (blue + green + red) / 3, the fourth byte 0; null for no picture.
+RasterImagePtr MakeGrayscaleCopy(const RasterImage* image);
+
+// Frees a block handed over as a plain pointer.
+void FreeRasterImage(RasterImage* image);
