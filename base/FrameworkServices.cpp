@@ -1,28 +1,10 @@
 #include "base/FrameworkServices.h"
 
-#include <shlobj.h>
-
-namespace {
-
-std::wstring WithTrailingBackslash(std::wstring folder)
-{
-    if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/')
-        folder += L'\\';
-    return folder;
-}
-
-} // namespace
+#include "base/FileHelpers.h"
 
 std::wstring GetSettingsFolder()
 {
-    wchar_t path[MAX_PATH] = {};
-    if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
-                                   SHGFP_TYPE_CURRENT, path)) && path[0])
-        return WithTrailingBackslash(path);
-    DWORD n = GetEnvironmentVariableW(L"TEMP", path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
-        return std::wstring();
-    return WithTrailingBackslash(path);
+    return GetLocalAppDataFolder();
 }
 
 HWND GetActiveChildFrame()

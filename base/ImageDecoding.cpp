@@ -1,20 +1,20 @@
 #include "base/ImageDecoding.h"
 
 #include "base/FrameworkServices.h"
+#include "base/TextEncoding.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 std::string ToUtf8(const std::wstring& text)
 {
-    if (text.empty())
-        return std::string();
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    if (n <= 0)
-        return std::string();
-    std::string utf8(size_t(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), utf8.data(), n, nullptr, nullptr);
+    std::string utf8;
+    if (char* converted = text.empty() ? nullptr : WideToUtf8Alloc(text.c_str(), int(text.size()), nullptr)) {
+        utf8 = converted;
+        free(converted);
+    }
     return utf8;
 }
 

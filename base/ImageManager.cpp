@@ -1,6 +1,6 @@
 #include "base/ImageManager.h"
 
-#include "base/FrameworkServices.h"
+#include "base/FileHelpers.h"
 #include "base/ImageDecoding.h"
 
 #include <cstdio>
@@ -35,7 +35,7 @@ CImageManager::CImageManager(const ImageManagerSetup& setup)
     runPrefix_ = prefix;
     srand(unsigned(clock()));
 
-    PrepareCacheFolder(setup.cacheParentFolder.empty() ? GetSettingsFolder() : setup.cacheParentFolder);
+    PrepareCacheFolder(setup.cacheParentFolder.empty() ? GetLocalAppDataFolder() : setup.cacheParentFolder);
 }
 
 CImageManager::~CImageManager()

@@ -4,7 +4,9 @@
 #include "base/ImageManager.h"
 
 #include "base/FrameworkServices.h"
+#include "base/FileHelpers.h"
 #include "base/ImageDecoding.h"
+#include "base/PathUtils.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,27 +15,11 @@
 
 namespace {
 
-bool IsExistingFile(const std::wstring& path)
-{
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::wstring WithTrailingBackslash(std::wstring folder)
 {
     if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/')
         folder += L'\\';
     return folder;
-}
-
-// The extension after the last "." of the file name part; empty when none.
-std::wstring FileExtension(const std::wstring& path)
-{
-    size_t slash = path.find_last_of(L"\\/");
-    size_t dot = path.rfind(L'.');
-    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
-        return std::wstring();
-    return path.substr(dot + 1);
 }
 
 std::string FormatNameForLibrary(const std::wstring& name)
@@ -90,7 +76,7 @@ bool SameContent(const std::wstring& a, const std::wstring& b)
 bool ChooseCopyTarget(const std::wstring& folder, const std::wstring& fileName,
                       const std::wstring& source, std::wstring& target, bool& present)
 {
-    std::wstring extension = FileExtension(fileName);
+    std::wstring extension = GetPathExtension(fileName);
     std::wstring stem = extension.empty() ? fileName : fileName.substr(0, fileName.size() - extension.size() - 1);
     std::wstring base = WithTrailingBackslash(folder);
     for (int n = 1; n < 10000; ++n) {
@@ -208,7 +194,7 @@ bool CImageManager::EncodeImage(uint32_t id, ImageExportRequest* request)
     }
     std::wstring format = request->formatName_;
     if (format.empty())
-        format = FileExtension(path);
+        format = GetPathExtension(path);
     if (format.empty())
         format = L"jpg";
 
@@ -237,7 +223,7 @@ std::wstring CImageManager::CopyImageFile(uint32_t id, const std::wstring& folde
     if (source.empty() || fileName.empty() || folder.empty() ||
         !ChooseCopyTarget(folder, fileName, source, target, present))
         return std::wstring();
-    if (!present && !CopyFileW(source.c_str(), target.c_str(), FALSE))
+    if (!present && !CopyFileTo(target, source))
         return std::wstring();
     return target;
 }
@@ -254,9 +240,9 @@ std::wstring CImageManager::MoveCachedImageTo(uint32_t id, const std::wstring& f
         return std::wstring();
     if (present && SameFile(target, source))
         return target;
-    if (!present && !CopyFileW(source.c_str(), target.c_str(), FALSE))
+    if (!present && !CopyFileTo(target, source))
         return std::wstring();
-    if (DeleteFileW(source.c_str()))
+    if (RemoveFile(source))
         ownCacheFiles_.erase(source);
     AddImageFile(target);
     return target;
@@ -270,11 +256,11 @@ std::wstring CImageManager::CopyImageIntoCache(uint32_t id)
         return source;
     if (source.empty() || cacheFolder_.empty())
         return std::wstring();
-    std::wstring extension = FileExtension(GetImageFileName(id));
+    std::wstring extension = GetPathExtension(GetImageFileName(id));
     if (extension.empty())
         extension = L"bmp";
     std::wstring target = cacheFolder_ + MakeCacheFileName(extension.c_str()) + L"." + extension;
-    if (!CopyFileW(source.c_str(), target.c_str(), FALSE))
+    if (!CopyFileTo(target, source))
         return std::wstring();
     ownCacheFiles_.insert(target);
     return target;
@@ -285,7 +271,7 @@ void CImageManager::DeleteOwnCacheFiles()
     // Only the files this run made: another running instance's files stay.
     for (const std::wstring& path : ownCacheFiles_) {
         if (IsInCacheFolder(path) && path.compare(cacheFolder_.size(), runPrefix_.size(), runPrefix_) == 0)
-            DeleteFileW(path.c_str());
+            RemoveFile(path);
     }
     ownCacheFiles_.clear();
 }
@@ -330,7 +316,7 @@ bool CImageManager::ExtractConfigFile(HMODULE module, const wchar_t* name)
     complete = CloseHandle(file) && complete;
     // A cut configuration file would be read as a whole one.
     if (!complete)
-        DeleteFileW(path.c_str());
+        RemoveFile(path);
     return complete;
 }
 
@@ -339,5 +325,5 @@ bool CImageManager::DeleteConfigFile(const wchar_t* name)
     std::wstring folder = GetDataFolder();
     if (folder.empty() || !name || !*name)
         return false;
-    return DeleteFileW((folder + name).c_str()) != 0;
+    return RemoveFile(folder + name);
 }

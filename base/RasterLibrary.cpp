@@ -1,24 +1,8 @@
 #include "base/RasterLibrary.h"
 
-#include <vector>
+#include "base/ModuleInfo.h"
 
 namespace {
-
-std::wstring ProgramFolder()
-{
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
-        if (n == 0)
-            return std::wstring();
-        if (n < buffer.size()) {
-            std::wstring path(buffer.data(), n);
-            size_t slash = path.find_last_of(L"\\/");
-            return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
 
 bool IsAbsolutePath(const std::wstring& path)
 {
@@ -37,7 +21,7 @@ void Resolve(HMODULE module, const char* name, Entry& entry)
 
 std::wstring RasterLibraryPathInProgramFolder(const wchar_t* fileName)
 {
-    std::wstring folder = ProgramFolder();
+    std::wstring folder = GetModuleFolder();
     return folder.empty() ? std::wstring() : folder + fileName;
 }
 

@@ -1,0 +1,161 @@
+#include "base/DynamicLibrary.h"
+#include "base/FileHelpers.h"
+#include "base/ModuleInfo.h"
+#include "base/ShellHelpers.h"
+#include "TempFolder.h"
+
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+
+namespace {
+
+void WriteFile(const std::wstring& path, const std::string& data)
+{
+    std::ofstream out(path.c_str(), std::ios::binary);
+    out << data;
+}
+
+std::string ReadFile(const std::wstring& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool IsFolder(const std::wstring& path)
+{
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace
+
+TEST(FileHelpers, IsExistingFileWantsARegularFile)
+{
+    TempFolder dir;
+    const std::wstring file = dir.File(L"Gr\u00fc\u00dfe \u4e2d.txt");
+    WriteFile(file, "x");
+    EXPECT_TRUE(IsExistingFile(file));
+    EXPECT_FALSE(IsExistingFile(dir.File(L"missing.txt")));
+    EXPECT_FALSE(IsExistingFile(dir.Path()));
+    EXPECT_FALSE(IsExistingFile(L""));
+}
+
+TEST(FileHelpers, GetFileSizeByNameIsZeroForMissingFile)
+{
+    TempFolder dir;
+    WriteFile(dir.File(L"data.bin"), std::string(12345, 'q'));
+    WriteFile(dir.File(L"empty.bin"), "");
+    EXPECT_EQ(GetFileSizeByName(dir.File(L"data.bin")), 12345u);
+    EXPECT_EQ(GetFileSizeByName(dir.File(L"empty.bin")), 0u);
+    EXPECT_EQ(GetFileSizeByName(dir.File(L"missing.bin")), 0u);
+    EXPECT_EQ(GetFileSizeByName(L""), 0u);
+}
+
+TEST(FileHelpers, RemoveFileDeletesOnlyWhatExists)
+{
+    TempFolder dir;
+    const std::wstring file = dir.File(L"old.txt");
+    WriteFile(file, "x");
+    EXPECT_TRUE(RemoveFile(file));
+    EXPECT_FALSE(IsExistingFile(file));
+    EXPECT_FALSE(RemoveFile(file));
+    EXPECT_FALSE(RemoveFile(L""));
+}
+
+TEST(FileHelpers, MakeFolderReportsTheErrorNumber)
+{
+    TempFolder dir;
+    const std::wstring folder = dir.File(L"Images \u00e9t\u00e9");
+    EXPECT_EQ(MakeFolder(folder), 0);
+    EXPECT_TRUE(IsFolder(folder));
+    EXPECT_EQ(MakeFolder(folder), EEXIST);
+    EXPECT_EQ(MakeFolder(dir.File(L"no\\such\\parent")), ENOENT);
+    EXPECT_EQ(MakeFolder(L""), -1);
+}
+
+TEST(FileHelpers, CopyFileToOverwritesTheTarget)
+{
+    TempFolder dir;
+    const std::wstring source = dir.File(L"source.txt");
+    const std::wstring target = dir.File(L"target \u4e2d.txt");
+    WriteFile(source, "new contents");
+    EXPECT_TRUE(CopyFileTo(target, source));
+    EXPECT_EQ(ReadFile(target), "new contents");
+
+    WriteFile(target, "old contents that are longer");
+    EXPECT_TRUE(CopyFileTo(target, source));
+    EXPECT_EQ(ReadFile(target), "new contents");
+    EXPECT_EQ(ReadFile(source), "new contents");
+}
+
+TEST(FileHelpers, CopyFileToFailsWithoutHarmingTheTarget)
+{
+    TempFolder dir;
+    const std::wstring target = dir.File(L"target.txt");
+    WriteFile(target, "keep me");
+    EXPECT_FALSE(CopyFileTo(target, dir.File(L"missing.txt")));
+    EXPECT_EQ(ReadFile(target), "keep me");
+    EXPECT_FALSE(CopyFileTo(dir.File(L"no-folder\\copy.txt"), target));
+    EXPECT_FALSE(CopyFileTo(L"", target));
+}
+
+TEST(FileHelpers, LocalAppDataFolderExistsWithTrailingBackslash)
+{
+    const std::wstring folder = GetLocalAppDataFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), L'\\');
+    EXPECT_TRUE(IsFolder(folder));
+}
+
+TEST(DynamicLibrary, LoadsAndCallsAnExportedEntry)
+{
+    const std::wstring path = GetModuleFolder() + L"probe_library.dll";
+    HMODULE module = LoadModule(path.c_str());
+    ASSERT_NE(module, nullptr);
+    using Answer = int (*)();
+    auto answer = reinterpret_cast<Answer>(reinterpret_cast<void (*)()>(GetModuleProc(module, L"ProbeAnswer")));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer(), 42);
+    EXPECT_EQ(GetModuleProc(module, L"NoSuchEntry"), nullptr);
+    EXPECT_EQ(GetModuleProc(module, L""), nullptr);
+    EXPECT_EQ(GetModuleProc(nullptr, L"ProbeAnswer"), nullptr);
+    EXPECT_TRUE(FreeModule(module));
+}
+
+TEST(DynamicLibrary, MissingLibraryGivesNull)
+{
+    TempFolder dir;
+    EXPECT_EQ(LoadModule(dir.File(L"missing.dll").c_str()), nullptr);
+    EXPECT_EQ(LoadModule(L""), nullptr);
+    EXPECT_EQ(LoadModule(nullptr), nullptr);
+    EXPECT_FALSE(FreeModule(nullptr));
+}
+
+TEST(ShellHelpers, OpenWithShellFailsForEmptyOrMissingPath)
+{
+    TempFolder dir;
+    EXPECT_FALSE(OpenWithShell(L"", L"", SW_SHOWNORMAL));
+    EXPECT_FALSE(OpenWithShell(dir.File(L"missing.kvd"), L"", SW_SHOWNORMAL));
+}
+
+TEST(ShellHelpers, ClipboardImageTypeNames)
+{
+    struct Case { UINT format; bool known; const char* name; };
+    const Case cases[] = {
+        {CF_BITMAP, true, "BMP"},
+        {CF_TIFF, true, "TIFF"},
+        {CF_DIB, true, "DIB"},
+        {CF_DIBV5, false, "unchanged"},
+        {CF_TEXT, false, "unchanged"},
+        {CF_UNICODETEXT, false, "unchanged"},
+    };
+    for (const Case& c : cases) {
+        std::string name = "unchanged";
+        EXPECT_EQ(GetClipboardImageTypeName(c.format, name), c.known) << c.format;
+        EXPECT_EQ(name, c.name);
+    }
+}

@@ -1,0 +1,32 @@
+#include "base/FontSizes.h"
+
+#include <gtest/gtest.h>
+
+TEST(FontSizes, StepThroughTheStandardTable)
+{
+    struct Case {
+        int size, next, prev;
+    } const cases[] = {
+        {1, 6, 1},     {5, 6, 5},     {6, 8, 6},     {7, 8, 6},     {8, 9, 6},     {10, 11, 9},
+        {12, 14, 11},  {13, 14, 12},  {28, 36, 26},  {30, 36, 28},  {36, 48, 28},  {47, 48, 36},
+        {48, 72, 36},  {71, 72, 48},  {72, 72, 48},  {73, 72, 72},  {200, 72, 72}, {0, 6, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetNextFontSize(c.size), c.next) << "next of " << c.size;
+        EXPECT_EQ(GetPrevFontSize(c.size), c.prev) << "previous of " << c.size;
+    }
+}
+
+TEST(FontSizes, GrowingFromTheSmallestVisitsEveryStandardSize)
+{
+    const int expected[] = {6, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+    int size = 6;
+    for (size_t i = 1; i < std::size(expected); ++i) {
+        size = GetNextFontSize(size);
+        EXPECT_EQ(size, expected[i]);
+    }
+    for (size_t i = std::size(expected) - 1; i-- > 0;) {
+        size = GetPrevFontSize(size);
+        EXPECT_EQ(size, expected[i]);
+    }
+}

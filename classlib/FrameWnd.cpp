@@ -1,0 +1,3 @@
+#include "classlib/FrameWnd.h"
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
