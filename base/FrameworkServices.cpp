@@ -1,6 +1,8 @@
 #include "base/FrameworkServices.h"
 
 #include "base/FileHelpers.h"
+#include "classlib/WinThread.h"
+#include "classlib/Wnd.h"
 
 std::wstring GetSettingsFolder()
 {
@@ -9,7 +11,9 @@ std::wstring GetSettingsFolder()
 
 HWND GetActiveChildFrame()
 {
-    HWND mainWindow = GetActiveWindow();
+    // A program without the class library's main window still has its active window.
+    CWnd* main = AfxGetMainWnd();
+    HWND mainWindow = main ? main->m_hWnd : GetActiveWindow();
     if (!mainWindow)
         return nullptr;
     HWND client = FindWindowExW(mainWindow, nullptr, L"MDIClient", nullptr);

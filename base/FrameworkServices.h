@@ -10,5 +10,6 @@
 // with a trailing backslash; empty when neither is known.
 std::wstring GetSettingsFolder();
 
-// The active MDI child of the current thread's active main window, or null.
+// The active MDI child of the current thread's main window (the class
+// library's, else the thread's active window), or null.
 HWND GetActiveChildFrame();

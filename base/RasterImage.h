@@ -1,6 +1,8 @@
 #pragma once
-// Ownership of decoded picture blocks (RasterImage: a 12-byte header, then
-// height rows of bytesPerRow bytes), allocated as byte arrays.
+// A decoded picture as one heap block: the RasterImage header of the raster
+// library's contract, then height rows of bytesPerRow bytes; each pixel is
+// blue, green, red, 0. Allocated as a byte array and freed by whoever
+// receives it; RasterImagePtr says so in the type.
 
 #include "imagelib/RasterImageApi.h"
 

@@ -7,7 +7,8 @@
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
 public:
-    CFrameWnd() = default;
+    CFrameWnd();
+    ~CFrameWnd() override;
 
     BOOL IsFrameWnd() const override { return TRUE; }
 

@@ -7,6 +7,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <vector>
+
+class CFrameWnd;
 class CWinThread;
 class CWnd;
 
@@ -23,6 +26,10 @@ struct AFX_THREAD_STATE {
     MSG m_lastSentMsg{};
     // The message last pumped on this thread (AfxPumpMessage).
     MSG m_msgCur{};
+
+    // Every frame window object of this thread (not owned), so that idle
+    // processing reaches frames outside the main window (floating bars).
+    std::vector<CFrameWnd*> m_frameList;
 
     CHandleMap m_wndMap;
     CHandleMap m_dcMap;

@@ -7,7 +7,9 @@
 
 #include <process.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
@@ -71,12 +73,20 @@ unsigned __stdcall CWinThread::ThreadEntry(void* pParam)
     ::PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
 
     UINT nResult;
-    if (pThread->m_pfnThreadProc) {
-        nResult = pThread->m_pfnThreadProc(pThread->m_pThreadParams);
-    } else if (pThread->InitInstance()) {
-        nResult = (UINT)pThread->Run();
-    } else {
-        nResult = (UINT)pThread->ExitInstance();
+    try {
+        if (pThread->m_pfnThreadProc) {
+            nResult = pThread->m_pfnThreadProc(pThread->m_pThreadParams);
+        } else if (pThread->InitInstance()) {
+            nResult = (UINT)pThread->Run();
+        } else {
+            nResult = (UINT)pThread->ExitInstance();
+        }
+    } catch (CException* e) {
+        // An escaped exception ends this thread, not the program.
+        if (!e->IsKindOf(RUNTIME_CLASS(CUserException)))
+            e->ReportError(MB_ICONEXCLAMATION);
+        e->Delete();
+        nResult = (UINT)-1;
     }
     if (pThread->m_bAutoDelete)
         pThread->Delete();
@@ -165,6 +175,22 @@ BOOL CWinThread::OnIdle(LONG lCount)
         if (pMainWnd && pMainWnd->m_hWnd && ::IsWindowVisible(pMainWnd->m_hWnd) && !::IsIconic(pMainWnd->m_hWnd)) {
             AfxCallWndProc(pMainWnd, pMainWnd->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
             pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        }
+        // Other visible frames of the thread too (floating bars' frames);
+        // a handler may create or destroy frames, so walk a copy and check
+        // each one is still alive.
+        const std::vector<CFrameWnd*> frames = AfxGetThreadState()->m_frameList;
+        for (CFrameWnd* pFrame : frames) {
+            const auto& live = AfxGetThreadState()->m_frameList;
+            if (std::find(live.begin(), live.end(), pFrame) == live.end())
+                continue;
+            HWND hWnd = pFrame->m_hWnd;
+            if (!hWnd || pFrame == pMainWnd || !::IsWindowVisible(hWnd))
+                continue;
+            if (pMainWnd && pMainWnd->m_hWnd && ::IsChild(pMainWnd->m_hWnd, hWnd))
+                continue;   // reached through the main window already
+            AfxCallWndProc(pFrame, hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+            CWnd::SendMessageToDescendants(hWnd, WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
         }
         return TRUE;
     }

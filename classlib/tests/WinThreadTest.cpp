@@ -94,6 +94,32 @@ TEST(WinThreadLoop, HiddenMainWindowGetsNoIdleUpdate)
     main.DestroyWindow();
 }
 
+TEST(WinThreadLoop, IdleUpdateReachesFloatingFramesOnce)
+{
+    CIdleMain main;
+    ASSERT_TRUE(CreateTopLevel(main, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    CFrameWnd childFrame;     // inside the main window
+    ASSERT_TRUE(CreateChild(childFrame, main, 1, nullptr, 0, {0, 0, 100, 100}));
+    CIdleBar childBar;
+    ASSERT_TRUE(CreateChild(childBar, childFrame, 2));
+    CFrameWnd floating;       // a popup owned by the main window
+    ASSERT_TRUE(floating.CreateEx(0, TestWndClass(), L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 50, main.m_hWnd, nullptr));
+    CIdleBar floatingBar;
+    ASSERT_TRUE(CreateChild(floatingBar, floating, 3));
+    CFrameWnd hidden;
+    ASSERT_TRUE(hidden.CreateEx(0, TestWndClass(), L"", WS_POPUP, 0, 0, 100, 50, main.m_hWnd, nullptr));
+    CIdleBar hiddenBar;
+    ASSERT_TRUE(CreateChild(hiddenBar, hidden, 4));
+
+    CWinThread thread;
+    thread.m_pMainWnd = &main;
+    thread.OnIdle(0);
+    EXPECT_EQ(1, childBar.idleUpdates);
+    EXPECT_EQ(1, floatingBar.idleUpdates);
+    EXPECT_EQ(0, hiddenBar.idleUpdates);
+    main.DestroyWindow();
+}
+
 namespace {
 
 std::atomic<int> g_pings{0};
@@ -183,4 +209,36 @@ TEST(WinThreadStart, WorkerThreadKeptByItsCaller)
 TEST(WinThreadStart, RefusesAClassThatIsNoThread)
 {
     EXPECT_EQ(nullptr, AfxBeginThread(RUNTIME_CLASS(CWnd)));
+}
+
+namespace {
+
+std::atomic<bool> g_throwingDeleted{false};
+
+class CThrowingThread : public CWinThread {
+    DECLARE_DYNCREATE(CThrowingThread)
+public:
+    ~CThrowingThread() override { g_throwingDeleted = true; }
+    BOOL InitInstance() override { AfxThrowUserException(); }
+};
+
+IMPLEMENT_DYNCREATE(CThrowingThread, CWinThread)
+
+}  // namespace
+
+TEST(WinThreadStart, ExceptionEndsOnlyItsThread)
+{
+    g_throwingDeleted = false;
+    CWinThread* pThread = AfxBeginThread(RUNTIME_CLASS(CThrowingThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(nullptr, pThread);
+    HANDLE h = nullptr;
+    ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), pThread->m_hThread, ::GetCurrentProcess(), &h, 0, FALSE,
+                                  DUPLICATE_SAME_ACCESS));
+    UniqueHandle thread(h);
+    pThread->ResumeThread();
+    ASSERT_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(h, 5000));
+    DWORD exitCode = 0;
+    ::GetExitCodeThread(h, &exitCode);
+    EXPECT_EQ((DWORD)-1, exitCode);
+    EXPECT_TRUE(g_throwingDeleted.load());
 }
