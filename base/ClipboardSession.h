@@ -1,0 +1,45 @@
+#pragma once
+// One open-clipboard exchange: open, read or write text and data blocks,
+// close. One object per use, on the caller's stack.
+
+#include <windows.h>
+#include <string>
+
+bool ClipboardHasFormat(UINT format);
+
+// The text of a clipboard block up to its terminator or, without one, up to
+// the block's end (an odd last byte of a wide block is dropped).
+std::wstring WideTextInBlock(const void* bytes, size_t size);
+std::string AnsiTextInBlock(const void* bytes, size_t size);
+
+class ClipboardSession {
+public:
+    ClipboardSession() = default;
+    ~ClipboardSession();  // closes a clipboard left open
+    ClipboardSession(const ClipboardSession&) = delete;
+    ClipboardSession& operator=(const ClipboardSession&) = delete;
+
+    bool Open(HWND owner = nullptr);
+    bool Close();
+    bool Empty();
+    bool IsOpen() const { return open_; }
+
+    // Bytes of the format's data; for CF_ENHMETAFILE the metafile's bits. 0 when absent.
+    size_t GetDataSize(UINT format) const;
+    // Copies at most size bytes of the format's data into buffer.
+    bool GetData(UINT format, void* buffer, size_t size) const;
+    // Hands the clipboard a copy of the bytes; the caller keeps its own.
+    bool SetData(UINT format, const void* bytes, size_t size);
+
+    // Never reads past the end of the block, terminator or not.
+    bool GetUnicodeText(std::wstring& text) const;
+    bool SetUnicodeText(const std::wstring& text);
+    // CF_TEXT in the code page of CF_LOCALE when offered, else of the process;
+    // charset (when asked) gets that code page's character set, -1 if it has none.
+    bool GetAnsiText(std::wstring& text, int* charset = nullptr) const;
+    // charset -1: the process's ANSI code page and no CF_LOCALE.
+    bool SetAnsiText(const std::wstring& text, int charset = -1);
+
+private:
+    bool open_ = false;
+};
