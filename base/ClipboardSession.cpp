@@ -40,7 +40,7 @@ struct LocaleSearch {
     UINT codePage;
     LCID found;
 };
-LocaleSearch* g_localeSearch = nullptr;  // EnumSystemLocalesW passes no context
+thread_local LocaleSearch* g_localeSearch = nullptr;  // EnumSystemLocalesW passes no context
 
 BOOL CALLBACK CheckLocale(LPWSTR name)
 {
@@ -54,7 +54,7 @@ BOOL CALLBACK CheckLocale(LPWSTR name)
 LCID FindLocaleOfCodePage(UINT codePage)
 {
     LocaleSearch search = {codePage, 0};
-    g_localeSearch = &search;  // clipboard work runs on the user-interface thread only
+    g_localeSearch = &search;
     EnumSystemLocalesW(CheckLocale, LCID_INSTALLED);
     g_localeSearch = nullptr;
     return search.found;

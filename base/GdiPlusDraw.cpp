@@ -1,12 +1,9 @@
 #include "base/GdiPlusDraw.h"
 
 #include "base/BitmapHolder.h"
-#include "base/Geometry.h"
 #include "base/FontData.h"
 #include "base/GdiPlusStyles.h"
-
-#include <algorithm>
-#include <cmath>
+#include "base/Geometry.h"
 
 using namespace Gdiplus;
 

@@ -63,6 +63,19 @@ TEST(WinThreadOwnerTest, DestructorStopsEveryWorker)
     EXPECT_TRUE(second.finished);
 }
 
+TEST(WinThreadOwnerTest, DestructorWaitsForMoreWorkersThanOneWaitTakes)
+{
+    constexpr int kWorkers = MAXIMUM_WAIT_OBJECTS + 6;
+    auto owner = std::make_unique<CQVWinThreadOwner>();
+    auto states = std::make_unique<WorkerState[]>(kWorkers);
+    for (int i = 0; i < kWorkers; ++i)
+        StartWorker(*owner, states[i]);
+    WaitUntilWorking(states[kWorkers - 1]);
+    owner.reset();
+    for (int i = 0; i < kWorkers; ++i)
+        EXPECT_TRUE(states[i].finished) << i;
+}
+
 TEST(WinThreadOwnerTest, DestructorWithoutThreadsReturnsAtOnce)
 {
     const DWORD start = GetTickCount();

@@ -485,3 +485,131 @@ TEST(WndModal, QuitEndsTheModalLoopAndIsKeptForTheOuterLoop)
     EXPECT_EQ(9u, msg.wParam);
     wnd.DestroyWindow();
 }
+
+// ---- Notifications and control colours ----
+
+namespace {
+
+enum : UINT { IDC_NOTIFIER = 1101 };
+
+class CNotifyChild : public CWnd {
+public:
+    BOOL passOn = FALSE;
+    int reflected = 0;
+    HBRUSH brush = nullptr;
+    afx_msg BOOL OnReflectedClick(NMHDR*, LRESULT* pResult)
+    {
+        ++reflected;
+        *pResult = 5;
+        return !passOn;
+    }
+    afx_msg HBRUSH CtlColor(CDC*, UINT nCtlColor)
+    {
+        lastCtlColor = nCtlColor;
+        return brush;
+    }
+    UINT lastCtlColor = 99;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNotifyChild, CWnd)
+    ON_NOTIFY_REFLECT_EX(NM_CLICK, OnReflectedClick)
+    ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+class CNotifyParent : public CWnd {
+public:
+    int clicks = 0;
+    int tips = 0;
+    afx_msg void OnChildClick(NMHDR* pNMHDR, LRESULT* pResult)
+    {
+        ++clicks;
+        EXPECT_EQ((UINT)NM_CLICK, pNMHDR->code);
+        *pResult = 7;
+    }
+    afx_msg BOOL OnNeedText(UINT, NMHDR*, LRESULT*)
+    {
+        ++tips;
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNotifyParent, CWnd)
+    ON_NOTIFY(NM_CLICK, IDC_NOTIFIER, OnChildClick)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnNeedText)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(WndReflection, NotificationsGoToTheChildThenTheParent)
+{
+    struct Case {
+        BOOL passOn;
+        int parentClicks;
+        LRESULT result;
+    };
+    for (const Case& c : {Case{FALSE, 0, 5}, Case{TRUE, 1, 7}}) {
+        CNotifyParent parent;
+        ASSERT_TRUE(CreateTopLevel(parent));
+        CNotifyChild child;
+        ASSERT_TRUE(CreateChild(child, parent, IDC_NOTIFIER));
+        child.passOn = c.passOn;
+        NMHDR hdr{child.m_hWnd, IDC_NOTIFIER, (UINT)NM_CLICK};
+        EXPECT_EQ(c.result, parent.SendMessage(WM_NOTIFY, IDC_NOTIFIER, (LPARAM)&hdr));
+        EXPECT_EQ(1, child.reflected);
+        EXPECT_EQ(c.parentClicks, parent.clicks);
+
+        // A tooltip control (id 0) asking for text about any tool.
+        HWND hTip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, 0, 0, 0, 0, parent.m_hWnd, nullptr,
+                                      nullptr, nullptr);
+        NMTTDISPINFOW info{};
+        info.hdr = {hTip, (UINT_PTR)child.m_hWnd, (UINT)TTN_NEEDTEXTW};
+        parent.SendMessage(WM_NOTIFY, 0, (LPARAM)&info);
+        EXPECT_EQ(1, parent.tips);
+        parent.DestroyWindow();
+    }
+}
+
+TEST(WndReflection, ControlColourComesFromTheChildWhenItGivesOne)
+{
+    CWnd parent;
+    ASSERT_TRUE(CreateTopLevel(parent));
+    CNotifyChild child;
+    ASSERT_TRUE(CreateChild(child, parent, IDC_NOTIFIER));
+    HDC hDC = ::GetDC(child.m_hWnd);
+    CBrush own(RGB(1, 2, 3));
+
+    child.brush = (HBRUSH)own.m_hObject;
+    EXPECT_EQ((LRESULT)own.m_hObject, parent.SendMessage(WM_CTLCOLORSTATIC, (WPARAM)hDC, (LPARAM)child.m_hWnd));
+    EXPECT_EQ((UINT)CTLCOLOR_STATIC, child.lastCtlColor);
+
+    child.brush = nullptr;      // no brush: the parent's default answer
+    LRESULT fallback = parent.SendMessage(WM_CTLCOLOREDIT, (WPARAM)hDC, (LPARAM)child.m_hWnd);
+    EXPECT_EQ((UINT)CTLCOLOR_EDIT, child.lastCtlColor);
+    EXPECT_NE((LRESULT)own.m_hObject, fallback);
+    EXPECT_NE(0, fallback);
+    ::ReleaseDC(child.m_hWnd, hDC);
+    parent.DestroyWindow();
+}
+
+TEST(WndClasses, RegisteredOnceByTheirAttributes)
+{
+    HCURSOR cross = ::LoadCursorW(nullptr, IDC_CROSS);
+    std::wstring first = AfxRegisterWndClass(CS_DBLCLKS, cross);
+    std::wstring again = AfxRegisterWndClass(CS_DBLCLKS, cross);
+    std::wstring other = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW, cross);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+    WNDCLASSW wc{};
+    ASSERT_TRUE(::GetClassInfoW(::GetModuleHandleW(nullptr), first.c_str(), &wc));
+    EXPECT_EQ((UINT)CS_DBLCLKS, wc.style);
+    EXPECT_EQ(cross, wc.hCursor);
+
+    WNDCLASSW mine{};
+    mine.lpfnWndProc = ::DefWindowProcW;
+    mine.hInstance = ::GetModuleHandleW(nullptr);
+    mine.lpszClassName = L"QuilletTestClass";
+    EXPECT_TRUE(AfxRegisterClass(&mine));
+    EXPECT_TRUE(AfxRegisterClass(&mine));   // already there is fine
+}
