@@ -242,7 +242,8 @@ void RtfWriter::WriteText(CQVFile& output, const wchar_t* chars, int count, unsi
                 std::snprintf(scratch, sizeof scratch, "\\'%02x", byte);
                 out += scratch;
             } else {
-                out += '?';
+                // "?" escaped: some readers skip a whole word of literal text after \u.
+                out += "\\'3f";
             }
         } else if (c == L'\t') {
             out += "\\tab ";

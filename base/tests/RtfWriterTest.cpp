@@ -36,13 +36,13 @@ const WriterCase kWriterCases[] = {
     // Chinese has no one-byte form in GB2312: a "?" stands in, so the Latin text after it survives.
     {"DoubleByteCharacterGetsQuestionMark", L"\u4e2d\u6587ab", {{2, 12, 0, "SimSun", 134, kBlack}, {2, 12, 0, "Arial", 0, kBlack}},
      "{\\rtf1\\ansi {\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}{\\f1\\fnil\\fcharset0 Arial;}}\n"
-     "{\\colortbl\\red0\\green0\\blue0;}\n\\f0\\fs24\\cf0 \\u20013?\\u25991?\\f1 ab}"},
+     "{\\colortbl\\red0\\green0\\blue0;}\n\\f0\\fs24\\cf0 \\u20013\\'3f\\u25991\\'3f\\f1 ab}"},
     {"CodeUnitsAboveSignedRangeAreNegative", L"\uff01\u20ac", {{2, 12, 0, "Arial", 0, kBlack}},
      "{\\rtf1\\ansi {\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\n{\\colortbl\\red0\\green0\\blue0;}\n"
-     "\\f0\\fs24\\cf0 \\u-255?\\u8364\\'80}"},
+     "\\f0\\fs24\\cf0 \\u-255\\'3f\\u8364\\'80}"},
     {"SurrogatePairIsTwoUnits", L"\xd83d\xde00", {{2, 12, 0, "Arial", 0, kBlack}},
      "{\\rtf1\\ansi {\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\n{\\colortbl\\red0\\green0\\blue0;}\n"
-     "\\f0\\fs24\\cf0 \\u-10179?\\u-8704?}"},
+     "\\f0\\fs24\\cf0 \\u-10179\\'3f\\u-8704\\'3f}"},
     {"CyrillicInItsCharset", L"\u0416", {{1, 12, 0, "Arial", 204, kBlack}},
      "{\\rtf1\\ansi {\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}\n{\\colortbl\\red0\\green0\\blue0;}\n"
      "\\f0\\fs24\\cf0 \\u1046\\'c6}"},
