@@ -73,12 +73,20 @@ unsigned __stdcall CWinThread::ThreadEntry(void* pParam)
     ::PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
 
     UINT nResult;
-    if (pThread->m_pfnThreadProc) {
-        nResult = pThread->m_pfnThreadProc(pThread->m_pThreadParams);
-    } else if (pThread->InitInstance()) {
-        nResult = (UINT)pThread->Run();
-    } else {
-        nResult = (UINT)pThread->ExitInstance();
+    try {
+        if (pThread->m_pfnThreadProc) {
+            nResult = pThread->m_pfnThreadProc(pThread->m_pThreadParams);
+        } else if (pThread->InitInstance()) {
+            nResult = (UINT)pThread->Run();
+        } else {
+            nResult = (UINT)pThread->ExitInstance();
+        }
+    } catch (CException* e) {
+        // An escaped exception ends this thread, not the program.
+        if (!e->IsKindOf(RUNTIME_CLASS(CUserException)))
+            e->ReportError(MB_ICONEXCLAMATION);
+        e->Delete();
+        nResult = (UINT)-1;
     }
     if (pThread->m_bAutoDelete)
         pThread->Delete();

@@ -9,8 +9,14 @@
 #include "classlib/Menu.h"
 #include "classlib/ThreadState.h"
 #include "classlib/WinApp.h"
+#include "classlib/WinThread.h"
 
 #include <cstdio>
+
+const CWnd CWnd::wndTop(HWND_TOP);
+const CWnd CWnd::wndBottom(HWND_BOTTOM);
+const CWnd CWnd::wndTopMost(HWND_TOPMOST);
+const CWnd CWnd::wndNoTopMost(HWND_NOTOPMOST);
 
 // ---- Relatives ----
 
@@ -121,6 +127,24 @@ void CWnd::ActivateTopParent()
         ::SetForegroundWindow(::GetLastActivePopup(pTop->m_hWnd));
 }
 
+CWnd* PASCAL CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop)
+{
+    HWND hWnd = pParent ? pParent->m_hWnd : nullptr;
+    if (!hWnd) {
+        CWnd* pMain = AfxGetMainWnd();
+        hWnd = pMain ? pMain->m_hWnd : nullptr;
+    }
+    // Up to the first window that is not a child.
+    HWND hWndTop = hWnd;
+    while (hWndTop && (::GetWindowLongPtrW(hWndTop, GWL_STYLE) & WS_CHILD))
+        hWndTop = ::GetParent(hWndTop);
+    if (pWndTop)
+        *pWndTop = hWndTop;
+    if (!pParent && hWndTop)
+        hWndTop = ::GetLastActivePopup(hWndTop);
+    return FromHandle(hWndTop);
+}
+
 // ---- Styles ----
 
 namespace {
@@ -228,6 +252,16 @@ int CWnd::ReleaseDC(CDC* pDC)
 CDC* CWnd::BeginPaint(LPPAINTSTRUCT lpPaint)
 {
     return CDC::FromHandle(::BeginPaint(m_hWnd, lpPaint));
+}
+
+void CWnd::Print(CDC* pDC, DWORD dwFlags) const
+{
+    ::SendMessageW(m_hWnd, WM_PRINT, (WPARAM)pDC->GetSafeHdc(), dwFlags);
+}
+
+void CWnd::PrintClient(CDC* pDC, DWORD dwFlags) const
+{
+    ::SendMessageW(m_hWnd, WM_PRINTCLIENT, (WPARAM)pDC->GetSafeHdc(), dwFlags);
 }
 
 // ---- Text and fonts ----

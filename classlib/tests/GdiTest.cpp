@@ -155,3 +155,37 @@ TEST(GdiObjects, CreationAndTemporaryWrappers)
     EXPECT_TRUE(owner.DeleteObject());
     EXPECT_EQ(0, ::GetObjectW(hBrush, sizeof lb, &lb));
 }
+
+TEST(GdiObjects, ImageListAddsMaskedImagesAndDrawsThem)
+{
+    Canvas canvas;
+    CBitmap strip;
+    ASSERT_TRUE(strip.CreateCompatibleBitmap(&canvas.dc, 16, 8));
+    {
+        // Two 8 x 8 images: red with a magenta (transparent) corner, then blue.
+        CDC stripDC;
+        stripDC.CreateCompatibleDC(&canvas.dc);
+        CBitmap* pOld = stripDC.SelectObject(&strip);
+        stripDC.FillSolidRect(0, 0, 8, 8, kRed);
+        stripDC.FillSolidRect(0, 0, 2, 2, RGB(255, 0, 255));
+        stripDC.FillSolidRect(8, 0, 8, 8, kBlue);
+        stripDC.SelectObject(pOld);
+    }
+    CImageList images;
+    ASSERT_TRUE(images.Create(8, 8, ILC_COLOR32 | ILC_MASK, 0, 4));
+    EXPECT_EQ(0, images.Add(&strip, RGB(255, 0, 255)));
+    EXPECT_EQ(2, images.GetImageCount());
+    EXPECT_EQ(&images, CImageList::FromHandle(images.m_hImageList));
+
+    EXPECT_TRUE(images.Draw(&canvas.dc, 0, CPoint(10, 10), ILD_TRANSPARENT));
+    EXPECT_TRUE(images.Draw(&canvas.dc, 1, CPoint(20, 10), ILD_NORMAL));
+    EXPECT_EQ(kRed, canvas.dc.GetPixel(15, 15));
+    EXPECT_EQ(kWhite, canvas.dc.GetPixel(10, 10));  // the masked corner shows the background
+    EXPECT_EQ(kBlue, canvas.dc.GetPixel(25, 15));
+
+    EXPECT_TRUE(images.Remove(0));
+    EXPECT_EQ(1, images.GetImageCount());
+    HIMAGELIST h = images.Detach();
+    EXPECT_EQ(nullptr, CImageList::FromHandlePermanent(h));
+    ImageList_Destroy(h);
+}

@@ -194,3 +194,25 @@ TEST(CommandRouting, DoUpdateDisablesOnlyWhenNobodyHandlesTheCommand)
         EXPECT_EQ(c.enabled, ui.enabled) << c.id << " " << c.disableIfNoHandler;
     }
 }
+
+TEST(WaitCursor, NestedWaitCursorsRestoreTheCursorOnce)
+{
+    HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
+    HCURSOR wait = ::LoadCursorW(nullptr, IDC_WAIT);
+    ::SetCursor(arrow);
+    {
+        CWaitCursor outer;
+        EXPECT_EQ(wait, ::GetCursor());
+        {
+            CWaitCursor inner;
+            ::SetCursor(arrow);     // something changed it meanwhile
+            inner.Restore();
+            EXPECT_EQ(wait, ::GetCursor());
+        }
+        EXPECT_EQ(wait, ::GetCursor());     // still inside the outer one
+    }
+    EXPECT_EQ(arrow, ::GetCursor());
+    CCmdTarget target;
+    target.EndWaitCursor();     // unbalanced end: nothing happens
+    EXPECT_EQ(arrow, ::GetCursor());
+}

@@ -210,3 +210,35 @@ TEST(WinThreadStart, RefusesAClassThatIsNoThread)
 {
     EXPECT_EQ(nullptr, AfxBeginThread(RUNTIME_CLASS(CWnd)));
 }
+
+namespace {
+
+std::atomic<bool> g_throwingDeleted{false};
+
+class CThrowingThread : public CWinThread {
+    DECLARE_DYNCREATE(CThrowingThread)
+public:
+    ~CThrowingThread() override { g_throwingDeleted = true; }
+    BOOL InitInstance() override { AfxThrowUserException(); }
+};
+
+IMPLEMENT_DYNCREATE(CThrowingThread, CWinThread)
+
+}  // namespace
+
+TEST(WinThreadStart, ExceptionEndsOnlyItsThread)
+{
+    g_throwingDeleted = false;
+    CWinThread* pThread = AfxBeginThread(RUNTIME_CLASS(CThrowingThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(nullptr, pThread);
+    HANDLE h = nullptr;
+    ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), pThread->m_hThread, ::GetCurrentProcess(), &h, 0, FALSE,
+                                  DUPLICATE_SAME_ACCESS));
+    UniqueHandle thread(h);
+    pThread->ResumeThread();
+    ASSERT_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(h, 5000));
+    DWORD exitCode = 0;
+    ::GetExitCodeThread(h, &exitCode);
+    EXPECT_EQ((DWORD)-1, exitCode);
+    EXPECT_TRUE(g_throwingDeleted.load());
+}

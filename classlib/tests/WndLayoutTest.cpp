@@ -270,3 +270,20 @@ TEST(MenuUpdate, PopupItemsFollowTheirUpdateHandlers)
     popup.GetMenuString(ID_MENU_CHECKED, text, MF_BYCOMMAND);
     EXPECT_EQ(CString(L"Checked &now"), text);
 }
+
+TEST(WndLayout, SafeOwnerAndZOrderMarkers)
+{
+    CWnd top;
+    ASSERT_TRUE(CreateTopLevel(top));
+    CWnd child;
+    ASSERT_TRUE(CreateChild(child, top, 1));
+    HWND hWndTop = nullptr;
+    EXPECT_EQ(&top, CWnd::GetSafeOwner(&child, &hWndTop));
+    EXPECT_EQ(top.m_hWnd, hWndTop);
+
+    EXPECT_TRUE(top.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+    EXPECT_TRUE(top.GetExStyle() & WS_EX_TOPMOST);
+    EXPECT_TRUE(top.SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+    EXPECT_FALSE(top.GetExStyle() & WS_EX_TOPMOST);
+    top.DestroyWindow();
+}
