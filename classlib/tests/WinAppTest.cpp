@@ -13,18 +13,27 @@
 
 namespace {
 
-const wchar_t kCompany[] = L"Quillet Classlib Tests";
-
+// Each test has a company key of its own: the tests run in parallel
+// processes that share the registry.
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + kCompany).c_str()); }
-    void TearDown() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + kCompany).c_str()); }
+    void SetUp() override
+    {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_company = L"Quillet Classlib Tests " + std::wstring(name.begin(), name.end());
+        m_pszCompany = m_company.c_str();
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\" + m_company).c_str());
+    }
+    void TearDown() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\" + m_company).c_str()); }
+
+    std::wstring m_company;
+    LPCWSTR m_pszCompany = nullptr;
 
     // Reads a value the way another program would, straight from the registry.
-    static bool ReadRaw(const std::wstring& subKey, LPCWSTR name, DWORD* pType, std::vector<BYTE>* pData)
+    bool ReadRaw(const std::wstring& subKey, LPCWSTR name, DWORD* pType, std::vector<BYTE>* pData)
     {
         HKEY h;
-        std::wstring path = std::wstring(L"Software\\") + kCompany + L"\\" + subKey;
+        std::wstring path = std::wstring(L"Software\\") + m_pszCompany + L"\\" + subKey;
         if (::RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
             return false;
         DWORD size = 0;
@@ -65,8 +74,8 @@ TEST_F(ProfileTest, ApplicationObjectRegistersItself)
 TEST_F(ProfileTest, ValuesRoundTripUnderRegistryKeyAndProfileName)
 {
     CWinApp app(L"ClasslibTestApp");
-    app.SetRegistryKey(kCompany);
-    EXPECT_STREQ(kCompany, app.m_pszRegistryKey);
+    app.SetRegistryKey(m_pszCompany);
+    EXPECT_STREQ(m_pszCompany, app.m_pszRegistryKey);
     EXPECT_STREQ(L"ClasslibTestApp", app.m_pszProfileName);
 
     BYTE blob[] = {0, 1, 2, 0xFE, 0xFF};
@@ -104,7 +113,7 @@ TEST_F(ProfileTest, ValuesRoundTripUnderRegistryKeyAndProfileName)
 TEST_F(ProfileTest, MissingOrMistypedValuesGiveTheDefault)
 {
     CWinApp app(L"ClasslibTestApp");
-    app.SetRegistryKey(kCompany);
+    app.SetRegistryKey(m_pszCompany);
     ASSERT_TRUE(app.WriteProfileString(L"S", L"Text", L"12"));
     ASSERT_TRUE(app.WriteProfileInt(L"S", L"Number", 4));
 
@@ -153,4 +162,20 @@ TEST_F(ProfileTest, WithoutRegistryKeyValuesGoToTheIniFile)
     EXPECT_TRUE(app.WriteProfileString(L"Main", L"Bad", L"ABZ"));
     EXPECT_FALSE(app.GetProfileBinary(L"Main", L"Bad", &data, &bytes));
     EXPECT_EQ(::GetFileAttributesW(folder.File(L"settings.ini").c_str()) != INVALID_FILE_ATTRIBUTES, true);
+}
+
+TEST_F(ProfileTest, WinInitNamesTheApplicationAfterItsProgram)
+{
+    CWinApp app;
+    wchar_t cmdLine[] = L"/x";
+    ASSERT_TRUE(AfxWinInit(::GetModuleHandleW(nullptr), nullptr, cmdLine, SW_SHOWMINIMIZED));
+    EXPECT_STREQ(L"classlib_window_tests", app.m_pszExeName);
+    EXPECT_STREQ(L"classlib_window_tests", app.m_pszAppName);
+    EXPECT_STREQ(L"classlib_window_tests.INI", app.m_pszProfileName);
+    EXPECT_EQ(SW_SHOWMINIMIZED, app.m_nCmdShow);
+    EXPECT_EQ(cmdLine, app.m_lpCmdLine);
+    // Without a registry key the settings go to the INI file; SetRegistryKey
+    // moves them to the registry under the application's name.
+    app.SetRegistryKey(m_pszCompany);
+    EXPECT_STREQ(L"classlib_window_tests", app.m_pszProfileName);
 }

@@ -613,3 +613,41 @@ TEST(WndClasses, RegisteredOnceByTheirAttributes)
     EXPECT_TRUE(AfxRegisterClass(&mine));
     EXPECT_TRUE(AfxRegisterClass(&mine));   // already there is fine
 }
+
+// ---- Registered messages and control ranges ----
+
+namespace {
+
+const UINT g_registered = ::RegisterWindowMessageW(L"QuilletClasslibTestMessage");
+
+class CRangeWnd : public CWnd {
+public:
+    std::vector<UINT> clicked;
+    afx_msg LRESULT OnRegistered(WPARAM wParam, LPARAM lParam) { return (LRESULT)(wParam + lParam); }
+    afx_msg void OnRangeClicked(UINT nID) { clicked.push_back(nID); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRangeWnd, CWnd)
+    ON_REGISTERED_MESSAGE(g_registered, OnRegistered)
+    ON_CONTROL_RANGE(BN_CLICKED, 700, 709, OnRangeClicked)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(WndMessages, RegisteredMessageAndControlRange)
+{
+    CRangeWnd wnd;
+    ASSERT_TRUE(CreateTopLevel(wnd));
+    ASSERT_GE(g_registered, 0xC000u);
+    EXPECT_EQ(12, wnd.SendMessage(g_registered, 5, 7));
+
+    CWnd first, last, outside;
+    ASSERT_TRUE(CreateChild(first, wnd, 700, L"BUTTON"));
+    ASSERT_TRUE(CreateChild(last, wnd, 709, L"BUTTON"));
+    ASSERT_TRUE(CreateChild(outside, wnd, 710, L"BUTTON"));
+    for (CWnd* pButton : {&first, &outside, &last})
+        wnd.SendMessage(WM_COMMAND, MAKEWPARAM(pButton->GetDlgCtrlID(), BN_CLICKED), (LPARAM)pButton->m_hWnd);
+    EXPECT_EQ((std::vector<UINT>{700, 709}), wnd.clicked);
+    wnd.DestroyWindow();
+}
