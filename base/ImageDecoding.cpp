@@ -42,8 +42,8 @@ private:
     bool shown_ = false;
 };
 
-// Second pass of a two-pass call into a new block; null unless both passes
-// agree on a size that holds at least the header.
+// Second pass of a two-pass call into a new block; null unless it holds at
+// least the header and the fill succeeded (and, when compared, agreed).
 template <typename Fill>
 RasterImagePtr FillBlock(int needed, Fill fill, bool compareSizes)
 {
@@ -54,7 +54,7 @@ RasterImagePtr FillBlock(int needed, Fill fill, bool compareSizes)
         return nullptr;
     std::memset(image.get(), 0, RASTER_IMAGE_HEADER_SIZE);
     int filled = fill(image.get(), needed);
-    if (compareSizes && filled != needed)
+    if (compareSizes ? filled != needed : filled <= 0)
         return nullptr;
     // A header that claims more rows than the block holds is not used.
     size_t claimed = RasterImageByteSize(image.get());

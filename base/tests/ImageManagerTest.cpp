@@ -265,10 +265,17 @@ TEST_F(Decoding, RotationTruncatesTheAngleAndResizeGivesTheExactSize)
     EXPECT_EQ(3, resized->height);
     EXPECT_EQ("ResizeRasterImage 17 3 1", fake_->LogOf({"ResizeRasterImage"}).front());
 
-    fake_->FailEntry("RotateRasterImage");
-    fake_->FailEntry("ResizeRasterImage");
-    EXPECT_FALSE(RotateImage(library, image.get(), 90.0));
-    EXPECT_FALSE(ResizeImage(library, image.get(), 5, 5));
+    // A failed size query or a failed fill gives no picture.
+    for (const char* failing : {"RotateRasterImage:fill", "RotateRasterImage"}) {
+        fake_->Reset();
+        fake_->FailEntry(failing);
+        EXPECT_FALSE(RotateImage(library, image.get(), 90.0)) << failing;
+    }
+    for (const char* failing : {"ResizeRasterImage:fill", "ResizeRasterImage"}) {
+        fake_->Reset();
+        fake_->FailEntry(failing);
+        EXPECT_FALSE(ResizeImage(library, image.get(), 5, 5)) << failing;
+    }
 }
 
 TEST(ImageManagerWithoutLibrary, EveryOperationFallsBackQuietly)

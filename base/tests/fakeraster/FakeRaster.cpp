@@ -21,13 +21,15 @@ std::mutex logLock;
 std::vector<std::string> callLog;
 std::vector<std::string> failingEntries;
 
-bool Record(const std::string& line)
+// False when the entry is to fail: "Name" fails every call, "Name:fill" only
+// the second pass of a two-pass call.
+bool Record(const std::string& line, bool filling = false)
 {
     std::lock_guard guard(logLock);
     callLog.push_back(line);
     std::string entry = line.substr(0, line.find(' '));
     for (const std::string& failing : failingEntries)
-        if (failing == entry)
+        if (failing == entry || (filling && failing == entry + ":fill"))
             return false;
     return true;
 }
@@ -272,7 +274,7 @@ uint8_t RASTER_CALL SaveRasterImage(const char* path, int width, int height, int
 int RASTER_CALL RotateRasterImage(const void* pixels, int width, int height, RasterImage* buffer, int size,
                                   int, int degrees)
 {
-    if (!Record("RotateRasterImage " + std::to_string(degrees)))
+    if (!Record("RotateRasterImage " + std::to_string(degrees), buffer != nullptr))
         return 0;
     Picture source = FromRows(pixels, width, height, width * 4);
     Picture out = source;
@@ -291,7 +293,7 @@ int RASTER_CALL ResizeRasterImage(const void* pixels, int width, int height, int
                                   int newWidth, int newHeight, int size, int mode)
 {
     if (!Record("ResizeRasterImage " + std::to_string(newWidth) + " " + std::to_string(newHeight) + " " +
-                std::to_string(mode)))
+                std::to_string(mode), buffer != nullptr))
         return 0;
     return Deliver(Resampled(FromRows(pixels, width, height, bytesPerRow), newWidth, newHeight), buffer, size);
 }
