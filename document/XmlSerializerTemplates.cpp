@@ -70,8 +70,7 @@ void CKavXmlSerializer::WriteTemplateBody(CKavTemplate* source, bool titlePage)
 void CKavXmlSerializer::WriteTemplateImage(const char* element, int32_t imageId)
 {
     // The image travels as its file, base64 on one line.
-    IKavImagePaths* paths = KavGetImagePaths();
-    std::wstring path = paths ? paths->GetImagePath(imageId) : std::wstring();
+    std::wstring path = KavGetImagePaths().GetImagePath(imageId);
     std::vector<unsigned char> bytes;
     if (path.empty() || !ReadWholeFile(path, bytes) || bytes.empty())
         return;
