@@ -108,14 +108,17 @@ TEST(DamagedDocFile, LoadsWithWarningsOrFailsCleanly)
         document.GetRoot()->SetTitle(L"Heading record");
         LoadOutcome outcome = LoadDocumentFile(folder.File(L"damaged.kvd"), document, folder.Path() + L"\\");
         EXPECT_EQ(outcome.ok, c.loads) << outcome.errors;
-        if (!c.loads)
+        if (!c.loads) {
             EXPECT_NE(outcome.errors, L"");
-        if (c.dump)
+        }
+        if (c.dump) {
             EXPECT_EQ(DumpDocument(document), c.dump);
-        if (c.warning)
+        }
+        if (c.warning) {
             EXPECT_NE(outcome.warnings.find(c.warning), std::wstring::npos) << outcome.warnings;
-        else if (c.loads)
+        } else if (c.loads) {
             EXPECT_EQ(outcome.warnings, L"");
+        }
     }
 }
 
@@ -210,8 +213,9 @@ TEST(DamagedDocFile, DeepTreesLoadWithoutRecursion)
     WriteBytes(folder.File(L"nested.kvd"), Document(nested + open + close));
     CKavBaseDocument document;
     LoadOutcome outcome = LoadDocumentFile(folder.File(L"nested.kvd"), document, folder.Path() + L"\\");
-    if (!outcome.ok)
+    if (!outcome.ok) {
         EXPECT_NE(outcome.errors, L"");
+    }
 }
 
 } // namespace
