@@ -61,6 +61,6 @@ HBITMAP CreateDibFromPixels(const RasterImage* image)
     // so that a padded source row never overruns the section.
     const size_t dibRow = size_t(image->width) * 4;
     for (int32_t y = 0; y < image->height; ++y)
-        std::memcpy(static_cast<uint8_t*>(bits) + y * dibRow, image->Rows() + size_t(y) * image->bytesPerRow, dibRow);
+        std::memcpy(static_cast<uint8_t*>(bits) + y * dibRow, RasterImageConstPixels(image) + size_t(y) * image->bytesPerRow, dibRow);
     return dib;
 }

@@ -1,16 +1,36 @@
 #pragma once
-// A decoded picture as one heap block: the header below, then height rows of
-// bytesPerRow bytes; each pixel is blue, green, red, 0. Allocated with new[]
-// of bytes and freed with delete[] by whoever receives it.
+// A decoded picture as one heap block: the RasterImage header of the raster
+// library's contract, then height rows of bytesPerRow bytes; each pixel is
+// blue, green, red, 0. Allocated as a byte array and freed by whoever
+// receives it; RasterImagePtr says so in the type.
 
+#include "imagelib/RasterImageApi.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
-struct RasterImage {
-    int32_t width;
-    int32_t height;
-    int32_t bytesPerRow;
-
-    uint8_t* Rows() { return reinterpret_cast<uint8_t*>(this + 1); }
-    const uint8_t* Rows() const { return reinterpret_cast<const uint8_t*>(this + 1); }
+struct RasterImageDeleter {
+    void operator()(RasterImage* image) const;
 };
-static_assert(sizeof(RasterImage) == 12);
+
+// A block that belongs to whoever holds the pointer.
+using RasterImagePtr = std::unique_ptr<RasterImage, RasterImageDeleter>;
+
+// Header plus rows; 0 for a damaged header (negative sizes, rows shorter
+// than 4 bytes a pixel, or a total beyond 2 GB).
+size_t RasterImageByteSize(const RasterImage* image);
+
+// An uninitialised block of that many bytes, or null when the size cannot
+// hold a header or the allocation fails.
+RasterImagePtr AllocateRasterImage(size_t byteSize);
+
+// A new copy of the whole block, or null.
+RasterImagePtr CopyRasterImage(const RasterImage* image);
+
+// A new block of the same header whose every pixel is gray =
+// (blue + green + red) / 3, the fourth byte 0; null for no picture.
+RasterImagePtr MakeGrayscaleCopy(const RasterImage* image);
+
+// Frees a block handed over as a plain pointer.
+void FreeRasterImage(RasterImage* image);

@@ -7,6 +7,7 @@
 #include "classlib/Exceptions.h"
 #include "classlib/GdiObject.h"
 #include "classlib/Menu.h"
+#include "classlib/Module.h"
 #include "classlib/ThreadState.h"
 #include "classlib/WinApp.h"
 #include "classlib/WinThread.h"
@@ -342,7 +343,7 @@ BOOL AfxRegisterClass(WNDCLASSW* lpWndClass)
 LPCWSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
 {
     wchar_t* name = AfxGetThreadState()->m_szClassName;
-    HINSTANCE hInst = GetModuleHandleW(nullptr);
+    HINSTANCE hInst = AfxGetInstanceHandle();
     if (!hCursor && !hbrBackground && !hIcon)
         swprintf(name, 128, L"Qlt:%p:%x", (void*)hInst, nClassStyle);
     else

@@ -4,6 +4,7 @@
 #include "classlib/Wnd.h"
 
 #include "classlib/Exceptions.h"
+#include "classlib/Module.h"
 #include "classlib/ThreadState.h"
 #include "classlib/WinThread.h"
 
@@ -25,7 +26,7 @@ void EnsureDefaultClass()
     WNDCLASSW wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = ::DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hInstance = AfxGetInstanceHandle();
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = AFX_WND_CLASS;
     AfxRegisterClass(&wc);
@@ -331,7 +332,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowNa
     cs.cy = nHeight;
     cs.hwndParent = hWndParent;
     cs.hMenu = nIDorHMenu;
-    cs.hInstance = GetModuleHandleW(nullptr);
+    cs.hInstance = AfxGetInstanceHandle();
     cs.lpCreateParams = lpParam;
     if (!PreCreateWindow(cs)) {
         PostNcDestroy();

@@ -3,6 +3,7 @@
 
 #include "classlib/Wnd.h"
 
+#include "classlib/Module.h"
 #include "classlib/ThreadState.h"
 
 #include <cstdlib>
@@ -43,7 +44,7 @@ HWND EnsureToolTip(HWND hWndOwner)
         return state->m_hWndToolTip;
     state->m_hWndToolTip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                             hWndOwner, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                             hWndOwner, nullptr, AfxGetInstanceHandle(), nullptr);
     if (state->m_hWndToolTip)
         ::SendMessageW(state->m_hWndToolTip, TTM_ACTIVATE, FALSE, 0);
     return state->m_hWndToolTip;

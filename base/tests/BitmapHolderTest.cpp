@@ -26,10 +26,10 @@ std::unique_ptr<uint8_t[]> MakeRaster(int width, int height, int bytesPerRow)
     image->width = width;
     image->height = height;
     image->bytesPerRow = bytesPerRow;
-    std::memset(image->Rows(), 0xEE, size_t(height) * bytesPerRow);  // padding shows if copied
+    std::memset(RasterImagePixels(image), 0xEE, size_t(height) * bytesPerRow);  // padding shows if copied
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            uint8_t* p = image->Rows() + y * bytesPerRow + x * 4;
+            uint8_t* p = RasterImagePixels(image) + y * bytesPerRow + x * 4;
             p[0] = uint8_t(x);
             p[1] = uint8_t(y);
             p[2] = 0x40;
@@ -75,10 +75,10 @@ TEST(BitmapHolderTest, PixelsAreReadInPlace)
     auto block = MakeRaster(3, 2, 16);
     auto* image = reinterpret_cast<RasterImage*>(block.get());
     CQVBitmapHolder holder;
-    ASSERT_TRUE(holder.CreateFromPixels(3, 2, 16, PixelFormat32bppRGB, image->Rows()));
+    ASSERT_TRUE(holder.CreateFromPixels(3, 2, 16, PixelFormat32bppRGB, RasterImagePixels(image)));
     EXPECT_EQ(0xFF400102u, PixelOf(holder, 2, 1));
     // The caller's pixels are the bitmap's: a change shows.
-    image->Rows()[16 + 4 * 2 + 2] = 0x80;
+    RasterImagePixels(image)[16 + 4 * 2 + 2] = 0x80;
     EXPECT_EQ(0xFF800102u, PixelOf(holder, 2, 1));
 }
 
@@ -97,7 +97,7 @@ TEST(CreateDibFromPixelsTest, CopiesRowsTopDown)
         EXPECT_EQ(DWORD(BI_RGB), section.dsBmih.biCompression);
         const auto* bits = static_cast<const uint8_t*>(section.dsBm.bmBits);
         for (int y = 0; y < 3; ++y)
-            EXPECT_EQ(0, std::memcmp(bits + y * 8, image->Rows() + y * bytesPerRow, 8)) << bytesPerRow << " row " << y;
+            EXPECT_EQ(0, std::memcmp(bits + y * 8, RasterImageConstPixels(image) + y * bytesPerRow, 8)) << bytesPerRow << " row " << y;
         // Top-down: the image's first row is the top one on a device.
         HDC dc = CreateCompatibleDC(nullptr);
         HGDIOBJ old = SelectObject(dc, dib);

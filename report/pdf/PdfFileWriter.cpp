@@ -163,6 +163,10 @@ void PdfFileWriter::EndObject()
 void PdfFileWriter::BeginStream(uint32_t number, PdfFilter filter, const std::vector<std::string>& extraEntries,
                                 const char* lengthKey)
 {
+    if (stream_) {
+        failed_ = true; // streams do not nest
+        return;
+    }
     BeginObject(number);
     WriteLine("<<");
     if (filter != kPdfFilterNone)

@@ -72,8 +72,14 @@ void BuildGlyphMap(const TrueTypeFont& font, const std::vector<uint16_t>& usedCh
 void PrepareFontRecord(PdfFontRecord& record, std::vector<uint16_t>& cidToGid)
 {
     TrueTypeFont font;
-    record.subset.clear();
     bool loaded = LoadFontData(record.faceName, record.styleBits, record.widths, record.usedCharacters, font);
+    BuildFontRecordSubset(record, font, loaded, cidToGid);
+}
+
+void BuildFontRecordSubset(PdfFontRecord& record, const TrueTypeFont& font, bool loaded,
+                           std::vector<uint16_t>& cidToGid)
+{
+    record.subset.clear();
     std::vector<uint16_t> glyphs;
     BuildGlyphMap(font, record.usedCharacters, cidToGid, glyphs);
     if (!loaded || !BuildFontSubset(font, glyphs, record.subset, nullptr)) {

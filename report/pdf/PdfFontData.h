@@ -25,5 +25,8 @@ void BuildGlyphMap(const TrueTypeFont& font, const std::vector<uint16_t>& usedCh
                    std::vector<uint16_t>& cidToGid, std::vector<uint16_t>& glyphs);
 
 // Loads the record's font, fills its widths and subset and gives the map.
-// Without TrueType data the subset stays empty and every code maps to glyph 0.
 void PrepareFontRecord(PdfFontRecord& record, std::vector<uint16_t>& cidToGid);
+// The subset and map of a loaded font. Without TrueType data (or with data
+// that cannot be subset) the subset stays empty and every code maps to glyph 0.
+void BuildFontRecordSubset(PdfFontRecord& record, const TrueTypeFont& font, bool loaded,
+                           std::vector<uint16_t>& cidToGid);

@@ -1,6 +1,7 @@
 #include "report/pdf/PdfFileWriter.h"
 
 #include "TempFolder.h"
+#include "base/ProgressInterface.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -211,6 +212,101 @@ TEST(PdfFileWriterTest, InformationOutlinesAndPagesCarryTheirEntries)
     };
     for (const char* text : expected)
         EXPECT_NE(pdf.find(text), std::string::npos) << text;
+}
+
+// The bytes of stream object number in a written file.
+std::string StreamData(const std::string& pdf, uint32_t number)
+{
+    size_t head = pdf.find("\r\n" + std::to_string(number) + " 0 obj\r\n");
+    size_t data = pdf.find("stream\r\n", head) + 8;
+    size_t end = pdf.find("endstream\r\nendobj\r\n" + std::to_string(number + 1) + " 0 obj\r\n", data);
+    if (head == std::string::npos || end == std::string::npos)
+        return "";
+    std::string length = pdf.substr(pdf.find(" 0 obj\r\n", end) + 8);
+    EXPECT_EQ(length.substr(0, length.find("\r\n")), std::to_string(end - data)) << "object " << number;
+    return pdf.substr(data, end - data);
+}
+
+TEST(PdfFileWriterTest, StreamDataSurvivesFlateWhateverItHolds)
+{
+    // Random bytes do not compress: the output buffer must hold more than the input.
+    std::vector<std::string> payloads = {"", "x", std::string(100000, 'a')};
+    uint32_t seed = 12345;
+    for (size_t size : {1u, 13u, 200u, 70000u}) {
+        std::string noise(size, '\0');
+        for (char& c : noise) {
+            seed = seed * 1103515245u + 12345u;
+            c = char(seed >> 24);
+        }
+        payloads.push_back(noise);
+    }
+    TempFolder folder;
+    std::wstring path = folder.File(L"streams.pdf");
+    PdfFileWriter writer(path);
+    writer.PlanObjectNumbers(uint32_t(payloads.size()), 0, 0);
+    for (uint32_t k = 0; k < payloads.size(); ++k) {
+        writer.BeginStream(writer.ContentNumber(k), k == 0 ? kPdfFilterNone : kPdfFilterFlate);
+        writer.Write(payloads[k]);
+        writer.EndStream();
+    }
+    ASSERT_TRUE(writer.Close());
+    std::string pdf = ReadFile(path);
+    for (uint32_t k = 0; k < payloads.size(); ++k) {
+        std::string data = StreamData(pdf, 2 * uint32_t(payloads.size()) + 5 + 2 * k);
+        if (k == 0) {
+            EXPECT_EQ(data, payloads[k]);
+            continue;
+        }
+        std::vector<Bytef> plain(payloads[k].size() + 1);
+        uLongf plainSize = plain.size();
+        ASSERT_EQ(uncompress(plain.data(), &plainSize, reinterpret_cast<const Bytef*>(data.data()), data.size()), Z_OK);
+        EXPECT_EQ(std::string(plain.begin(), plain.begin() + plainSize), payloads[k]) << "stream " << k;
+    }
+}
+
+class CountingProgress : public CQVProgressInterface {
+public:
+    void StepIt() override { ++steps; }
+    int GetPos() override { return steps; }
+    void SetPos(int position) override { steps = position; }
+    int GetUpperLimit() override { return 100; }
+    int steps = 0;
+};
+
+TEST(PdfFileWriterTest, FontsStepTheProgressAndWriteTheirMapAndSubset)
+{
+    PdfFontTable fonts;
+    fonts.AddUsedCharacters(fonts.Register(L"Courier New", 0), L"\u00C5b");
+    fonts.Register(L"Arial", kPdfFontBold); // shows nothing
+    TempFolder folder;
+    std::wstring path = folder.File(L"fonts.pdf");
+    PdfFileWriter writer(path);
+    writer.PlanObjectNumbers(1, 0, uint32_t(fonts.Size()));
+    CountingProgress progress;
+    writer.WriteFonts(fonts, &progress);
+    ASSERT_TRUE(writer.Close());
+    EXPECT_EQ(progress.steps, 2);
+
+    std::string pdf = ReadFile(path);
+    // Font 0 is objects 9 to 15: the map is stream 12, the subset stream 14.
+    std::string packedMap = StreamData(pdf, 12);
+    std::vector<Bytef> map(2 * 65536);
+    uLongf mapSize = map.size();
+    ASSERT_EQ(uncompress(map.data(), &mapSize, reinterpret_cast<const Bytef*>(packedMap.data()), packedMap.size()), Z_OK);
+    ASSERT_EQ(mapSize, 131072u);
+    auto glyphOf = [&map](size_t code) { return (map[2 * code] << 8) | map[2 * code + 1]; };
+    EXPECT_EQ(glyphOf(0xC5), 133);
+    EXPECT_EQ(glyphOf('b'), 69);
+    EXPECT_EQ(glyphOf(0x4E00), 0);
+    EXPECT_EQ(glyphOf(0xFFFF), 0xFFFF);
+
+    std::string packedSubset = StreamData(pdf, 14);
+    std::vector<Bytef> subset(1 << 20);
+    uLongf subsetSize = subset.size();
+    ASSERT_EQ(uncompress(subset.data(), &subsetSize, reinterpret_cast<const Bytef*>(packedSubset.data()),
+                         packedSubset.size()), Z_OK);
+    EXPECT_NE(pdf.find("/Length1 " + std::to_string(subsetSize) + "\r\n"), std::string::npos);
+    EXPECT_EQ(pdf.find("17 0 obj"), std::string::npos); // the second font writes nothing
 }
 
 TEST(PdfFileWriterTest, PageResourcesNameEachPictureOnce)

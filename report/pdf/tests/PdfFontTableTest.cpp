@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(PdfFontTableTest, IdentifierXorsPairsOfCodeUnitsPlusStyle)
@@ -111,6 +113,38 @@ TEST(PdfFontDataTest, BoldWidthsComeFromTheBoldFace)
     EXPECT_EQ(regular[0], 778);
     EXPECT_EQ(bold[0], 833);
     EXPECT_EQ(bold.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PdfFontDataTest, AFontWithoutTrueTypeDataMapsEveryCodeToTheMissingGlyph)
+{
+    PdfFontRecord record;
+    record.usedCharacters = {'A', 'b'};
+    record.subset = {1, 2, 3};
+    std::vector<uint16_t> map;
+    BuildFontRecordSubset(record, TrueTypeFont(), false, map);
+    EXPECT_TRUE(record.subset.empty());
+    ASSERT_EQ(map.size(), 65536u);
+    EXPECT_TRUE(std::all_of(map.begin(), map.end() - 1, [](uint16_t glyph) { return glyph == 0; }));
+
+    // Tables that cannot be subset (no outlines) end the same way.
+    TrueTypeFont outlineless;
+    TrueTypeFont arial;
+    std::vector<int32_t> widths;
+    ASSERT_TRUE(LoadFontData(L"Arial", 0, widths, {}, arial));
+    ASSERT_TRUE(outlineless.LoadTables(
+        [&](uint32_t tag) -> std::optional<FontBytes> {
+            if (tag == TrueTypeTag("glyf"))
+                return std::nullopt;
+            return arial.Table(tag);
+        },
+        nullptr));
+    BuildFontRecordSubset(record, outlineless, true, map);
+    EXPECT_TRUE(record.subset.empty());
+    EXPECT_EQ(map['A'], 0);
 }
 
 } // namespace

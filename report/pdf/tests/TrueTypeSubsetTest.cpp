@@ -325,4 +325,57 @@ TEST(TrueTypeSubsetTest, DamagedOutlinesAreRefused)
     }
 }
 
+TEST(TrueTypeSubsetTest, ASubsetThatOutgrowsShortOffsetsSwitchesToLongOnes)
+{
+    // Three glyphs of 43690 bytes fill short offsets exactly (131070 bytes);
+    // padding each to 4 bytes passes the 16-bit limit of offset / 2.
+    const uint32_t glyphSize = 43690;
+    FontBytes head(54, 0), maxp(6, 0), loca(8, 0), glyf(3 * glyphSize, 0x11);
+    WriteU16(maxp.data() + 4, 3);
+    for (uint16_t g = 0; g <= 3; ++g)
+        WriteU16(loca.data() + 2 * g, uint16_t(g * glyphSize / 2));
+    for (uint32_t g = 0; g < 3; ++g)
+        WriteU16(glyf.data() + g * glyphSize, 1); // one contour: a simple glyph
+    TrueTypeFont font;
+    ASSERT_TRUE(font.LoadTables(
+        [&](uint32_t tag) -> std::optional<FontBytes> {
+            if (tag == TrueTypeTag("head")) return head;
+            if (tag == TrueTypeTag("maxp")) return maxp;
+            if (tag == TrueTypeTag("loca")) return loca;
+            if (tag == TrueTypeTag("glyf")) return glyf;
+            return std::nullopt;
+        },
+        nullptr));
+    FontBytes subset;
+    std::string error;
+    ASSERT_TRUE(BuildFontSubset(font, {0, 1, 2}, subset, &error)) << error;
+    ParsedSubset parsed = ParseSubset(subset);
+    EXPECT_EQ(ReadS16(parsed.font.Table(TrueTypeTag("head")).data() + 50), 1);
+    const FontBytes& newLoca = parsed.font.Table(TrueTypeTag("loca"));
+    ASSERT_EQ(newLoca.size(), 16u);
+    for (uint32_t g = 0; g <= 3; ++g)
+        EXPECT_EQ(ReadU32(newLoca.data() + 4 * g), g * (glyphSize + 2));
+    EXPECT_EQ(GlyphBytes(parsed.font, 2).size(), glyphSize + 2);
+}
+
+TEST(TrueTypeSubsetTest, ACompositeThatNamesItselfEndsTheWalk)
+{
+    TrueTypeFont installed = LoadInstalledFont(L"Arial");
+    const FontBytes& loca = installed.Table(TrueTypeTag("loca"));
+    size_t eacute = size_t(ReadU16(loca.data() + 2 * 169)) * 2;
+    TrueTypeFont font;
+    ASSERT_TRUE(font.LoadTables(
+        [&](uint32_t tag) -> std::optional<FontBytes> {
+            FontBytes table = installed.Table(tag);
+            if (tag == TrueTypeTag("glyf"))
+                WriteU16(table.data() + eacute + 12, 169);
+            return table;
+        },
+        nullptr));
+    std::vector<uint16_t> glyphs = {0, 169};
+    ASSERT_TRUE(CloseOverComponents(font, glyphs, nullptr));
+    std::sort(glyphs.begin(), glyphs.end());
+    EXPECT_EQ(glyphs, (std::vector<uint16_t>{0, 116, 169}));
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the sample report with tools that share no code with the writer:
 # qpdf finds no fault, pdffonts lists every font as embedded, pdftotext
-# reads the texts back in order.
+# reads the texts back in order, pdftoppm draws the glyphs.
 # Usage: check_sample.sh SAMPLE.pdf
 set -eu
 pdf=$1
@@ -28,4 +28,10 @@ expected=$(printf '%s\n' 'Quarterly site inspection' 'Café terrace, north wall'
 if [ "$text" != "$expected" ]; then
   echo "pdftotext gave:"; echo "$text"; echo "expected:"; echo "$expected"; exit 1
 fi
-echo "sample passes qpdf, pdffonts and pdftotext"
+# The embedded glyphs draw: the first page rendered in gray has dark pixels.
+raster=$(mktemp -d); trap 'rm -rf "$errors" "$raster"' EXIT
+pdftoppm -gray -r 36 -f 1 -l 1 -singlefile "$pdf" "$raster/page" 2>"$errors"
+[ ! -s "$errors" ] || { cat "$errors" >&2; echo "pdftoppm reports errors" >&2; exit 1; }
+dark=$(tail -n +4 "$raster/page.pgm" | od -An -tu1 -v | tr -s ' ' '\n' | awk '$1 != "" && $1 < 128 { n++ } END { print n + 0 }')
+[ "$dark" -gt 100 ] || { echo "the page renders blank ($dark dark pixels)" >&2; exit 1; }
+echo "sample passes qpdf, pdffonts, pdftotext and pdftoppm ($dark dark pixels)"
