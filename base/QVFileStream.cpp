@@ -1,4 +1,5 @@
 #include "base/QVFileStream.h"
+#include "base/TextEncoding.h"
 
 #include <windows.h>
 
@@ -8,23 +9,6 @@
 #include <cstring>
 
 namespace {
-
-// Wide text as UTF-8; length 0 means up to the terminator.
-std::string WideToUtf8(const wchar_t* text, int length)
-{
-    if (!text)
-        return {};
-    if (length <= 0)
-        length = static_cast<int>(wcslen(text));
-    if (length == 0)
-        return {};
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0)
-        return {};
-    std::string utf8(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), bytes, nullptr, nullptr);
-    return utf8;
-}
 
 bool WriteAll(BufStream* stream, const void* data, int n)
 {
@@ -169,7 +153,7 @@ bool CQVFileStream::WriteWideString(const wchar_t* text, int length)
 {
     if (!stream_ || !text)
         return false;
-    std::string utf8 = WideToUtf8(text, length);
+    std::string utf8 = WideToUtf8(text, length > 0 ? length : -1);
     return utf8.empty() || WriteAll(stream_, utf8.data(), static_cast<int>(utf8.size()));
 }
 

@@ -1,5 +1,7 @@
 #include "TextEncoding.h"
 
+#include <type_traits>
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -116,12 +118,32 @@ char* WideToUtf8Alloc(const wchar_t* wide, int count, int* size)
     return ConvertAlloc<char>(wide, count, size, ToUtf8);
 }
 
+// ASCII reads the same in UTF-8 and in every ANSI code page.
+static bool IsAsciiCodePage(unsigned codePage)
+{
+    return codePage == CP_UTF8 || codePage == CP_ACP || codePage == GetACP();
+}
+
+template <typename From>
+static bool IsAscii(const From* text, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (static_cast<unsigned>(static_cast<std::make_unsigned_t<From>>(text[i])) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 void AnsiToWide(std::wstring& out, const char* bytes, int length, unsigned codePage)
 {
     out.clear();
     length = TextLength(bytes, length);
     if (length == 0)
         return;
+    if (IsAsciiCodePage(codePage) && IsAscii(bytes, length)) {
+        out.assign(bytes, bytes + length);
+        return;
+    }
     int needed = WideFromNarrow(codePage, bytes, length, nullptr, 0);
     if (needed <= 0)
         return;
@@ -136,12 +158,44 @@ void WideToAnsi(std::string& out, const wchar_t* wide, int count, unsigned codeP
     count = TextLength(wide, count);
     if (count == 0)
         return;
+    if (IsAsciiCodePage(codePage) && IsAscii(wide, count)) {
+        out.assign(wide, wide + count);
+        return;
+    }
     int needed = NarrowFromWide(codePage, wide, count, nullptr, 0);
     if (needed <= 0)
         return;
     out.resize(static_cast<size_t>(needed));
     int n = NarrowFromWide(codePage, wide, count, out.data(), needed);
     out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+std::wstring Utf8ToWide(const char* utf8, int length)
+{
+    std::wstring out;
+    AnsiToWide(out, utf8, length, CP_UTF8);
+    return out;
+}
+
+std::string WideToUtf8(const wchar_t* wide, int count)
+{
+    std::string out;
+    WideToAnsi(out, wide, count, CP_UTF8);
+    return out;
+}
+
+std::wstring AnsiToWide(const char* text)
+{
+    std::wstring out;
+    AnsiToWide(out, text, -1, CP_ACP);
+    return out;
+}
+
+std::string WideToAnsi(const wchar_t* text)
+{
+    std::string out;
+    WideToAnsi(out, text, -1, CP_ACP);
+    return out;
 }
 
 int CharToCodePage(wchar_t c, char* out, int size, unsigned codePage)

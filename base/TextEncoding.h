@@ -26,6 +26,14 @@ void AnsiToWide(std::wstring& out, const char* bytes, int length, unsigned codeP
 // Wide text to 8-bit text of a code page; characters the code page lacks become its default character.
 void WideToAnsi(std::string& out, const wchar_t* wide, int count, unsigned codePage);
 
+// The same conversions as whole strings; a negative count or length means up
+// to the terminator. Plain ASCII, the bulk of markup, skips the system call.
+std::wstring Utf8ToWide(const char* utf8, int length = -1);
+std::string WideToUtf8(const wchar_t* wide, int count = -1);
+// In the thread's ANSI code page.
+std::wstring AnsiToWide(const char* text);
+std::string WideToAnsi(const wchar_t* text);
+
 // One character to the bytes of a code page (its default character when the
 // code page lacks it), terminated; answers the bytes written, 0 when the buffer is too small.
 int CharToCodePage(wchar_t c, char* out, int size, unsigned codePage);

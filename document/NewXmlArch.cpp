@@ -4,7 +4,7 @@
 #include "base/QVFile.h"
 #include "document/SaxInterface.h"
 #include "document/TagTable.h"
-#include "document/TextConvert.h"
+#include "base/TextEncoding.h"
 #include "document/XmlParserInterface.h"
 
 #include <windows.h>

@@ -5,7 +5,7 @@
 
 #include "base/QVFile.h"
 #include "document/Base64.h"
-#include "document/TextConvert.h"
+#include "base/TextEncoding.h"
 #include "document/XmlParserInterface.h"
 
 #include <cstdlib>

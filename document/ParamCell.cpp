@@ -1,6 +1,6 @@
 #include "document/ParamCell.h"
 
-#include "document/TextConvert.h"
+#include "base/TextEncoding.h"
 
 #include <algorithm>
 

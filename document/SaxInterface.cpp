@@ -2,7 +2,7 @@
 
 #include "document/NewXmlArch.h"
 #include "document/TagTable.h"
-#include "document/TextConvert.h"
+#include "base/TextEncoding.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "document/TagTable.h"
 
-#include "document/TextConvert.h"
+#include "base/TextEncoding.h"
 
 #include <algorithm>
 #include <cstring>
