@@ -37,6 +37,7 @@ enum RtfDestination : int {
 enum RtfColorComponent : int { kRtfRed = 0, kRtfGreen = 1, kRtfBlue = 2 };
 
 enum RtfSpecial : int {
+    kRtfNoBrkSpace = 6,  // \~
     kRtfPage = 9,
     kRtfLine = 10,
     kRtfPar = 11,

@@ -12,7 +12,6 @@ namespace {
 
 // Parameters saturate here instead of overflowing.
 constexpr int64_t kParameterLimit = 0x7FFFFFFF;
-constexpr int kFontNameLimit = 1023;
 constexpr size_t kReadChunk = 8192;
 
 struct RtfTooDeep : std::runtime_error {
@@ -370,6 +369,10 @@ void RtfReader::OnControl()
         case kRtfTab:
             AppendChar(L'\t');
             break;
+        case kRtfNoBrkSpace:
+            // Dropping it would join the words on either side.
+            AppendChar(L'\u00a0');
+            break;
         case kRtfUnicodeSkip:
             if (has)
                 unicodeSkip_ = std::clamp(parameter, 0, 0xFFFF);
@@ -465,142 +468,4 @@ void RtfReader::OnCharAttribute()
         break;
     }
     MarkChanged();
-}
-
-void RtfReader::ReadFontTable()
-{
-    for (;;) {
-        NextToken();
-        if (token_.kind == kEnd)
-            return;
-        if (token_.kind == kGroup && token_.major == kGroupBegin) {
-            if (!ReadFontEntry(true))
-                return;
-        } else if (token_.kind == kControl && token_.major == kRtfCharAttr && token_.minor == kRtfFontNum) {
-            if (!ReadFontEntry(false))
-                return;
-        } else {
-            // Ends the table; the token is read as any other.
-            HandleToken();
-            return;
-        }
-    }
-}
-
-bool RtfReader::ReadFontEntry(bool braced)
-{
-    int number = -1;
-    RtfReadFont font;
-    int depth = 0;  // groups open inside the entry
-    bool named = false;
-    bool tableEnded = false;
-    bool first = true;
-    for (;;) {
-        if (braced || !first)
-            NextToken();
-        first = false;
-        if (token_.kind == kEnd)
-            break;
-        if (token_.kind == kGroup) {
-            if (token_.major == kGroupBegin) {
-                ++depth;
-            } else if (depth > 0) {
-                --depth;
-            } else {
-                // The entry's own group ends, or, for an entry without braces, the table.
-                tableEnded = !braced;
-                braced = false;
-                break;
-            }
-            continue;
-        }
-        if (token_.kind == kControl && token_.major == kRtfSpecialChar && token_.minor == kRtfOptDest) {
-            if (depth > 0) {
-                int skipDepth = 1;
-                for (NextToken(); token_.kind != kEnd && skipDepth > 0; NextToken()) {
-                    if (token_.kind == kGroup)
-                        skipDepth += token_.major == kGroupBegin ? 1 : -1;
-                    if (skipDepth == 0)
-                        break;
-                }
-                --depth;
-            }
-            continue;
-        }
-        if (depth > 0)
-            continue;
-        if (token_.kind == kControl) {
-            if (token_.major == kRtfCharAttr && token_.minor == kRtfFontNum && number < 0 && token_.hasParameter)
-                number = token_.parameter;
-            else if (token_.major == kRtfFontFamily)
-                font.family = uint8_t(token_.minor);
-            else if (token_.major == kRtfPosAttr && token_.minor == kRtfFontCharSet && token_.hasParameter)
-                font.charset = uint8_t(std::clamp(token_.parameter, 0, 255));
-        } else if (token_.kind == kText) {
-            const int byte = token_.major;
-            if (byte == ';') {
-                named = true;
-                break;
-            }
-            if (byte != '\r' && byte != '\n' && byte != 0 && int(font.name.size()) < kFontNameLimit)
-                font.name += char(byte);
-        }
-    }
-    if (named && braced) {
-        // The rest of the entry's group, alternate names and all.
-        int skipDepth = depth + 1;
-        for (NextToken(); token_.kind != kEnd; NextToken()) {
-            if (token_.kind == kGroup && (skipDepth += token_.major == kGroupBegin ? 1 : -1) == 0)
-                break;
-        }
-    }
-    while (!font.name.empty() && font.name.back() == ' ')
-        font.name.pop_back();
-    if (font.name.empty()) {
-        // An entry without a name ends the table: its remaining entries
-        // are passed over rather than read as text.
-        if (!tableEnded)
-            SkipGroup();
-        else
-            PopGroup();
-        return false;
-    }
-    if (number >= 0 && !fonts_.count(number))
-        fonts_.emplace(number, font);
-    if (tableEnded) {
-        PopGroup();
-        return false;
-    }
-    return token_.kind != kEnd;
-}
-
-void RtfReader::ReadColorTable()
-{
-    int index = 0;
-    int depth = 0;
-    int components[3] = {0, 0, 0};
-    bool any = false;
-    for (NextToken(); token_.kind != kEnd; NextToken()) {
-        if (token_.kind == kGroup) {
-            if (token_.major == kGroupBegin) {
-                ++depth;
-            } else if (depth > 0) {
-                --depth;
-            } else {
-                PopGroup();
-                return;
-            }
-        } else if (depth > 0) {
-            continue;
-        } else if (token_.kind == kControl && token_.major == kRtfColorName && token_.hasParameter) {
-            components[token_.minor] = std::clamp(token_.parameter, 0, 255);
-            any = true;
-        } else if (token_.kind == kText && token_.major == ';') {
-            if (any)
-                colors_[index] = RGB(components[0], components[1], components[2]);
-            ++index;
-            components[0] = components[1] = components[2] = 0;
-            any = false;
-        }
-    }
 }

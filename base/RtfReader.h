@@ -107,6 +107,8 @@ private:
     // Answers false when the font table has ended (its "}" read and handled).
     bool ReadFontEntry(bool braced);
     void ReadColorTable();
+    // Reads to the end of depth groups open.
+    void SkipNested(int depth);
     unsigned CodePageOfFont(int number) const;
 
     CQVFile* input_ = nullptr;  // not owned; set during Read

@@ -43,6 +43,7 @@ const TextCase kTextCases[] = {
     {"UnicodeSkipTwo", "{\\rtf1 \\uc2\\u20013\\'d6\\'d0x}", L"\u4e2dx"},
     {"UnicodeSkipZero", "{\\rtf1 \\uc0\\u20013 x}", L"\u4e2dx"},
     {"FallbackDoesNotReachPastGroup", "{\\rtf1 {\\u20013}x}", L"\u4e2dx"},
+    {"NonBreakingSpaceIsKept", "{\\rtf1 10\\~km\\-x}", L"10\u00a0kmx"},
     {"QuoteWords", "{\\rtf1 \\lquote a\\rquote \\ldblquote b\\rdblquote}", L"\u2018a\u2019\u201cb\u201d"},
     {"NulByteIsDropped", std::string("{\\rtf1 a\0b}", 11), L"ab"},
     {"LongWordIsReadToItsEnd", "{\\rtf1 \\" + std::string(3000, 'q') + " abc}", L"abc"},
@@ -151,6 +152,18 @@ TEST(RtfReader, FontTableEntries)
     EXPECT_EQ(2, reader.FindFont(1)->family);
     EXPECT_EQ("Odd\xe9", reader.FindFont(2)->name);
     EXPECT_EQ("NoSemicolon", reader.FindFont(3)->name);
+}
+
+TEST(RtfReader, LineBreaksBetweenFontEntries)
+{
+    RtfReader reader;
+    ASSERT_EQ(kRtfReadOk, ReadRtf(reader, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times;}\r\n{\\f1\\fswiss Arial;}\r\n}"
+                                          "\r\n{\\colortbl ;\r\n\\red1\\green2\\blue3;\r\n}\r\n\\f1 x}"));
+    EXPECT_EQ(L"x", reader.GetText());
+    ASSERT_NE(nullptr, reader.FindFont(1));
+    EXPECT_EQ("Arial", reader.FindFont(1)->name);
+    COLORREF color = 0;
+    EXPECT_TRUE(reader.FindColor(1, color));
 }
 
 TEST(RtfReader, FontEntryWithoutNameEndsTheTable)
