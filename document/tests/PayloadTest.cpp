@@ -4,6 +4,7 @@
 #include "ModelFixtures.h"
 #include "PayloadFixtures.h"
 
+#include "base/BlockArchive.h"
 #include "base/IndexDecoder.h"
 #include "document/FileNamesData.h"
 #include "document/PicturesData.h"
@@ -151,12 +152,15 @@ TEST_F(PicturesPayload, OwnedPicturesAreDetachedWithThePayload)
 {
     // Cut pictures still point at their old section; the owning payload breaks that link.
     CQVRefPtr<CKavSection> old(new CKavSection(nullptr, L"old"));
+    const int32_t unreferenced = old->GetRefCount();
     CKavSection::PictureList cut = {CQVRefPtr<CKavPicture>(new CKavPicture(old))};
+    ASSERT_EQ(old->GetRefCount(), unreferenced + 1);
     {
         CKavPicturesData payload(&cut, true, nullptr);
         cut.clear();
     }
-    EXPECT_EQ(old->GetRefCount(), 1);
+    EXPECT_EQ(old->GetRefCount(), unreferenced);
+    old->Detach();
 }
 
 // ---- sections -------------------------------------------------------------
@@ -259,8 +263,11 @@ TEST_F(SectionPayload, LoadsANewSubtreeWithTheSameContentAndTheSendersFonts)
 
 TEST_F(SectionPayload, FontEntriesMapTheSendersRunsOntoTheReceiversTable)
 {
-    CKavTextNote& note = *top->GetChildren()[0]->GetNote();
-    note.SetCharFontAt(0, 1);  // "Courier New" in the sender's table
+    TextCharFormatChange courier;  // "Courier New" in the sender's table
+    courier.mask = kCharMaskFont;
+    courier.font = 1;
+    top->GetChildren()[0]->GetNote()->ApplyCharFormat(courier);
+    ASSERT_EQ(top->GetChildren()[0]->GetNote()->GetCharRun(0)->font, 1);
     CKavSectionData payload(top, false);
     CKavSectionData received;
     ASSERT_TRUE(LoadBlob(StoreBlob(payload), received));
@@ -273,7 +280,9 @@ TEST_F(SectionPayload, FontEntriesMapTheSendersRunsOntoTheReceiversTable)
     const std::vector<IndexEntry> entries = received.GetFontEntries();
     ASSERT_EQ(entries.size(), 2u);
     received.GetSection()->RemapFonts(&receiverFonts, entries);
-    EXPECT_EQ(received.GetSection()->GetChildren()[0]->GetNote()->GetCharRun(0)->font, 1);
+    const TextCharFormat* run = received.GetSection()->GetChildren()[0]->GetNote()->GetCharRun(0);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->font, 1);
     EXPECT_EQ(receiverFonts.GetCount(), 3);
 }
 
