@@ -86,7 +86,7 @@ TEST_F(NoteReplay, FormattingUndoAndRedoRestoreTheRuns)
         {"bold word in the middle", kTextBold, kTextBold, 0, 6, 11},
         {"bold at the start", kTextBold, kTextBold, 0, 0, 5},
         {"size to the end", kCharMaskSize, 0, 18, 16, 21},
-        {"italic and size over all", kTextItalic | kCharMaskSize, kTextItalic, 24, 0, 21},
+        {"italic and size over all", uint32_t{kTextItalic} | kCharMaskSize, kTextItalic, 24, 0, 21},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
