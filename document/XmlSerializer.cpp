@@ -72,15 +72,24 @@ bool CKavXmlSerializer::SaveDocument(CKavBaseDocument* document, const wchar_t* 
     target_ = document;
     progress_ = progress;
     templateKeys_.clear();
+    pictureIds_.clear();
     if (!OpenOutput(path))
         return false;
     if (progress_)
         progress_->BeginStage(CountTreeItems(document->GetRoot().Get()) + 6);
     writer_->WriteDeclaration();
     writer_->StartTag("QuilletDocument");
-    writer_->AttributeText("Version", L"1.0");
+    WriteRootAttributes();
     writer_->CloseStartTag();
+    WritePageSize();
+    WritePrintProperties();
+    WriteFontArray();
+    WriteTitlePageProperties();
+    WriteExportProperties();
+    WriteWatermarks();
     WriteTree();
+    WriteImageTable();
+    WriteTitleTemplateRef();
     WriteLeafTemplateRef();
     writer_->EndTag("QuilletDocument");
     if (progress_)

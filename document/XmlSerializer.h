@@ -21,6 +21,7 @@ class CKavTitlePageTemplate;
 class CQVFile;
 class CQVProgressInterface;
 class KavXmlWriter;
+struct KavTextStyle;
 
 class CKavXmlSerializer {
 public:
@@ -65,8 +66,23 @@ public:
     // Pictures of the subtree plus, per child section, one and its own count.
     static int CountTreeItems(const CKavSection* section);
 
+    // The picture ids written by the last save, in order of appearance.
+    const std::vector<int32_t>& GetWrittenPictureIds() const { return pictureIds_; }
+
 protected:
     // Each writes one element with its subtree and leaves the depth as it found it.
+    void WriteRootAttributes();
+    void WritePageSize();
+    void WritePrintProperties();
+    void WriteFontArray();
+    void WriteTitlePageProperties();
+    void WriteExportProperties();
+    // kind -1 leaves out "Type".
+    void WriteStyleAttributes(const char* element, const KavTextStyle& style, int32_t kind);
+    void WriteWatermarks();
+    void WriteWatermark(int position);
+    virtual void WriteImageTable();
+    void WriteTitleTemplateRef();
     void WriteTree();
     void WriteSection(CKavSection* section, uint32_t parentKey);
     void WriteSectionTemplate(CKavSection* section, uint32_t key);
@@ -79,6 +95,8 @@ protected:
     void WriteTemplateRects(CKavTemplate* source, bool titlePage);
 
     void Step();
+    // A picture id the document refers to, in writing order.
+    void NotePictureId(int32_t id);
 
     CKavBaseDocument* target_ = nullptr;        // not owned
     CKavTemplate* loadTarget_ = nullptr;        // not owned
@@ -87,6 +105,7 @@ protected:
     CQVProgressInterface* progress_ = nullptr;  // not owned
     std::wstring dataFolder_;
     uint32_t leafCounter_ = 0;
+    std::vector<int32_t> pictureIds_;
     // Sections with a page template of their own and the key written for it.
     std::vector<std::pair<CQVRefPtr<CKavSection>, uint32_t>> templateKeys_;
     std::vector<std::unique_ptr<CKavPageTemplate>> pagesToLoad_;

@@ -138,6 +138,7 @@ void CKavXmlSerializer::WriteImageList(CKavSection* section)
     for (const auto& picture : section->GetPictures()) {
         writer_->StartTag("ImageListItem");
         writer_->Attribute("ID", picture->GetImageId());
+        NotePictureId(picture->GetImageId());
         writer_->Attribute("GrayScale", picture->GetGrayscale());
         writer_->AttributeText("Desc", picture->GetDescription());
         writer_->Attribute("Angle", picture->GetAngle());
