@@ -186,9 +186,13 @@ void CKavTags::MatchTemplateReferences()
         if (!used || !serializer_ || manager.FindPageTemplate(reference.templ->GetFileName()))
             continue;
         std::wstring dataFile = serializer_->GetDataFolder() + reference.templ->GetFileName();
-        if (GetFileAttributesW(dataFile.c_str()) != INVALID_FILE_ATTRIBUTES)
-            serializer_->AddPageTemplateToLoad(std::move(reference.templ));
-        else
+        if (GetFileAttributesW(dataFile.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            // The folder's file is the template; the document's copy of its frames is not added to it.
+            auto fromFile = std::make_unique<CKavPageTemplate>();
+            fromFile->SetFileName(reference.templ->GetFileName());
+            fromFile->SetTitle(reference.templ->GetTitle());
+            serializer_->AddPageTemplateToLoad(std::move(fromFile));
+        } else
             serializer_->AddPageTemplateToInstall(std::move(reference.templ));
     }
     references_.clear();
