@@ -4,6 +4,7 @@
 #include "classlib/Module.h"
 #include "classlib/Object.h"
 #include "classlib/String.h"
+#include "classlib/StringConversion.h"
 #include "classlib/Exceptions.h"
 #include "classlib/Geometry.h"
 #include "classlib/Time.h"

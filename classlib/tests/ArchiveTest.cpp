@@ -261,6 +261,22 @@ TEST(ArchiveRoundTrip, ValuesAndStringsThroughAFileOnDisk)
     EXPECT_EQ(ar.Read(&extra, 1), 0u);
 }
 
+TEST(ArchiveRoundTrip, TextLinesReadBackWithoutTheirEnds)
+{
+    Bytes data = Store([](CArchive& ar) {
+        ar.WriteString(L"first line\r\n");
+        ar.WriteString(L"\r\n");
+        ar.WriteString(L"last, unended");
+    });
+    CMemFile file(data.data(), static_cast<UINT>(data.size()));
+    CArchive ar(&file, CArchive::load);
+    CString line;
+    std::vector<std::wstring> lines;
+    while (ar.ReadString(line))
+        lines.push_back(line.GetString());
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"first line", L"", L"last, unended"}));
+}
+
 TEST(ArchiveRoundTrip, CloseGivesBackBytesReadAhead)
 {
     Bytes data = Store([](CArchive& ar) { ar << 1 << 2 << 3; });

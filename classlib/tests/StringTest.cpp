@@ -238,3 +238,34 @@ TEST(CStringConversion, NarrowAndWideRoundTrip)
     EXPECT_STREQ(toAnsi, "plain");
     EXPECT_TRUE(CStringA(static_cast<const wchar_t*>(nullptr)).IsEmpty());
 }
+
+TEST(CStringConversion, ConversionHelpersKeepNullAndCodePage)
+{
+    EXPECT_STREQ(CW2A(L"caf\u00e9", CP_UTF8), "caf\xc3\xa9");
+    EXPECT_STREQ(CA2W("caf\xc3\xa9", CP_UTF8), L"caf\u00e9");
+    EXPECT_STREQ(CT2A(L"plain"), "plain");
+    EXPECT_EQ(static_cast<LPSTR>(CW2A(nullptr)), nullptr);
+    EXPECT_EQ(static_cast<LPWSTR>(CA2W(nullptr)), nullptr);
+    EXPECT_STREQ(CA2W(""), L"");
+}
+
+TEST(CTimeValues, FileTimesConvertExactlyAndLocalPartsRoundTrip)
+{
+    // 2001-09-09 01:46:40 UTC is 1000000000 seconds after 1970.
+    ULONGLONG ticks = 116444736000000000ULL + 1000000000ULL * 10000000ULL;
+    FILETIME ft = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    EXPECT_EQ(CTime(ft).GetTime(), 1000000000);
+
+    CTime t(2024, 2, 29, 13, 5, 59);
+    EXPECT_EQ(t.GetYear(), 2024);
+    EXPECT_EQ(t.GetMonth(), 2);
+    EXPECT_EQ(t.GetDay(), 29);
+    EXPECT_EQ(t.GetHour(), 13);
+    EXPECT_EQ(t.GetMinute(), 5);
+    EXPECT_EQ(t.GetSecond(), 59);
+    EXPECT_STREQ(t.Format(L"%Y-%m-%d %H:%M"), L"2024-02-29 13:05");
+    SYSTEMTIME st;
+    ASSERT_TRUE(t.GetAsSystemTime(st));
+    EXPECT_EQ(CTime(st), t);
+    EXPECT_LT(t, CTime::GetCurrentTime());
+}
