@@ -1,0 +1,232 @@
+#include "PageBuilderFixtures.h"
+
+#include "base/GdiPlus.h"
+#include "document/Picture.h"
+#include "document/Section.h"
+#include "document/Template.h"
+#include "document/TemplateManager.h"
+#include "report/PageBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// GDI+ runs for the whole test program, as it does for the application.
+class GdiPlusEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_TRUE(StartupGdiPlus()); }
+    void TearDown() override { ShutdownGdiPlus(); }
+};
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new GdiPlusEnvironment);  // gtest owns it
+
+// What the message sink was shown.
+struct ShownMessages {
+    std::vector<std::pair<std::wstring, UINT>> shown;
+    PageBuildServices Services(IContentsMeasurer* measurer, PrinterPageSize* printer = nullptr)
+    {
+        PageBuildServices services;
+        services.contentsMeasurer = measurer;
+        services.printerSize = printer;
+        services.showMessage = [this](const std::wstring& text, UINT flags) { shown.emplace_back(text, flags); };
+        return services;
+    }
+};
+
+CQVRefPtr<CKavSection> AddSection(const CQVRefPtr<CKavSection>& parent, const wchar_t* title)
+{
+    CQVRefPtr<CKavSection> child(new CKavSection(parent, title));
+    parent->InsertChild(child, parent->GetChildren().empty() ? nullptr : parent->GetChildren().back());
+    return child;
+}
+
+void AddShownPicture(const CQVRefPtr<CKavSection>& section, int32_t imageId)
+{
+    CQVRefPtr<CKavPicture> picture(new CKavPicture(section));
+    picture->SetImageId(imageId);
+    picture->SetShow(true);
+    section->AppendPictures({picture});
+}
+
+// Installs a page template of one picture frame and one title frame for the test's length.
+class InstalledPageTemplate {
+public:
+    InstalledPageTemplate()
+    {
+        auto pageTemplate = std::make_unique<CKavPageTemplate>();
+        pageTemplate->SetFileName(kName);
+        pageTemplate->AddRect(kFramePicture, {0.1, 0.2, 0.9, 0.8});
+        pageTemplate->AddRect(kFrameSectionTitle, {0.1, 0.05, 0.9, 0.1});
+        CKavTemplateManager::Instance().AddPageTemplate(std::move(pageTemplate));
+    }
+    ~InstalledPageTemplate() { CKavTemplateManager::Instance().RemoveAll(); }
+    static constexpr const wchar_t* kName = L"pages.kvl";
+};
+
+TEST(BuildReportPages, NothingToLayOutWarnsAndAnswersFalse)
+{
+    struct Case {
+        const char* name;
+        bool titlePage;
+        bool withRoot;
+        bool contents;
+    };
+    // A title page without an installed template, and a root without a
+    // page template and without contents, make no page either.
+    const Case cases[] = {
+        {"empty document", false, false, true},
+        {"title page not installed", true, false, false},
+        {"root without template", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportBuildData data;
+        data.options.insertTitlePage = c.titlePage;
+        data.options.insertContents = c.contents;
+        if (c.withRoot)
+            data.root = new CKavSection(nullptr, L"Report");
+        FakeContentsMeasurer measurer;
+        ShownMessages messages;
+        KavPageList pages;
+        pages.push_back(std::make_unique<KavPageExport>(kPageSection, L"old"));
+        int32_t startPage = 7;
+
+        EXPECT_FALSE(BuildReportPages(data, false, pages, startPage, messages.Services(&measurer)));
+        EXPECT_TRUE(pages.empty());
+        EXPECT_EQ(startPage, 0);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].first, L"There is no page for report generating!");
+        EXPECT_EQ(messages.shown[0].second, static_cast<UINT>(MB_ICONWARNING));
+        if (data.root)
+            data.root->Detach();
+    }
+}
+
+TEST(BuildReportPages, EmptyLayoutWithoutSinkStillAnswersFalse)
+{
+    ReportBuildData data;
+    KavPageList pages;
+    int32_t startPage = 0;
+    EXPECT_FALSE(BuildReportPages(data, true, pages, startPage, PageBuildServices{}));
+}
+
+TEST(BuildReportPages, WholeReportInOrderWithStartPage)
+{
+    InstalledPageTemplate installed;
+    CKavTitlePageTemplate titleTemplate;
+    titleTemplate.AddRect(kFrameDocumentTitle, {0.1, 0.4, 0.9, 0.5});
+
+    ReportBuildData data;
+    data.options.insertTitlePage = true;
+    data.options.insertContents = true;
+    data.options.insertNum = true;
+    data.titlePageTemplate = &titleTemplate;
+    data.summary.title = L"Survey";
+    DocumentStyles styles;
+    styles.UseIn(data);
+    data.root = new CKavSection(nullptr, L"Report");
+    data.root->SetTemplateName(InstalledPageTemplate::kName);
+    AddShownPicture(data.root, 11);
+    AddShownPicture(data.root, 12);
+    CQVRefPtr<CKavSection> site = AddSection(data.root, L"Site");
+    AddShownPicture(site, 13);
+    data.currentSection = site;
+
+    FakeContentsMeasurer measurer;
+    measurer.dpi = 72;
+    ShownMessages messages;
+    KavPageList pages;
+    int32_t startPage = 0;
+    ASSERT_TRUE(BuildReportPages(data, false, pages, startPage, messages.Services(&measurer)));
+
+    // A4 at 72 dpi is 842 pixels high; style 9 is 19 points, so an entry is 38 / 842 high.
+    const double entry = 2.0 * 19 / (72 * 2970 / 254.0);
+    wchar_t contents[200];
+    swprintf(contents, 200,
+             L"  text \"Report\" [0.25 %g 0.95 %g] style 9\n"
+             L"  text \"Site\" [0.3 %g 0.95 %g] style 9\n",
+             0.1 + (0.8 - 2 * entry) / 2, 0.1 + (0.8 - 2 * entry) / 2 + entry, 0.1 + (0.8 - 2 * entry) / 2 + entry,
+             0.1 + (0.8 - 2 * entry) / 2 + 2 * entry);
+    EXPECT_EQ(DumpPages(pages, &styles),
+              std::wstring(L"page 0 \"Title-page\"\n"
+                           L"  text \"Survey\" [0.1 0.4 0.9 0.5] style 1\n"
+                           L"page 1 \"Content\"\n") +
+                  contents +
+                  L"page 2 \"Report\"\n"
+                  L"  picture 11 [0.1 0.2 0.9 0.8] rotation 0 \"\" none\n"
+                  L"  text \"Report\" [0.1 0.05 0.9 0.1] style 8\n"
+                  L"page 2 \"Report\"\n"
+                  L"  picture 12 [0.1 0.2 0.9 0.8] rotation 0 \"\" none\n"
+                  L"  text \"Report\" [0.1 0.05 0.9 0.1] style 8\n"
+                  L"page 2 \"Site\"\n"
+                  L"  picture 13 [0.1 0.2 0.9 0.8] rotation 0 \"\" none\n"
+                  L"  text \"1 Site\" [0.1 0.05 0.9 0.1] style 8\n");
+    EXPECT_EQ(startPage, 5);
+    EXPECT_EQ(CountNumberedPages(pages), 4);
+    EXPECT_TRUE(messages.shown.empty());
+
+    // A second layout replaces the first.
+    data.currentSection = nullptr;
+    ASSERT_TRUE(BuildReportPages(data, false, pages, startPage, messages.Services(&measurer)));
+    EXPECT_EQ(pages.size(), 5u);
+    EXPECT_EQ(startPage, 0);
+    data.root->Detach();
+}
+
+TEST(BuildReportPages, PrintModeTakesThePrinterSizeAndFillsZeroSides)
+{
+    struct Case {
+        PrinterPageSize printer;
+        PrinterPageSize written;
+    };
+    const Case cases[] = {
+        {{0, 0}, {2100, 2970}},
+        {{0, 1000}, {2100, 1000}},
+        {{1500, 0}, {1500, 2970}},
+        {{1000, 2000}, {1000, 2000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.printer.width << " x " << c.printer.height);
+        ReportBuildData data;
+        data.options.insertContents = true;
+        data.pageWidth = 5000;  // the document's size is not used for printing
+        data.pageHeight = 5000;
+        data.root = new CKavSection(nullptr, L"Report");
+        FakeContentsMeasurer measurer;
+        measurer.dpi = 72;
+        PrinterPageSize printer = c.printer;
+        ShownMessages messages;
+        KavPageList pages;
+        int32_t startPage = 0;
+        ASSERT_TRUE(BuildReportPages(data, true, pages, startPage, messages.Services(&measurer, &printer)));
+        EXPECT_EQ(printer.width, c.written.width);
+        EXPECT_EQ(printer.height, c.written.height);
+        // One entry of 2 x 18 pixels on a page of 72 x height / 254 pixels.
+        const DoubleRect rect = pages.front()->GetObjects().front()->GetData()->GetRect();
+        EXPECT_NEAR(rect.bottom - rect.top, 36 / (72 * c.written.height / 254.0), 1e-12);
+        data.root->Detach();
+    }
+}
+
+TEST(BuildReportPages, ExportModeTakesTheDocumentSizeAndLeavesThePrinterAlone)
+{
+    ReportBuildData data;
+    data.pageWidth = 2540;
+    data.pageHeight = 1270;
+    PrinterPageSize printer;
+    double width = 0, height = 0;
+    GetLayoutPageSize(data, false, &printer, width, height);
+    EXPECT_EQ(width, 2540);
+    EXPECT_EQ(height, 1270);
+    EXPECT_EQ(printer.width, 0);
+    EXPECT_EQ(printer.height, 0);
+
+    GetLayoutPageSize(data, true, nullptr, width, height);  // no application: A4
+    EXPECT_EQ(width, 2100);
+    EXPECT_EQ(height, 2970);
+}
+
+}  // namespace
