@@ -1,6 +1,7 @@
 #include "report/TitlePage.h"
 
 #include "base/DateParts.h"
+#include "document/Section.h"
 #include "document/Template.h"
 #include "document/TextStyle.h"
 

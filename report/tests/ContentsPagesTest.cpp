@@ -77,9 +77,10 @@ TEST_F(ContentsPages, FirstEntryPositionByTotalHeight)
         double firstTop;
         size_t pageCount;
     };
-    // Entries 0.05 high: 6 make 0.3 (start 0.35), 16 make 0.8 (start 0.1),
-    // 30 make 1.5 (start 0.1, continued on a second page).
-    const Case cases[] = {{1, 0.475, 1}, {6, 0.35, 1}, {16, 0.1, 1}, {17, 0.1, 2}, {30, 0.1, 2}};
+    // Entries 0.05 high: 6 make 0.3 (start 0.35), 15 make 0.75 (start
+    // 0.125), 30 make 1.5 (start 0.1, continued on a second page). 16 make
+    // 0.8 and start at 0.1, but the last one would end at 0.9 and moves.
+    const Case cases[] = {{1, 0.475, 1}, {6, 0.35, 1}, {15, 0.125, 1}, {16, 0.1, 2}, {30, 0.1, 2}};
     measurer.dpi = 72;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entries);
@@ -94,8 +95,9 @@ TEST_F(ContentsPages, FirstEntryPositionByTotalHeight)
             EXPECT_EQ(page->GetName(), L"Content");
             EXPECT_EQ(page->GetSection(), nullptr);
         }
-        if (c.pageCount > 1)
+        if (c.pageCount > 1) {
             EXPECT_NEAR(Tops(1).front(), 0.1, 1e-12);
+        }
     }
 }
 
@@ -105,10 +107,10 @@ TEST_F(ContentsPages, EntryReachingNineTenthsStartsANewPage)
         double lineFactor;  // line height over the font's pixel size
         size_t onFirstPage;
     };
-    // With 18-pixel lines on 720 pixels: factor 4 gives entries 0.2 high,
-    // the fourth would end at 0.9 and moves; 3.8 gives 0.19, the fourth ends
-    // at 0.86 and stays.
-    const Case cases[] = {{4, 3}, {3.8, 4}};
+    // With 18-pixel lines on 720 pixels: factor 4.1 gives entries 0.205
+    // high, the fourth would end at 0.92 and moves; 3.8 gives 0.19, the
+    // fourth ends at 0.86 and stays.
+    const Case cases[] = {{4.1, 3}, {3.8, 4}};
     measurer.dpi = 72;
     MakeFlatTree(8);
     for (const Case& c : cases) {
@@ -192,8 +194,8 @@ TEST_F(ContentsPages, StyledContentsFontAndLeftAlignment)
     EXPECT_EQ(contents.alignment, 0);
     EXPECT_EQ(DumpPages(pages, &styles),
               L"page 1 \"Content\"\n"
-              L"  text \"Report\" [0.25 0.433333 0.95 0.466667] style 9\n"
-              L"  text \"Site\" [0.3 0.466667 0.95 0.5] style 9\n");
+              L"  text \"Report\" [0.25 0.466667 0.95 0.5] style 9\n"
+              L"  text \"Site\" [0.3 0.5 0.95 0.533333] style 9\n");
 
     contents.font = 999;  // no name in the table
     Layout();

@@ -3,6 +3,7 @@
 // text styles, and a plain-text dump of a page list to compare with
 // expected pages.
 
+#include "document/Section.h"
 #include "document/TextStyle.h"
 #include "report/ContentsMeasurer.h"
 #include "report/KavPageExport.h"
