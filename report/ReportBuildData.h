@@ -67,3 +67,10 @@ struct ReportBuildData {
         return options.useTextStyles && textStyle ? textStyle(kind) : nullptr;
     }
 };
+
+class CKavDocProperties;
+
+// The layout data of a document: its properties (which must outlive the
+// data: the styles are looked up in them) and its current section (may be
+// null). The date is today's in the user's locale.
+ReportBuildData MakeReportBuildData(CKavDocProperties& properties, CQVRefPtr<CKavSection> currentSection);

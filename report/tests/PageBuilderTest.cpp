@@ -1,6 +1,7 @@
 #include "PageBuilderFixtures.h"
 
 #include "base/GdiPlus.h"
+#include "document/DocProperties.h"
 #include "document/Picture.h"
 #include "document/Section.h"
 #include "document/Template.h"
@@ -227,6 +228,63 @@ TEST(BuildReportPages, ExportModeTakesTheDocumentSizeAndLeavesThePrinterAlone)
     GetLayoutPageSize(data, true, nullptr, width, height);  // no application: A4
     EXPECT_EQ(width, 2100);
     EXPECT_EQ(height, 2970);
+}
+
+TEST(BuildReportPages, FromTheDocumentsProperties)
+{
+    auto titleTemplate = std::make_unique<CKavTitlePageTemplate>();
+    titleTemplate->SetFileName(L"cover.kvt");
+    titleTemplate->AddRect(kFrameAuthor, {0.1, 0.5, 0.9, 0.6});
+    const CKavTitlePageTemplate* installed = titleTemplate.get();
+    CKavTemplateManager::Instance().AddTitlePageTemplate(std::move(titleTemplate));
+    {
+        CKavDocProperties properties;
+        properties.SetTitlePageTemplateName(L"cover.kvt");
+        properties.SetAuthor(L"A. Author");
+        properties.SetInsertLogo(true);
+        properties.SetLogoId(5);
+        properties.SetInsertDate(false);
+        properties.SetNumberSections(false);
+        properties.SetGrayscale(true);
+        properties.SetOrientation(kOrientationLandscape);
+        KavTextStyle* contentsStyle = properties.GetTextStyle(kStyleContent, true);
+        contentsStyle->alignment = 2;
+        properties.GetWatermarks().push_back(std::make_unique<CKavWatermark>());
+        CQVRefPtr<CKavSection> current = properties.GetRootSection();
+
+        ReportBuildData data = MakeReportBuildData(properties, current);
+        EXPECT_TRUE(data.options.insertTitlePage);
+        EXPECT_TRUE(data.options.insertContents);
+        EXPECT_FALSE(data.options.insertNum);
+        EXPECT_TRUE(data.options.grayScale);
+        EXPECT_TRUE(data.options.insertLogo);
+        EXPECT_FALSE(data.options.insertDate);
+        EXPECT_EQ(data.options.logoId, 5);
+        EXPECT_EQ(data.summary.author, L"A. Author");
+        EXPECT_EQ(data.titlePageTemplate, installed);
+        EXPECT_EQ(data.root, current);
+        EXPECT_EQ(data.currentSection, current);
+        ASSERT_EQ(data.watermarks.size(), 1u);
+        EXPECT_EQ(data.watermarks[0], properties.GetWatermarks()[0].get());
+        EXPECT_EQ(data.StyleOf(kStyleContent), contentsStyle);
+        EXPECT_EQ(data.fontTable, &properties.GetFontTable());
+        EXPECT_EQ(data.pageWidth, 2970);  // A4 turned
+        EXPECT_EQ(data.pageHeight, 2100);
+
+        FakeContentsMeasurer measurer;
+        KavPageList pages;
+        int32_t startPage = 0;
+        ASSERT_TRUE(BuildReportPages(data, false, pages, startPage, PageBuildServices{nullptr, &measurer, {}}));
+        ASSERT_EQ(pages.size(), 2u);  // the root has no page template: title and contents only
+        EXPECT_EQ(pages[0]->GetKind(), kPageTitle);
+        EXPECT_EQ(pages[0]->GetObjects().size(), 1u);  // the logo wants a logo frame
+        const auto* entry = static_cast<const ExportSimpleTextData*>(pages[1]->GetObjects().front()->GetData());
+        EXPECT_EQ(entry->GetText(), current->GetTitle());
+        EXPECT_EQ(entry->GetStyle(), contentsStyle);
+        EXPECT_EQ(contentsStyle->alignment, 0);
+        EXPECT_EQ(startPage, 3);  // where its pages would have begun
+    }
+    CKavTemplateManager::Instance().RemoveAll();
 }
 
 }  // namespace
