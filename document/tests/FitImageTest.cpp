@@ -168,10 +168,17 @@ TEST(LocateFile, SearchesThePathThenTheProgramThenTheGivenFolders)
 
 TEST(LocateFile, FindsFilesBesideTheProgram)
 {
-    // The test program itself lies in the program's folder.
-    std::wstring name = GetModulePath().substr(GetModuleFolder().size());
+    // The test program itself lies in the program's folder; the current
+    // folder is elsewhere, so the bare name alone does not open.
+    TempFolder folder;
+    wchar_t saved[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, saved);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.Path().c_str()));
+    const std::wstring name = GetModulePath().substr(GetModuleFolder().size());
     std::wstring found;
-    EXPECT_TRUE(LocateFile(name, found));
+    const bool located = LocateFile(name, found);
+    SetCurrentDirectoryW(saved);
+    EXPECT_TRUE(located);
     EXPECT_EQ(GetModuleFolder() + name, found);
 }
 
