@@ -378,10 +378,11 @@ public:
         }
         return *this;
     }
-    int Compare(PCXSTR psz) const { return Traits::Compare(m_pszData, psz); }
-    int CompareNoCase(PCXSTR psz) const { return Traits::CompareNoCase(m_pszData, psz); }
-    int Collate(PCXSTR psz) const { return Traits::Collate(m_pszData, psz); }
-    int CollateNoCase(PCXSTR psz) const { return Traits::CollateNoCase(m_pszData, psz); }
+    // A null pointer compares as the empty string.
+    int Compare(PCXSTR psz) const { return Traits::Compare(m_pszData, NonNull(psz)); }
+    int CompareNoCase(PCXSTR psz) const { return Traits::CompareNoCase(m_pszData, NonNull(psz)); }
+    int Collate(PCXSTR psz) const { return Traits::Collate(m_pszData, NonNull(psz)); }
+    int CollateNoCase(PCXSTR psz) const { return Traits::CollateNoCase(m_pszData, NonNull(psz)); }
 
     // Formatting with the platform's printf rules: in a wide string %s and
     // %ls take wide text and %hs and %S narrow text; CStrings may be passed.
@@ -457,6 +458,11 @@ public:
     friend CStringT operator+(T a, const CStringT& b) { CStringT s(a); s += b; return s; }
 
 private:
+    static PCXSTR NonNull(PCXSTR psz)
+    {
+        static const T empty[1] = {};
+        return psz ? psz : empty;
+    }
     static PXSTR CharsOf(CStringData* pData) { return reinterpret_cast<PXSTR>(pData + 1); }
     CStringData* Data() const { return reinterpret_cast<CStringData*>(m_pszData) - 1; }
     void AddRef() const

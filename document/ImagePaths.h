@@ -15,7 +15,7 @@ public:
     virtual int32_t AddImageFile(const std::wstring& path) = 0;
 };
 
-// paths is not owned and must outlive its use; null uninstalls it.
+// paths is not owned and must outlive its use; null restores the image manager.
 void KavSetImagePaths(IKavImagePaths* paths);
-// Null when none is installed: pictures then store empty paths and load id 0.
-IKavImagePaths* KavGetImagePaths();
+// The installed store, or the program's image manager when none is.
+IKavImagePaths& KavGetImagePaths();

@@ -7,7 +7,7 @@ CKavPicture::CKavPicture(CQVRefPtr<CKavObject> parent) : CKavObject(std::move(pa
 
 bool CKavPicture::Serialize(CQVBlockArchive& archive)
 {
-    IKavImagePaths* paths = KavGetImagePaths();
+    IKavImagePaths& paths = KavGetImagePaths();
     if (!archive.IsLoading()) {
         archive.WriteString(description_);
         archive.WriteInt(useDescription_);
@@ -15,7 +15,7 @@ bool CKavPicture::Serialize(CQVBlockArchive& archive)
         archive.WriteInt(grayscale_);
         archive.WriteByte(newPage_ ? 1 : 0);
         archive.WriteInt(angle_);
-        archive.WriteString(paths ? paths->GetImagePath(imageId_) : std::wstring());
+        archive.WriteString(paths.GetImagePath(imageId_));
         return true;
     }
     // Read everything before replacing anything, so a damaged archive leaves the picture as it was.
@@ -34,6 +34,6 @@ bool CKavPicture::Serialize(CQVBlockArchive& archive)
     grayscale_ = grayscale;
     newPage_ = newPage;
     angle_ = angle;
-    imageId_ = paths && !path.empty() ? paths->AddImageFile(path) : 0;
+    imageId_ = path.empty() ? 0 : paths.AddImageFile(path);
     return true;
 }

@@ -4,27 +4,12 @@
 #include "document/Commands.h"
 #include "document/UndoHistory.h"
 
-#include <algorithm>
 
 CKavTextNote::CKavTextNote(CQVRefPtr<CKavObject> section) : CKavObject(std::move(section)) {}
 
 bool CKavTextNote::Serialize(CQVBlockArchive& archive)
 {
-    if (!archive.IsLoading()) {
-        CQVTextData::Serialize(archive);
-        archive.WriteDouble(frameRect_.left);
-        archive.WriteDouble(frameRect_.top);
-        archive.WriteDouble(frameRect_.right);
-        archive.WriteDouble(frameRect_.bottom);
-        return true;
-    }
-    CQVTextData::Serialize(archive);
-    DoubleRect rect;
-    rect.left = archive.ReadDouble();
-    rect.top = archive.ReadDouble();
-    rect.right = archive.ReadDouble();
-    rect.bottom = archive.ReadDouble();
-    frameRect_ = rect;
+    CQVTextObject::Serialize(archive);
     return true;
 }
 
@@ -32,14 +17,6 @@ CQVIndexDecoder* CKavTextNote::GetFontTable()
 {
     CQVRefPtr<CKavObject> section = GetParent();
     return section ? section->GetFontTable() : nullptr;
-}
-
-std::wstring CKavTextNote::GetTextRange(int start, int end) const
-{
-    const int length = GetLength();
-    start = std::clamp(start, 0, length);
-    end = std::clamp(end, start, length);
-    return std::wstring(GetText().View().substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
 }
 
 KavUndoHistory* CKavTextNote::RecordingHistory()

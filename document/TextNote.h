@@ -4,18 +4,17 @@
 // text model announces through its before hooks is recorded as the command
 // that reverses it.
 
-#include "base/Geometry.h"
-#include "base/TextData.h"
+#include "base/TextObject.h"
 #include "document/KavObject.h"
 
 #include <string>
 
-class CKavTextNote : public CKavObject, public CQVTextData {
+class CKavTextNote : public CKavObject, public CQVTextObject {
 public:
     // Only a section makes its note.
     explicit CKavTextNote(CQVRefPtr<CKavObject> section);
 
-    // The text's archive form followed by the frame rectangle; nothing else.
+    // The laid-out text's archive form and nothing else.
     bool Serialize(CQVBlockArchive& archive) override;
     // Always the section's table (null without a section); serves both bases.
     CQVIndexDecoder* GetFontTable() override;
@@ -37,11 +36,6 @@ public:
     bool OnFrameColorChange() override;
     bool OnReplaceText(int start, int end, int newLength) override;
 
-    // [start, end) of the text, cut to it.
-    std::wstring GetTextRange(int start, int end) const;
-    void SetFrameRect(const DoubleRect& rect) { frameRect_ = rect; }
-    const DoubleRect& GetFrameRect() const { return frameRect_; }
-
 private:
     // The open undo history, or null when nothing is being recorded.
     KavUndoHistory* RecordingHistory();
@@ -49,6 +43,4 @@ private:
     bool ValidParaRun(int index) const { return index >= 0 && index < GetParaRunCount(); }
     template <class Command, class... Args>
     bool Record(KavUndoHistory* history, Args&&... args);
-
-    DoubleRect frameRect_;
 };

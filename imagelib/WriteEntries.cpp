@@ -10,6 +10,8 @@
 #include "Resampler.h"
 
 #include <climits>
+#include <list>
+#include <mutex>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -57,15 +59,43 @@ uint64_t HashRows(const RasterImage* image)
 }
 
 // The encoding of the first pass, kept for the second so that a picture is
-// encoded once; one per thread, since each thread runs its own two passes.
+// encoded once. One entry per thread, since each thread runs its own two
+// passes; kept in a shared list rather than thread-local storage, whose
+// destructors would outlive an unloaded library.
 struct EncodedCache {
-    bool valid = false;
+    DWORD thread = 0;
     PictureFormat format = PictureFormat::Unknown;
     int32_t width = 0, height = 0;
     uint64_t hash = 0;
     std::vector<uint8_t> bytes;
 };
-thread_local EncodedCache t_lastEncoded;
+std::mutex g_encodedLock;
+std::list<EncodedCache> g_encoded;  // newest first
+constexpr size_t kMaxEncodedKept = 4;
+
+// Takes this thread's kept encoding out of the list; true when it is of this picture.
+bool TakeEncoded(const EncodedCache& key, std::vector<uint8_t>& bytes)
+{
+    std::lock_guard<std::mutex> hold(g_encodedLock);
+    for (auto it = g_encoded.begin(); it != g_encoded.end(); ++it)
+        if (it->thread == key.thread) {
+            const bool same = it->format == key.format && it->width == key.width && it->height == key.height &&
+                              it->hash == key.hash;
+            if (same)
+                bytes = std::move(it->bytes);
+            g_encoded.erase(it);
+            return same;
+        }
+    return false;
+}
+
+void KeepEncoded(EncodedCache entry)
+{
+    std::lock_guard<std::mutex> hold(g_encodedLock);
+    g_encoded.push_front(std::move(entry));
+    if (g_encoded.size() > kMaxEncodedKept)
+        g_encoded.pop_back();
+}
 
 } // namespace
 
@@ -77,33 +107,30 @@ int RASTER_CALL WriteRasterImageToMemory(const RasterImage* image, void* buffer,
         if (!image || format == PictureFormat::Unknown ||
             !RowsValid(RasterImageConstPixels(image), image->width, image->height, image->bytesPerRow, settings))
             return 0;
-        const uint64_t hash = HashRows(image);
-        EncodedCache& cache = t_lastEncoded;
-        if (!(cache.valid && cache.format == format && cache.width == image->width && cache.height == image->height &&
-              cache.hash == hash)) {
-            cache = EncodedCache();
-            std::vector<uint8_t> encoded;
+        EncodedCache key;
+        key.thread = GetCurrentThreadId();
+        key.format = format;
+        key.width = image->width;
+        key.height = image->height;
+        key.hash = HashRows(image);
+        std::vector<uint8_t> encoded;
+        if (!TakeEncoded(key, encoded)) {
             WicSession com;
             if (!EncodePicture(com.Factory(), RasterImageConstPixels(image), image->width, image->height,
                                static_cast<size_t>(image->bytesPerRow), format, settings.jpegQuality, encoded))
                 return 0;
-            cache.bytes = std::move(encoded);
-            cache.format = format;
-            cache.width = image->width;
-            cache.height = image->height;
-            cache.hash = hash;
-            cache.valid = true;
         }
-        const int needed = static_cast<int>(cache.bytes.size());
-        if (!buffer)
+        const int needed = static_cast<int>(encoded.size());
+        if (!buffer) {
+            key.bytes = std::move(encoded);
+            KeepEncoded(std::move(key));
             return needed;
+        }
         if (size < needed)
             return 0;
-        std::memcpy(buffer, cache.bytes.data(), cache.bytes.size());
-        cache = EncodedCache();
+        std::memcpy(buffer, encoded.data(), encoded.size());
         return needed;
     } catch (...) {
-        t_lastEncoded = EncodedCache();
         return 0;
     }
 }

@@ -220,6 +220,8 @@ TEST(CStringEdit, TrimCaseAndCompare)
     EXPECT_TRUE(CString(L"x") == L"x");
     EXPECT_TRUE(L"x" == CString(L"x"));
     EXPECT_TRUE(CString(L"x") != CString(L"y"));
+    EXPECT_TRUE(CString() == static_cast<LPCWSTR>(nullptr));
+    EXPECT_GT(CString(L"a").Compare(nullptr), 0);
     EXPECT_STREQ(L"a" + CString(L"b") + L'c', L"abc");
 }
 

@@ -4,6 +4,7 @@
 
 #include "TempFolder.h"
 #include "base/BlockArchive.h"
+#include "base/ImageManager.h"
 #include "document/TemplateManager.h"
 
 #include <fstream>
@@ -321,6 +322,29 @@ TEST_F(SectionArchive, ACountLargerThanTheDataIsRefused)
     CQVRefPtr<CKavSection> loaded(new CKavSection());
     EXPECT_FALSE(LoadSection(*loaded, bytes));
     loaded->Detach();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PictureArchive, WithoutAStoreOfItsOwnThePathGoesThroughTheImageManager)
+{
+    LiveObjectCheck leaks;
+    TempFolder folder;
+    const std::wstring path = folder.File(L"picture \u00e9.jpg");
+    CQVRefPtr<CKavSection> section(new CKavSection(nullptr, L"s"));
+    CQVRefPtr<CKavPicture> picture(new CKavPicture(section));
+    picture->SetImageId(static_cast<int32_t>(GetImageManager().AddImageFile(path)));
+    section->AppendPictures({picture});
+    const auto bytes = SectionBytes(*section);
+    CQVRefPtr<CKavSection> loaded(new CKavSection());
+    ASSERT_TRUE(LoadSection(*loaded, bytes));
+    ASSERT_EQ(loaded->GetPictures().size(), 1u);
+    EXPECT_EQ(loaded->GetPictures()[0]->GetImageId(), picture->GetImageId());
+    EXPECT_EQ(GetImageManager().GetImagePath(static_cast<uint32_t>(loaded->GetPictures()[0]->GetImageId())), path);
+    loaded->Detach();
+    section->Detach();
 }
 
 }  // namespace

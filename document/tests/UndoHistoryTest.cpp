@@ -62,8 +62,9 @@ TEST_F(UndoHistoryTest, ANewStepCutsTheRedoTail)
         EXPECT_EQ(history.GetGroupCount(), c.groupsAfter);
         EXPECT_EQ(history.GetCurrentIndex(), c.groupsAfter - 1);
         EXPECT_EQ(StepTitle(*history.GetGroup(c.groupsAfter - 1)), L"99");
-        if (c.groupsAfter > 1)
+        if (c.groupsAfter > 1) {
             EXPECT_EQ(StepTitle(*history.GetGroup(c.groupsAfter - 2)), std::to_wstring(30 - c.undone));
+        }
         EXPECT_FALSE(history.CanRedo());
     }
 }

@@ -214,3 +214,26 @@ TEST(RasterDamagedInput, MissingPathsAndBadArgumentsAnswerFailure)
     EXPECT_EQ(0, lib.RotateRasterImage(pixel, 1, 1, reinterpret_cast<RasterImage*>(block.data()), 15, 0, 90));
     EXPECT_EQ(0, lib.ResizeRasterImage(pixel, 1, 1, 4, reinterpret_cast<RasterImage*>(block.data()), 1, 1, 15, 1));
 }
+
+TEST(RasterDamagedInput, DamagedScanDataNeverGivesAWrongSizedBlock)
+{
+    // Garbage inside the compressed data of an otherwise sound file: a decoder
+    // may refuse it or decode noise, but both passes must agree on the size.
+    const Samples s;
+    const std::vector<uint8_t> sound[] = {s.jpeg, s.png, s.gif, s.tiff};
+    for (const std::vector<uint8_t>& original : sound) {
+        std::vector<uint8_t> damaged = original;
+        for (size_t i = damaged.size() * 2 / 3; i < damaged.size() * 2 / 3 + 40 && i + 8 < damaged.size(); ++i)
+            damaged[i] = static_cast<uint8_t>(i * 37);
+        const RasterLibrary& lib = RasterLibrary::Get();
+        const int length = static_cast<int>(damaged.size());
+        const int needed = lib.ReadRasterImageFromMemory(damaged.data(), length, nullptr, 0, "jpg");
+        if (needed <= 0)
+            continue;
+        EXPECT_EQ(12 + 64 * 48 * 4, needed);
+        std::vector<uint8_t> block(static_cast<size_t>(needed));
+        const int filled = lib.ReadRasterImageFromMemory(damaged.data(), length,
+                                                         reinterpret_cast<RasterImage*>(block.data()), needed, "jpg");
+        EXPECT_TRUE(filled == needed || filled == 0) << filled;
+    }
+}
