@@ -11,6 +11,7 @@
 #include <vector>
 
 class CKavBaseDocument;
+class CKavPicture;
 class CKavSection;
 class KavUndoGroup;
 class KavUndoHistory;
@@ -44,6 +45,35 @@ public:
     // The section to select afterwards; the root is never removed.
     CQVRefPtr<CKavSection> RemoveSection(CQVRefPtr<CKavSection> section);
 
+    // Picture operations. Each is one undo step under its name and ends with
+    // OnRefreshViews; false without a section, or where stated.
+    using PictureList = std::vector<CQVRefPtr<CKavPicture>>;
+    using PositionList = std::vector<int32_t>;
+
+    // position -1 appends; otherwise the pictures take consecutive positions
+    // from there. Without undoable the pictures (made with section as their
+    // parent) are appended as they are: nothing recorded or notified.
+    // False for no pictures with undoable, which would give an empty step.
+    bool InsertPictures(CQVRefPtr<CKavSection> section, const PictureList& pictures, int32_t position,
+                        bool undoable);
+    // False for no positions or a position outside the list.
+    bool RemovePictures(CQVRefPtr<CKavSection> section, const PositionList& positions);
+    // insertPosition counts in the source's list (-1 appends): within one
+    // section the pictures end up together, in order, directly before the
+    // picture that stood there. False for no positions or one outside the source.
+    bool MovePictures(CQVRefPtr<CKavSection> destination, CQVRefPtr<CKavSection> source,
+                      const PositionList& positions, int32_t insertPosition);
+    // Inside the caller's group: adds angle degrees, kept within 0 to 359.
+    bool RotatePictures(CQVRefPtr<CKavSection> section, const PositionList& positions, int32_t angle);
+    bool RotatePicturesLeft(CQVRefPtr<CKavSection> section, const PositionList& positions);
+    bool RotatePicturesRight(CQVRefPtr<CKavSection> section, const PositionList& positions);
+    bool SetPicturesShowInReport(CQVRefPtr<CKavSection> section, const PositionList& positions, bool show);
+    bool SetPicturesUseDescription(CQVRefPtr<CKavSection> section, const PositionList& positions, bool use);
+    bool SetPicturesGrayscale(CQVRefPtr<CKavSection> section, const PositionList& positions, bool grayscale);
+    bool SetPicturesNewPage(CQVRefPtr<CKavSection> section, const PositionList& positions, bool newPage);
+    // False for a position outside the list or an unchanged description.
+    bool EditPictureTitle(CQVRefPtr<CKavSection> section, int32_t position, const std::wstring& description);
+
     CKavBaseDocument* GetDocument() const { return document_; }
 
 private:
@@ -55,6 +85,11 @@ private:
     void Record(std::unique_ptr<CKavCommand> command) const;
     CQVRefPtr<CKavSection> PrepareSection(CQVRefPtr<CKavSection> parent, const wchar_t* title,
                                           CQVRefPtr<CKavSection> existing, const std::vector<IndexEntry>* fontMap);
+
+    // Opens a group, applies command, commits it under name and refreshes the views.
+    void ApplyAsStep(CKavCommand& command, int32_t name);
+    bool SetPicturesFlag(KavCommandKind kind, int32_t name, CQVRefPtr<CKavSection> section,
+                         const PositionList& positions, bool flag);
 
     CQVRefPtr<CKavObject> ApplyNothing(CKavCommand& command);
     CQVRefPtr<CKavObject> ApplyAddSection(CKavCommand& command);

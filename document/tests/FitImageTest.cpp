@@ -4,6 +4,7 @@
 #include "base/ImageManager.h"
 #include "base/ModuleInfo.h"
 #include "document/FitImage.h"
+#include "document/KavPrefs.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,11 @@ TEST(LocateFile, SearchesThePathThenTheProgramThenTheGivenFolders)
     EXPECT_EQ(first + L"\\both.kvn", found);
     EXPECT_TRUE(LocateFile(first + L"\\both.kvn", found, {}));
     EXPECT_EQ(first + L"\\both.kvn", found);
+
+    CKavPrefs prefs(first + L"\\");
+    prefs.SetTemplateFolder(second + L"\\");
+    EXPECT_TRUE(LocateFile(L"only-second.kvn", found, prefs));
+    EXPECT_EQ(second + L"\\only-second.kvn", found);
 
     found = L"untouched";
     EXPECT_FALSE(LocateFile(L"nowhere.kvn", found, folders));
