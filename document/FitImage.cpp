@@ -4,6 +4,7 @@
 #include "base/ModuleInfo.h"
 #include "base/PathUtils.h"
 #include "base/QVFile.h"
+#include "document/KavPrefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,4 +98,9 @@ bool LocateFile(const std::wstring& path, std::wstring& found, const std::vector
         }
     }
     return false;
+}
+
+bool LocateFile(const std::wstring& path, std::wstring& found, const CKavPrefs& prefs)
+{
+    return LocateFile(path, found, {prefs.GetTemplateFolder(), prefs.GetProgramTemplateFolder()});
 }

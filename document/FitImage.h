@@ -24,6 +24,7 @@ void FitImageRect(const DoubleRect& reference, double width, double height, Doub
                   int placement);
 
 class CImageManager;
+class CKavPrefs;
 
 // The pixel size to fit for a picture of the image store: its own size, or
 // the placeholder's when its size cannot be read (the placeholder is what is
@@ -36,3 +37,5 @@ void GetFitImageSize(CImageManager& manager, uint32_t imageId, double& width, do
 // False for an empty path or when none opens.
 bool LocateFile(const std::wstring& path, std::wstring& found,
                 const std::vector<std::wstring>& extraFolders = {});
+// The same with the preferences' template folder and the program's own.
+bool LocateFile(const std::wstring& path, std::wstring& found, const CKavPrefs& prefs);

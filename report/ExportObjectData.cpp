@@ -7,14 +7,14 @@ uint32_t PlacementToAlignFlags(int32_t placement)
 {
     static const uint32_t kFlags[9] = {
         0,
-        kAlignCentre,
-        kAlignRight,
-        kAlignMiddle,
-        kAlignMiddle | kAlignCentre,
-        kAlignMiddle | kAlignRight,
-        kAlignBottom,
-        kAlignBottom | kAlignCentre,
-        kAlignBottom | kAlignRight,
+        kAlignFlagCentre,
+        kAlignFlagRight,
+        kAlignFlagMiddle,
+        kAlignFlagMiddle | kAlignFlagCentre,
+        kAlignFlagMiddle | kAlignFlagRight,
+        kAlignFlagBottom,
+        kAlignFlagBottom | kAlignFlagCentre,
+        kAlignFlagBottom | kAlignFlagRight,
     };
     return placement >= 0 && placement <= 8 ? kFlags[placement] : 0;
 }
@@ -28,14 +28,14 @@ ExportFont ExportObjectData::FontOfStyle(const KavTextStyle* style, const CQVInd
 {
     ExportFont font;
     font.size = 18;
-    font.alignment = kAlignCentre;
+    font.alignment = kAlignFlagCentre;
     if (style) {
         font.size = style->size;
         font.style = style->style;
         if (style->alignment == 0)
             font.alignment = 0;
         else if (style->alignment == 2)
-            font.alignment = kAlignRight;
+            font.alignment = kAlignFlagRight;
         if (fontTable)
             font.name = fontTable->GetName(style->font);
     }

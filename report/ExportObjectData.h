@@ -25,10 +25,10 @@ enum ExportObjectKind : int32_t {
 
 // Alignment flags; none set means left and top.
 enum : uint32_t {
-    kAlignCentre = 0x10000,
-    kAlignRight = 0x20000,
-    kAlignMiddle = 0x40000,
-    kAlignBottom = 0x80000,
+    kAlignFlagCentre = 0x10000,
+    kAlignFlagRight = 0x20000,
+    kAlignFlagMiddle = 0x40000,
+    kAlignFlagBottom = 0x80000,
 };
 
 // The placement used where an object stores none: centred both ways.

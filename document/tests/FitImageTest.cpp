@@ -4,6 +4,7 @@
 #include "base/ImageManager.h"
 #include "base/ModuleInfo.h"
 #include "document/FitImage.h"
+#include "document/KavPrefs.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,11 @@ TEST(LocateFile, SearchesThePathThenTheProgramThenTheGivenFolders)
     EXPECT_TRUE(LocateFile(first + L"\\both.kvn", found, {}));
     EXPECT_EQ(first + L"\\both.kvn", found);
 
+    CKavPrefs prefs(first + L"\\");
+    prefs.SetTemplateFolder(second + L"\\");
+    EXPECT_TRUE(LocateFile(L"only-second.kvn", found, prefs));
+    EXPECT_EQ(second + L"\\only-second.kvn", found);
+
     found = L"untouched";
     EXPECT_FALSE(LocateFile(L"nowhere.kvn", found, folders));
     EXPECT_EQ(L"untouched", found);
@@ -168,10 +174,17 @@ TEST(LocateFile, SearchesThePathThenTheProgramThenTheGivenFolders)
 
 TEST(LocateFile, FindsFilesBesideTheProgram)
 {
-    // The test program itself lies in the program's folder.
-    std::wstring name = GetModulePath().substr(GetModuleFolder().size());
+    // The test program itself lies in the program's folder; the current
+    // folder is elsewhere, so the bare name alone does not open.
+    TempFolder folder;
+    wchar_t saved[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, saved);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.Path().c_str()));
+    const std::wstring name = GetModulePath().substr(GetModuleFolder().size());
     std::wstring found;
-    EXPECT_TRUE(LocateFile(name, found));
+    const bool located = LocateFile(name, found);
+    SetCurrentDirectoryW(saved);
+    EXPECT_TRUE(located);
     EXPECT_EQ(GetModuleFolder() + name, found);
 }
 
