@@ -1,4 +1,5 @@
 #include "PageBuilderFixtures.h"
+#include "ReportFixtures.h"
 
 #include "base/IndexDecoder.h"
 #include "document/Section.h"
@@ -14,27 +15,19 @@ namespace {
 // A page of 254 mm by 254 mm: at 72 dpi 720 pixels each way.
 constexpr double kSquarePage = 2540;
 
-CQVRefPtr<CKavSection> AddSection(const CQVRefPtr<CKavSection>& parent, const std::wstring& title)
-{
-    CQVRefPtr<CKavSection> child(new CKavSection(parent, title.c_str()));
-    parent->InsertChild(child, parent->GetChildren().empty() ? nullptr : parent->GetChildren().back());
-    return child;
-}
-
-class ContentsPages : public ::testing::Test {
+class ContentsPages : public ReportTreeTest {
 protected:
-    void TearDown() override { root->Detach(); }
 
     // The root and count - 1 children titled by number.
     void MakeFlatTree(int count)
     {
         for (int i = 1; i < count; ++i)
-            AddSection(root, std::to_wstring(i));
+            AddChild(root, std::to_wstring(i).c_str());
     }
     void Layout()
     {
         pages.clear();
-        AddContentsPages(data, root.Get(), pages, kSquarePage, kSquarePage, measurer);
+        AddContentsPages(data, root.Get(), pages, kSquarePage, kSquarePage, contentsMeasurer);
     }
     std::vector<double> Tops(size_t page) const
     {
@@ -44,30 +37,24 @@ protected:
         return tops;
     }
 
-    CQVRefPtr<CKavSection> root{new CKavSection(nullptr, L"Report")};
+    CQVRefPtr<CKavSection> root = MakeRoot(L"Report", L"");
     ReportBuildData data;
-    FakeContentsMeasurer measurer;
-    KavPageList pages;
+    FakeContentsMeasurer contentsMeasurer;
 };
 
 TEST_F(ContentsPages, EntriesIndentedAndCentredWhenTheListFits)
 {
-    measurer.dpi = 72;  // Arial 18 points: 18 pixels, entries 2 x 18 / 720 = 0.05 high
-    AddSection(AddSection(root, L"Site"), L"Piers");
-    AddSection(root, L"Costs");
+    contentsMeasurer.dpi = 72;  // Arial 18 points: 18 pixels, entries 2 x 18 / 720 = 0.05 high
+    AddChild(AddChild(root, L"Site"), L"Piers");
+    AddChild(root, L"Costs");
     Layout();
 
     // Total height 0.2, so the list starts at 0.1 + (0.8 - 0.2) / 2.
-    EXPECT_EQ(DumpPages(pages, nullptr),
-              L"page 1 \"Content\"\n"
-              L"  text \"Report\" [0.25 0.4 0.95 0.45] none\n"
-              L"  text \"Site\" [0.3 0.45 0.95 0.5] none\n"
-              L"  text \"Piers\" [0.35 0.5 0.95 0.55] none\n"
-              L"  text \"Costs\" [0.3 0.55 0.95 0.6] none\n");
-    EXPECT_EQ(measurer.faceName, L"Arial");
-    EXPECT_DOUBLE_EQ(measurer.pixelSize, 18);
-    EXPECT_EQ(measurer.fontStyle, 0);
-    EXPECT_DOUBLE_EQ(MeasureContentsHeight(data, root.Get(), measurer, 720, 720), 0.2);
+    ExpectGolden("contents_centred");
+    EXPECT_EQ(contentsMeasurer.faceName, L"Arial");
+    EXPECT_DOUBLE_EQ(contentsMeasurer.pixelSize, 18);
+    EXPECT_EQ(contentsMeasurer.fontStyle, 0);
+    EXPECT_DOUBLE_EQ(MeasureContentsHeight(data, root.Get(), contentsMeasurer, 720, 720), 0.2);
 }
 
 TEST_F(ContentsPages, FirstEntryPositionByTotalHeight)
@@ -81,11 +68,10 @@ TEST_F(ContentsPages, FirstEntryPositionByTotalHeight)
     // 0.125), 30 make 1.5 (start 0.1, continued on a second page). 16 make
     // 0.8 and start at 0.1, but the last one would end at 0.9 and moves.
     const Case cases[] = {{1, 0.475, 1}, {6, 0.35, 1}, {15, 0.125, 1}, {16, 0.1, 2}, {30, 0.1, 2}};
-    measurer.dpi = 72;
+    contentsMeasurer.dpi = 72;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entries);
-        root->Detach();
-        root = new CKavSection(nullptr, L"Report");
+        root = MakeRoot(L"Report", L"");
         MakeFlatTree(c.entries);
         Layout();
         ASSERT_EQ(pages.size(), c.pageCount);
@@ -111,11 +97,11 @@ TEST_F(ContentsPages, EntryReachingNineTenthsStartsANewPage)
     // high, the fourth would end at 0.92 and moves; 3.8 gives 0.19, the
     // fourth ends at 0.86 and stays.
     const Case cases[] = {{4.1, 3}, {3.8, 4}};
-    measurer.dpi = 72;
+    contentsMeasurer.dpi = 72;
     MakeFlatTree(8);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lineFactor);
-        measurer.lineFactor = c.lineFactor;
+        contentsMeasurer.lineFactor = c.lineFactor;
         Layout();
         ASSERT_GE(pages.size(), 2u);
         EXPECT_EQ(pages[0]->GetObjects().size(), c.onFirstPage);
@@ -128,10 +114,10 @@ TEST_F(ContentsPages, EntryReachingNineTenthsStartsANewPage)
 
 TEST_F(ContentsPages, LevelsBeyondSixIndentLikeSix)
 {
-    measurer.dpi = 72;
+    contentsMeasurer.dpi = 72;
     CQVRefPtr<CKavSection> section = root;
     for (int level = 1; level <= 8; ++level)
-        section = AddSection(section, L"Level " + std::to_wstring(level));
+        section = AddChild(section, (L"Level " + std::to_wstring(level)).c_str());
     Layout();
     std::vector<double> lefts;
     for (const auto& object : pages.front()->GetObjects())
@@ -163,10 +149,10 @@ TEST_F(ContentsPages, LongTitlesWrapByTheirWidthInTheEntry)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
-        root->Detach();
-        root = new CKavSection(nullptr, c.child ? L"Report" : std::wstring(c.length, L'x').c_str());
+        const std::wstring title(c.length, L'x');
+        root = MakeRoot(c.child ? L"Report" : title.c_str(), L"");
         if (c.child)
-            AddSection(root, std::wstring(c.length, L'x'));
+            AddChild(root, title.c_str());
         Layout();
         const DoubleRect rect = pages.front()->GetObjects().back()->GetData()->GetRect();
         EXPECT_NEAR(rect.bottom - rect.top, c.height, 1e-12);
@@ -185,21 +171,18 @@ TEST_F(ContentsPages, StyledContentsFontAndLeftAlignment)
     contents.size = 12;
     contents.style = 1;
     contents.alignment = 1;
-    AddSection(root, L"Site");
+    AddChild(root, L"Site");
     Layout();
 
-    EXPECT_EQ(measurer.faceName, L"Courier New");
-    EXPECT_DOUBLE_EQ(measurer.pixelSize, 16);  // 12 points at 96 dpi
-    EXPECT_EQ(measurer.fontStyle, 1);
+    EXPECT_EQ(contentsMeasurer.faceName, L"Courier New");
+    EXPECT_DOUBLE_EQ(contentsMeasurer.pixelSize, 16);  // 12 points at 96 dpi
+    EXPECT_EQ(contentsMeasurer.fontStyle, 1);
     EXPECT_EQ(contents.alignment, 0);
-    EXPECT_EQ(DumpPages(pages, &styles),
-              L"page 1 \"Content\"\n"
-              L"  text \"Report\" [0.25 0.466667 0.95 0.5] style 9\n"
-              L"  text \"Site\" [0.3 0.5 0.95 0.533333] style 9\n");
+    ExpectGolden("contents_styled");
 
     contents.font = 999;  // no name in the table
     Layout();
-    EXPECT_EQ(measurer.faceName, L"Arial");
+    EXPECT_EQ(contentsMeasurer.faceName, L"Arial");
 }
 
 TEST(ContentsMeasurer, ScreenMeasuresLinesAndTitles)

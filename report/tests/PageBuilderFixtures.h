@@ -1,12 +1,9 @@
 #pragma once
-// Shared pieces of the layout tests: fixed contents metrics, the document's
-// text styles, and a plain-text dump of a page list to compare with
-// expected pages.
+// Shared pieces of the whole-report layout tests: fixed contents metrics and
+// the document's text styles.
 
-#include "document/Section.h"
 #include "document/TextStyle.h"
 #include "report/ContentsMeasurer.h"
-#include "report/KavPageExport.h"
 #include "report/ReportBuildData.h"
 
 #include <array>
@@ -39,7 +36,8 @@ public:
     int fontStyle = -1;
 };
 
-// The document's ten text styles; kind k is styles[k].
+// The document's ten text styles; kind k is styles[k], of size 10 + k so
+// that page dumps tell them apart.
 struct DocumentStyles {
     DocumentStyles();
     // Installs the styles as the data's and turns UseTextStyles on.
@@ -47,8 +45,3 @@ struct DocumentStyles {
 
     std::array<KavTextStyle, kLastTextStyleKind + 1> styles{};
 };
-
-// One line per page ("page KIND "NAME"") and one per object beneath it,
-// with its payload; rectangles as "%g". Style pointers are named by their
-// kind in styles (or "none").
-std::wstring DumpPages(const KavPageList& pages, const DocumentStyles* styles);

@@ -1,4 +1,5 @@
 #include "PageBuilderFixtures.h"
+#include "ReportFixtures.h"
 
 #include "base/GdiPlus.h"
 #include "document/DocProperties.h"
@@ -37,37 +38,9 @@ struct ShownMessages {
     }
 };
 
-CQVRefPtr<CKavSection> AddSection(const CQVRefPtr<CKavSection>& parent, const wchar_t* title)
-{
-    CQVRefPtr<CKavSection> child(new CKavSection(parent, title));
-    parent->InsertChild(child, parent->GetChildren().empty() ? nullptr : parent->GetChildren().back());
-    return child;
-}
+using PageBuilder = ReportTreeTest;
 
-void AddShownPicture(const CQVRefPtr<CKavSection>& section, int32_t imageId)
-{
-    CQVRefPtr<CKavPicture> picture(new CKavPicture(section));
-    picture->SetImageId(imageId);
-    picture->SetShow(true);
-    section->AppendPictures({picture});
-}
-
-// Installs a page template of one picture frame and one title frame for the test's length.
-class InstalledPageTemplate {
-public:
-    InstalledPageTemplate()
-    {
-        auto pageTemplate = std::make_unique<CKavPageTemplate>();
-        pageTemplate->SetFileName(kName);
-        pageTemplate->AddRect(kFramePicture, {0.1, 0.2, 0.9, 0.8});
-        pageTemplate->AddRect(kFrameSectionTitle, {0.1, 0.05, 0.9, 0.1});
-        CKavTemplateManager::Instance().AddPageTemplate(std::move(pageTemplate));
-    }
-    ~InstalledPageTemplate() { CKavTemplateManager::Instance().RemoveAll(); }
-    static constexpr const wchar_t* kName = L"pages.kvl";
-};
-
-TEST(BuildReportPages, NothingToLayOutWarnsAndAnswersFalse)
+TEST_F(PageBuilder, NothingToLayOutWarnsAndAnswersFalse)
 {
     struct Case {
         const char* name;
@@ -88,35 +61,34 @@ TEST(BuildReportPages, NothingToLayOutWarnsAndAnswersFalse)
         data.options.insertTitlePage = c.titlePage;
         data.options.insertContents = c.contents;
         if (c.withRoot)
-            data.root = new CKavSection(nullptr, L"Report");
-        FakeContentsMeasurer measurer;
+            data.root = MakeRoot(L"Report", L"");
+        FakeContentsMeasurer contents;
         ShownMessages messages;
-        KavPageList pages;
+        pages.clear();
         pages.push_back(std::make_unique<KavPageExport>(kPageSection, L"old"));
         int32_t startPage = 7;
 
-        EXPECT_FALSE(BuildReportPages(data, false, pages, startPage, messages.Services(&measurer)));
+        EXPECT_FALSE(BuildReportPages(data, false, pages, startPage, messages.Services(&contents)));
         EXPECT_TRUE(pages.empty());
         EXPECT_EQ(startPage, 0);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].first, L"There is no page for report generating!");
         EXPECT_EQ(messages.shown[0].second, static_cast<UINT>(MB_ICONWARNING));
-        if (data.root)
-            data.root->Detach();
     }
 }
 
-TEST(BuildReportPages, EmptyLayoutWithoutSinkStillAnswersFalse)
+TEST_F(PageBuilder, EmptyLayoutWithoutSinkStillAnswersFalse)
 {
     ReportBuildData data;
-    KavPageList pages;
     int32_t startPage = 0;
     EXPECT_FALSE(BuildReportPages(data, true, pages, startPage, PageBuildServices{}));
 }
 
-TEST(BuildReportPages, WholeReportInOrderWithStartPage)
+TEST_F(PageBuilder, WholeReportInOrderWithStartPage)
 {
-    InstalledPageTemplate installed;
+    CKavPageTemplate& pageTemplate = AddTemplate(L"pages.kvl");
+    pageTemplate.AddRect(kFramePicture, {0.1, 0.2, 0.9, 0.8});
+    pageTemplate.AddRect(kFrameSectionTitle, {0.1, 0.05, 0.9, 0.1});
     CKavTitlePageTemplate titleTemplate;
     titleTemplate.AddRect(kFrameDocumentTitle, {0.1, 0.4, 0.9, 0.5});
 
@@ -128,56 +100,33 @@ TEST(BuildReportPages, WholeReportInOrderWithStartPage)
     data.summary.title = L"Survey";
     DocumentStyles styles;
     styles.UseIn(data);
-    data.root = new CKavSection(nullptr, L"Report");
-    data.root->SetTemplateName(InstalledPageTemplate::kName);
-    AddShownPicture(data.root, 11);
-    AddShownPicture(data.root, 12);
-    CQVRefPtr<CKavSection> site = AddSection(data.root, L"Site");
-    AddShownPicture(site, 13);
+    data.root = MakeRoot(L"Report", L"pages.kvl");
+    AddPicture(data.root, 11)->SetShow(true);
+    AddPicture(data.root, 12)->SetShow(true);
+    CQVRefPtr<CKavSection> site = AddChild(data.root, L"Site");
+    AddPicture(site, 13)->SetShow(true);
     data.currentSection = site;
 
-    FakeContentsMeasurer measurer;
-    measurer.dpi = 72;
+    FakeContentsMeasurer contents;
+    contents.dpi = 72;
     ShownMessages messages;
-    KavPageList pages;
     int32_t startPage = 0;
-    ASSERT_TRUE(BuildReportPages(data, false, pages, startPage, messages.Services(&measurer)));
+    ASSERT_TRUE(BuildReportPages(data, false, pages, startPage, messages.Services(&contents)));
 
-    // A4 at 72 dpi is 842 pixels high; style 9 is 19 points, so an entry is 38 / 842 high.
-    const double entry = 2.0 * 19 / (72 * 2970 / 254.0);
-    wchar_t contents[200];
-    swprintf(contents, 200,
-             L"  text \"Report\" [0.25 %g 0.95 %g] style 9\n"
-             L"  text \"Site\" [0.3 %g 0.95 %g] style 9\n",
-             0.1 + (0.8 - 2 * entry) / 2, 0.1 + (0.8 - 2 * entry) / 2 + entry, 0.1 + (0.8 - 2 * entry) / 2 + entry,
-             0.1 + (0.8 - 2 * entry) / 2 + 2 * entry);
-    EXPECT_EQ(DumpPages(pages, &styles),
-              std::wstring(L"page 0 \"Title-page\"\n"
-                           L"  text \"Survey\" [0.1 0.4 0.9 0.5] style 1\n"
-                           L"page 1 \"Content\"\n") +
-                  contents +
-                  L"page 2 \"Report\"\n"
-                  L"  picture 11 [0.1 0.2 0.9 0.8] rotation 0 \"\" none\n"
-                  L"  text \"Report\" [0.1 0.05 0.9 0.1] style 8\n"
-                  L"page 2 \"Report\"\n"
-                  L"  picture 12 [0.1 0.2 0.9 0.8] rotation 0 \"\" none\n"
-                  L"  text \"Report\" [0.1 0.05 0.9 0.1] style 8\n"
-                  L"page 2 \"Site\"\n"
-                  L"  picture 13 [0.1 0.2 0.9 0.8] rotation 0 \"\" none\n"
-                  L"  text \"1 Site\" [0.1 0.05 0.9 0.1] style 8\n");
+    // Contents entries of style 9 (19 points) on A4 at 72 dpi: 2 x 19 / 842 high.
+    ExpectGolden("whole_report");
     EXPECT_EQ(startPage, 5);
     EXPECT_EQ(CountNumberedPages(pages), 4);
     EXPECT_TRUE(messages.shown.empty());
 
     // A second layout replaces the first.
     data.currentSection = nullptr;
-    ASSERT_TRUE(BuildReportPages(data, false, pages, startPage, messages.Services(&measurer)));
+    ASSERT_TRUE(BuildReportPages(data, false, pages, startPage, messages.Services(&contents)));
     EXPECT_EQ(pages.size(), 5u);
     EXPECT_EQ(startPage, 0);
-    data.root->Detach();
 }
 
-TEST(BuildReportPages, PrintModeTakesThePrinterSizeAndFillsZeroSides)
+TEST_F(PageBuilder, PrintModeTakesThePrinterSizeAndFillsZeroSides)
 {
     struct Case {
         PrinterPageSize printer;
@@ -195,24 +144,22 @@ TEST(BuildReportPages, PrintModeTakesThePrinterSizeAndFillsZeroSides)
         data.options.insertContents = true;
         data.pageWidth = 5000;  // the document's size is not used for printing
         data.pageHeight = 5000;
-        data.root = new CKavSection(nullptr, L"Report");
-        FakeContentsMeasurer measurer;
-        measurer.dpi = 72;
+        data.root = MakeRoot(L"Report", L"");
+        FakeContentsMeasurer contents;
+        contents.dpi = 72;
         PrinterPageSize printer = c.printer;
         ShownMessages messages;
-        KavPageList pages;
         int32_t startPage = 0;
-        ASSERT_TRUE(BuildReportPages(data, true, pages, startPage, messages.Services(&measurer, &printer)));
+        ASSERT_TRUE(BuildReportPages(data, true, pages, startPage, messages.Services(&contents, &printer)));
         EXPECT_EQ(printer.width, c.written.width);
         EXPECT_EQ(printer.height, c.written.height);
         // One entry of 2 x 18 pixels on a page of 72 x height / 254 pixels.
         const DoubleRect rect = pages.front()->GetObjects().front()->GetData()->GetRect();
         EXPECT_NEAR(rect.bottom - rect.top, 36 / (72 * c.written.height / 254.0), 1e-12);
-        data.root->Detach();
     }
 }
 
-TEST(BuildReportPages, ExportModeTakesTheDocumentSizeAndLeavesThePrinterAlone)
+TEST_F(PageBuilder, ExportModeTakesTheDocumentSizeAndLeavesThePrinterAlone)
 {
     ReportBuildData data;
     data.pageWidth = 2540;
@@ -230,7 +177,7 @@ TEST(BuildReportPages, ExportModeTakesTheDocumentSizeAndLeavesThePrinterAlone)
     EXPECT_EQ(height, 2970);
 }
 
-TEST(BuildReportPages, FromTheDocumentsProperties)
+TEST_F(PageBuilder, FromTheDocumentsProperties)
 {
     auto titleTemplate = std::make_unique<CKavTitlePageTemplate>();
     titleTemplate->SetFileName(L"cover.kvt");
@@ -271,10 +218,9 @@ TEST(BuildReportPages, FromTheDocumentsProperties)
         EXPECT_EQ(data.pageWidth, 2970);  // A4 turned
         EXPECT_EQ(data.pageHeight, 2100);
 
-        FakeContentsMeasurer measurer;
-        KavPageList pages;
+        FakeContentsMeasurer contents;
         int32_t startPage = 0;
-        ASSERT_TRUE(BuildReportPages(data, false, pages, startPage, PageBuildServices{nullptr, &measurer, {}}));
+        ASSERT_TRUE(BuildReportPages(data, false, pages, startPage, PageBuildServices{nullptr, &contents, {}}));
         ASSERT_EQ(pages.size(), 2u);  // the root has no page template: title and contents only
         EXPECT_EQ(pages[0]->GetKind(), kPageTitle);
         EXPECT_EQ(pages[0]->GetObjects().size(), 1u);  // the logo wants a logo frame
@@ -283,8 +229,8 @@ TEST(BuildReportPages, FromTheDocumentsProperties)
         EXPECT_EQ(entry->GetStyle(), contentsStyle);
         EXPECT_EQ(contentsStyle->alignment, 0);
         EXPECT_EQ(startPage, 3);  // where its pages would have begun
+        pages.clear();
     }
-    CKavTemplateManager::Instance().RemoveAll();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "PageBuilderFixtures.h"
+#include "ReportFixtures.h"
 
 #include "base/DateParts.h"
 #include "document/Template.h"
@@ -46,46 +47,28 @@ ReportBuildData FullData(const CKavTitlePageTemplate& page)
     return data;
 }
 
-TEST(TitlePage, EveryFrameKindWithLogoDateAndStyles)
+using TitlePage = ReportTreeTest;
+
+TEST_F(TitlePage, EveryFrameKindWithLogoDateAndStyles)
 {
     CKavTitlePageTemplate page;
     FillTemplate(page, 7);
     ReportBuildData data = FullData(page);
     DocumentStyles styles;
     styles.UseIn(data);
-    KavPageList pages;
     AddTitlePage(data, pages);
-
-    // The texts come in the order title, subject, author, company,
-    // description; an empty description still gets its object.
-    EXPECT_EQ(DumpPages(pages, &styles),
-              L"page 0 \"Title-page\"\n"
-              L"  image 7\n"
-              L"  picture 42 [0.7 0.02 0.95 0.08] rotation 0 \"\" none\n"
-              L"  text \"Annual survey\" [0.1 0.1 0.9 0.2] style 1\n"
-              L"  text \"Annual survey\" [0.1 0.8 0.9 0.85] style 1\n"
-              L"  text \"Bridges\" [0.1 0.25 0.9 0.3] style 2\n"
-              L"  text \"A. Author\" [0.1 0.35 0.9 0.4] style 3\n"
-              L"  text \"Quorvan\" [0.1 0.45 0.9 0.5] style 4\n"
-              L"  text \"\" [0.1 0.55 0.9 0.7] style 5\n"
-              L"  text \"Monday, December 14, 2026\" [0.6 0.9 0.95 0.95] style 6\n");
+    // Texts in the order title, subject, author, company, description; an
+    // empty description still gets its object.
+    ExpectGolden("title_page");
     EXPECT_EQ(pages.front()->GetSection(), nullptr);
 }
 
-TEST(TitlePage, OptionsLeaveOutTheirObjects)
+TEST_F(TitlePage, OptionsLeaveOutTheirObjects)
 {
     struct Case {
         const char* name;
         void (*change)(ReportBuildData&, CKavTitlePageTemplate&);
     };
-    const wchar_t* const texts =
-        L"  text \"Annual survey\" [0.1 0.1 0.9 0.2] none\n"
-        L"  text \"Annual survey\" [0.1 0.8 0.9 0.85] none\n"
-        L"  text \"Bridges\" [0.1 0.25 0.9 0.3] none\n"
-        L"  text \"A. Author\" [0.1 0.35 0.9 0.4] none\n"
-        L"  text \"Quorvan\" [0.1 0.45 0.9 0.5] none\n"
-        L"  text \"\" [0.1 0.55 0.9 0.7] none\n";
-    const std::wstring plain = std::wstring(L"page 0 \"Title-page\"\n") + texts;
     const Case cases[] = {
         {"logo id 0", [](ReportBuildData& d, CKavTitlePageTemplate&) { d.options.logoId = 0; d.options.insertDate = false; }},
         {"logo off", [](ReportBuildData& d, CKavTitlePageTemplate&) { d.options.insertLogo = false; d.options.insertDate = false; }},
@@ -98,13 +81,13 @@ TEST(TitlePage, OptionsLeaveOutTheirObjects)
         FillTemplate(page, 0);
         ReportBuildData data = FullData(page);
         c.change(data, page);
-        KavPageList pages;
+        pages.clear();
         AddTitlePage(data, pages);
-        EXPECT_EQ(DumpPages(pages, nullptr), plain);
+        ExpectGolden("title_page_texts_only");
     }
 }
 
-TEST(TitlePage, StylesOffDateWithoutStyle)
+TEST_F(TitlePage, StylesOffDateWithoutStyle)
 {
     CKavTitlePageTemplate page;
     FillTemplate(page, 0);
@@ -112,7 +95,6 @@ TEST(TitlePage, StylesOffDateWithoutStyle)
     data.options.insertLogo = false;
     DocumentStyles styles;
     data.textStyle = [&styles](int32_t kind) { return &styles.styles[kind]; };  // present but not in use
-    KavPageList pages;
     AddTitlePage(data, pages);
     ASSERT_EQ(pages.size(), 1u);
     const auto& objects = pages.front()->GetObjects();
@@ -123,17 +105,16 @@ TEST(TitlePage, StylesOffDateWithoutStyle)
               L"Monday, December 14, 2026");
 }
 
-TEST(TitlePage, NoTemplateMakesNoPage)
+TEST_F(TitlePage, NoTemplateMakesNoPage)
 {
     ReportBuildData data;
     data.options.insertLogo = true;
     data.options.logoId = 42;
-    KavPageList pages;
     AddTitlePage(data, pages);
     EXPECT_TRUE(pages.empty());
 }
 
-TEST(TitlePage, DateOfTodayAndOfABadDate)
+TEST_F(TitlePage, DateOfTodayAndOfABadDate)
 {
     std::wstring expected;
     DateParts today;
