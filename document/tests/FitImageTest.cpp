@@ -158,7 +158,7 @@ TEST(LocateFile, SearchesThePathThenTheProgramThenTheGivenFolders)
     EXPECT_EQ(second + L"\\only-second.kvn", found);
     EXPECT_TRUE(LocateFile(L"both.kvn", found, folders));
     EXPECT_EQ(first + L"\\both.kvn", found);
-    EXPECT_TRUE(LocateFile(first + L"\\both.kvn", found, {}));
+    EXPECT_TRUE(LocateFile(first + L"\\both.kvn", found));
     EXPECT_EQ(first + L"\\both.kvn", found);
 
     CKavPrefs prefs(first + L"\\");
