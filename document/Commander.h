@@ -45,6 +45,27 @@ public:
     // The section to select afterwards; the root is never removed.
     CQVRefPtr<CKavSection> RemoveSection(CQVRefPtr<CKavSection> section);
 
+    // Each moves the section within the tree as one undo step and answers it;
+    // null, with nothing recorded, when the tree allows no such move.
+    CQVRefPtr<CKavSection> MoveSectionLeft(CQVRefPtr<CKavSection> section);
+    CQVRefPtr<CKavSection> MoveSectionRight(CQVRefPtr<CKavSection> section);
+    CQVRefPtr<CKavSection> MoveSectionUp(CQVRefPtr<CKavSection> section);
+    CQVRefPtr<CKavSection> MoveSectionDown(CQVRefPtr<CKavSection> section);
+    // Whether moved may be dropped on target; asChild turns true for the
+    // root, beside which nothing can stand.
+    bool CanMoveSection(CQVRefPtr<CKavSection> moved, CQVRefPtr<CKavSection> target, bool& asChild);
+    // Right after target, or as its first child; answers target, or null when refused.
+    CQVRefPtr<CKavSection> MoveSection(CQVRefPtr<CKavSection> moved, CQVRefPtr<CKavSection> target, bool asChild);
+    // The title as the user typed it in the outline, which already shows it.
+    void EditSectionName(CQVRefPtr<CKavSection> section, const std::wstring& title);
+    // Never an undo step.
+    void SetSectionExpanded(CQVRefPtr<CKavSection> section, bool expanded);
+    void ExpandAll(CQVRefPtr<CKavSection> section);
+    // Turning it on starts from the template the section was showing. False for the root.
+    bool SetUseTemplate(CQVRefPtr<CKavSection> section, bool use);
+    // position in the template manager's page templates; false outside it.
+    bool SetSectionTemplate(CQVRefPtr<CKavSection> section, int position);
+
     // Picture operations. Each is one undo step under its name and ends with
     // OnRefreshViews; false without a section, or where stated.
     using PictureList = std::vector<CQVRefPtr<CKavPicture>>;
@@ -71,6 +92,12 @@ public:
     bool SetPicturesUseDescription(CQVRefPtr<CKavSection> section, const PositionList& positions, bool use);
     bool SetPicturesGrayscale(CQVRefPtr<CKavSection> section, const PositionList& positions, bool grayscale);
     bool SetPicturesNewPage(CQVRefPtr<CKavSection> section, const PositionList& positions, bool newPage);
+    // Switch between following the document's option (2) and a setting of
+    // the picture's own that shows what the document's option showed.
+    bool SetPicturesUseDescriptionDefault(CQVRefPtr<CKavSection> section, const PositionList& positions,
+                                          bool followDocument);
+    bool SetPicturesGrayscaleDefault(CQVRefPtr<CKavSection> section, const PositionList& positions,
+                                     bool followDocument);
     // False for a position outside the list or an unchanged description.
     bool EditPictureTitle(CQVRefPtr<CKavSection> section, int32_t position, const std::wstring& description);
 
@@ -83,6 +110,8 @@ private:
     KavUndoHistory& History() const;
     // Records while a group is open; otherwise the command is dropped.
     void Record(std::unique_ptr<CKavCommand> command) const;
+    CQVRefPtr<CKavSection> MoveSectionTo(CQVRefPtr<CKavSection> section, CQVRefPtr<CKavSection> newParent,
+                                         CQVRefPtr<CKavSection> afterSibling, int32_t name);
     CQVRefPtr<CKavSection> PrepareSection(CQVRefPtr<CKavSection> parent, const wchar_t* title,
                                           CQVRefPtr<CKavSection> existing, const std::vector<IndexEntry>* fontMap);
 
@@ -90,6 +119,8 @@ private:
     void ApplyAsStep(CKavCommand& command, int32_t name);
     bool SetPicturesFlag(KavCommandKind kind, int32_t name, CQVRefPtr<CKavSection> section,
                          const PositionList& positions, bool flag);
+    bool SetPicturesFollowDocument(KavCommandKind kind, int32_t name, CQVRefPtr<CKavSection> section,
+                                   const PositionList& positions, bool followDocument, bool documentOption);
 
     CQVRefPtr<CKavObject> ApplyNothing(CKavCommand& command);
     CQVRefPtr<CKavObject> ApplyAddSection(CKavCommand& command);
