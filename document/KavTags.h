@@ -11,10 +11,12 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CKavBaseDocument;
 class CKavDocProperties;
+class CKavWatermark;
 class CKavPageTemplate;
 class CKavTitlePageTemplate;
 class CKavSection;
@@ -61,6 +63,7 @@ public:
     void OnCharacterItemEnd(const wchar_t* name);
     void OnParagraphItemEnd(const wchar_t* name);
     void OnImageBegin(const wchar_t* name);
+    void OnImageEnd(const wchar_t* name);
     void OnLeafTemplateRef(const wchar_t* name);
     void OnLeafRectItemEnd(const wchar_t* name);
     void SkipImageElement(const wchar_t* name);
@@ -97,6 +100,9 @@ private:
     std::map<int32_t, std::wstring> storedFonts_;
     std::map<int32_t, int32_t> fontIndexMap_;
     int32_t pendingLogoId_ = -1;
+    // Picture watermarks read with the picture id their file gave them (the
+    // properties' list owns them).
+    std::vector<std::pair<CKavWatermark*, int32_t>> pictureWatermarks_;
     // The title-page template whose rectangles the document carries (the template manager's).
     CKavTitlePageTemplate* titleTemplate_ = nullptr;
     std::vector<SectionEntry> sections_;

@@ -7,6 +7,7 @@
 #include "document/BaseDocument.h"
 #include "document/DocProperties.h"
 #include "document/NewXmlArch.h"
+#include "document/PictureReader.h"
 #include "document/Template.h"
 #include "document/TemplateManager.h"
 #include "document/XmlSerializer.h"
@@ -171,7 +172,8 @@ void CKavTags::OnWatermarkItemEnd(const wchar_t* name)
         watermark->SetFirstPageNumber(ReadXmlInt(cell, L"Num1p", watermark->GetFirstPageNumber()));
         break;
     case kWatermarkPicture:
-        watermark->SetPictureId(ReadXmlInt(cell, L"PicID", watermark->GetPictureId()));
+        if (FindXmlAttribute(cell, L"PicID"))
+            pictureWatermarks_.emplace_back(watermark.get(), ReadXmlInt(cell, L"PicID", 0));
         watermark->SetConstrainProportions(
             ReadXmlInt(cell, L"Constrain", watermark->GetConstrainProportions()) != 0);
         if (FindXmlAttribute(cell, L"Unit")) {
@@ -229,8 +231,12 @@ void CKavTags::OnTitleTemplateRef(const wchar_t* name)
         SkipImageElement(name);
         return;
     }
-    if (serializer_)
+    if (serializer_) {
+        // The first pass decoded the document's copy of its images.
+        added->SetPreviewImageId(static_cast<int32_t>(serializer_->GetImagePrepass().titlePreviewId));
+        added->SetBackgroundImageId(static_cast<int32_t>(serializer_->GetImagePrepass().titleBackgroundId));
         serializer_->SetTitleTemplateToInstall(added);
+    }
     titleTemplate_ = added;
 }
 
@@ -257,9 +263,20 @@ void CKavTags::OnRootEnd(const wchar_t* name)
     properties->SetDescription(ReadXmlText(cell, L"Desc", properties->GetDescription()));
     properties->SetTitle(ReadXmlText(cell, L"Title", properties->GetTitle()));
     MatchTemplateReferences();
-    // Picture ids are references as written; the picture table's reader maps them.
+    // The logo and the picture watermarks name pictures of the picture
+    // table; a name the table lacks gives no picture.
+    KavPictureReader* reader = serializer_ ? serializer_->GetPictureReader() : nullptr;
+    auto resolve = [reader](int32_t fileId) {
+        uint32_t newId = 0;
+        if (fileId == 0 || !reader || !reader->FindNewId(static_cast<uint32_t>(fileId), newId))
+            return 0;
+        return static_cast<int32_t>(newId);
+    };
     if (pendingLogoId_ != -1)
-        properties->SetLogoId(pendingLogoId_);
+        properties->SetLogoId(resolve(pendingLogoId_));
+    for (const auto& [watermark, fileId] : pictureWatermarks_)
+        watermark->SetPictureId(resolve(fileId));
+    pictureWatermarks_.clear();
     CKavTemplateManager& manager = CKavTemplateManager::Instance();
     if (!properties->GetTitlePageTemplate() && manager.GetFirstTitlePageTemplate())
         properties->SetTitlePageTemplateName(manager.GetFirstTitlePageTemplate()->GetFileName());

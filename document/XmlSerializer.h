@@ -4,6 +4,7 @@
 // serves one save, or one load with the template loads it causes.
 
 #include "document/RefCounter.h"
+#include "document/XmlPreprocessFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +12,12 @@
 #include <utility>
 #include <vector>
 
+class CImageManager;
 class CKavBaseDocument;
+class CSafeSaveFile;
+class IKavErrorReport;
+class KavPictureReader;
+class KavPictureTable;
 class CKavPageTemplate;
 class CKavSection;
 class CKavTags;
@@ -63,11 +69,26 @@ public:
     void SetTitleTemplateToLoad(CKavTitlePageTemplate* templ) { titleTemplateToLoad_ = templ; }
     void SetTitleTemplateToInstall(CKavTitlePageTemplate* templ) { titleTemplateToInstall_ = templ; }
 
+    // The image manager of the pictures (not owned); null: the program's.
+    void SetImageManager(CImageManager* images) { images_ = images; }
+    // The picture save mode a save writes with: 0, 1 or 2 (anything else is 0).
+    void SetPictureSaveMode(int32_t mode);
+    // A copy-save ("Save as Archive", a template) leaves the document's
+    // picture ids as they were; a plain save makes them the saved ones.
+    void SetCopySave(bool copySave) { copySave_ = copySave; }
+    // The mode the loaded file was written with; 0 for a file without a picture table.
+    int32_t GetLoadedPictureSaveMode() const;
+    // Shows load and save problems (not owned); null shows nothing.
+    void SetErrorReport(IKavErrorReport* report) { errorReport_ = report; }
+    // Picture files that the last save or load did not find.
+    const std::vector<std::wstring>& GetMissingFiles() const { return missingFiles_; }
+    // During a load, for the tag table: the first pass's results and the
+    // reader that gives pictures their ids (null outside a load).
+    const KavImagePrepass& GetImagePrepass() const { return prepass_; }
+    KavPictureReader* GetPictureReader() const { return pictureReader_.get(); }
+
     // Pictures of the subtree plus, per child section, one and its own count.
     static int CountTreeItems(const CKavSection* section);
-
-    // The picture ids written by the last save, in order of appearance.
-    const std::vector<int32_t>& GetWrittenPictureIds() const { return pictureIds_; }
 
 protected:
     // Each writes one element with its subtree and leaves the depth as it found it.
@@ -81,12 +102,12 @@ protected:
     void WriteStyleAttributes(const char* element, const KavTextStyle& style, int32_t kind);
     void WriteWatermarks();
     void WriteWatermark(int position);
-    virtual void WriteImageTable();
     void WriteTitleTemplateRef();
     void WriteTree();
     void WriteSection(CKavSection* section, uint32_t parentKey);
     void WriteSectionTemplate(CKavSection* section, uint32_t key);
     void WriteImageList(CKavSection* section);
+    void WriteImageTable();
     void WriteTextNote(CKavSection* section);
     void WriteLeafTemplateRef();
     // Template content shared by the files and the references in documents.
@@ -95,8 +116,9 @@ protected:
     void WriteTemplateRects(CKavTemplate* source, bool titlePage);
 
     void Step();
-    // A picture id the document refers to, in writing order.
-    void NotePictureId(int32_t id);
+    // The id a logo or watermark picture is written with; a plain save
+    // keeps it as the document's.
+    int32_t ReferPicture(int32_t imageId);
 
     CKavBaseDocument* target_ = nullptr;        // not owned
     CKavTemplate* loadTarget_ = nullptr;        // not owned
@@ -105,7 +127,6 @@ protected:
     CQVProgressInterface* progress_ = nullptr;  // not owned
     std::wstring dataFolder_;
     uint32_t leafCounter_ = 0;
-    std::vector<int32_t> pictureIds_;
     // Sections with a page template of their own and the key written for it.
     std::vector<std::pair<CQVRefPtr<CKavSection>, uint32_t>> templateKeys_;
     std::vector<std::unique_ptr<CKavPageTemplate>> pagesToLoad_;
@@ -115,9 +136,21 @@ protected:
     std::wstring loadErrors_;
     std::wstring loadWarnings_;
     int loadResult_ = 0;
+    CImageManager* images_ = nullptr;                  // not owned
+    IKavErrorReport* errorReport_ = nullptr;           // not owned
+    int32_t saveMode_ = 0;
+    bool copySave_ = false;
+    std::unique_ptr<CSafeSaveFile> safeSave_;          // the running save's temporary file
+    std::unique_ptr<KavPictureTable> pictureTable_;    // the running save's pictures
+    KavImagePrepass prepass_;
+    std::unique_ptr<KavPictureReader> pictureReader_;  // the running load's pictures
+    std::vector<std::wstring> missingFiles_;
 
 private:
     void LoadAndInstallTemplates();
     bool OpenOutput(const wchar_t* path);
-    bool CloseOutput();
+    // commit false drops what was written; the target stays as it was.
+    bool CloseOutput(bool commit);
+    CImageManager& Images() const;
+    void ReportLoadProblems();
 };

@@ -7,6 +7,7 @@
 #include "document/BaseDocument.h"
 #include "document/DocProperties.h"
 #include "document/KavXmlWriter.h"
+#include "document/PictureTable.h"
 #include "document/Template.h"
 
 namespace {
@@ -16,9 +17,9 @@ constexpr int32_t kUnitMillimetres = 8;
 
 } // namespace
 
-void CKavXmlSerializer::NotePictureId(int32_t id)
+int32_t CKavXmlSerializer::ReferPicture(int32_t imageId)
 {
-    pictureIds_.push_back(id);
+    return static_cast<int32_t>(pictureTable_->Refer(static_cast<uint32_t>(imageId), false));
 }
 
 void CKavXmlSerializer::WriteRootAttributes()
@@ -79,16 +80,17 @@ void CKavXmlSerializer::WriteFontArray()
 
 void CKavXmlSerializer::WriteTitlePageProperties()
 {
-    const CKavDocProperties& properties = target_->GetProperties();
+    CKavDocProperties& properties = target_->GetProperties();
+    const int32_t logoId = ReferPicture(properties.GetLogoId());
+    if (!copySave_)
+        properties.SetLogoId(logoId);
     writer_->StartTag("TitlePageProperties");
     writer_->Attribute("InsertLogo", properties.GetInsertLogo() ? 1 : 0);
     writer_->Attribute("InsertDate", properties.GetInsertDate() ? 1 : 0);
-    writer_->Attribute("LogoID", properties.GetLogoId());
+    writer_->Attribute("LogoID", logoId);
     writer_->Attribute("InsertWatermark", properties.GetInsertWatermark() ? 1 : 0);
     writer_->CloseStartTag();
     writer_->EndTag("TitlePageProperties");
-    if (properties.GetLogoId() != 0)
-        NotePictureId(properties.GetLogoId());
     Step();
 }
 
@@ -150,7 +152,7 @@ void CKavXmlSerializer::WriteWatermark(int position)
     const auto& watermarks = target_->GetProperties().GetWatermarks();
     if (position < 0 || position >= static_cast<int>(watermarks.size()))
         return;
-    const CKavWatermark& watermark = *watermarks[static_cast<size_t>(position)];
+    CKavWatermark& watermark = *watermarks[static_cast<size_t>(position)];
     const int32_t type = watermark.GetType();
     if (type != kWatermarkText && type != kWatermarkPicture && type != kWatermarkPageNumber)
         return;
@@ -162,8 +164,10 @@ void CKavXmlSerializer::WriteWatermark(int position)
     if (type == kWatermarkPageNumber)
         writer_->Attribute("Num1p", watermark.GetFirstPageNumber());
     if (type == kWatermarkPicture) {
-        writer_->Attribute("PicID", watermark.GetPictureId());
-        NotePictureId(watermark.GetPictureId());
+        const int32_t pictureId = ReferPicture(watermark.GetPictureId());
+        if (!copySave_)
+            watermark.SetPictureId(pictureId);
+        writer_->Attribute("PicID", pictureId);
         writer_->Attribute("Constrain", watermark.GetConstrainProportions() ? 1 : 0);
         if (watermark.GetUnit() == kUnitInches)
             writer_->Attribute("Unit", 0);
@@ -178,18 +182,6 @@ void CKavXmlSerializer::WriteWatermark(int position)
     if (type == kWatermarkText)
         WriteStyleAttributes("WCharMapItem", watermark.GetStyle(), -1);
     writer_->EndTag("WatermarkItem");
-}
-
-void CKavXmlSerializer::WriteImageTable()
-{
-    // The pictures themselves are stored by the picture table's writer;
-    // this table lists none.
-    writer_->StartTag("Images");
-    writer_->Attribute("SavePicType", target_->GetProperties().GetPictureSaveMode());
-    writer_->Attribute("Count", 0);
-    writer_->CloseStartTag();
-    writer_->EndTag("Images");
-    Step();
 }
 
 void CKavXmlSerializer::WriteTitleTemplateRef()

@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace {
 
 const wchar_t kExpectedProperties[] =
     L"Title 'Trip & \u00e9t\u00e9' subject 'Line one\nline two' author 'Ann' company 'Q' desc 'd'\n"
     L"Page kind=3 row=2 custom='20 cm'x'<30 cm>' orient=0 printer=2159x2970 orient=0\n"
-    L"TitlePage logo=1 date=0 logoid=42 watermark=1 template='classic.kvt'\n"
+    L"TitlePage logo=1 date=0 logoid=# watermark=1 template='classic.kvt'\n"
     L"Export kind=2 tpage=0 contents=1 num=0 gray=1 desc=0 styles=0\n"
     L"Font 0 'Arial'\n"
     L"Font 1 'Courier New'\n"
@@ -23,18 +25,20 @@ const wchar_t kExpectedProperties[] =
     L"Style 7 style=2 charset=0 size=4464 font=0 color=0 pos=0 count=0 spacing=0 link=0 align=1\n"
     L"Watermark type=0 name='Draft' place=4 front=1 num1=1 pic=0 constrain=1 unit=7 size=0x0 text='DRAFT\tcopy' "
     L"style=2 charset=0 size=40 font=1 color=8421504 pos=0 count=0 spacing=0 link=0 align=0\n"
-    L"Watermark type=1 name='Logo' place=8 front=0 num1=1 pic=43 constrain=0 unit=8 size=25.5x12.25 text='' "
+    L"Watermark type=1 name='Logo' place=8 front=0 num1=1 pic=0 constrain=0 unit=8 size=25.5x12.25 text='' "
     L"style=0 charset=0 size=10 font=0 color=0 pos=0 count=0 spacing=0 link=0 align=1\n"
-    L"Watermark type=1 name='Type' place=2 front=0 num1=1 pic=44 constrain=1 unit=7 size=1x2 text='' "
+    L"Watermark type=1 name='Type' place=2 front=0 num1=1 pic=0 constrain=1 unit=7 size=1x2 text='' "
     L"style=0 charset=0 size=10 font=0 color=0 pos=0 count=0 spacing=0 link=0 align=1\n"
-    L"Watermark type=1 name='Odd unit' place=1 front=0 num1=1 pic=45 constrain=1 unit=7 size=0x0 text='' "
+    L"Watermark type=1 name='Odd unit' place=1 front=0 num1=1 pic=0 constrain=1 unit=7 size=0x0 text='' "
     L"style=0 charset=0 size=10 font=0 color=0 pos=0 count=0 spacing=0 link=0 align=1\n"
     L"Watermark type=2 name='Pages' place=7 front=0 num1=3 pic=0 constrain=1 unit=7 size=0x0 text='' "
     L"style=0 charset=0 size=10 font=0 color=0 pos=0 count=0 spacing=0 link=0 align=1\n";
 
+// Picture 46 has no entry in the picture table and is dropped; the
+// watermarks' pictures 43 to 45 have none either.
 const wchar_t kExpectedTree[] =
     L"Section 'Trip' own=1 template='pages.kvl'\n"
-    L"  Picture id=42 gray=1 desc='Tab\tand &' angle=90 show=0 usedesc=0 newpage=0\n"
+    L"  Picture id=1 gray=1 desc='Tab\tand &' angle=90 show=0 usedesc=0 newpage=0\n"
     L"  Note 'First line\nsecond, sub'\n"
     L"    Char 6 style=1 charset=0 size=12 font=1 color=1:4278190080 spacing=1.5 pos=0 flags=0\n"
     L"    Char 16 style=0 charset=0 size=10 font=0 color=1:16711680 spacing=0 pos=2 flags=1\n"
@@ -45,11 +49,15 @@ const wchar_t kExpectedTree[] =
     L"    Section 'Morning' own=1 template='morning.kvl'\n"
     L"      Note 'x'\n"
     L"    Section 'Evening' own=1 template='pages.kvl'\n"
-    L"      Picture id=46 gray=0 desc='' angle=0 show=1 usedesc=1 newpage=1\n"
-    L"      Picture id=42 gray=0 desc='again' angle=0 show=1 usedesc=1 newpage=1\n"
+    L"      Picture id=1 gray=0 desc='again' angle=0 show=1 usedesc=1 newpage=1\n"
     L"      Note ''\n"
     L"      Section 'Night' own=0 template=''\n"
     L"        Note ''\n";
+
+std::wstring WithoutLogoId(const std::wstring& dump)
+{
+    return std::regex_replace(dump, std::wregex(L"logoid=[0-9]+"), L"logoid=#");
+}
 
 TEST(DocFileFixture, EveryElementLoadsToTheExpectedModel)
 {
@@ -61,8 +69,11 @@ TEST(DocFileFixture, EveryElementLoadsToTheExpectedModel)
     LoadOutcome outcome = LoadDocumentFile(FixturePath(L"full.kvd"), document, dataFolder);
     ASSERT_TRUE(outcome.ok) << outcome.errors;
     EXPECT_EQ(outcome.warnings, L"");
-    EXPECT_EQ(DumpProperties(document.GetProperties()), kExpectedProperties);
-    EXPECT_EQ(DumpDocument(document), kExpectedTree);
+    // Picture 42 got an id of this run; the logo names the same picture.
+    EXPECT_EQ(document.GetProperties().GetLogoId(), document.GetRoot()->GetPictures()[0]->GetImageId());
+    EXPECT_NE(document.GetProperties().GetLogoId(), 0);
+    EXPECT_EQ(WithoutLogoId(DumpProperties(document.GetProperties())), kExpectedProperties);
+    EXPECT_EQ(NumberIdsInOrder(DumpDocument(document)), kExpectedTree);
 
     // The templates the document carries were missing: installed into the
     // template folder and the template manager, once each.
@@ -87,13 +98,13 @@ TEST(DocFileFixture, EveryElementLoadsToTheExpectedModel)
     std::string saved = SaveDocumentBytes(document, folder.File(L"again.kvd"));
     CKavBaseDocument again;
     ASSERT_TRUE(LoadDocumentFile(folder.File(L"again.kvd"), again, dataFolder).ok);
-    EXPECT_EQ(DumpDocument(again), kExpectedTree);
+    EXPECT_EQ(NumberIdsInOrder(DumpDocument(again)), kExpectedTree);
     // Styles are written for kinds 1, 2 ... up to the first missing kind.
     std::wstring withoutLaterStyles = kExpectedProperties;
     size_t style3 = withoutLaterStyles.find(L"Style 3 ");
     withoutLaterStyles.erase(style3, withoutLaterStyles.find(L"Watermark") - style3);
-    EXPECT_EQ(DumpProperties(again.GetProperties()), withoutLaterStyles);
-    EXPECT_EQ(SaveDocumentBytes(again, folder.File(L"third.kvd")), saved);
+    EXPECT_EQ(WithoutLogoId(DumpProperties(again.GetProperties())), withoutLaterStyles);
+    EXPECT_EQ(NumberIdsInOrder(SaveDocumentBytes(again, folder.File(L"third.kvd"))), NumberIdsInOrder(saved));
 }
 
 TEST(DocFileFixture, TemplatesInTheTemplateFolderWinOverTheDocumentsCopy)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace {
 
 TEST(DocFile, WritesTheTreeInItsTextForm)
@@ -66,7 +68,10 @@ TEST(DocFile, WritesTheTreeInItsTextForm)
                            leaf("5", "2", "A3", "\t\t\t") +
                            "\t\t</Leafs>\n"
                            "\t</Tree>\n"
-                           "\t<Images SavePicType='0' Count='0'>\n"
+                           // Picture 7 has no file: its entry stays empty.
+                           "\t<Images SavePicType='0' Count='1'>\n"
+                           "\t\t<Image ID='7' FileFormat=''>\n"
+                           "\t\t</Image>\n"
                            "\t</Images>\n"
                            "</QuilletDocument>\n";
     EXPECT_EQ(bytes, WithCrLf(expected));
@@ -79,6 +84,11 @@ TEST(DocFile, WriteReadWriteGivesTheSameBytes)
     LiveObjectCheck live;
     CKavBaseDocument first;
     BuildSampleDocument(first);
+    GivePicturesFiles(first, folder);
+    CKavDocProperties& properties = first.GetProperties();
+    properties.SetLogoId(first.GetRoot()->GetPictures()[0]->GetImageId());
+    properties.GetWatermarks()[1]->SetPictureId(first.GetRoot()->GetPictures()[0]->GetImageId());
+    properties.GetWatermarks()[2]->SetPictureId(first.GetRoot()->GetChildren()[0]->GetPictures()[0]->GetImageId());
     std::string written = SaveDocumentBytes(first, folder.File(L"first.kvd"));
     ASSERT_FALSE(written.empty());
 
@@ -86,9 +96,21 @@ TEST(DocFile, WriteReadWriteGivesTheSameBytes)
     LoadOutcome outcome = LoadDocumentFile(folder.File(L"first.kvd"), second, folder.Path() + L"\\");
     ASSERT_TRUE(outcome.ok) << outcome.errors;
     EXPECT_EQ(outcome.warnings, L"");
-    EXPECT_EQ(DumpDocument(second), DumpDocument(first));
-    EXPECT_EQ(DumpProperties(second.GetProperties()), DumpProperties(first.GetProperties()));
-    EXPECT_EQ(SaveDocumentBytes(second, folder.File(L"second.kvd")), written);
+    // Image ids belong to one run: the two sides agree up to their numbering.
+    EXPECT_EQ(NumberIdsInOrder(DumpDocument(second)), NumberIdsInOrder(DumpDocument(first)));
+    EXPECT_EQ(NumberIdsInOrder(SaveDocumentBytes(second, folder.File(L"second.kvd"))), NumberIdsInOrder(written));
+    // The logo and the picture watermarks name pictures of the tree: they
+    // come back as the ids those pictures got.
+    const CKavDocProperties& read = second.GetProperties();
+    EXPECT_EQ(read.GetLogoId(), second.GetRoot()->GetPictures()[0]->GetImageId());
+    ASSERT_EQ(read.GetWatermarks().size(), 4u);
+    EXPECT_EQ(read.GetWatermarks()[1]->GetPictureId(), second.GetRoot()->GetPictures()[0]->GetImageId());
+    EXPECT_EQ(read.GetWatermarks()[2]->GetPictureId(),
+              second.GetRoot()->GetChildren()[0]->GetPictures()[0]->GetImageId());
+    EXPECT_NE(read.GetLogoId(), 0);
+    std::wregex ids(L"(logoid|pic)=[0-9]+");
+    EXPECT_EQ(std::regex_replace(DumpProperties(read), ids, L"$1=#"),
+              std::regex_replace(DumpProperties(first.GetProperties()), ids, L"$1=#"));
 }
 
 TEST(DocFile, SectionsOnOneTemplateShareOneReference)
@@ -252,7 +274,7 @@ TEST(DocFile, PropertiesAreWrittenEscapedWithTheirEncodings)
         "<WatermarkItem Type='1' Name='Inches' Place='1' SendToFront='0' PicID='779' Constrain='1' Unit='0' "
         "Width='1.5' Height='2'>",
         "<WatermarkItem Type='2' Name='Type' Place='7' SendToFront='0' Num1p='5'>",
-        "<Images SavePicType='0' Count='0'>",
+        "<Images SavePicType='0' Count='",
         "<TitleTemplate FileName='classic.kvt' Title='Classic'>\r\n\t\t<TitleRectArray Type='4'>",
     };
     for (const char* piece : expected)
