@@ -4,8 +4,6 @@
 #include "report/ppt/EscherPropertyList.h"
 #include "report/ppt/PptRecordHeader.h"
 
-#include <algorithm>
-
 namespace {
 enum SlideRecord : uint16_t {
     kSlide = 1006,
@@ -14,7 +12,6 @@ enum SlideRecord : uint16_t {
     kDrawing = 1036,
     kColorSchemeAtom = 2032,
 };
-constexpr uint16_t kClientAnchor = 0xF010;
 constexpr uint16_t kShapeTypeRectangle = 1;
 constexpr uint16_t kShapeTypePictureFrame = 75;
 constexpr uint16_t kShapeTypeTextBox = 202;
@@ -38,11 +35,6 @@ void WriteScheme(PptStreamWriter& w, uint16_t instance, const uint32_t (&colors)
     WriteRecordHeader(w, 0, instance, kColorSchemeAtom, 32);
     for (uint32_t color : colors)
         w.WriteU32(color);
-}
-
-int16_t ClampToShort(int32_t value)
-{
-    return static_cast<int16_t>(std::clamp<int32_t>(value, -32768, 32767));
 }
 }
 
@@ -125,14 +117,7 @@ void PPTWriter::WriteBackgroundShape(bool master)
 
 void PPTWriter::WriteShapeAnchor(const PptAnchor& anchor)
 {
-    // Top-level shapes of a slide are placed by the client anchor (top, left,
-    // right, bottom in master units); readers ignore a child anchor there.
-    PptStreamWriter& w = file_.DocumentStream();
-    WriteRecordHeader(w, 0, 0, kClientAnchor, 8);
-    w.WriteU16(static_cast<uint16_t>(ClampToShort(anchor.top)))
-        .WriteU16(static_cast<uint16_t>(ClampToShort(anchor.left)))
-        .WriteU16(static_cast<uint16_t>(ClampToShort(anchor.right)))
-        .WriteU16(static_cast<uint16_t>(ClampToShort(anchor.bottom)));
+    escher_->AddChildAnchor(anchor.left, anchor.top, anchor.right, anchor.bottom);
 }
 
 uint32_t PPTWriter::WritePictureShape(const PptAnchor& anchor, const std::wstring& sourcePath, bool grayscale,

@@ -327,7 +327,7 @@ std::wstring SamplePresentationPath(const TempFolder& folder)
 TEST_F(PPTWriterTest, WritesTheSamplePresentation)
 {
     const std::wstring path = SamplePresentationPath(folder);
-    const std::wstring base = path.substr(0, path.find_last_of(L'\\'));
+    const std::wstring base = path.substr(0, path.find_last_of(L"\\/"));
     SamplePresentation sample(base);
     PPTWriter writer;
     ASSERT_TRUE(writer.Write(path, 2540, 1905, &sample.fonts, sample.slides));
@@ -393,8 +393,9 @@ TEST_F(PPTWriterTest, OnePagePersistDirectoryAndCurrentUser)
     EXPECT_EQ(6, U16(document, atom.body + 34));  // slide size type
     // An empty font table names the only font "Arial".
     for (const Record& r : AllRecords(document, 0, document.size())) {
-        if (r.type == 4023)
+        if (r.type == 4023) {
             EXPECT_EQ(std::wstring(L"Arial"), reinterpret_cast<const wchar_t*>(&document[r.body]));
+        }
     }
 }
 
