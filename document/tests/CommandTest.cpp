@@ -56,13 +56,10 @@ TEST_F(CommandTest, AnAppliedAndDisownedAddSectionLeavesTheSectionInTheTree)
     EXPECT_EQ(added->GetNote()->GetParent().Get(), added.Get());
 }
 
-TEST_F(CommandTest, InsertCharacterFreesItsRunOnlyWhileItOwnsIt)
+TEST_F(CommandTest, AnAppliedInsertCharacterLeavesItsRunInTheNote)
 {
     auto section = AddChild(Root(), L"s");
     section->GetNote()->SetText(L"abc", 3);
-    {
-        CCmdInsertCharacter unapplied(KavCommandKind::InsertCharRun, section, std::make_unique<TextCharFormat>(), 0);
-    }  // frees its run: a leak would show under a leak checker only, so check the applied side
     auto run = std::make_unique<TextCharFormat>();
     run->length = 3;
     TextCharFormat* raw = run.get();

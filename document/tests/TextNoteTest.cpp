@@ -97,6 +97,49 @@ TEST_F(TextNoteTest, TypingRecordsTheReplacedTextAndUndoRestoresIt)
     EXPECT_EQ(Bytes(), after);
 }
 
+// Notes the selections that undo and redo ask the note editor for.
+class SelectionLog : public CKavBaseDocument {
+public:
+    void OnNoteSelection(CQVRefPtr<CKavSection>, int start, int end) override { selections.emplace_back(start, end); }
+    std::vector<std::pair<int, int>> selections;
+};
+
+TEST(NoteSelection, UndoAndRedoOfTypingAskForTheCaretAndTheMarkerIsRepeated)
+{
+    LiveObjectCheck leaks;
+    SelectionLog document;
+    auto section = AddChild(document.GetRoot(), L"s");
+    CKavTextNote& note = *section->GetNote();
+    note.SetText(L"Hello world", -1);
+    KavUndoHistory& history = document.GetUndoHistory();
+    CKavCommander& commander = document.GetCommander();
+    using Selections = std::vector<std::pair<int, int>>;
+
+    history.BeginGroup();
+    note.ReplaceRange(L"abc", 3, 5, 5);
+    ASSERT_TRUE(history.CommitGroup(kIdsEditTextNote, nullptr));
+    commander.Undo();
+    EXPECT_EQ(document.selections, (Selections{{5, 5}}));  // nothing selected, caret where the text was
+    commander.Redo();
+    EXPECT_EQ(document.selections, (Selections{{5, 5}, {8, 8}}));
+
+    // A formatting step ends with a selection marker, handed over on every undo and redo.
+    document.selections.clear();
+    history.BeginGroup();
+    note.SetCharStyleAt(0, kTextBold);
+    note.ReplaceRange(L"XY", 2, 0, 3);
+    CCmdIntIntData marker(KavCommandKind::TextSelection, section, 0, 2);
+    commander.ApplyCommand(marker);
+    ASSERT_TRUE(history.CommitGroup(kIdsChangeTextNoteProperties, nullptr));
+    document.selections.clear();
+    commander.Undo();
+    commander.Redo();
+    commander.Undo();
+    // Each time the marker comes first (it is applied last to first), then the replacement's own range.
+    EXPECT_EQ(document.selections, (Selections{{0, 2}, {0, 3}, {0, 2}, {0, 2}, {0, 2}, {0, 3}}));
+    EXPECT_EQ(NoteText(*section), L"Helloabc world");
+}
+
 TEST_F(TextNoteTest, ARemovedRunMovesIntoTheCommandAndComesBackItself)
 {
     auto second = std::make_unique<TextCharFormat>();

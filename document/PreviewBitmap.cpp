@@ -1,0 +1,20 @@
+#include "document/PreviewBitmap.h"
+
+#include "base/BitmapHolder.h"
+#include "base/ImageDecoding.h"
+#include "base/ImageManager.h"
+
+HBITMAP LoadPreviewBitmap(const std::wstring& path)
+{
+    return LoadPreviewBitmap(path, GetImageManager().GetLibrary());
+}
+
+HBITMAP LoadPreviewBitmap(const std::wstring& path, const RasterLibrary& library)
+{
+    if (!library.IsLoaded())
+        return nullptr;
+    RasterImagePtr image = ReadImageFile(library, path, 0, 0);
+    if (!image || RasterImageByteSize(image.get()) == 0)
+        return nullptr;
+    return CreateDibFromPixels(image.get());
+}

@@ -1,0 +1,393 @@
+#include "document/XmlPreprocessFile.h"
+
+#include "base/ImageManager.h"
+#include "base/ProgressInterface.h"
+#include "document/Base64.h"
+#include "document/Template.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+constexpr std::string_view kImageOpen = "<Image ";
+constexpr std::string_view kImageClose = "</Image>";
+constexpr std::string_view kLeafTemplateOpen = "<LeafTemplate";
+constexpr std::string_view kLeafTemplateClose = "</LeafTemplate";
+
+bool IsNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Digits only, optionally signed; false on overflow or anything else.
+bool ParseInteger(const std::string& text, int64_t minimum, int64_t maximum, int64_t& value)
+{
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    if (i == text.size())
+        return false;
+    int64_t result = 0;
+    for (; i < text.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+        result = result * 10 + (text[i] - '0');
+        if (result > maximum - minimum + 1)
+            return false;
+    }
+    result = negative ? -result : result;
+    if (result < minimum || result > maximum)
+        return false;
+    value = result;
+    return true;
+}
+
+bool IsPlainName(const std::string& text)
+{
+    return !text.empty() && text.size() <= 16 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+} // namespace
+
+bool FindTagAttribute(std::string_view tag, std::string_view name, std::string& value)
+{
+    size_t i = 0;
+    if (i < tag.size() && tag[i] == '<')
+        ++i;
+    while (i < tag.size() && IsNameChar(tag[i]))
+        ++i;
+    for (;;) {
+        while (i < tag.size() && IsSpace(tag[i]))
+            ++i;
+        const size_t nameStart = i;
+        while (i < tag.size() && IsNameChar(tag[i]))
+            ++i;
+        if (i == nameStart)
+            return false;   // ">", "/>", the end, or damage
+        const std::string_view found = tag.substr(nameStart, i - nameStart);
+        while (i < tag.size() && IsSpace(tag[i]))
+            ++i;
+        if (i >= tag.size() || tag[i] != '=')
+            return false;
+        ++i;
+        while (i < tag.size() && IsSpace(tag[i]))
+            ++i;
+        if (i >= tag.size() || (tag[i] != '\'' && tag[i] != '"'))
+            return false;
+        const char quote = tag[i++];
+        const size_t end = tag.find(quote, i);
+        if (end == std::string_view::npos)
+            return false;
+        if (found == name) {
+            value.assign(tag.substr(i, end - i));
+            return true;
+        }
+        i = end + 1;
+    }
+}
+
+std::wstring SafeImageExtension(const std::string& value)
+{
+    std::string candidate = value;
+    if (!IsPlainName(candidate)) {
+        const size_t dot = value.rfind('.');
+        candidate = dot == std::string::npos ? std::string() : value.substr(dot + 1);
+    }
+    if (!IsPlainName(candidate))
+        return L"dat";
+    return std::wstring(candidate.begin(), candidate.end());
+}
+
+CXmlPreprocessFile::CXmlPreprocessFile(CImageManager* images)
+    : buffer_(std::make_unique<char[]>(kBufferSize)), images_(images ? images : &GetImageManager())
+{
+}
+
+CXmlPreprocessFile::~CXmlPreprocessFile()
+{
+    Close();
+}
+
+bool CXmlPreprocessFile::Open(const std::wstring& path)
+{
+    Close();
+    file_ = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    return IsOpen();
+}
+
+void CXmlPreprocessFile::Close()
+{
+    if (IsOpen())
+        CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+}
+
+int64_t CXmlPreprocessFile::FileEnd()
+{
+    LARGE_INTEGER size{};
+    return IsOpen() && GetFileSizeEx(file_, &size) ? size.QuadPart : 0;
+}
+
+int CXmlPreprocessFile::ReadAt(int64_t position, char* buffer, int count)
+{
+    if (!IsOpen() || position < 0 || count <= 0)
+        return 0;
+    LARGE_INTEGER where;
+    where.QuadPart = position;
+    if (!SetFilePointerEx(file_, where, nullptr, FILE_BEGIN))
+        return 0;
+    DWORD read = 0;
+    if (!ReadFile(file_, buffer, static_cast<DWORD>(count), &read, nullptr))
+        return 0;
+    return static_cast<int>(read);
+}
+
+bool CXmlPreprocessFile::FindText(int64_t& position, std::string_view text)
+{
+    if (!IsOpen() || text.empty() || text.size() >= kBufferSize - 1 || position < 0)
+        return false;
+    const int window = kBufferSize - 1;
+    int64_t from = position;
+    for (;;) {
+        const int read = ReadAt(from, buffer_.get(), window);
+        const std::string_view seen(buffer_.get(), static_cast<size_t>(read));
+        const size_t match = seen.find(text);
+        if (match != std::string_view::npos) {
+            position = from + static_cast<int64_t>(match);
+            return true;
+        }
+        if (read < window)
+            return false;
+        // Step back so that a match across two windows is found by the next read.
+        from += read - static_cast<int64_t>(text.size()) + 1;
+    }
+}
+
+bool CXmlPreprocessFile::ReadStartTag(int64_t position, std::string& tag)
+{
+    tag.clear();
+    char quote = 0;
+    int64_t from = position;
+    while (tag.size() < kMaxStartTag) {
+        const int read = ReadAt(from, buffer_.get(), kBufferSize);
+        if (read <= 0)
+            return false;
+        for (int i = 0; i < read; ++i) {
+            const char c = buffer_[i];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+            } else if (c == '>') {
+                tag.append(buffer_.get(), static_cast<size_t>(i) + 1);
+                return true;
+            }
+        }
+        tag.append(buffer_.get(), static_cast<size_t>(read));
+        from += read;
+    }
+    return false;
+}
+
+bool CXmlPreprocessFile::ReadRange(int64_t from, int64_t to, std::string& out)
+{
+    out.clear();
+    if (to < from)
+        return false;
+    out.resize(static_cast<size_t>(to - from));
+    size_t done = 0;
+    while (done < out.size()) {
+        const int want = static_cast<int>(std::min<size_t>(out.size() - done, 1u << 24));
+        const int read = ReadAt(from + static_cast<int64_t>(done), out.data() + done, want);
+        if (read <= 0)
+            return false;
+        done += static_cast<size_t>(read);
+    }
+    return true;
+}
+
+uint32_t CXmlPreprocessFile::StoreBase64(const std::string& text, const std::string& extension)
+{
+    if (text.empty())
+        return 0;
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[text.size()]);
+    const int count = CBase64::Decode(text.c_str(), bytes.get(), static_cast<int>(text.size()));
+    if (count <= 0)
+        return 0;
+    return images_->AddImageData(bytes.get(), count, SafeImageExtension(extension));
+}
+
+bool CXmlPreprocessFile::ReadImagesHeader(uint8_t& mode, int& count)
+{
+    int64_t position = 0;
+    std::string tag, value;
+    if (!FindText(position, "<Images") || !ReadStartTag(position, tag) || !FindTagAttribute(tag, "SavePicType", value))
+        return false;
+    int64_t number = 0;
+    if (!ParseInteger(value, INT32_MIN, INT32_MAX, number))
+        return false;
+    mode = static_cast<uint8_t>(number);
+    count = 10;
+    if (FindTagAttribute(tag, "Count", value) && ParseInteger(value, 0, INT32_MAX, number))
+        count = static_cast<int>(number);
+    return true;
+}
+
+bool CXmlPreprocessFile::ReadNextImage(int64_t& position, KavImagePair& pair)
+{
+    int64_t start = position;
+    std::string tag, idText, format;
+    if (!IsOpen() || !FindText(start, kImageOpen) || !ReadStartTag(start, tag) ||
+        !FindTagAttribute(tag, "ID", idText) || !FindTagAttribute(tag, "FileFormat", format))
+        return false;
+    int64_t fileId = 0;
+    if (!ParseInteger(idText, 0, UINT32_MAX, fileId))
+        return false;
+    const int64_t contentStart = start + static_cast<int64_t>(tag.size());
+    int64_t end = start + 1;
+    if (!FindText(end, kImageClose) || end < contentStart)
+        return false;
+    pair.fileId = static_cast<uint32_t>(fileId);
+    pair.newId = 0;
+    std::string content;
+    if (!ReadRange(contentStart, end, content))
+        return false;
+    const size_t inner = content.find(kImageOpen);
+    if (inner != std::string::npos) {
+        // An entry without content or end tag: the next entry starts inside it.
+        position = contentStart + static_cast<int64_t>(inner);
+        return true;
+    }
+    pair.newId = StoreBase64(content, format);
+    position = end;
+    return true;
+}
+
+uint32_t CXmlPreprocessFile::ReadEmbeddedImage(std::string_view openText, std::string_view closeText,
+                                               int64_t& position, int64_t limit)
+{
+    int64_t start = position;
+    std::string tag, format, content;
+    if (!FindText(start, openText) || (limit >= 0 && start >= limit) || !ReadStartTag(start, tag) ||
+        !FindTagAttribute(tag, "FileFormat", format))
+        return 0;
+    const int64_t contentStart = start + static_cast<int64_t>(tag.size());
+    int64_t end = start + 1;
+    if (!FindText(end, closeText) || end < contentStart || !ReadRange(contentStart, end, content))
+        return 0;
+    position = end + static_cast<int64_t>(closeText.size());
+    return StoreBase64(content, format);
+}
+
+bool CXmlPreprocessFile::ReadTitleTemplateImages(uint32_t& previewId, uint32_t& backgroundId)
+{
+    if (!IsOpen())
+        return false;
+    int64_t position = 0;
+    previewId = ReadEmbeddedImage("<TitlePreview", "</TitlePreview", position);
+    if (!previewId)
+        position = 0;
+    backgroundId = ReadEmbeddedImage("<TitleBgImage", "</TitleBgImage", position);
+    return true;
+}
+
+bool CXmlPreprocessFile::ReadNextLeafTemplateImages(int64_t& position, KavLeafImageRecord& record)
+{
+    int64_t start = position;
+    std::string tag, key;
+    if (!IsOpen() || !FindText(start, kLeafTemplateOpen) || !ReadStartTag(start, tag) ||
+        !FindTagAttribute(tag, "ID", key))
+        return false;
+    int64_t number = 0;
+    record = KavLeafImageRecord{};
+    if (ParseInteger(key, INT32_MIN, INT32_MAX, number))
+        record.key = static_cast<int32_t>(number);
+    else
+        return false;
+    // The images belong to this reference only when they lie inside it.
+    const int64_t bodyStart = start + static_cast<int64_t>(tag.size());
+    int64_t limit = bodyStart;
+    if (!FindText(limit, kLeafTemplateClose)) {
+        limit = bodyStart;
+        if (!FindText(limit, kLeafTemplateOpen))
+            limit = FileEnd();
+    }
+    int64_t at = bodyStart;
+    record.previewId = ReadEmbeddedImage("<LeafPreview", "</LeafPreview", at, limit);
+    if (!record.previewId)
+        at = bodyStart;
+    record.backgroundId = ReadEmbeddedImage("<LeafBgImage", "</LeafBgImage", at, limit);
+    position = std::max(limit, bodyStart);
+    return true;
+}
+
+bool CXmlPreprocessFile::ReadTemplateImages(CKavTemplate* target)
+{
+    if (!IsOpen() || !target)
+        return false;
+    const bool titlePage = dynamic_cast<CKavTitlePageTemplate*>(target) != nullptr;
+    int64_t position = 0;
+    const uint32_t preview = titlePage ? ReadEmbeddedImage("<TitlePreview", "</TitlePreview", position)
+                                       : ReadEmbeddedImage("<LeafPreview", "</LeafPreview", position);
+    if (!preview)
+        position = 0;
+    const uint32_t background = titlePage ? ReadEmbeddedImage("<TitleBgImage", "</TitleBgImage", position)
+                                          : ReadEmbeddedImage("<LeafBgImage", "</LeafBgImage", position);
+    target->SetPreviewImageId(static_cast<int32_t>(preview));
+    target->SetBackgroundImageId(static_cast<int32_t>(background));
+    return true;
+}
+
+bool PreprocessDocumentImages(const std::wstring& path, KavImagePrepass& result, CQVProgressInterface* progress,
+                              CImageManager* images)
+{
+    result = KavImagePrepass{};
+    CXmlPreprocessFile file(images);
+    if (!file.Open(path))
+        return false;
+    if (progress)
+        progress->SetStageShare(0.8);
+    int count = 0;
+    uint8_t mode = 255;
+    const bool header = file.ReadImagesHeader(mode, count);
+    result.mode = header ? mode : 255;
+    int stages = 0;
+    if (header && mode == 0) {
+        if (progress) {
+            progress->BeginStage(count);
+            ++stages;
+        }
+        int64_t position = 0;
+        KavImagePair pair;
+        while (file.ReadNextImage(position, pair)) {
+            result.pairs.push_back(pair);
+            if (progress)
+                progress->Step();
+        }
+    }
+    file.ReadTitleTemplateImages(result.titlePreviewId, result.titleBackgroundId);
+    if (progress)
+        progress->Step();
+    int64_t position = 0;
+    KavLeafImageRecord record;
+    while (file.ReadNextLeafTemplateImages(position, record)) {
+        result.leafRecords.push_back(record);
+        if (progress)
+            progress->Step();
+    }
+    file.Close();
+    if (progress && stages)
+        progress->EndStage();
+    return true;
+}

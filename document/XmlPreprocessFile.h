@@ -1,0 +1,102 @@
+#pragma once
+// CXmlPreprocessFile: the raw first pass over a document or template file.
+// It finds the embedded pictures by their tags without parsing the XML,
+// decodes their base64 text and stores them in the image manager, so that
+// the XML pass can skip them. Attribute values are read up to their closing
+// quote, whatever their length.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CImageManager;
+class CKavTemplate;
+class CQVProgressInterface;
+
+// An embedded picture: the image id it got in this run and the id the file gave it.
+struct KavImagePair {
+    uint32_t newId = 0;
+    uint32_t fileId = 0;
+};
+
+// The images of one page-template reference, found by its "ID" key.
+struct KavLeafImageRecord {
+    int32_t key = -1;
+    uint32_t previewId = 0;
+    uint32_t backgroundId = 0;
+};
+
+class CXmlPreprocessFile {
+public:
+    static constexpr int kBufferSize = 102400;
+    // A start tag longer than this is taken for damage.
+    static constexpr size_t kMaxStartTag = 1 << 20;
+
+    // images (not owned) receives the decoded pictures; null: the program's manager.
+    explicit CXmlPreprocessFile(CImageManager* images = nullptr);
+    ~CXmlPreprocessFile();
+    CXmlPreprocessFile(const CXmlPreprocessFile&) = delete;
+    CXmlPreprocessFile& operator=(const CXmlPreprocessFile&) = delete;
+
+    bool Open(const std::wstring& path);
+    void Close();
+    bool IsOpen() const { return file_ != INVALID_HANDLE_VALUE; }
+
+    // From position on; on success position is that of the match.
+    bool FindText(int64_t& position, std::string_view text);
+    // "SavePicType" and "Count" of "<Images" (count 10 when missing).
+    bool ReadImagesHeader(uint8_t& mode, int& count);
+    // The next "<Image " entry at or after position; position moves to its end tag.
+    bool ReadNextImage(int64_t& position, KavImagePair& pair);
+    // The picture of the first openText element at or after position and
+    // before limit (-1: the file's end); position moves past its end. The new
+    // image id, or 0.
+    uint32_t ReadEmbeddedImage(std::string_view openText, std::string_view closeText, int64_t& position,
+                               int64_t limit = -1);
+    // The first "TitlePreview" and the "TitleBgImage" after it; 0 for none.
+    bool ReadTitleTemplateImages(uint32_t& previewId, uint32_t& backgroundId);
+    // The next "<LeafTemplate" at or after position, with the images inside
+    // that element; position moves past it.
+    bool ReadNextLeafTemplateImages(int64_t& position, KavLeafImageRecord& record);
+    // The preview and background of a template file into the template
+    // ("Title" elements for a title-page template, "Leaf" ones otherwise).
+    bool ReadTemplateImages(CKavTemplate* target);
+
+private:
+    int ReadAt(int64_t position, char* buffer, int count);
+    // Everything from position to the start tag's ">" (outside quotes) inclusive.
+    bool ReadStartTag(int64_t position, std::string& tag);
+    bool ReadRange(int64_t from, int64_t to, std::string& out);
+    uint32_t StoreBase64(const std::string& text, const std::string& extension);
+    int64_t FileEnd();
+
+    HANDLE file_ = INVALID_HANDLE_VALUE;   // owned
+    std::unique_ptr<char[]> buffer_;
+    CImageManager* images_;                // not owned
+};
+
+// The value of attribute name in a start tag ("<Tag a='1' b=\"2\">"), raw
+// (not unescaped); false when the tag has no such attribute.
+bool FindTagAttribute(std::string_view tag, std::string_view name, std::string& value);
+
+// An extension fit to name a cache file: the value when it is letters and
+// digits only, else the part after its last "." when that is, else "dat".
+std::wstring SafeImageExtension(const std::string& value);
+
+// What the first pass of a document finds.
+struct KavImagePrepass {
+    uint8_t mode = 255;                         // "SavePicType"; 255 without "Images"
+    std::vector<KavImagePair> pairs;            // mode 0 only, in file order
+    uint32_t titlePreviewId = 0;
+    uint32_t titleBackgroundId = 0;
+    std::vector<KavLeafImageRecord> leafRecords;
+};
+
+// The first pass over a document; false when the file cannot be opened.
+// progress (not owned) may be null.
+bool PreprocessDocumentImages(const std::wstring& path, KavImagePrepass& result, CQVProgressInterface* progress,
+                              CImageManager* images = nullptr);

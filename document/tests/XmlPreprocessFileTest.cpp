@@ -1,0 +1,382 @@
+#include "DocioFixtures.h"
+
+#include "base/ProgressInterface.h"
+#include "document/PictureSaveMode.h"
+#include "document/Template.h"
+#include "document/XmlPreprocessFile.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ImageEntry(const std::string& attributes, const std::string& content)
+{
+    return "\t\t<Image " + attributes + ">\n" + content + "\t\t</Image>\n";
+}
+
+std::string Document(const std::string& imagesTag, const std::string& entries, const std::string& tail = "")
+{
+    return "<?xml version='1.0' encoding='UTF-8'?>\n<QuilletDocument Version='1.0'>\n\t" + imagesTag + "\n" +
+           entries + "\t</Images>\n" + tail + "</QuilletDocument>\n";
+}
+
+class XmlPreprocessFileTest : public DocioTest {
+protected:
+    std::wstring WriteDocument(const std::string& text, const std::wstring& name = L"doc.kvd")
+    {
+        const std::wstring path = temp_.File(name);
+        WriteBytes(path, text);
+        return path;
+    }
+    std::vector<KavImagePair> ReadAllImages(const std::wstring& path)
+    {
+        CXmlPreprocessFile file(images_.get());
+        EXPECT_TRUE(file.Open(path));
+        std::vector<KavImagePair> pairs;
+        int64_t position = 0;
+        KavImagePair pair;
+        while (file.ReadNextImage(position, pair))
+            pairs.push_back(pair);
+        return pairs;
+    }
+    // Every cache file the manager made lies directly in its cache folder.
+    void ExpectInsideCache(uint32_t id)
+    {
+        const std::wstring path = images_->GetImagePath(id);
+        const std::wstring folder = images_->GetCacheFolder();
+        ASSERT_EQ(0u, path.compare(0, folder.size(), folder)) << "outside the cache";
+        EXPECT_EQ(std::wstring::npos, path.find(L'\\', folder.size()));
+    }
+};
+
+TEST(FindTagAttributeTest, ReadsValuesWhateverTheirLength)
+{
+    const std::string longTitle(5000, 'T');
+    const struct {
+        std::string tag;
+        std::string name;
+        bool found;
+        std::string value;
+    } cases[] = {
+        {"<Image ID='12' FileFormat='jpg'>", "ID", true, "12"},
+        {"<Image ID='12' FileFormat='jpg'>", "FileFormat", true, "jpg"},
+        {"<Image FileFormat='jpeg2000x' ID='7'>", "ID", true, "7"},
+        {"<Image FileFormat='jpeg2000x' ID='7'>", "FileFormat", true, "jpeg2000x"},
+        {"<Image PicID='3' ID='4'>", "ID", true, "4"},                  // a longer name ending in ID is another attribute
+        {"<Image ID=\"5\" >", "ID", true, "5"},
+        {"<Image\n\tID = '6'/>", "ID", true, "6"},
+        {"<LeafTemplate Title='" + longTitle + "' ID='9'>", "ID", true, "9"},
+        {"<LeafTemplate Title='a&apos;ID=&apos;1' ID='2'>", "ID", true, "2"},
+        {"<Image ID=''>", "ID", true, ""},
+        {"<Image FileFormat='jpg'>", "ID", false, ""},
+        {"<Image ID='12>", "ID", false, ""},                             // unterminated value
+        {"<Image ID=12>", "ID", false, ""},
+        {"<Image ID>", "ID", false, ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.tag.substr(0, 60) + " / " + row.name);
+        std::string value = "unchanged";
+        EXPECT_EQ(row.found, FindTagAttribute(row.tag, row.name, value));
+        if (row.found) {
+            EXPECT_EQ(row.value, value);
+        }
+    }
+}
+
+TEST(SafeImageExtensionTest, KeepsPlainNamesOnly)
+{
+    const struct {
+        std::string value;
+        std::wstring expected;
+    } cases[] = {
+        {"jpg", L"jpg"},
+        {"JPEG2000", L"JPEG2000"},
+        {"C:\\Pictures\\photo.png", L"png"},
+        {"..\\..\\evil", L"dat"},
+        {"../x/../y", L"dat"},
+        {"", L"dat"},
+        {"a b", L"dat"},
+        {std::string(40, 'x'), L"dat"},
+        {"photo.jp g", L"dat"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.value);
+        EXPECT_EQ(row.expected, SafeImageExtension(row.value));
+    }
+}
+
+TEST_F(XmlPreprocessFileTest, FindTextCrossesReadWindows)
+{
+    const int window = CXmlPreprocessFile::kBufferSize - 1;
+    std::string text(3 * window, 'x');
+    const std::string needle = "<Images";
+    const std::vector<int64_t> places = {0, window - 3, window, 2 * window - 6, int64_t(text.size())};
+    for (int64_t place : places) {
+        SCOPED_TRACE(place);
+        std::string content = text;
+        content.insert(static_cast<size_t>(place), needle);
+        CXmlPreprocessFile file(images_.get());
+        ASSERT_TRUE(file.Open(WriteDocument(content)));
+        int64_t position = 0;
+        ASSERT_TRUE(file.FindText(position, needle));
+        EXPECT_EQ(place, position);
+        ++position;
+        EXPECT_FALSE(file.FindText(position, needle));
+    }
+}
+
+TEST_F(XmlPreprocessFileTest, ImagesHeaderTable)
+{
+    const struct {
+        std::string tag;
+        bool read;
+        int mode;
+        int count;
+    } cases[] = {
+        {"<Images SavePicType='0' Count='3'>", true, 0, 3},
+        {"<Images Count='2' SavePicType='2'>", true, 2, 2},
+        {"<Images SavePicType='1'>", true, 1, 10},
+        {"<Images SavePicType=\"1\" Count=\"4\">", true, 1, 4},
+        {"<Images Count='3'>", false, 255, 0},
+        {"<Images SavePicType='x' Count='3'>", false, 255, 0},
+        {"<Images SavePicType='-1' Count='0'>", true, 255, 0},
+        {"<Images SavePicType='0' Count='many'>", true, 0, 10},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.tag);
+        CXmlPreprocessFile file(images_.get());
+        ASSERT_TRUE(file.Open(WriteDocument(Document(row.tag, ""))));
+        uint8_t mode = 255;
+        int count = 0;
+        EXPECT_EQ(row.read, file.ReadImagesHeader(mode, count));
+        if (row.read) {
+            EXPECT_EQ(row.mode, mode);
+            EXPECT_EQ(row.count, count);
+        }
+    }
+    CXmlPreprocessFile file(images_.get());
+    ASSERT_TRUE(file.Open(WriteDocument("<QuilletDocument Version='1.0'><Tree/></QuilletDocument>")));
+    uint8_t mode = 255;
+    int count = 0;
+    EXPECT_FALSE(file.ReadImagesHeader(mode, count));
+}
+
+TEST_F(XmlPreprocessFileTest, EmbeddedPicturesDecodeToTheirBytes)
+{
+    // A long extension and a large picture spanning several read windows
+    // must not stop the reading of the pictures after them.
+    const std::string small = MakeBytes(1, 1), large = MakeBytes(2, 300000), odd = MakeBytes(3, 1001);
+    const std::string entries = ImageEntry("ID='130' FileFormat='jpeg2000x'", Base64(small)) +
+                                ImageEntry("FileFormat='png' ID='4000000000'", Base64(large)) +
+                                ImageEntry("ID='7' FileFormat='jpg'", Base64(odd).insert(10, "\r\n\t "));
+    const auto pairs = ReadAllImages(WriteDocument(Document("<Images SavePicType='0' Count='3'>", entries)));
+    ASSERT_EQ(3u, pairs.size());
+    const uint32_t fileIds[] = {130, 4000000000u, 7};
+    const std::string* bytes[] = {&small, &large, &odd};
+    const wchar_t* extensions[] = {L".jpeg2000x", L".png", L".jpg"};
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fileIds[i], pairs[i].fileId);
+        ASSERT_NE(0u, pairs[i].newId);
+        EXPECT_EQ(*bytes[i], ImageBytes(pairs[i].newId));
+        const std::wstring path = images_->GetImagePath(pairs[i].newId);
+        EXPECT_EQ(extensions[i], path.substr(path.rfind(L'.')));
+        ExpectInsideCache(pairs[i].newId);
+    }
+}
+
+TEST_F(XmlPreprocessFileTest, EmptyOrBrokenEntriesKeepTheirPlaceAndTheRestIsRead)
+{
+    const std::string a = MakeBytes(4, 50), b = MakeBytes(5, 60);
+    const std::string entries = "\t\t<Image ID='1' FileFormat='jpg'></Image>\n" +      // no content at all
+                                ImageEntry("ID='2' FileFormat='jpg'", "") +             // indentation only
+                                "\t\t<Image ID='3' FileFormat='jpg'>\n" +                // no end tag
+                                ImageEntry("ID='4' FileFormat='jpg'", Base64(a)) +
+                                ImageEntry("ID='5' FileFormat='..\\..\\..\\evil'", Base64(b)) +
+                                ImageEntry("ID='6' FileFormat='jpg'", "====");
+    const auto pairs = ReadAllImages(WriteDocument(Document("<Images SavePicType='0' Count='6'>", entries)));
+    ASSERT_EQ(6u, pairs.size());
+    for (uint32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(i + 1, pairs[i].fileId);
+    EXPECT_EQ(0u, pairs[0].newId);
+    EXPECT_EQ(0u, pairs[1].newId);
+    EXPECT_EQ(0u, pairs[2].newId);
+    EXPECT_EQ(a, ImageBytes(pairs[3].newId));
+    EXPECT_EQ(b, ImageBytes(pairs[4].newId));
+    ExpectInsideCache(pairs[4].newId);
+    EXPECT_EQ(0u, pairs[5].newId);
+}
+
+TEST_F(XmlPreprocessFileTest, DamagedEntriesEndTheReadingWithoutLosingEarlierPictures)
+{
+    const std::string a = MakeBytes(6, 90);
+    const std::string good = ImageEntry("ID='1' FileFormat='jpg'", Base64(a));
+    const struct {
+        const char* name;
+        std::string tail;
+    } cases[] = {
+        {"id missing", ImageEntry("FileFormat='jpg'", Base64(a))},
+        {"id not a number", ImageEntry("ID='x1' FileFormat='jpg'", Base64(a))},
+        {"id too large", ImageEntry("ID='99999999999' FileFormat='jpg'", Base64(a))},
+        {"format missing", ImageEntry("ID='2'", Base64(a))},
+        {"unterminated quote", "\t\t<Image ID='2 FileFormat='jpg'>" + std::string(200000, 'A')},
+        {"cut inside the text", "\t\t<Image ID='2' FileFormat='jpg'>\n" + Base64(a).substr(0, 40)},
+        {"cut inside the tag", "\t\t<Image ID='2' File"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::wstring path = WriteDocument("<Images SavePicType='0' Count='2'>\n" + good + row.tail);
+        const auto pairs = ReadAllImages(path);
+        ASSERT_EQ(1u, pairs.size());
+        EXPECT_EQ(a, ImageBytes(pairs[0].newId));
+    }
+}
+
+TEST_F(XmlPreprocessFileTest, TemplateImagesOfADocument)
+{
+    const std::string title = MakeBytes(7, 40), background = MakeBytes(8, 41);
+    const std::string leafA = MakeBytes(9, 42), leafB = MakeBytes(10, 43);
+    const std::string longName(400, 'n');
+    const std::string tail =
+        "\t<TitleTemplate FileName='t.kvt' Title='T'>\n"
+        "\t\t<TitlePreview FileFormat='png'>\n" + Base64(title) + "\t\t</TitlePreview>\n"
+        "\t\t<TitleBgImage FileFormat='jpg'>\n" + Base64(background) + "\t\t</TitleBgImage>\n"
+        "\t</TitleTemplate>\n"
+        // Name and title push the preview far beyond the start tag.
+        "\t<LeafTemplate ID='3' FileName='" + longName + ".kvl' Title='" + longName + "'>\n"
+        "\t\t<LeafPreview FileFormat='png'>\n" + Base64(leafA) + "\t\t</LeafPreview>\n"
+        "\t\t<LeafRectArray/>\n\t</LeafTemplate>\n"
+        // Rectangles only: the next reference's images are not this one's.
+        "\t<LeafTemplate ID='4' FileName='b.kvl' Title='B'>\n\t\t<LeafRectArray/>\n\t</LeafTemplate>\n"
+        "\t<LeafTemplate ID='5' FileName='c.kvl' Title='C'>\n"
+        "\t\t<LeafBgImage FileFormat='bmp'>\n" + Base64(leafB) + "\t\t</LeafBgImage>\n"
+        "\t</LeafTemplate>\n";
+    const std::wstring path = WriteDocument(Document("<Images SavePicType='1' Count='0'>", "", tail));
+
+    KavImagePrepass result;
+    ASSERT_TRUE(PreprocessDocumentImages(path, result, nullptr, images_.get()));
+    EXPECT_EQ(1, result.mode);
+    EXPECT_TRUE(result.pairs.empty());
+    EXPECT_EQ(title, ImageBytes(result.titlePreviewId));
+    EXPECT_EQ(background, ImageBytes(result.titleBackgroundId));
+    ASSERT_EQ(3u, result.leafRecords.size());
+    EXPECT_EQ(3, result.leafRecords[0].key);
+    EXPECT_EQ(leafA, ImageBytes(result.leafRecords[0].previewId));
+    EXPECT_EQ(0u, result.leafRecords[0].backgroundId);
+    EXPECT_EQ(4, result.leafRecords[1].key);
+    EXPECT_EQ(0u, result.leafRecords[1].previewId);
+    EXPECT_EQ(0u, result.leafRecords[1].backgroundId);
+    EXPECT_EQ(5, result.leafRecords[2].key);
+    EXPECT_EQ(0u, result.leafRecords[2].previewId);
+    EXPECT_EQ(leafB, ImageBytes(result.leafRecords[2].backgroundId));
+}
+
+// Counts the steps of the stages it is given.
+class CountingProgress : public CQVProgressInterface {
+public:
+    void StepIt() override { ++steps; }
+    int GetPos() override { return position; }
+    void SetPos(int value) override { position = value; }
+    int GetUpperLimit() override { return 1000; }
+    int steps = 0;
+    int position = 0;
+};
+
+TEST_F(XmlPreprocessFileTest, DocumentFirstPassInModeZero)
+{
+    const std::string a = MakeBytes(11, 70), b = MakeBytes(12, 71);
+    const std::string entries = ImageEntry("ID='10' FileFormat='jpg'", Base64(a)) +
+                                ImageEntry("ID='20' FileFormat='png'", Base64(b));
+    // A path outside the ANSI code page.
+    const std::wstring path = WriteDocument(Document("<Images SavePicType='0' Count='2'>", entries),
+                                            L"\x65e5\x672c-\x0416.kvd");
+    CountingProgress progress;
+    KavImagePrepass result;
+    ASSERT_TRUE(PreprocessDocumentImages(path, result, &progress, images_.get()));
+    EXPECT_DOUBLE_EQ(0.8, progress.GetStageShare());
+    EXPECT_GT(progress.position, 0);
+    EXPECT_EQ(0, result.mode);
+    ASSERT_EQ(2u, result.pairs.size());
+    EXPECT_EQ(10u, result.pairs[0].fileId);
+    EXPECT_EQ(a, ImageBytes(result.pairs[0].newId));
+    EXPECT_EQ(20u, result.pairs[1].fileId);
+    EXPECT_EQ(b, ImageBytes(result.pairs[1].newId));
+    EXPECT_EQ(0u, result.titlePreviewId);
+    EXPECT_TRUE(result.leafRecords.empty());
+}
+
+TEST_F(XmlPreprocessFileTest, PicturesAreNotDecodedInOtherModes)
+{
+    const std::string entries = ImageEntry("ID='10'", "C:\\Pictures\\a.jpg");
+    KavImagePrepass result;
+    ASSERT_TRUE(PreprocessDocumentImages(WriteDocument(Document("<Images SavePicType='1' Count='1'>", entries)),
+                                         result, nullptr, images_.get()));
+    EXPECT_EQ(1, result.mode);
+    EXPECT_TRUE(result.pairs.empty());
+}
+
+TEST_F(XmlPreprocessFileTest, FileWithoutPictureTableLoadsAsModeZero)
+{
+    KavImagePrepass result;
+    ASSERT_TRUE(PreprocessDocumentImages(WriteDocument("<QuilletDocument Version='1.0'>\n</QuilletDocument>\n"),
+                                         result, nullptr, images_.get()));
+    EXPECT_EQ(255, result.mode);
+    EXPECT_EQ(0, SaveModeAfterLoad(result.mode));
+}
+
+TEST_F(XmlPreprocessFileTest, MissingFileFailsTheFirstPass)
+{
+    KavImagePrepass result;
+    result.mode = 0;
+    EXPECT_FALSE(PreprocessDocumentImages(temp_.File(L"missing.kvd"), result, nullptr, images_.get()));
+    EXPECT_EQ(255, result.mode);
+    CXmlPreprocessFile file(images_.get());
+    EXPECT_FALSE(file.Open(temp_.File(L"missing.kvd")));
+    int64_t position = 0;
+    KavImagePair pair;
+    EXPECT_FALSE(file.ReadNextImage(position, pair));
+}
+
+TEST_F(XmlPreprocessFileTest, ImagesOfTemplateFiles)
+{
+    const std::string preview = MakeBytes(13, 33), background = MakeBytes(14, 34);
+    const struct {
+        const char* name;
+        bool titlePage;
+        std::string text;
+        bool hasPreview;
+    } cases[] = {
+        {"title page", true,
+         "<TitleTemplate Title='T'>\n<TitlePreview FileFormat='png'>\n" + Base64(preview) +
+             "</TitlePreview>\n<TitleBgImage FileFormat='jpg'>\n" + Base64(background) +
+             "</TitleBgImage>\n</TitleTemplate>\n",
+         true},
+        {"page", false,
+         "<LeafTemplate Title='L'>\n<LeafPreview FileFormat='png'>\n" + Base64(preview) +
+             "</LeafPreview>\n<LeafBgImage FileFormat='jpg'>\n" + Base64(background) +
+             "</LeafBgImage>\n</LeafTemplate>\n",
+         true},
+        {"page without preview", false,
+         "<LeafTemplate Title='L'>\n<LeafBgImage FileFormat='jpg'>\n" + Base64(background) +
+             "</LeafBgImage>\n</LeafTemplate>\n",
+         false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        CKavPageTemplate page;
+        CKavTitlePageTemplate titlePage;
+        CKavTemplate* target = row.titlePage ? static_cast<CKavTemplate*>(&titlePage) : &page;
+        target->SetPreviewImageId(99);
+        CXmlPreprocessFile file(images_.get());
+        ASSERT_TRUE(file.Open(WriteDocument(row.text, L"t.kvx")));
+        ASSERT_TRUE(file.ReadTemplateImages(target));
+        if (row.hasPreview)
+            EXPECT_EQ(preview, ImageBytes(static_cast<uint32_t>(target->GetPreviewImageId())));
+        else
+            EXPECT_EQ(0, target->GetPreviewImageId());
+        EXPECT_EQ(background, ImageBytes(static_cast<uint32_t>(target->GetBackgroundImageId())));
+    }
+}
+
+} // namespace
