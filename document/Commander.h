@@ -92,6 +92,12 @@ public:
     bool SetPicturesUseDescription(CQVRefPtr<CKavSection> section, const PositionList& positions, bool use);
     bool SetPicturesGrayscale(CQVRefPtr<CKavSection> section, const PositionList& positions, bool grayscale);
     bool SetPicturesNewPage(CQVRefPtr<CKavSection> section, const PositionList& positions, bool newPage);
+    // Switch between following the document's option (2) and a setting of
+    // the picture's own that shows what the document's option showed.
+    bool SetPicturesUseDescriptionDefault(CQVRefPtr<CKavSection> section, const PositionList& positions,
+                                          bool followDocument);
+    bool SetPicturesGrayscaleDefault(CQVRefPtr<CKavSection> section, const PositionList& positions,
+                                     bool followDocument);
     // False for a position outside the list or an unchanged description.
     bool EditPictureTitle(CQVRefPtr<CKavSection> section, int32_t position, const std::wstring& description);
 
@@ -113,6 +119,8 @@ private:
     void ApplyAsStep(CKavCommand& command, int32_t name);
     bool SetPicturesFlag(KavCommandKind kind, int32_t name, CQVRefPtr<CKavSection> section,
                          const PositionList& positions, bool flag);
+    bool SetPicturesFollowDocument(KavCommandKind kind, int32_t name, CQVRefPtr<CKavSection> section,
+                                   const PositionList& positions, bool followDocument, bool documentOption);
 
     CQVRefPtr<CKavObject> ApplyNothing(CKavCommand& command);
     CQVRefPtr<CKavObject> ApplyAddSection(CKavCommand& command);

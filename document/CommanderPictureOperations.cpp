@@ -155,6 +155,48 @@ bool CKavCommander::SetPicturesNewPage(CQVRefPtr<CKavSection> section, const Pos
                            positions, newPage);
 }
 
+bool CKavCommander::SetPicturesFollowDocument(KavCommandKind kind, int32_t name, CQVRefPtr<CKavSection> section,
+                                              const PositionList& positions, bool followDocument,
+                                              bool documentOption)
+{
+    if (!section)
+        return false;
+    PositionList kept;
+    std::vector<int32_t> values;
+    const auto& pictures = section->GetPictures();
+    for (int32_t position : positions) {
+        if (position < 0 || position >= static_cast<int32_t>(pictures.size()))
+            continue;
+        const CKavPicture& picture = *pictures[static_cast<size_t>(position)];
+        const int32_t current = kind == KavCommandKind::SetPicturesGrayscale ? picture.GetGrayscale()
+                                                                             : picture.GetUseDescription();
+        int32_t value = CKavPicture::kFollowDocument;
+        if (!followDocument)
+            value = current == 0 || current == 1 ? current : (documentOption ? 1 : 0);
+        kept.push_back(position);
+        values.push_back(value);
+    }
+    CCmdPropPictures command(kind, section, kept, values);
+    ApplyAsStep(command, name);
+    return true;
+}
+
+bool CKavCommander::SetPicturesUseDescriptionDefault(CQVRefPtr<CKavSection> section, const PositionList& positions,
+                                                     bool followDocument)
+{
+    return SetPicturesFollowDocument(KavCommandKind::SetPicturesUseDescription, kIdsInsertImageDescriptions,
+                                     std::move(section), positions, followDocument,
+                                     document_->GetProperties().GetUseDescriptions());
+}
+
+bool CKavCommander::SetPicturesGrayscaleDefault(CQVRefPtr<CKavSection> section, const PositionList& positions,
+                                                bool followDocument)
+{
+    return SetPicturesFollowDocument(KavCommandKind::SetPicturesGrayscale, kIdsConvertImagesToGrayscale,
+                                     std::move(section), positions, followDocument,
+                                     document_->GetProperties().GetGrayscale());
+}
+
 bool CKavCommander::EditPictureTitle(CQVRefPtr<CKavSection> section, int32_t position,
                                      const std::wstring& description)
 {

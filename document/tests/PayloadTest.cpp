@@ -169,10 +169,11 @@ class SectionPayload : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        document = std::make_unique<CKavBaseDocument>();
+        CQVIndexDecoder& fonts = document->GetProperties().GetFontTable();
+        ASSERT_EQ(fonts.GetCount(), 0);
         fonts.AddName(L"Arial", false);
         fonts.AddName(L"Courier New", false);
-        document = std::make_unique<CKavBaseDocument>();
-        document->GetRoot()->SetFontTable(&fonts);
         top = AddChild(document->GetRoot(), L"Top");
         for (const wchar_t* title : {L"First", L"Second"}) {
             CQVRefPtr<CKavSection> child = AddChild(top, title);
@@ -183,7 +184,6 @@ protected:
 
     LiveObjectCheck leaks;
     FakeImagePaths paths;
-    CQVIndexDecoder fonts;  // outlives the document that points at it
     std::unique_ptr<CKavBaseDocument> document;
     CQVRefPtr<CKavSection> top;
 };

@@ -276,6 +276,55 @@ TEST_F(PictureOperations, FlagSettersRecordTheOldValuesUnderTheirNames)
     EXPECT_EQ(document.optionChanges, 6);
 }
 
+TEST_F(PictureOperations, DefaultSwitchesKeepWhatTheReportShows)
+{
+    using Switch = bool (CKavCommander::*)(CQVRefPtr<CKavSection>, const CKavCommander::PositionList&, bool);
+    struct Case {
+        const char* name;
+        Switch toggle;
+        int32_t (*read)(const CKavPicture&);
+        void (*write)(CKavPicture&, int32_t);
+        void (*setDocumentOption)(CKavDocProperties&, bool);
+        int32_t stepName;
+    } cases[] = {
+        {"descriptions", &CKavCommander::SetPicturesUseDescriptionDefault,
+         [](const CKavPicture& p) { return p.GetUseDescription(); },
+         [](CKavPicture& p, int32_t v) { p.SetUseDescription(v); },
+         [](CKavDocProperties& d, bool v) { d.SetUseDescriptions(v); }, kIdsInsertImageDescriptions},
+        {"grayscale", &CKavCommander::SetPicturesGrayscaleDefault,
+         [](const CKavPicture& p) { return p.GetGrayscale(); },
+         [](CKavPicture& p, int32_t v) { p.SetGrayscale(v); },
+         [](CKavDocProperties& d, bool v) { d.SetGrayscale(v); }, kIdsConvertImagesToGrayscale},
+    };
+    Fill(section, 3);
+    for (const auto& c : cases) {
+        for (bool documentOption : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (documentOption ? ", document on" : ", document off"));
+            c.setDocumentOption(document.GetProperties(), documentOption);
+            c.write(*section->GetPictures()[0], 0);
+            c.write(*section->GetPictures()[1], 1);
+            c.write(*section->GetPictures()[2], 2);
+
+            // Own settings back to following the document; position 7 is dropped.
+            ASSERT_TRUE((Commander().*c.toggle)(section, {0, 1, 7}, true));
+            EXPECT_EQ(LastStepName(), c.stepName);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(c.read(*section->GetPictures()[static_cast<size_t>(i)]), 2);
+            Commander().Undo();
+            EXPECT_EQ(c.read(*section->GetPictures()[0]), 0);
+            EXPECT_EQ(c.read(*section->GetPictures()[1]), 1);
+
+            // A follower takes the value that the document's option gave it; own settings stay.
+            ASSERT_TRUE((Commander().*c.toggle)(section, {0, 1, 2}, false));
+            EXPECT_EQ(c.read(*section->GetPictures()[0]), 0);
+            EXPECT_EQ(c.read(*section->GetPictures()[1]), 1);
+            EXPECT_EQ(c.read(*section->GetPictures()[2]), documentOption ? 1 : 0);
+            Commander().Undo();
+            EXPECT_EQ(c.read(*section->GetPictures()[2]), 2);
+        }
+    }
+}
+
 TEST_F(PictureOperations, EditPictureTitleChangesOnlyARealChange)
 {
     Fill(section, 2);
