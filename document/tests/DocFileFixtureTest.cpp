@@ -13,6 +13,7 @@
 
 namespace {
 
+// Kinds without a style in the file get the defaults when the load ends.
 const wchar_t kExpectedProperties[] =
     L"Title 'Trip & \u00e9t\u00e9' subject 'Line one\nline two' author 'Ann' company 'Q' desc 'd'\n"
     L"Page kind=3 row=2 custom='20 cm'x'<30 cm>' orient=0 printer=2159x2970 orient=0\n"
@@ -20,9 +21,17 @@ const wchar_t kExpectedProperties[] =
     L"Export kind=2 tpage=0 contents=1 num=0 gray=1 desc=0 styles=0\n"
     L"Font 0 'Arial'\n"
     L"Font 1 'Courier New'\n"
+    L"Style 0 style=0 charset=0 size=10 font=0 color=0 pos=0 count=0 spacing=0 link=0 align=1\n"
     L"Style 1 style=1 charset=0 size=24 font=1 color=255 pos=0 count=0 spacing=2 link=0 align=2\n"
+    L"Style 2 style=0 charset=0 size=10 font=0 color=0 pos=0 count=0 spacing=0 link=0 align=1\n"
     L"Style 3 style=3 charset=0 size=12 font=0 color=0 pos=0 count=0 spacing=0 link=0 align=1\n"
+    L"Style 4 style=0 charset=0 size=10 font=0 color=0 pos=0 count=0 spacing=0 link=0 align=1\n"
+    L"Style 5 style=0 charset=0 size=10 font=0 color=0 pos=0 count=0 spacing=0 link=0 align=1\n"
+    L"Style 6 style=0 charset=0 size=10 font=0 color=0 pos=0 count=0 spacing=0 link=0 align=1\n"
     L"Style 7 style=2 charset=0 size=4464 font=0 color=0 pos=0 count=0 spacing=0 link=0 align=1\n"
+    L"Style 8 style=0 charset=0 size=10 font=0 color=0 pos=0 count=0 spacing=0 link=0 align=1\n"
+    L"Style 9 style=0 charset=0 size=10 font=0 color=0 pos=0 count=0 spacing=0 link=0 align=1\n"
+    L"Style 10 style=0 charset=0 size=10 font=0 color=0 pos=0 count=0 spacing=0 link=0 align=1\n"
     L"Watermark type=0 name='Draft' place=4 front=1 num1=1 pic=0 constrain=1 unit=7 size=0x0 text='DRAFT\tcopy' "
     L"style=2 charset=0 size=40 font=1 color=8421504 pos=0 count=0 spacing=0 link=0 align=0\n"
     L"Watermark type=1 name='Logo' place=8 front=0 num1=1 pic=0 constrain=0 unit=8 size=25.5x12.25 text='' "
@@ -99,11 +108,8 @@ TEST(DocFileFixture, EveryElementLoadsToTheExpectedModel)
     CKavBaseDocument again;
     ASSERT_TRUE(LoadDocumentFile(folder.File(L"again.kvd"), again, dataFolder).ok);
     EXPECT_EQ(NumberIdsInOrder(DumpDocument(again)), kExpectedTree);
-    // Styles are written for kinds 1, 2 ... up to the first missing kind.
-    std::wstring withoutLaterStyles = kExpectedProperties;
-    size_t style3 = withoutLaterStyles.find(L"Style 3 ");
-    withoutLaterStyles.erase(style3, withoutLaterStyles.find(L"Watermark") - style3);
-    EXPECT_EQ(WithoutLogoId(DumpProperties(again.GetProperties())), withoutLaterStyles);
+    // The load gave every style kind a style, so all of them were saved.
+    EXPECT_EQ(WithoutLogoId(DumpProperties(again.GetProperties())), kExpectedProperties);
     EXPECT_EQ(NumberIdsInOrder(SaveDocumentBytes(again, folder.File(L"third.kvd"))), NumberIdsInOrder(saved));
 }
 

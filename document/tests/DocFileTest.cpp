@@ -108,6 +108,8 @@ TEST(DocFile, WriteReadWriteGivesTheSameBytes)
     EXPECT_EQ(read.GetWatermarks()[2]->GetPictureId(),
               second.GetRoot()->GetChildren()[0]->GetPictures()[0]->GetImageId());
     EXPECT_NE(read.GetLogoId(), 0);
+    // The load makes sure every style kind from 0 has a style.
+    first.GetProperties().GetTextStyle(0, true);
     std::wregex ids(L"(logoid|pic)=[0-9]+");
     EXPECT_EQ(std::regex_replace(DumpProperties(read), ids, L"$1=#"),
               std::regex_replace(DumpProperties(first.GetProperties()), ids, L"$1=#"));
