@@ -52,6 +52,8 @@ CKavTitlePageTemplate* CKavDocProperties::GetTitlePageTemplate() const
 
 void CKavDocProperties::Assign(CKavDocProperties& other)
 {
+    if (&other == this)
+        return;
     title_ = other.title_;
     subject_ = other.subject_;
     author_ = other.author_;

@@ -239,6 +239,16 @@ TEST_F(AssignTest, SettingsStylesNoteAndFontsAreCopied)
     EXPECT_EQ(L"Times New Roman", target.GetFontTable().GetName(source.GetFontTable().FindName(L"Times New Roman")));
 }
 
+TEST_F(AssignTest, AssigningToItselfKeepsEverything)
+{
+    source.Assign(source);
+    EXPECT_EQ((std::vector<std::wstring>{L"First", L"Second"}), ChildTitles(*source.GetRootSection()));
+    EXPECT_EQ(2u, source.GetRootSection()->GetPictures().size());
+    EXPECT_EQ(2u, source.GetWatermarks().size());
+    EXPECT_EQ(4u, source.GetTextStyles().size());
+    EXPECT_EQ(L"Wizard note", NoteText(*source.GetRootSection()));
+}
+
 TEST_F(AssignTest, MovedSectionsUndoInTheirNewDocument)
 {
     target.Assign(source);

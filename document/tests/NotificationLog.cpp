@@ -38,11 +38,17 @@ void LoggingDocument::Add(const wchar_t* what, const CQVRefPtr<CKavSection>& sec
 }
 
 void LoggingDocument::OnSectionTreeReset(CQVRefPtr<CKavSection> root) { Add(L"TreeReset", root); }
-void LoggingDocument::OnSectionInserted(CQVRefPtr<CKavSection> s, bool select) { Add(L"Inserted", s, FlagText(select)); }
+void LoggingDocument::OnSectionInserted(CQVRefPtr<CKavSection> s, bool select)
+{
+    Add(L"Inserted", s, FlagText(select));
+}
 void LoggingDocument::OnSectionRemoving(CQVRefPtr<CKavSection> s) { Add(L"Removing", s); }
 void LoggingDocument::OnSectionMoving(CQVRefPtr<CKavSection> s) { Add(L"Moving", s); }
 void LoggingDocument::OnSectionMoved(CQVRefPtr<CKavSection> s) { Add(L"Moved", s); }
-void LoggingDocument::OnSectionTitleChanged(CQVRefPtr<CKavSection> s, bool flag) { Add(L"Title", s, FlagText(flag)); }
+void LoggingDocument::OnSectionTitleChanged(CQVRefPtr<CKavSection> s, bool flag)
+{
+    Add(L"Title", s, FlagText(flag));
+}
 void LoggingDocument::OnSectionTemplateChanged(CQVRefPtr<CKavSection> s) { Add(L"Template", s); }
 void LoggingDocument::OnSectionExpandedChanged(CQVRefPtr<CKavSection> s) { Add(L"Expanded", s); }
 
@@ -52,16 +58,28 @@ void LoggingDocument::OnPictureDescriptionChanged(CQVRefPtr<CKavSection> s, CQVR
 }
 
 void LoggingDocument::OnPicturesChanging(CQVRefPtr<CKavSection> s) { Add(L"PicturesChanging", s); }
-void LoggingDocument::OnPicturesRemoved(CQVRefPtr<CKavSection> s, const Positions& p) { Add(L"PicturesRemoved", s, PositionText(p)); }
+void LoggingDocument::OnPicturesRemoved(CQVRefPtr<CKavSection> s, const Positions& p)
+{
+    Add(L"PicturesRemoved", s, PositionText(p));
+}
 
 void LoggingDocument::OnPicturesInserted(CQVRefPtr<CKavSection> s, const Positions* p, int count)
 {
     Add(L"PicturesInserted", s, (p ? PositionText(*p) : L"append") + L"," + std::to_wstring(count));
 }
 
-void LoggingDocument::OnPicturesRotated(CQVRefPtr<CKavSection> s, const Positions& p) { Add(L"Rotated", s, PositionText(p)); }
-void LoggingDocument::OnPicturesGrayscaleChanged(CQVRefPtr<CKavSection> s, const Positions& p) { Add(L"Grayscale", s, PositionText(p)); }
-void LoggingDocument::OnPictureOptionsChanged(CQVRefPtr<CKavSection> s, const Positions& p) { Add(L"Options", s, PositionText(p)); }
+void LoggingDocument::OnPicturesRotated(CQVRefPtr<CKavSection> s, const Positions& p)
+{
+    Add(L"Rotated", s, PositionText(p));
+}
+void LoggingDocument::OnPicturesGrayscaleChanged(CQVRefPtr<CKavSection> s, const Positions& p)
+{
+    Add(L"Grayscale", s, PositionText(p));
+}
+void LoggingDocument::OnPictureOptionsChanged(CQVRefPtr<CKavSection> s, const Positions& p)
+{
+    Add(L"Options", s, PositionText(p));
+}
 void LoggingDocument::OnDefaultGrayscaleChanged() { log_.push_back(L"DefaultGrayscale"); }
 void LoggingDocument::OnNoteChanged(CQVRefPtr<CKavSection> s) { Add(L"Note", s); }
 
