@@ -34,9 +34,19 @@ CImageManager& CKavXmlSerializer::Images() const
     return images_ ? *images_ : GetImageManager();
 }
 
+namespace {
+
+int32_t KnownSaveMode(int32_t mode)
+{
+    return mode == kSavePicturesByPath || mode == kSavePicturesInFolder ? mode : kSavePicturesEmbedded;
+}
+
+} // namespace
+
 void CKavXmlSerializer::SetPictureSaveMode(int32_t mode)
 {
-    saveMode_ = mode == kSavePicturesByPath || mode == kSavePicturesInFolder ? mode : kSavePicturesEmbedded;
+    saveMode_ = KnownSaveMode(mode);
+    saveModeGiven_ = true;
 }
 
 int32_t CKavXmlSerializer::GetLoadedPictureSaveMode() const
@@ -105,6 +115,8 @@ bool CKavXmlSerializer::SaveDocument(CKavBaseDocument* document, const wchar_t* 
     missingFiles_.clear();
     if (!path || !OpenOutput(path))
         return false;
+    if (!saveModeGiven_)
+        saveMode_ = KnownSaveMode(document->GetProperties().GetPictureSaveMode());
     pictureTable_ = std::make_unique<KavPictureTable>(Images(), saveMode_, path);
     if (progress_)
         progress_->BeginStage(CountTreeItems(document->GetRoot().Get()) + 6);
@@ -195,6 +207,12 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
     missingFiles_ = pictureReader_->GetMissingFiles();
     pictureReader_.reset();
     LoadAndInstallTemplates();
+    // A file without a picture table loads as mode 0, so its next save is complete.
+    document->GetProperties().SetPictureSaveMode(GetLoadedPictureSaveMode());
+    if (loadResult_ == kXmlNoError) {
+        for (int32_t kind = 0; kind <= 10; ++kind)
+            document->GetProperties().GetTextStyle(kind, true);
+    }
     ReportLoadProblems();
     return loadResult_ == kXmlNoError;
 }

@@ -70,7 +70,9 @@ public:
 
     // The image manager of the pictures (not owned); null: the program's.
     void SetImageManager(CImageManager* images) { images_ = images; }
-    // The picture save mode a save writes with: 0, 1 or 2 (anything else is 0).
+    // The picture save mode of a copy-save ("Save as Archive" gives 2); a
+    // plain save writes with the document's own mode. Anything but 0, 1
+    // and 2 is 0.
     void SetPictureSaveMode(int32_t mode);
     // A copy-save ("Save as Archive", a template) leaves the document's
     // picture ids as they were; a plain save makes them the saved ones.
@@ -124,6 +126,7 @@ protected:
     CImageManager* images_ = nullptr;                  // not owned
     IKavErrorReport* errorReport_ = nullptr;           // not owned
     int32_t saveMode_ = 0;
+    bool saveModeGiven_ = false;
     bool copySave_ = false;
     std::unique_ptr<CSafeSaveFile> safeSave_;          // the running save's temporary file
     std::unique_ptr<KavPictureTable> pictureTable_;    // the running save's pictures
