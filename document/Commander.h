@@ -11,6 +11,7 @@
 #include <vector>
 
 class CKavBaseDocument;
+class CKavPicture;
 class CKavSection;
 class KavUndoGroup;
 class KavUndoHistory;
@@ -44,6 +45,62 @@ public:
     // The section to select afterwards; the root is never removed.
     CQVRefPtr<CKavSection> RemoveSection(CQVRefPtr<CKavSection> section);
 
+    // Each moves the section within the tree as one undo step and answers it;
+    // null, with nothing recorded, when the tree allows no such move.
+    CQVRefPtr<CKavSection> MoveSectionLeft(CQVRefPtr<CKavSection> section);
+    CQVRefPtr<CKavSection> MoveSectionRight(CQVRefPtr<CKavSection> section);
+    CQVRefPtr<CKavSection> MoveSectionUp(CQVRefPtr<CKavSection> section);
+    CQVRefPtr<CKavSection> MoveSectionDown(CQVRefPtr<CKavSection> section);
+    // Whether moved may be dropped on target; asChild turns true for the
+    // root, beside which nothing can stand.
+    bool CanMoveSection(CQVRefPtr<CKavSection> moved, CQVRefPtr<CKavSection> target, bool& asChild);
+    // Right after target, or as its first child; answers target, or null when refused.
+    CQVRefPtr<CKavSection> MoveSection(CQVRefPtr<CKavSection> moved, CQVRefPtr<CKavSection> target, bool asChild);
+    // The title as the user typed it in the outline, which already shows it.
+    void EditSectionName(CQVRefPtr<CKavSection> section, const std::wstring& title);
+    // Never an undo step.
+    void SetSectionExpanded(CQVRefPtr<CKavSection> section, bool expanded);
+    void ExpandAll(CQVRefPtr<CKavSection> section);
+    // Turning it on starts from the template the section was showing. False for the root.
+    bool SetUseTemplate(CQVRefPtr<CKavSection> section, bool use);
+    // position in the template manager's page templates; false outside it.
+    bool SetSectionTemplate(CQVRefPtr<CKavSection> section, int position);
+
+    // Picture operations. Each is one undo step under its name and ends with
+    // OnRefreshViews; false without a section, or where stated.
+    using PictureList = std::vector<CQVRefPtr<CKavPicture>>;
+    using PositionList = std::vector<int32_t>;
+
+    // position -1 appends; otherwise the pictures take consecutive positions
+    // from there. Without undoable the pictures (made with section as their
+    // parent) are appended as they are: nothing recorded or notified.
+    // False for no pictures with undoable, which would give an empty step.
+    bool InsertPictures(CQVRefPtr<CKavSection> section, const PictureList& pictures, int32_t position,
+                        bool undoable);
+    // False for no positions or a position outside the list.
+    bool RemovePictures(CQVRefPtr<CKavSection> section, const PositionList& positions);
+    // insertPosition counts in the source's list (-1 appends): within one
+    // section the pictures end up together, in order, directly before the
+    // picture that stood there. False for no positions or one outside the source.
+    bool MovePictures(CQVRefPtr<CKavSection> destination, CQVRefPtr<CKavSection> source,
+                      const PositionList& positions, int32_t insertPosition);
+    // Inside the caller's group: adds angle degrees, kept within 0 to 359.
+    bool RotatePictures(CQVRefPtr<CKavSection> section, const PositionList& positions, int32_t angle);
+    bool RotatePicturesLeft(CQVRefPtr<CKavSection> section, const PositionList& positions);
+    bool RotatePicturesRight(CQVRefPtr<CKavSection> section, const PositionList& positions);
+    bool SetPicturesShowInReport(CQVRefPtr<CKavSection> section, const PositionList& positions, bool show);
+    bool SetPicturesUseDescription(CQVRefPtr<CKavSection> section, const PositionList& positions, bool use);
+    bool SetPicturesGrayscale(CQVRefPtr<CKavSection> section, const PositionList& positions, bool grayscale);
+    bool SetPicturesNewPage(CQVRefPtr<CKavSection> section, const PositionList& positions, bool newPage);
+    // Switch between following the document's option (2) and a setting of
+    // the picture's own that shows what the document's option showed.
+    bool SetPicturesUseDescriptionDefault(CQVRefPtr<CKavSection> section, const PositionList& positions,
+                                          bool followDocument);
+    bool SetPicturesGrayscaleDefault(CQVRefPtr<CKavSection> section, const PositionList& positions,
+                                     bool followDocument);
+    // False for a position outside the list or an unchanged description.
+    bool EditPictureTitle(CQVRefPtr<CKavSection> section, int32_t position, const std::wstring& description);
+
     CKavBaseDocument* GetDocument() const { return document_; }
 
 private:
@@ -53,8 +110,17 @@ private:
     KavUndoHistory& History() const;
     // Records while a group is open; otherwise the command is dropped.
     void Record(std::unique_ptr<CKavCommand> command) const;
+    CQVRefPtr<CKavSection> MoveSectionTo(CQVRefPtr<CKavSection> section, CQVRefPtr<CKavSection> newParent,
+                                         CQVRefPtr<CKavSection> afterSibling, int32_t name);
     CQVRefPtr<CKavSection> PrepareSection(CQVRefPtr<CKavSection> parent, const wchar_t* title,
                                           CQVRefPtr<CKavSection> existing, const std::vector<IndexEntry>* fontMap);
+
+    // Opens a group, applies command, commits it under name and refreshes the views.
+    void ApplyAsStep(CKavCommand& command, int32_t name);
+    bool SetPicturesFlag(KavCommandKind kind, int32_t name, CQVRefPtr<CKavSection> section,
+                         const PositionList& positions, bool flag);
+    bool SetPicturesFollowDocument(KavCommandKind kind, int32_t name, CQVRefPtr<CKavSection> section,
+                                   const PositionList& positions, bool followDocument, bool documentOption);
 
     CQVRefPtr<CKavObject> ApplyNothing(CKavCommand& command);
     CQVRefPtr<CKavObject> ApplyAddSection(CKavCommand& command);

@@ -1,0 +1,89 @@
+#pragma once
+// The grammar of document files (".kvd", ".kvn") and the handlers that
+// rebuild a document from it: properties, fonts, styles, watermarks, the
+// section tree with pictures and notes, and the template references.
+
+#include "document/RefCounter.h"
+#include "document/TagTable.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CKavBaseDocument;
+class CKavPageTemplate;
+class CKavSection;
+class CKavTemplate;
+class CKavXmlSerializer;
+
+// A template reference's "FileName" as the reader keeps it: lower case,
+// and only a bare name with the expected extension (".kvt" or ".kvl");
+// empty for anything else, which could name a file outside the template
+// folder.
+std::wstring CleanTemplateFileName(const std::wstring& name, const wchar_t* extension);
+
+class CKavTags : public CTagTable {
+public:
+    CKavTags();
+    ~CKavTags() override;
+
+    bool BuildTagTable() override;
+    // A read may begin once the serializer and its target document are set.
+    bool Ask() override;
+
+    // Hands over the serializer (not owned) that runs the read; its target
+    // document is the one filled.
+    void SetSerializer(CKavXmlSerializer* serializer);
+
+    // Handlers (the element's name is passed in).
+    void OnRootBegin(const wchar_t* name);
+    void OnRootEnd(const wchar_t* name);
+    void OnTreeEnd(const wchar_t* name);
+    void OnSectionBegin(const wchar_t* name);
+    void OnCurLeafTemplateEnd(const wchar_t* name);
+    void OnImageListItemEnd(const wchar_t* name);
+    void OnTextNoteEnd(const wchar_t* name);
+    void OnCharacterItemEnd(const wchar_t* name);
+    void OnParagraphItemEnd(const wchar_t* name);
+    void OnImageBegin(const wchar_t* name);
+    void OnLeafTemplateRef(const wchar_t* name);
+    void OnLeafRectItemEnd(const wchar_t* name);
+    void SkipImageElement(const wchar_t* name);
+
+private:
+    struct SectionEntry {
+        int32_t key = 0;
+        int32_t parentKey = 0;
+        int32_t templateKey = -1;
+        size_t parentIndex = 0;
+        CQVRefPtr<CKavSection> section;
+    };
+    struct TemplateReference {
+        int32_t key = -1;
+        std::unique_ptr<CKavPageTemplate> templ;
+    };
+
+    CNewParamCell* Params(const wchar_t* name);
+    void Warn(const std::wstring& text);
+    // The section that notes and pictures go to: the one made last, or a
+    // stand-in for a dropped "Leaf" (whose content then goes nowhere).
+    CKavSection* CurrentSection() const { return current_.Get(); }
+    void DropCurrentLeaf(const std::wstring& why);
+    void LinkSections();
+    void MatchTemplateReferences();
+    void ReleaseUnlinkedSections();
+
+    CKavXmlSerializer* serializer_ = nullptr;  // not owned
+    std::vector<SectionEntry> sections_;
+    std::unordered_map<int32_t, size_t> sectionByKey_;
+    std::vector<bool> linked_;
+    CQVRefPtr<CKavSection> current_;
+    // Sections of dropped "Leaf" elements; detached when the read ends.
+    std::vector<CQVRefPtr<CKavSection>> dropped_;
+    bool treeLinked_ = false;
+    std::vector<TemplateReference> references_;
+    int currentReference_ = -1;  // index into references_, -1 outside a taken reference
+};

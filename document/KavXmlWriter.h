@@ -1,0 +1,61 @@
+#pragma once
+// The text form of document and template files: UTF-8, one element per
+// line, a tab of indentation per level, attributes in single quotes,
+// separate end tags. Element text follows its start tag's line feed with
+// no indentation of its own.
+
+#include <cstdint>
+#include <string>
+
+class CQVFile;
+
+// Text escaped as the files hold it: & < > " ' as entity references, every
+// character above U+007F as "&#x%X;", other control characters, U+FFFE and
+// U+FFFF left out. Element text keeps tab, line feed and carriage return;
+// an attribute value carries them as character references, because a
+// reader turns raw ones into blanks.
+std::string EscapeXmlText(const std::wstring& text, bool attribute);
+// "%f" without trailing zeros and without a trailing point.
+std::string FormatXmlDouble(double value);
+// "%g": six significant digits.
+std::string FormatXmlRectCoordinate(double value);
+
+class KavXmlWriter {
+public:
+    static constexpr int kMaxIndent = 256;
+
+    // file is not owned; it is open for writing in text mode.
+    explicit KavXmlWriter(CQVFile* file) : file_(file) {}
+
+    // "<?xml version='1.0' encoding='utf-8' ?>" and an empty line.
+    void WriteDeclaration();
+    // Indentation and "<name"; attributes follow, then CloseStartTag.
+    void StartTag(const char* name);
+    void Attribute(const char* name, int32_t value);
+    void AttributeUnsigned(const char* name, uint32_t value);
+    void Attribute(const char* name, double value);
+    void AttributeRectCoordinate(const char* name, double value);
+    void AttributeText(const char* name, const std::wstring& value);
+    // ">" and a line feed; the level rises by one.
+    void CloseStartTag();
+    // Escaped element text, as it is: no indentation, no line feed.
+    void Text(const std::wstring& text);
+    // Text that needs no escaping (base64), as it is.
+    void RawText(const std::string& text) { Write(text); }
+    // The level falls by one, then its indentation and "</name>".
+    void EndTag(const char* name);
+    // An element without attributes, text or children: two lines.
+    void EmptyElement(const char* name);
+
+    int GetDepth() const { return depth_; }
+    // False once any write failed.
+    bool IsGood() const { return good_; }
+
+private:
+    void Write(const std::string& bytes);
+    void WriteAttributeValue(const char* name, const std::string& value);
+
+    CQVFile* file_;  // not owned
+    int depth_ = 0;
+    bool good_ = true;
+};

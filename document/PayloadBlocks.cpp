@@ -1,0 +1,9 @@
+#include "document/PayloadBlocks.h"
+
+#include "base/BlockArchive.h"
+
+void EnterPayloadBlock(CQVBlockArchive& archive, uint8_t tag)
+{
+    if (!archive.BeginBlock(tag))
+        throw CQVArchiveException(0);
+}

@@ -1,0 +1,221 @@
+// Damaged and crafted document files: each loads with warnings or fails
+// cleanly, never crashes, and leaks no model node.
+
+#include "DocFileFixtures.h"
+#include "ModelFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Leaf(const std::string& attributes, const std::string& title, const std::string& body = "")
+{
+    return "<Leaf " + attributes + ">" + title + "<CurLeafTemplate ID='-1'/>" + body + "</Leaf>";
+}
+
+std::string Document(const std::string& tree, const std::string& after = "")
+{
+    return "<?xml version='1.0' encoding='utf-8' ?>\n<QuilletDocument Version='1.0'><Tree>" + tree + "</Tree>" +
+           after + "</QuilletDocument>\n";
+}
+
+const std::string kPicture = "<ImageList><ImageListItem ID='9' Desc='lost'/></ImageList>";
+const std::string kNote = "<TextNote>\nlost note</TextNote>";
+
+struct DamagedCase {
+    const char* name;
+    std::string bytes;
+    bool loads;
+    const wchar_t* dump;     // the model afterwards; null: not checked
+    const wchar_t* warning;  // a text the warnings hold; null: none expected
+};
+
+TEST(DamagedDocFile, LoadsWithWarningsOrFailsCleanly)
+{
+    const std::wstring emptyRoot = L"Section 'Heading record' own=0 template=''\n  Note ''\n";
+    const DamagedCase cases[] = {
+        {"unclosed", "<?xml version='1.0'?><QuilletDocument><Tree><Leaf ID='1' IDParentLeaf='0'>R"
+                     "<CurLeafTemplate ID='-1'></CurLeafTemplate>", false, nullptr, nullptr},
+        {"truncated attribute", "<?xml version='1.0'?><QuilletDocument><Tree><Leaf ID='1", false, nullptr, nullptr},
+        {"mismatched end tag", Document(Leaf("ID='1' IDParentLeaf='0'", "R") + "</Leafs>"), false, nullptr, nullptr},
+        {"not xml", "this is no document", false, nullptr, nullptr},
+        {"empty file", "", false, nullptr, nullptr},
+        {"wrong types",
+         Document(Leaf("ID='one' IDParentLeaf='none'", "R",
+                       "<ImageList><ImageListItem ID='12abc' GrayScale='x' Angle='ninety' Show='yes' "
+                       "UseDesc='-' NewPage='0x1'/></ImageList><TextNote>\nab<CharacterItem CharCount='2z' "
+                       "Size='big' Spacing='1.5e' Pos='up'/><ParagrafItem CharCount='' LeftIndent='1e400' "
+                       "HAlign='left'/></TextNote>")),
+         true,
+         L"Section 'R' own=0 template=''\n"
+         L"  Picture id=12 gray=0 desc='' angle=0 show=0 usedesc=0 newpage=0\n"
+         L"  Note 'ab'\n"
+         L"    Char 2 style=0 charset=0 size=0 font=0 color=1:0 spacing=1.5 pos=0 flags=0\n"
+         L"    Para 2 left=0 right=0 first=0 before=0 after=0 between=0 align=0\n",
+         nullptr},
+        {"missing attributes",
+         Document("<Leaf>R<CurLeafTemplate/><ImageList><ImageListItem/></ImageList><TextNote>\nx<CharacterItem/>"
+                  "<ParagrafItem/></TextNote></Leaf>"),
+         true,
+         L"Section 'R' own=0 template=''\n"
+         L"  Picture id=0 gray=0 desc='' angle=0 show=1 usedesc=1 newpage=1\n"
+         L"  Note 'x'\n"
+         L"    Char 1 style=0 charset=0 size=10 font=0 color=1:0 spacing=0 pos=0 flags=0\n"
+         L"    Para 1 left=0 right=0 first=0 before=0 after=0 between=0 align=0\n",
+         nullptr},
+        {"duplicate ids",
+         Document(Leaf("ID='1' IDParentLeaf='0'", "R") + Leaf("ID='2' IDParentLeaf='1'", "A") +
+                  Leaf("ID='2' IDParentLeaf='1'", "B", kPicture + kNote) + Leaf("ID='3' IDParentLeaf='2'", "C")),
+         true,
+         L"Section 'R' own=0 template=''\n  Note ''\n  Section 'A' own=0 template=''\n    Note ''\n"
+         L"    Section 'C' own=0 template=''\n      Note ''\n",
+         L"Section 2 appears twice; the second one is ignored."},
+        {"missing parent",
+         Document(Leaf("ID='1' IDParentLeaf='0'", "R") + Leaf("ID='2' IDParentLeaf='9'", "Orphan", kPicture) +
+                  Leaf("ID='3' IDParentLeaf='2'", "Orphan's child") + Leaf("ID='4' IDParentLeaf='1'", "A")),
+         true, L"Section 'R' own=0 template=''\n  Note ''\n  Section 'A' own=0 template=''\n    Note ''\n",
+         L"The parent of section 2 is missing; the section is ignored."},
+        {"child before its parent",
+         Document(Leaf("ID='1' IDParentLeaf='0'", "R") + Leaf("ID='2' IDParentLeaf='3'", "Early") +
+                  Leaf("ID='3' IDParentLeaf='1'", "A")),
+         true, L"Section 'R' own=0 template=''\n  Note ''\n  Section 'A' own=0 template=''\n    Note ''\n",
+         L"The parent of section 2 is missing"},
+        {"second root",
+         Document(Leaf("ID='1' IDParentLeaf='0'", "R", kNote) + Leaf("ID='2' IDParentLeaf='0'", "R2", kPicture)),
+         true, L"Section 'R' own=0 template=''\n  Note 'lost note'\n",
+         L"Section 2 is a second root section and is ignored."},
+        {"first section not the root", Document(Leaf("ID='5' IDParentLeaf='3'", "X", kPicture + kNote)), true,
+         emptyRoot.c_str(), L"Section 5 comes before the first section and is ignored."},
+        {"content before any section",
+         Document("<Leaf ID='1' IDParentLeaf='0'>" + kPicture + kNote + "</Leaf>"), true,
+         L"Section 'Heading record' own=0 template=''\n  Note ''\n", nullptr},
+        {"misplaced element",
+         Document(Leaf("ID='1' IDParentLeaf='0'", "R") + "<ImageListItem ID='3'/><TextNote>\nx</TextNote>"), true,
+         L"Section 'R' own=0 template=''\n  Note ''\n", L"Misplaced tag ImageListItem is ignored."},
+        {"section after the tree",
+         Document(Leaf("ID='1' IDParentLeaf='0'", "R"), "<Tree>" + Leaf("ID='2' IDParentLeaf='1'", "Late") + "</Tree>"),
+         true, L"Section 'R' own=0 template=''\n  Note ''\n", L"Section 2 stands after the section tree and is ignored."},
+    };
+    for (const DamagedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemplateManagerScope templates;
+        TempFolder folder;
+        LiveObjectCheck live;
+        WriteBytes(folder.File(L"damaged.kvd"), c.bytes);
+        CKavBaseDocument document;
+        document.GetRoot()->SetTitle(L"Heading record");
+        LoadOutcome outcome = LoadDocumentFile(folder.File(L"damaged.kvd"), document, folder.Path() + L"\\");
+        EXPECT_EQ(outcome.ok, c.loads) << outcome.errors;
+        if (!c.loads) {
+            EXPECT_NE(outcome.errors, L"");
+        }
+        if (c.dump) {
+            EXPECT_EQ(DumpDocument(document), c.dump);
+        }
+        if (c.warning) {
+            EXPECT_NE(outcome.warnings.find(c.warning), std::wstring::npos) << outcome.warnings;
+        } else if (c.loads) {
+            EXPECT_EQ(outcome.warnings, L"");
+        }
+    }
+}
+
+TEST(DamagedDocFile, TemplateReferencesNameBareTemplateFiles)
+{
+    const struct {
+        const char* fileName;
+        bool taken;
+    } cases[] = {
+        {"Pages.KVL", true},
+        {"..\\outside.kvl", false},
+        {"sub/pages.kvl", false},
+        {"C:pages.kvl", false},
+        {"c:\\windows\\pages.kvl", false},
+        {"pages.exe", false},
+        {"pages.kvt", false},
+        {".kvl", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        TemplateManagerScope templates;
+        TempFolder folder;
+        LiveObjectCheck live;
+        std::string tree = "<Leaf ID='1' IDParentLeaf='0'>R<CurLeafTemplate ID='1'/></Leaf>";
+        std::string reference = std::string("<LeafTemplate ID='1' FileName='") + c.fileName +
+                                "' Title='T'><LeafRectArray Type='2'><LeafRectArrayItem Left='0.5' Top='0.25' "
+                                "Right='1' Bottom='0.75'/></LeafRectArray></LeafTemplate>";
+        WriteBytes(folder.File(L"refs.kvd"), Document(tree, reference));
+        CKavBaseDocument document;
+        LoadOutcome outcome = LoadDocumentFile(folder.File(L"refs.kvd"), document, folder.Path() + L"\\");
+        EXPECT_TRUE(outcome.ok) << outcome.errors;
+        CKavTemplateManager& manager = CKavTemplateManager::Instance();
+        if (c.taken) {
+            EXPECT_EQ(outcome.warnings, L"");
+            EXPECT_TRUE(document.GetRoot()->GetUseOwnTemplate());
+            EXPECT_EQ(document.GetRoot()->GetTemplateName(), L"pages.kvl");
+            // Not installed and not in the template folder: installed there from the document's copy.
+            CKavPageTemplate* installed = manager.FindPageTemplate(L"pages.kvl");
+            ASSERT_NE(installed, nullptr);
+            EXPECT_EQ(installed->GetTitle(), L"T");
+            ASSERT_NE(installed->GetRects(2), nullptr);
+            EXPECT_EQ(installed->GetRects(2)->at(0).top, 0.25);
+            EXPECT_FALSE(ReadBytes(folder.File(L"pages.kvl")).empty());
+        } else {
+            EXPECT_NE(outcome.warnings.find(L"is not a template file name and is ignored."), std::wstring::npos)
+                << outcome.warnings;
+            EXPECT_FALSE(document.GetRoot()->GetUseOwnTemplate());
+            EXPECT_EQ(manager.GetPageTemplateCount(), 0);
+        }
+    }
+}
+
+TEST(DamagedDocFile, DeepTreesLoadWithoutRecursion)
+{
+    TemplateManagerScope templates;
+    TempFolder folder;
+    LiveObjectCheck live;
+    // A chain of sections, each the only child of the one before: flat in the file.
+    constexpr int kDepth = 3000;
+    std::string tree = Leaf("ID='1' IDParentLeaf='0'", "S1");
+    for (int i = 2; i <= kDepth; ++i)
+        tree += Leaf("ID='" + std::to_string(i) + "' IDParentLeaf='" + std::to_string(i - 1) + "'",
+                     "S" + std::to_string(i));
+    WriteBytes(folder.File(L"deep.kvd"), Document(tree));
+    {
+        CKavBaseDocument document;
+        LoadOutcome outcome = LoadDocumentFile(folder.File(L"deep.kvd"), document, folder.Path() + L"\\");
+        ASSERT_TRUE(outcome.ok) << outcome.errors;
+        int depth = 1;
+        const CKavSection* section = document.GetRoot().Get();
+        while (!section->GetChildren().empty()) {
+            ASSERT_EQ(section->GetChildren().size(), 1u);
+            section = section->GetChildren()[0].Get();
+            ++depth;
+        }
+        EXPECT_EQ(depth, kDepth);
+        EXPECT_EQ(section->GetTitle(), L"S3000");
+        // And written back, still flat.
+        std::string written = SaveDocumentBytes(document, folder.File(L"deep2.kvd"));
+        EXPECT_EQ(written.find("<Leafs>"), std::string::npos);
+        EXPECT_NE(written.find("<Leaf ID='3000' IDParentLeaf='2999'>"), std::string::npos);
+    }
+
+    // Nesting in the file itself meets the parser's depth limit or loads; it never crashes.
+    std::string nested = Leaf("ID='1' IDParentLeaf='0'", "R");
+    std::string open, close;
+    for (int i = 2; i <= 2000; ++i) {
+        open += "<Leafs>" + Leaf("ID='" + std::to_string(i) + "' IDParentLeaf='" + std::to_string(i - 1) + "'", "N");
+        close += "</Leafs>";
+    }
+    WriteBytes(folder.File(L"nested.kvd"), Document(nested + open + close));
+    CKavBaseDocument document;
+    LoadOutcome outcome = LoadDocumentFile(folder.File(L"nested.kvd"), document, folder.Path() + L"\\");
+    if (!outcome.ok) {
+        EXPECT_NE(outcome.errors, L"");
+    }
+}
+
+} // namespace

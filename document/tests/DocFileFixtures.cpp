@@ -1,0 +1,217 @@
+#include "DocFileFixtures.h"
+
+#include "document/KavTags.h"
+#include "document/Picture.h"
+#include "document/Section.h"
+#include "document/Template.h"
+#include "document/TextNote.h"
+#include "document/XmlSerializer.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <sstream>
+
+std::string SaveDocumentBytes(CKavBaseDocument& document, const std::wstring& path)
+{
+    CKavXmlSerializer serializer;
+    if (!serializer.SaveDocument(&document, path.c_str(), nullptr))
+        return {};
+    return ReadBytes(path);
+}
+
+LoadOutcome LoadDocumentFile(const std::wstring& path, CKavBaseDocument& document, const std::wstring& dataFolder)
+{
+    CKavTags tags;
+    LoadOutcome outcome;
+    if (!tags.BuildTagTable())
+        return outcome;
+    CKavXmlSerializer serializer;
+    serializer.SetDataFolder(dataFolder);
+    outcome.ok = serializer.LoadDocument(path.c_str(), &document, &tags, nullptr);
+    outcome.code = serializer.GetLoadResult();
+    outcome.errors = serializer.GetLoadErrors();
+    outcome.warnings = serializer.GetLoadWarnings();
+    return outcome;
+}
+
+namespace {
+
+void DumpSection(std::wostringstream& out, const CKavSection& section, int level)
+{
+    std::wstring indent(static_cast<size_t>(level) * 2, L' ');
+    out << indent << L"Section '" << section.GetTitle() << L"' own=" << section.GetUseOwnTemplate() << L" template='"
+        << section.GetTemplateName() << L"'\n";
+    for (const auto& picture : section.GetPictures()) {
+        out << indent << L"  Picture id=" << picture->GetImageId() << L" gray=" << picture->GetGrayscale()
+            << L" desc='" << picture->GetDescription() << L"' angle=" << picture->GetAngle()
+            << L" show=" << picture->GetShow() << L" usedesc=" << picture->GetUseDescription()
+            << L" newpage=" << picture->GetNewPage() << L"\n";
+    }
+    const CKavTextNote* note = section.GetNote();
+    out << indent << L"  Note '" << std::wstring(note->GetText().View()) << L"'\n";
+    for (int i = 0; i < note->GetCharRunCount(); ++i) {
+        const TextCharFormat* run = note->GetCharRun(i);
+        out << indent << L"    Char " << run->length << L" style=" << int(run->style) << L" charset=" << int(run->charset)
+            << L" size=" << run->size << L" font=" << run->font << L" color=" << int(run->color.kind) << L":"
+            << run->color.GetValue() << L" spacing=" << run->spacing << L" pos=" << int(run->position)
+            << L" flags=" << int(run->flags) << L"\n";
+    }
+    for (int i = 0; i < note->GetParaRunCount(); ++i) {
+        const TextParaFormat* run = note->GetParaRun(i);
+        out << indent << L"    Para " << run->length << L" left=" << run->leftIndent << L" right="
+            << run->rightIndent << L" first=" << run->firstLineIndent << L" before=" << run->spaceBefore
+            << L" after=" << run->spaceAfter << L" between=" << run->lineSpacing << L" align=" << int(run->alignment)
+            << L"\n";
+    }
+    for (const auto& child : section.GetChildren())
+        DumpSection(out, *child, level + 1);
+}
+
+CQVRefPtr<CKavSection> AddSection(const CQVRefPtr<CKavSection>& parent, const wchar_t* title)
+{
+    CQVRefPtr<CKavSection> child(new CKavSection(parent, title));
+    parent->InsertChild(child, parent->GetChildren().empty() ? nullptr : parent->GetChildren().back());
+    return child;
+}
+
+void AddPicture(const CQVRefPtr<CKavSection>& section, int32_t id, const wchar_t* description, int32_t grayscale,
+                int32_t angle, bool show, int32_t useDescription, bool newPage)
+{
+    CQVRefPtr<CKavPicture> picture(new CKavPicture(section));
+    picture->SetImageId(id);
+    picture->SetDescription(description);
+    picture->SetGrayscale(grayscale);
+    picture->SetAngle(angle);
+    picture->SetShow(show);
+    picture->SetUseDescription(useDescription);
+    picture->SetNewPage(newPage);
+    section->AppendPictures({picture});
+}
+
+void SetNote(CKavSection& section, const wchar_t* text, std::initializer_list<TextCharFormat> chars,
+             std::initializer_list<TextParaFormat> paras)
+{
+    CKavTextNote* note = section.GetNote();
+    note->ReplaceString(text, static_cast<int>(wcslen(text)), 0, note->GetLength());
+    for (const TextCharFormat& run : chars)
+        note->AppendCharRun(std::make_unique<TextCharFormat>(run));
+    for (const TextParaFormat& run : paras)
+        note->AppendParaRun(std::make_unique<TextParaFormat>(run));
+}
+
+TextCharFormat CharRun(int length, uint8_t style, uint16_t size, int font, QVColor color)
+{
+    TextCharFormat run;
+    run.length = length;
+    run.style = style;
+    run.size = size;
+    run.font = font;
+    run.color = color;
+    return run;
+}
+
+TextParaFormat ParaRun(int length, float left, float right, float first, uint8_t alignment)
+{
+    TextParaFormat run;
+    run.length = length;
+    run.leftIndent = left;
+    run.rightIndent = right;
+    run.firstLineIndent = first;
+    run.alignment = alignment;
+    return run;
+}
+
+} // namespace
+
+std::wstring DumpDocument(const CKavBaseDocument& document)
+{
+    std::wostringstream out;
+    DumpSection(out, *document.GetRoot(), 0);
+    return out.str();
+}
+
+void BuildSampleDocument(CKavBaseDocument& document)
+{
+    auto pages = std::make_unique<CKavPageTemplate>();
+    pages->SetFileName(L"pages.kvl");
+    pages->SetTitle(L"Two frames");
+    pages->AddRect(1, DoubleRect{0.1, 0.05, 0.9, 0.1});
+    pages->AddRect(3, DoubleRect{0.1, 0.2, 0.9, 0.6});
+    CKavTemplateManager::Instance().AddPageTemplate(std::move(pages));
+
+    CQVRefPtr<CKavSection> root = document.GetRoot();
+    root->SetTitle(L"Trip to the coast");
+    root->SetUseOwnTemplate(true);
+    root->SetTemplateName(L"pages.kvl");
+    TextCharFormat raised = CharRun(4, 1, 12, 1, QVColor::FromRgb(200, 10, 20));
+    raised.position = 1;
+    raised.spacing = 1.5f;
+    raised.flags = 3;
+    TextParaFormat spaced = ParaRun(10, 5, 0, 2.5f, 1);
+    spaced.spaceBefore = 3;
+    spaced.spaceAfter = 1.25f;
+    spaced.lineSpacing = -120;
+    SetNote(*root, L"Day one\nrain & sun",
+            {CharRun(4, 0, 10, 0, QVColor::FromRgb(0, 0, 0)), raised, CharRun(10, 2, 14, 0, QVColor::FromRgb(0, 0, 255))},
+            {ParaRun(8, 0, 0, 0, 0), spaced});
+    AddPicture(root, 501, L"Harbour", 0, 90, true, 1, true);
+
+    CQVRefPtr<CKavSection> beach = AddSection(root, L"Beach");
+    AddPicture(beach, 502, L"Sand 'n' \"waves\" <1>\tfirst", 2, 0, false, 2, false);
+    AddPicture(beach, 503, L"", 1, 270, true, 0, true);
+    SetNote(*beach, L"Warm", {CharRun(4, 0, 10, 0, QVColor::FromRgb(1, 2, 3))}, {ParaRun(4, 0, 0, 0, 2)});
+
+    CQVRefPtr<CKavSection> town = AddSection(root, L"Town \u00e9 \u6771");
+    town->SetUseOwnTemplate(true);
+    town->SetTemplateName(L"pages.kvl");
+    AddSection(town, L"Market");
+    CQVRefPtr<CKavSection> church = AddSection(town, L"Church");
+    AddSection(church, L"Tower");
+    CQVRefPtr<CKavSection> port = AddSection(town, L"Port");
+    SetNote(*port, L"Boats\tand\nnets", {}, {});
+    AddPicture(port, 501, L"Harbour again", 0, 0, true, 1, true);
+}
+
+std::wstring FixturePath(const std::wstring& name)
+{
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring path = exe;
+    path.resize(path.find_last_of(L'\\') + 1);
+    return path + L"data\\" + name;
+}
+
+std::string ReadBytes(const std::wstring& path)
+{
+    std::string bytes;
+    FILE* f = _wfopen(path.c_str(), L"rb");
+    if (!f)
+        return bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
+    fclose(f);
+    return bytes;
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes)
+{
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    if (!f)
+        return;
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Shared pieces of the document file tests: saving and loading through the
+// serializer, a text dump of a document's model to compare, a sample
+// document that uses every part of the tree, and a clean template manager.
+
+#include "TempFolder.h"
+#include "document/BaseDocument.h"
+#include "document/TemplateManager.h"
+
+#include <string>
+
+// Empties the process's template manager on entry and on exit.
+class TemplateManagerScope {
+public:
+    TemplateManagerScope() { CKavTemplateManager::Instance().RemoveAll(); }
+    ~TemplateManagerScope() { CKavTemplateManager::Instance().RemoveAll(); }
+};
+
+struct LoadOutcome {
+    bool ok = false;
+    int code = -1;
+    std::wstring errors;
+    std::wstring warnings;
+};
+
+// Saves and answers the file's bytes (empty when the save failed).
+std::string SaveDocumentBytes(CKavBaseDocument& document, const std::wstring& path);
+LoadOutcome LoadDocumentFile(const std::wstring& path, CKavBaseDocument& document, const std::wstring& dataFolder);
+
+// Every section, picture, note and run of the tree, one line each.
+std::wstring DumpDocument(const CKavBaseDocument& document);
+
+// A root with a note of several runs and paragraphs, children on three
+// levels (one with three children), pictures with every setting, a title
+// with markup characters, and sections on an installed page template.
+void BuildSampleDocument(CKavBaseDocument& document);
+
+// data\name beside the test program.
+std::wstring FixturePath(const std::wstring& name);
+std::string ReadBytes(const std::wstring& path);
+void WriteBytes(const std::wstring& path, const std::string& bytes);
+// Line feeds as the text-mode file stores them.
+std::string WithCrLf(const std::string& text);

@@ -1,0 +1,123 @@
+#include "report/KavPageExport.h"
+
+#include "document/Section.h"
+
+#include <atomic>
+
+namespace {
+
+// Numbers rise across layouts for the whole run and never repeat.
+std::atomic<int32_t> g_lastObjectNumber{0};
+
+}  // namespace
+
+KavObjExport::KavObjExport(std::unique_ptr<ExportObjectData> data)
+    : data_(std::move(data)), number_(++g_lastObjectNumber)
+{
+}
+
+KavObjExport::KavObjExport(uint32_t imageId) : KavObjExport(std::make_unique<ExportImageData>(imageId)) {}
+
+KavObjExport::KavObjExport(uint32_t imageId, const DoubleRect& rect, int32_t rotation, bool grayscale)
+    : KavObjExport(std::make_unique<ExportCommonImageData>(imageId))
+{
+    auto* image = static_cast<ExportImageData*>(data_.get());
+    image->SetRect(rect);
+    image->SetRotation(rotation);
+    image->SetGrayscale(grayscale);
+}
+
+KavObjExport::KavObjExport(const std::wstring& text, const DoubleRect& rect, const KavTextStyle* style)
+    : KavObjExport(std::make_unique<ExportSimpleTextData>())
+{
+    auto* data = static_cast<ExportSimpleTextData*>(data_.get());
+    data->SetText(text);
+    data->SetRect(rect);
+    data->SetStyle(style);
+}
+
+KavObjExport::KavObjExport(const std::wstring& text, int32_t placement, const KavTextStyle* style)
+    : KavObjExport(std::make_unique<ExportWatermarkTextData>())
+{
+    auto* data = static_cast<ExportWatermarkTextData*>(data_.get());
+    data->SetText(text);
+    data->SetOption(placement);
+    data->SetStyle(style);
+}
+
+KavObjExport::KavObjExport(uint32_t imageId, double width, double height, int32_t placement)
+    : KavObjExport(std::make_unique<ExportWmImageData>(imageId))
+{
+    data_->SetOption(placement);
+    static_cast<ExportImageData*>(data_.get())->SetSize(width, height);
+}
+
+KavObjExport::KavObjExport(CKavTextNote* note, int32_t firstChar, int32_t endChar, const DoubleRect& rect,
+                           const TextFrameRuns& runs)
+    : KavObjExport(std::make_unique<ExportTextData>())
+{
+    auto* data = static_cast<ExportTextData*>(data_.get());
+    data->note = note;
+    data->firstChar = firstChar;
+    data->endChar = endChar;
+    data->SetRect(rect);
+    data->runs = runs;
+}
+
+ExportImageData* KavObjExport::GetImageObject() const
+{
+    switch (data_->GetKind()) {
+    case kExportReportPicture:
+    case kExportImage:
+    case kExportWatermarkPicture:
+        return static_cast<ExportImageData*>(data_.get());
+    default:
+        return nullptr;
+    }
+}
+
+KavPageExport::KavPageExport(int32_t kind, const std::wstring& name, CQVRefPtr<CKavSection> section)
+    : name_(name), kind_(kind), section_(std::move(section))
+{
+}
+
+// Objects go before the section: text frames point into its note.
+KavPageExport::~KavPageExport()
+{
+    objects_.clear();
+    generatorData_.reset();
+    section_.Release();
+}
+
+KavObjExport& KavPageExport::AddObject(std::unique_ptr<KavObjExport> object)
+{
+    objects_.push_back(std::move(object));
+    return *objects_.back();
+}
+
+KavPageExport* GetPageByNumber(const KavPageList& pages, int n)
+{
+    if (n <= 0 || static_cast<size_t>(n) > pages.size())
+        return nullptr;
+    return pages[static_cast<size_t>(n) - 1].get();
+}
+
+int CountNumberedPages(const KavPageList& pages)
+{
+    int count = 0;
+    for (const auto& page : pages)
+        if (page->GetKind() != kPageTitle)
+            ++count;
+    return count;
+}
+
+bool GetFileExtension(const std::wstring& path, std::wstring& extension)
+{
+    const size_t dot = path.rfind(L'.');
+    if (dot == std::wstring::npos || dot + 1 == path.size()) {
+        extension.clear();
+        return false;
+    }
+    extension = path.substr(dot + 1);
+    return true;
+}
