@@ -4,6 +4,8 @@
 
 #include "document/BaseDocument.h"
 #include "document/NewXmlArch.h"
+#include "document/PictureReader.h"
+#include "document/PictureSaveMode.h"
 #include "document/Template.h"
 #include "document/TemplateManager.h"
 #include "document/XmlSerializer.h"
@@ -82,7 +84,7 @@ bool CKavTags::BuildTagTable()
         {"FontName", "FontArray", nullptr, nullptr},
         {"Leafs", "Tree", nullptr, nullptr},
         {"Leaf", "Tree", nullptr, nullptr},
-        {"Image", "Images", &CKavTags::OnImageBegin, nullptr},
+        {"Image", "Images", &CKavTags::OnImageBegin, &CKavTags::OnImageEnd},
         {"Leafs", "Leaf", nullptr, nullptr},
         {"Leafs", "Leafs", nullptr, nullptr},
         {"Leaf", "Leafs", nullptr, nullptr},
@@ -127,8 +129,20 @@ void CKavTags::SkipImageElement(const wchar_t* name)
 
 void CKavTags::OnImageBegin(const wchar_t* name)
 {
-    // The picture table is read by the first pass over the file.
-    SkipImageElement(name);
+    // Embedded pictures were decoded by the first pass over the file; the
+    // paths of modes 1 and 2 are read here.
+    KavPictureReader* reader = serializer_ ? serializer_->GetPictureReader() : nullptr;
+    if (!reader || (reader->GetMode() != kSavePicturesByPath && reader->GetMode() != kSavePicturesInFolder))
+        SkipImageElement(name);
+}
+
+void CKavTags::OnImageEnd(const wchar_t* name)
+{
+    KavPictureReader* reader = serializer_ ? serializer_->GetPictureReader() : nullptr;
+    CNewParamCell* cell = Params(name);
+    if (!reader || !cell)
+        return;
+    reader->OnImageEntry(static_cast<uint32_t>(ReadXmlInt(cell, L"ID", 0)), cell->GetText());
 }
 
 void CKavTags::OnRootBegin(const wchar_t*)
@@ -156,6 +170,15 @@ void CKavTags::OnLeafTemplateRef(const wchar_t* name)
     reference.templ = std::make_unique<CKavPageTemplate>();
     reference.templ->SetFileName(fileName);
     reference.templ->SetTitle(ReadXmlText(cell, L"Title"));
+    if (serializer_) {
+        // The first pass decoded the reference's images; the last record of its key wins.
+        for (const KavLeafImageRecord& record : serializer_->GetImagePrepass().leafRecords) {
+            if (record.key != reference.key)
+                continue;
+            reference.templ->SetPreviewImageId(static_cast<int32_t>(record.previewId));
+            reference.templ->SetBackgroundImageId(static_cast<int32_t>(record.backgroundId));
+        }
+    }
     references_.push_back(std::move(reference));
     currentReference_ = static_cast<int>(references_.size()) - 1;
 }

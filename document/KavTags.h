@@ -49,6 +49,7 @@ public:
     void OnCharacterItemEnd(const wchar_t* name);
     void OnParagraphItemEnd(const wchar_t* name);
     void OnImageBegin(const wchar_t* name);
+    void OnImageEnd(const wchar_t* name);
     void OnLeafTemplateRef(const wchar_t* name);
     void OnLeafRectItemEnd(const wchar_t* name);
     void SkipImageElement(const wchar_t* name);

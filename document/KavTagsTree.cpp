@@ -7,6 +7,7 @@
 #include "document/BaseDocument.h"
 #include "document/NewXmlArch.h"
 #include "document/Picture.h"
+#include "document/PictureReader.h"
 #include "document/Section.h"
 #include "document/TextNote.h"
 #include "document/XmlSerializer.h"
@@ -118,6 +119,8 @@ void CKavTags::OnImageListItemEnd(const wchar_t* name)
     picture->SetUseDescription(ReadXmlInt(cell, L"UseDesc", 1));
     picture->SetNewPage(ReadXmlInt(cell, L"NewPage", 1) != 0);
     section->AppendPictures({picture});
+    if (KavPictureReader* reader = serializer_ ? serializer_->GetPictureReader() : nullptr)
+        reader->OnPictureRead(section, picture);
 }
 
 void CKavTags::OnCharacterItemEnd(const wchar_t* name)

@@ -17,11 +17,15 @@ KavPictureTable::KavPictureTable(CImageManager& images, int32_t mode, const std:
 
 uint32_t KavPictureTable::Refer(uint32_t imageId, bool checkFile)
 {
-    if (imageId == 0)
+    if (imageId == 0) {
+        // A section picture without an image keeps its place through a load.
+        if (checkFile && std::find(ids_.begin(), ids_.end(), 0u) == ids_.end())
+            ids_.push_back(0);
         return 0;
+    }
     const std::wstring path = images_.GetImagePath(imageId);
     const bool exists = IsExistingFile(path);
-    if (checkFile && !exists && std::find(missing_.begin(), missing_.end(), path) == missing_.end())
+    if (checkFile && !exists && !path.empty() && std::find(missing_.begin(), missing_.end(), path) == missing_.end())
         missing_.push_back(path);
     auto known = converted_.find(imageId);
     uint32_t pictureId = 0;

@@ -23,8 +23,9 @@ public:
     int32_t GetMode() const { return mode_; }
     const std::wstring& GetPictureFolder() const { return pictureFolder_; }
 
-    // The picture id to write for an image id (0 stays 0 and is not listed).
-    // checkFile: a file that does not exist is listed in GetMissingFiles.
+    // The picture id to write for an image id. checkFile (section pictures):
+    // a file that does not exist is listed in GetMissingFiles, and id 0 gets
+    // an entry too; otherwise (logo, watermarks) 0 stays 0 and is not listed.
     uint32_t Refer(uint32_t imageId, bool checkFile);
 
     // Distinct picture ids in the order of their first reference.

@@ -1,5 +1,6 @@
 #include "document/XmlSerializer.h"
 
+#include "base/ImageManager.h"
 #include "base/ModuleInfo.h"
 #include "base/ProgressInterface.h"
 #include "base/QVFile.h"
@@ -7,7 +8,12 @@
 #include "document/KavTags.h"
 #include "document/KavTemplateTags.h"
 #include "document/KavXmlWriter.h"
+#include "document/LoadErrorReport.h"
 #include "document/NewXmlArch.h"
+#include "document/PictureReader.h"
+#include "document/PictureSaveMode.h"
+#include "document/PictureTable.h"
+#include "document/SafeSaveFile.h"
 #include "document/Section.h"
 #include "document/Template.h"
 #include "document/TemplateManager.h"
@@ -20,7 +26,32 @@ CKavXmlSerializer::CKavXmlSerializer() : dataFolder_(GetModuleFolder() + L"Data\
 
 CKavXmlSerializer::~CKavXmlSerializer()
 {
-    CloseOutput();
+    CloseOutput(false);
+}
+
+CImageManager& CKavXmlSerializer::Images() const
+{
+    return images_ ? *images_ : GetImageManager();
+}
+
+namespace {
+
+int32_t KnownSaveMode(int32_t mode)
+{
+    return mode == kSavePicturesByPath || mode == kSavePicturesInFolder ? mode : kSavePicturesEmbedded;
+}
+
+} // namespace
+
+void CKavXmlSerializer::SetPictureSaveMode(int32_t mode)
+{
+    saveMode_ = KnownSaveMode(mode);
+    saveModeGiven_ = true;
+}
+
+int32_t CKavXmlSerializer::GetLoadedPictureSaveMode() const
+{
+    return SaveModeAfterLoad(prepass_.mode);
 }
 
 void CKavXmlSerializer::AddPageTemplateToLoad(std::unique_ptr<CKavPageTemplate> templ)
@@ -37,17 +68,22 @@ void CKavXmlSerializer::AddPageTemplateToInstall(std::unique_ptr<CKavPageTemplat
 
 bool CKavXmlSerializer::OpenOutput(const wchar_t* path)
 {
-    CloseOutput();
+    CloseOutput(false);
+    if (!path)
+        return false;
+    // The old file stays until the new one is complete.
+    auto safeSave = std::make_unique<CSafeSaveFile>(path);
     auto file = std::make_unique<CQVFile>();
     // Text mode: every line feed is stored as a carriage return and a line feed.
-    if (!path || !file->Open(path, kQVFileWrite))
+    if (safeSave->GetTemporaryPath().empty() || !file->Open(safeSave->GetTemporaryPath().c_str(), kQVFileWrite))
         return false;
+    safeSave_ = std::move(safeSave);
     file_ = std::move(file);
     writer_ = std::make_unique<KavXmlWriter>(file_.get());
     return true;
 }
 
-bool CKavXmlSerializer::CloseOutput()
+bool CKavXmlSerializer::CloseOutput(bool commit)
 {
     bool good = writer_ && writer_->IsGood();
     writer_.reset();
@@ -56,6 +92,10 @@ bool CKavXmlSerializer::CloseOutput()
         file_->Close();
     }
     file_.reset();
+    if (safeSave_) {
+        good = commit && good && safeSave_->Commit();
+        safeSave_.reset();
+    }
     return good;
 }
 
@@ -72,8 +112,12 @@ bool CKavXmlSerializer::SaveDocument(CKavBaseDocument* document, const wchar_t* 
     target_ = document;
     progress_ = progress;
     templateKeys_.clear();
-    if (!OpenOutput(path))
+    missingFiles_.clear();
+    if (!path || !OpenOutput(path))
         return false;
+    if (!saveModeGiven_)
+        saveMode_ = KnownSaveMode(document->GetProperties().GetPictureSaveMode());
+    pictureTable_ = std::make_unique<KavPictureTable>(Images(), saveMode_, path);
     if (progress_)
         progress_->BeginStage(CountTreeItems(document->GetRoot().Get()) + 6);
     writer_->WriteDeclaration();
@@ -81,12 +125,48 @@ bool CKavXmlSerializer::SaveDocument(CKavBaseDocument* document, const wchar_t* 
     writer_->AttributeText("Version", L"1.0");
     writer_->CloseStartTag();
     WriteTree();
+    WriteImageTable();
     WriteLeafTemplateRef();
     writer_->EndTag("QuilletDocument");
     if (progress_)
         progress_->EndStage();
     progress_ = nullptr;
-    return CloseOutput();
+    // A picture that exists but could not be copied for the save fails it.
+    const bool saved = CloseOutput(!pictureTable_->HasFailed());
+    missingFiles_ = pictureTable_->GetMissingFiles();
+    pictureTable_.reset();
+    if (saved && !missingFiles_.empty() && errorReport_)
+        errorReport_->ShowErrorList(KavLoadSaveText(kIdsSaveErrorsHeader), BuildErrorLines(missingFiles_, L""));
+    return saved;
+}
+
+void CKavXmlSerializer::WriteImageTable()
+{
+    Step();
+    const std::vector<uint32_t>& ids = pictureTable_->GetIds();
+    writer_->StartTag("Images");
+    writer_->Attribute("SavePicType", saveMode_);
+    writer_->Attribute("Count", static_cast<int32_t>(ids.size()));
+    writer_->CloseStartTag();
+    for (uint32_t id : ids) {
+        Step();
+        writer_->StartTag("Image");
+        writer_->AttributeUnsigned("ID", id);
+        if (saveMode_ == kSavePicturesEmbedded) {
+            writer_->AttributeText("FileFormat", pictureTable_->GetEntryFileFormat(id));
+            writer_->CloseStartTag();
+            // A missing file gives an entry without content; the save still succeeds.
+            EncodeFileAsBase64(pictureTable_->GetEntryFile(id), [this](const char* text, size_t length) {
+                writer_->RawText(std::string(text, length));
+                return writer_->IsGood();
+            });
+        } else {
+            writer_->CloseStartTag();
+            writer_->Text(pictureTable_->GetEntryText(id));
+        }
+        writer_->EndTag("Image");
+    }
+    writer_->EndTag("Images");
 }
 
 bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* document, CKavTags* tags,
@@ -97,22 +177,56 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
     loadResult_ = kXmlCannotOpen;
     titleTemplateToInstall_ = nullptr;
     titleTemplateToLoad_ = nullptr;
+    missingFiles_.clear();
     if (!path || !document || !tags)
         return false;
+    // The first pass decodes the embedded pictures so the parser can skip them.
+    if (!PreprocessDocumentImages(path, prepass_, progress, &Images())) {
+        if (errorReport_)
+            errorReport_->ShowMessage(KavLoadSaveText(kIdsIncompatibleFormat));
+        return false;
+    }
+    if (progress)
+        progress->SetStageShare(1.0);
     CNewXmlArch archive(path, kXmlModeRead, false);
     if (!archive.IsOpen()) {
         loadErrors_ = archive.GetErrorText();
         return false;
     }
     target_ = document;
+    // A file without a picture table (255) reads as -1: no picture finds an id.
+    pictureReader_ = std::make_unique<KavPictureReader>(Images(), static_cast<int8_t>(prepass_.mode), prepass_.pairs,
+                                                        path);
     tags->SetSerializer(this);
     archive.SetTagTable(tags);
     loadResult_ = archive.Parse(progress);
     loadErrors_ = archive.GetErrorText();
     loadWarnings_ = archive.GetWarningText();
     tags->SetArchive(nullptr);
+    pictureReader_->Finish();
+    missingFiles_ = pictureReader_->GetMissingFiles();
+    pictureReader_.reset();
     LoadAndInstallTemplates();
+    // A file without a picture table loads as mode 0, so its next save is complete.
+    document->GetProperties().SetPictureSaveMode(GetLoadedPictureSaveMode());
+    if (loadResult_ == kXmlNoError) {
+        for (int32_t kind = 0; kind <= 10; ++kind)
+            document->GetProperties().GetTextStyle(kind, true);
+    }
+    ReportLoadProblems();
     return loadResult_ == kXmlNoError;
+}
+
+void CKavXmlSerializer::ReportLoadProblems()
+{
+    if (!errorReport_ || (loadResult_ == kXmlNoError && missingFiles_.empty()))
+        return;
+    std::wstring message;
+    if (loadResult_ == kXmlUnknownError)
+        message = KavLoadSaveText(kIdsIncompatibleFormat);
+    else if (loadResult_ != kXmlNoError)
+        message = loadErrors_ + loadWarnings_;
+    errorReport_->ShowErrorList(KavLoadSaveText(kIdsLoadErrorsHeader), BuildErrorLines(missingFiles_, message));
 }
 
 void CKavXmlSerializer::LoadAndInstallTemplates()
@@ -158,6 +272,10 @@ bool CKavXmlSerializer::LoadTemplate(const wchar_t* path, CKavTemplateTags* tags
 {
     if (!path || !tags || !target)
         return false;
+    CXmlPreprocessFile images(&Images());
+    if (!images.Open(path) || !images.ReadTemplateImages(target))
+        return false;
+    images.Close();
     CNewXmlArch archive(path, kXmlModeRead, false);
     if (!archive.IsOpen())
         return false;

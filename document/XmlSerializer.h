@@ -4,6 +4,7 @@
 // serves one save, or one load with the template loads it causes.
 
 #include "document/RefCounter.h"
+#include "document/XmlPreprocessFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +12,12 @@
 #include <utility>
 #include <vector>
 
+class CImageManager;
 class CKavBaseDocument;
+class CSafeSaveFile;
+class IKavErrorReport;
+class KavPictureReader;
+class KavPictureTable;
 class CKavPageTemplate;
 class CKavSection;
 class CKavTags;
@@ -62,6 +68,26 @@ public:
     void SetTitleTemplateToLoad(CKavTitlePageTemplate* templ) { titleTemplateToLoad_ = templ; }
     void SetTitleTemplateToInstall(CKavTitlePageTemplate* templ) { titleTemplateToInstall_ = templ; }
 
+    // The image manager of the pictures (not owned); null: the program's.
+    void SetImageManager(CImageManager* images) { images_ = images; }
+    // The picture save mode of a copy-save ("Save as Archive" gives 2); a
+    // plain save writes with the document's own mode. Anything but 0, 1
+    // and 2 is 0.
+    void SetPictureSaveMode(int32_t mode);
+    // A copy-save ("Save as Archive", a template) leaves the document's
+    // picture ids as they were; a plain save makes them the saved ones.
+    void SetCopySave(bool copySave) { copySave_ = copySave; }
+    // The mode the loaded file was written with; 0 for a file without a picture table.
+    int32_t GetLoadedPictureSaveMode() const;
+    // Shows load and save problems (not owned); null shows nothing.
+    void SetErrorReport(IKavErrorReport* report) { errorReport_ = report; }
+    // Picture files that the last save or load did not find.
+    const std::vector<std::wstring>& GetMissingFiles() const { return missingFiles_; }
+    // During a load, for the tag table: the first pass's results and the
+    // reader that gives pictures their ids (null outside a load).
+    const KavImagePrepass& GetImagePrepass() const { return prepass_; }
+    KavPictureReader* GetPictureReader() const { return pictureReader_.get(); }
+
     // Pictures of the subtree plus, per child section, one and its own count.
     static int CountTreeItems(const CKavSection* section);
 
@@ -71,6 +97,7 @@ protected:
     void WriteSection(CKavSection* section, uint32_t parentKey);
     void WriteSectionTemplate(CKavSection* section, uint32_t key);
     void WriteImageList(CKavSection* section);
+    void WriteImageTable();
     void WriteTextNote(CKavSection* section);
     void WriteLeafTemplateRef();
     // Template content shared by the files and the references in documents.
@@ -96,9 +123,22 @@ protected:
     std::wstring loadErrors_;
     std::wstring loadWarnings_;
     int loadResult_ = 0;
+    CImageManager* images_ = nullptr;                  // not owned
+    IKavErrorReport* errorReport_ = nullptr;           // not owned
+    int32_t saveMode_ = 0;
+    bool saveModeGiven_ = false;
+    bool copySave_ = false;
+    std::unique_ptr<CSafeSaveFile> safeSave_;          // the running save's temporary file
+    std::unique_ptr<KavPictureTable> pictureTable_;    // the running save's pictures
+    KavImagePrepass prepass_;
+    std::unique_ptr<KavPictureReader> pictureReader_;  // the running load's pictures
+    std::vector<std::wstring> missingFiles_;
 
 private:
     void LoadAndInstallTemplates();
     bool OpenOutput(const wchar_t* path);
-    bool CloseOutput();
+    // commit false drops what was written; the target stays as it was.
+    bool CloseOutput(bool commit);
+    CImageManager& Images() const;
+    void ReportLoadProblems();
 };

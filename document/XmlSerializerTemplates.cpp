@@ -55,7 +55,7 @@ bool CKavXmlSerializer::WriteTemplateFile(CKavTemplate* source, const wchar_t* p
     writer_->CloseStartTag();
     WriteTemplateBody(source, titlePage);
     writer_->EndTag(root);
-    return CloseOutput();
+    return CloseOutput(true);
 }
 
 void CKavXmlSerializer::WriteTemplateBody(CKavTemplate* source, bool titlePage)

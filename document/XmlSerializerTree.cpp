@@ -8,6 +8,7 @@
 #include "document/BaseDocument.h"
 #include "document/KavXmlWriter.h"
 #include "document/Picture.h"
+#include "document/PictureTable.h"
 #include "document/Section.h"
 #include "document/Template.h"
 #include "document/TextNote.h"
@@ -136,8 +137,11 @@ void CKavXmlSerializer::WriteImageList(CKavSection* section)
     writer_->StartTag("ImageList");
     writer_->CloseStartTag();
     for (const auto& picture : section->GetPictures()) {
+        const uint32_t id = pictureTable_->Refer(static_cast<uint32_t>(picture->GetImageId()), true);
+        if (!copySave_)
+            picture->SetImageId(static_cast<int32_t>(id));
         writer_->StartTag("ImageListItem");
-        writer_->Attribute("ID", picture->GetImageId());
+        writer_->Attribute("ID", static_cast<int32_t>(id));
         writer_->Attribute("GrayScale", picture->GetGrayscale());
         writer_->AttributeText("Desc", picture->GetDescription());
         writer_->Attribute("Angle", picture->GetAngle());

@@ -18,7 +18,7 @@ wine=/usr/lib/wine/wine64
 
 # Without a display, run inside a display and wineserver of our own.
 if [ -z "${DISPLAY:-}" ]; then
-  exec "$(dirname "$0")/with-test-env.sh" "$build" "$0" "$build" "$@"
+  QUILLET_DISPLAY_ONLY=1 exec "$(dirname "$0")/with-test-env.sh" "$build" "$0" "$build" "$@"
 fi
 
 # The prefix is made once, under a lock, so that parallel tests share it.

@@ -11,8 +11,11 @@ wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
 
 xvfb_pid=
+# QUILLET_DISPLAY_ONLY: a display for one program, leaving the wineserver
+# alone (other programs of the same prefix may be running on it).
+display_only=${QUILLET_DISPLAY_ONLY:-0}
 cleanup() {
-  "$wineserver" -k >/dev/null 2>&1
+  [ "$display_only" = 1 ] || "$wineserver" -k >/dev/null 2>&1
   [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
 }
 trap cleanup EXIT
@@ -26,7 +29,9 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=:$(head -n1 "$dfile"); rm -f "$dfile"
 fi
 
-# Make the prefix before the server starts, then keep the server up.
-"$(dirname "$0")/wine-run.sh" "$build" cmd /c exit 0 >/dev/null 2>&1
-"$wineserver" -p
+if [ "$display_only" = 0 ]; then
+  # Make the prefix before the server starts, then keep the server up.
+  "$(dirname "$0")/wine-run.sh" "$build" cmd /c exit 0 >/dev/null 2>&1
+  "$wineserver" -p
+fi
 "$@"

@@ -49,8 +49,8 @@ TEST(DamagedDocFile, LoadsWithWarningsOrFailsCleanly)
                        "Size='big' Spacing='1.5e' Pos='up'/><ParagrafItem CharCount='' LeftIndent='1e400' "
                        "HAlign='left'/></TextNote>")),
          true,
+         // Without a picture table no picture finds its file, so none is made.
          L"Section 'R' own=0 template=''\n"
-         L"  Picture id=12 gray=0 desc='' angle=0 show=0 usedesc=0 newpage=0\n"
          L"  Note 'ab'\n"
          L"    Char 2 style=0 charset=0 size=0 font=0 color=1:0 spacing=1.5 pos=0 flags=0\n"
          L"    Para 2 left=0 right=0 first=0 before=0 after=0 between=0 align=0\n",
@@ -60,7 +60,6 @@ TEST(DamagedDocFile, LoadsWithWarningsOrFailsCleanly)
                   "<ParagrafItem/></TextNote></Leaf>"),
          true,
          L"Section 'R' own=0 template=''\n"
-         L"  Picture id=0 gray=0 desc='' angle=0 show=1 usedesc=1 newpage=1\n"
          L"  Note 'x'\n"
          L"    Char 1 style=0 charset=0 size=10 font=0 color=1:0 spacing=0 pos=0 flags=0\n"
          L"    Para 1 left=0 right=0 first=0 before=0 after=0 between=0 align=0\n",

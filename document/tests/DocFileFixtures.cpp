@@ -9,7 +9,11 @@
 
 #include <windows.h>
 
+#include "base/ImageManager.h"
+
 #include <cstdio>
+#include <map>
+#include <regex>
 #include <sstream>
 
 std::string SaveDocumentBytes(CKavBaseDocument& document, const std::wstring& path)
@@ -214,4 +218,63 @@ std::string WithCrLf(const std::string& text)
         out += c;
     }
     return out;
+}
+
+namespace {
+
+void GiveSectionPicturesFiles(CKavSection& section, const TempFolder& folder, std::map<int32_t, int32_t>& ids)
+{
+    for (const auto& picture : section.GetPictures()) {
+        auto known = ids.find(picture->GetImageId());
+        if (known == ids.end()) {
+            const std::wstring path = folder.File(L"picture" + std::to_wstring(picture->GetImageId()) + L".jpg");
+            FILE* file = _wfopen(path.c_str(), L"wb");
+            std::fprintf(file, "picture %d", picture->GetImageId());
+            std::fclose(file);
+            known = ids.emplace(picture->GetImageId(), int32_t(GetImageManager().AddImageFile(path))).first;
+        }
+        picture->SetImageId(known->second);
+    }
+    for (const auto& child : section.GetChildren())
+        GiveSectionPicturesFiles(*child, folder, ids);
+}
+
+template <typename Text>
+Text NumberIds(const Text& text, const std::basic_regex<typename Text::value_type>& pattern)
+{
+    std::map<Text, int> numbers;
+    Text out;
+    auto last = text.begin();
+    for (std::regex_iterator<typename Text::const_iterator> it(text.begin(), text.end(), pattern), end; it != end;
+         ++it) {
+        const auto& match = *it;
+        out.append(last, match[2].first);
+        const Text id = match[2].str();
+        const int number = numbers.emplace(id, int(numbers.size()) + 1).first->second;
+        const std::string digits = std::to_string(number);
+        out.append(Text(digits.begin(), digits.end()));
+        last = match[2].second;
+    }
+    out.append(last, text.end());
+    return out;
+}
+
+} // namespace
+
+void GivePicturesFiles(CKavBaseDocument& document, const TempFolder& folder)
+{
+    std::map<int32_t, int32_t> ids;
+    GiveSectionPicturesFiles(*document.GetRoot(), folder, ids);
+}
+
+std::string NumberIdsInOrder(const std::string& text)
+{
+    static const std::regex pattern("(<Image(?:ListItem)? ID=')([0-9]+)");
+    return NumberIds(text, pattern);
+}
+
+std::wstring NumberIdsInOrder(const std::wstring& text)
+{
+    static const std::wregex pattern(L"(Picture id=)([0-9]+)");
+    return NumberIds(text, pattern);
 }

@@ -35,6 +35,15 @@ std::wstring DumpDocument(const CKavBaseDocument& document);
 // with markup characters, and sections on an installed page template.
 void BuildSampleDocument(CKavBaseDocument& document);
 
+// Gives every distinct image id of the tree a small picture file of its own
+// in folder, registered with the program's image manager.
+void GivePicturesFiles(CKavBaseDocument& document, const TempFolder& folder);
+// The text with the numbers of picture ids ("Picture id=", "ID='" of
+// "Image" and "ImageListItem") replaced by 1, 2, 3 ... in order of first
+// appearance.
+std::string NumberIdsInOrder(const std::string& text);
+std::wstring NumberIdsInOrder(const std::wstring& text);
+
 // data\name beside the test program.
 std::wstring FixturePath(const std::wstring& name);
 std::string ReadBytes(const std::wstring& path);

@@ -53,6 +53,11 @@ TEST(DocFile, WritesTheTreeInItsTextForm)
                            leaf("5", "2", "A3", "\t\t\t") +
                            "\t\t</Leafs>\n"
                            "\t</Tree>\n"
+                           // Picture 7 has no file: its entry stays empty.
+                           "\t<Images SavePicType='0' Count='1'>\n"
+                           "\t\t<Image ID='7' FileFormat=''>\n"
+                           "\t\t</Image>\n"
+                           "\t</Images>\n"
                            "</QuilletDocument>\n";
     EXPECT_EQ(bytes, WithCrLf(expected));
 }
@@ -64,6 +69,7 @@ TEST(DocFile, WriteReadWriteGivesTheSameBytes)
     LiveObjectCheck live;
     CKavBaseDocument first;
     BuildSampleDocument(first);
+    GivePicturesFiles(first, folder);
     std::string written = SaveDocumentBytes(first, folder.File(L"first.kvd"));
     ASSERT_FALSE(written.empty());
 
@@ -71,8 +77,9 @@ TEST(DocFile, WriteReadWriteGivesTheSameBytes)
     LoadOutcome outcome = LoadDocumentFile(folder.File(L"first.kvd"), second, folder.Path() + L"\\");
     ASSERT_TRUE(outcome.ok) << outcome.errors;
     EXPECT_EQ(outcome.warnings, L"");
-    EXPECT_EQ(DumpDocument(second), DumpDocument(first));
-    EXPECT_EQ(SaveDocumentBytes(second, folder.File(L"second.kvd")), written);
+    // Image ids belong to one run: the two sides agree up to their numbering.
+    EXPECT_EQ(NumberIdsInOrder(DumpDocument(second)), NumberIdsInOrder(DumpDocument(first)));
+    EXPECT_EQ(NumberIdsInOrder(SaveDocumentBytes(second, folder.File(L"second.kvd"))), NumberIdsInOrder(written));
 }
 
 TEST(DocFile, SectionsOnOneTemplateShareOneReference)

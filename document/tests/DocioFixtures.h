@@ -22,6 +22,11 @@ protected:
     // Pseudo-random bytes, the same for the same seed.
     static std::string MakeBytes(uint32_t seed, size_t count);
     static std::string Base64(const std::string& bytes);
+    // A 24-bit bottom-up BMP whose pixel (x, y) is blue x*3, green y*5, red x+y.
+    static std::string MakeBmp(int width, int height);
+    // A picture file of that format ("jpg", "png") made by the raster library;
+    // the path, or empty when the library could not encode it.
+    std::wstring MakePictureFile(const std::wstring& name, const wchar_t* format, int width, int height);
     // The bytes of the file an image id names; empty for an unknown id.
     std::string ImageBytes(uint32_t id);
 

@@ -25,11 +25,12 @@ TEST_F(PictureTableTest, IdsAreListedOnceInFirstReferenceOrder)
     KavPictureTable table(*images_, 2, temp_.File(L"Trip.kvd"));
     const uint32_t logoId = table.Refer(logo, false);
     const uint32_t watermarkId = table.Refer(shared, false);
-    EXPECT_EQ(0u, table.Refer(0, true));
+    EXPECT_EQ(0u, table.Refer(0, false));                // no logo: not listed
     EXPECT_EQ(watermarkId, table.Refer(shared, true));   // a section uses it too
     const uint32_t otherId = table.Refer(other, true);
     EXPECT_EQ(watermarkId, table.Refer(shared, true));   // and twice
-    EXPECT_EQ((std::vector<uint32_t>{logoId, watermarkId, otherId}), table.GetIds());
+    EXPECT_EQ(0u, table.Refer(0, true));                 // a section picture without image is listed
+    EXPECT_EQ((std::vector<uint32_t>{logoId, watermarkId, otherId, 0u}), table.GetIds());
     EXPECT_FALSE(table.HasFailed());
     EXPECT_TRUE(table.GetMissingFiles().empty());
     EXPECT_EQ(L"Trip Images\\shared.jpg", table.GetEntryText(watermarkId));

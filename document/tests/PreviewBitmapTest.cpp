@@ -9,33 +9,6 @@
 
 namespace {
 
-// A 24-bit bottom-up BMP whose pixel (x, y) is blue x*3, green y*5, red x+y.
-std::string MakeBmp(int width, int height)
-{
-    const int stride = (width * 3 + 3) & ~3;
-    std::string file(54 + size_t(stride) * height, '\0');
-    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&file[at], &v, 4); };
-    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&file[at], &v, 2); };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, uint32_t(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, uint32_t(width));
-    put32(22, uint32_t(height));
-    put16(26, 1);
-    put16(28, 24);
-    put32(34, uint32_t(stride * height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            char* out = &file[54 + size_t(height - 1 - y) * stride + size_t(x) * 3];
-            out[0] = char(x * 3);
-            out[1] = char(y * 5);
-            out[2] = char(x + y);
-        }
-    return file;
-}
-
 using PreviewBitmapTest = DocioTest;
 
 TEST_F(PreviewBitmapTest, PictureBecomesATopDown32BitSection)

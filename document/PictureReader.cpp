@@ -1,0 +1,114 @@
+#include "document/PictureReader.h"
+
+#include "base/FileHelpers.h"
+#include "base/ImageManager.h"
+#include "document/Picture.h"
+#include "document/PictureSaveMode.h"
+#include "document/Section.h"
+#include "document/XmlPreprocessFile.h"
+
+#include <algorithm>
+
+namespace {
+
+void RemovePicture(CKavSection* section, CKavPicture* picture)
+{
+    auto& list = section->GetPictureList();
+    auto found = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.Get() == picture; });
+    if (found == list.end())
+        return;
+    CQVRefPtr<CKavPicture> removed = *found;
+    list.erase(found);
+    removed->Detach();
+}
+
+CQVRefPtr<CKavPicture> CopyPicture(CKavSection* section, const CKavPicture& source)
+{
+    CQVRefPtr<CKavPicture> copy(new CKavPicture(CQVRefPtr<CKavObject>(section)));
+    copy->SetDescription(source.GetDescription());
+    copy->SetUseDescription(source.GetUseDescription());
+    copy->SetShow(source.GetShow());
+    copy->SetGrayscale(source.GetGrayscale());
+    copy->SetNewPage(source.GetNewPage());
+    copy->SetAngle(source.GetAngle());
+    return copy;
+}
+
+} // namespace
+
+KavPictureReader::KavPictureReader(CImageManager& images, int32_t mode, const std::vector<KavImagePair>& pairs,
+                                   const std::wstring& documentPath)
+    : images_(images), mode_(mode), documentPath_(documentPath)
+{
+    for (const KavImagePair& pair : pairs)
+        pairs_.emplace(pair.fileId, pair.newId);
+}
+
+void KavPictureReader::OnPictureRead(CKavSection* section, CQVRefPtr<CKavPicture> picture)
+{
+    if (!section || !picture)
+        return;
+    const uint32_t fileId = static_cast<uint32_t>(picture->GetImageId());
+    if (mode_ == kSavePicturesByPath || mode_ == kSavePicturesInFolder) {
+        auto known = entries_.find(fileId);
+        if (known != entries_.end())
+            picture->SetImageId(static_cast<int32_t>(known->second));
+        else
+            waiting_.emplace(fileId, Waiting{CQVRefPtr<CKavSection>(section), picture});
+        return;
+    }
+    auto [first, last] = pairs_.equal_range(fileId);
+    if (first == last) {
+        RemovePicture(section, picture.Get());
+        return;
+    }
+    picture->SetImageId(static_cast<int32_t>(first->second));
+    CKavSection::PictureList copies;
+    for (auto it = std::next(first); it != last; ++it) {
+        copies.push_back(CopyPicture(section, *picture));
+        copies.back()->SetImageId(static_cast<int32_t>(it->second));
+    }
+    if (!copies.empty()) {
+        // Right after the picture they were read with.
+        auto& list = section->GetPictureList();
+        auto at = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.Get() == picture.Get(); });
+        list.insert(at == list.end() ? at : std::next(at), copies.begin(), copies.end());
+    }
+}
+
+uint32_t KavPictureReader::OnImageEntry(uint32_t fileId, const std::wstring& text)
+{
+    const std::wstring path = ResolveStoredPicturePath(mode_, text, documentPath_);
+    if (!IsExistingFile(path) && std::find(missing_.begin(), missing_.end(), path) == missing_.end())
+        missing_.push_back(path);
+    const uint32_t newId = path.empty() ? 0 : images_.AddImageFile(path);
+    entries_[fileId] = newId;
+    auto [first, last] = waiting_.equal_range(fileId);
+    for (auto it = first; it != last; ++it)
+        it->second.picture->SetImageId(static_cast<int32_t>(newId));
+    waiting_.erase(first, last);
+    return newId;
+}
+
+bool KavPictureReader::FindNewId(uint32_t fileId, uint32_t& newId) const
+{
+    if (mode_ == kSavePicturesByPath || mode_ == kSavePicturesInFolder) {
+        auto found = entries_.find(fileId);
+        if (found == entries_.end())
+            return false;
+        newId = found->second;
+        return true;
+    }
+    auto found = pairs_.find(fileId);
+    if (found == pairs_.end())
+        return false;
+    newId = found->second;
+    return true;
+}
+
+void KavPictureReader::Finish()
+{
+    for (auto& [fileId, waiting] : waiting_)
+        RemovePicture(waiting.section.Get(), waiting.picture.Get());
+    waiting_.clear();
+}
