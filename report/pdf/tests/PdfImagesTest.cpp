@@ -1,5 +1,7 @@
 // Image objects over the real raster library, and a three-page sample report
 // of pictures and text that the outside tools check (check_images.sh).
+#include "PictureFiles.h"
+
 #include "report/pdf/PdfContentWriter.h"
 #include "report/pdf/PdfFileWriter.h"
 #include "report/pdf/PdfFontData.h"
@@ -19,56 +21,6 @@
 #include <regex>
 
 namespace {
-
-struct Rgb {
-    uint8_t red, green, blue;
-};
-
-std::string ReadFile(const std::wstring& path)
-{
-    std::string bytes;
-    if (FILE* file = _wfopen(path.c_str(), L"rb")) {
-        char chunk[65536];
-        size_t got;
-        while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
-            bytes.append(chunk, got);
-        fclose(file);
-    }
-    return bytes;
-}
-
-void WriteFile(const std::wstring& path, const std::string& bytes)
-{
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    ASSERT_NE(nullptr, file);
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
-}
-
-// A 24-bit bottom-up BMP of one colour.
-void WriteSolidBmp(const std::wstring& path, int width, int height, Rgb colour)
-{
-    const int stride = (width * 3 + 3) & ~3;
-    std::string file(54 + size_t(stride) * height, '\0');
-    auto put32 = [&](size_t at, uint32_t v) { memcpy(&file[at], &v, 4); };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, uint32_t(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, uint32_t(width));
-    put32(22, uint32_t(height));
-    file[26] = 1;
-    file[28] = 24;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            char* p = &file[54 + size_t(y) * stride + size_t(x) * 3];
-            p[0] = char(colour.blue);
-            p[1] = char(colour.green);
-            p[2] = char(colour.red);
-        }
-    WriteFile(path, file);
-}
 
 class CountingProgress : public CQVProgressInterface {
 public:
@@ -126,29 +78,6 @@ std::string FourComponentJpeg()
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-// The dictionary and stream data of object number in the file.
-bool FindObject(const std::string& pdf, uint32_t number, std::string& dictionary, std::string& data)
-{
-    const std::string head = "\n" + std::to_string(number) + " 0 obj\r\n";
-    const size_t at = pdf.find(head);
-    if (at == std::string::npos)
-        return false;
-    const size_t streamAt = pdf.find(">>\r\nstream\r\n", at);
-    const size_t endAt = pdf.find("endobj", at);
-    if (streamAt == std::string::npos || streamAt > endAt) {
-        dictionary = pdf.substr(at, endAt - at);
-        data.clear();
-        return true;
-    }
-    dictionary = pdf.substr(at, streamAt - at);
-    std::smatch length;
-    const std::string lengthRef = std::to_string(number + 1) + " 0 obj\r\n(\\d+)";
-    if (!std::regex_search(pdf, length, std::regex(lengthRef)))
-        return false;
-    data = pdf.substr(streamAt + 12, std::stoul(length[1]));
-    return true;
-}
-
 class PdfImages : public ::testing::Test {
 protected:
     PdfImages()
@@ -172,9 +101,7 @@ protected:
 
     void Encode(const std::wstring& source, const std::wstring& target, const wchar_t* format, bool gray)
     {
-        ImageExportRequest request(0, 0, format, 0, gray);
-        ASSERT_TRUE(manager_->EncodeImage(manager_->AddImageFile(source), &request));
-        WriteFile(target, std::string(reinterpret_cast<const char*>(request.GetBytes()), request.GetSize()));
+        EncodePicture(*manager_, source, target, format, gray);
     }
 
     void MakePictures()

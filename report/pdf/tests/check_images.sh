@@ -35,8 +35,8 @@ for i, (w, g) in enumerate(zip(want, got)):
             sys.exit(f"image {i + 1}: got {' '.join(g)}, expected {' '.join(w)}")
 PY
 
-# The first image of page 1 is the JPEG file itself.
-pdfimages -j -f 1 -l 1 "$pdf" "$work/img"
+# The first image drawn is the JPEG file itself.
+pdfimages -j "$pdf" "$work/img"
 cmp "$work/img-000.jpg" "$dir/colour.jpg" || { echo "the passed-through JPEG changed" >&2; exit 1; }
 
 text=$(pdftotext -enc UTF-8 "$pdf" - 2>"$work/err" | tr -s ' \n\f' '  ' | sed 's/^ *//; s/ *$//')
