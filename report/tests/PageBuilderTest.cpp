@@ -126,6 +126,23 @@ TEST_F(PageBuilder, WholeReportInOrderWithStartPage)
     EXPECT_EQ(startPage, 0);
 }
 
+TEST_F(PageBuilder, TitlePageNotInstalledStartsWithTheSectionPages)
+{
+    AddTemplate(L"pages.kvl").AddRect(kFramePicture, {0.1, 0.2, 0.9, 0.8});
+    ReportBuildData data;
+    data.options.insertTitlePage = true;  // but no installed title-page template
+    data.root = MakeRoot(L"Report", L"pages.kvl");
+    AddPicture(data.root, 11)->SetShow(true);
+    data.currentSection = data.root;
+    ShownMessages messages;
+    int32_t startPage = 0;
+    ASSERT_TRUE(BuildReportPages(data, false, pages, startPage, messages.Services(nullptr)));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]->GetKind(), kPageSection);
+    EXPECT_EQ(startPage, 1);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(PageBuilder, PrintModeTakesThePrinterSizeAndFillsZeroSides)
 {
     struct Case {

@@ -69,14 +69,17 @@ def check_text(words, what, box, page):
         found = [w for w in words if w[0] == first]
         if not found:
             fail("page %d: %r not found among %r" % (page, first, [w[0] for w in words]))
+        if previous_bottom is not None:
+            # Each next line's first word must be found on a line below the one before.
+            found = [w for w in found if w[2] >= previous_bottom - 0.005]
+            if not found:
+                fail("page %d: %r is not on a line below the one before" % (page, first))
         word = found[0]
         left, top, right, bottom = box
         inside = (word[1] >= left - TOLERANCE and word[3] <= right + TOLERANCE and
                   word[2] >= top - TOLERANCE and word[4] <= bottom + TOLERANCE)
         if not inside:
             fail("page %d: %r at %r lies outside its box %r" % (page, first, word[1:], box))
-        if previous_bottom is not None and word[2] < previous_bottom - 0.005:
-            fail("page %d: %r is not on a line below the one before" % (page, first))
         previous_bottom = word[4]
 
 
