@@ -1,0 +1,163 @@
+#include "HtmlFixtures.h"
+
+#include "base/FileHelpers.h"
+
+#include <cstdlib>
+
+namespace {
+
+// A title page, two section pages with the same picture (once rotated, once
+// twice unchanged), a child section without a page of its own, and
+// watermarks.
+class HtmlReportTest : public HtmlExportTest {
+protected:
+    void BuildReport()
+    {
+        const uint32_t wide = AddBmp(L"wide photo.bmp", 40, 20);
+        const uint32_t logo = AddBmp(L"logo.bmp", 6, 6);
+        CQVRefPtr<CKavSection> root = properties_.GetRootSection();
+        root->SetTitle(L"Site & survey");
+        CQVRefPtr<CKavSection> first = AddSection(root, L"North wall");
+        AddSection(first, L"Cracks");
+        CQVRefPtr<CKavSection> second = AddSection(root, L"Gate");
+        const KavTextStyle& caption = Style(5, 2, 9, RGB(0, 96, 0), 1);
+        Style(9, 1, 11, RGB(0, 0, 128), 0);
+
+        KavPageExport& title = AddPage(kPageTitle, L"Title");
+        title.AddObject(std::make_unique<KavObjExport>(L"Site survey", DoubleRect{0.1, 0.1, 0.9, 0.2},
+                                                       &Style(1, 1, 24, RGB(200, 0, 0), 1)));
+        title.AddObject(std::make_unique<KavObjExport>(logo));
+
+        KavPageExport& north = AddPage(kPageSection, L"North wall", first);
+        AddPicture(north, wide, {0.1, 0.3, 0.9, 0.6}, 0, L"Wall, west end", &caption);
+        AddPicture(north, wide, {0.1, 0.6, 0.9, 0.9}, 90, L"Turned");
+        north.AddObject(std::make_unique<KavObjExport>(L"1", 7, nullptr));
+
+        KavPageExport& gate = AddPage(kPageSection, L"Gate", second);
+        AddPicture(gate, wide, {0, 0, 1, 0.5}, 0, L"");
+        gate.AddObject(std::make_unique<KavObjExport>(logo, 1.0, 0.5, 8));
+        gate.AddObject(std::make_unique<KavObjExport>(L"2", 7, nullptr));
+    }
+};
+
+}  // namespace
+
+TEST_F(HtmlReportTest, ContentsOnWithSpacedName)
+{
+    BuildReport();
+    properties_.SetInsertContents(true);
+    ASSERT_TRUE(Export(L"My Report.htm"));
+    ExpectGolden("contents_on");
+    EXPECT_EQ(std::vector<std::string>{}, FindBrokenLinks(temp_.File(L"out")));
+}
+
+TEST_F(HtmlReportTest, ContentsOff)
+{
+    BuildReport();
+    properties_.SetInsertContents(false);
+    ASSERT_TRUE(Export(L"report.html"));
+    ExpectGolden("contents_off");
+    EXPECT_EQ(std::vector<std::string>{}, FindBrokenLinks(temp_.File(L"out")));
+    EXPECT_FALSE(IsExistingFile(temp_.File(L"out\\report_data\\report_c.html")));
+}
+
+TEST_F(HtmlReportTest, OnePageWithoutContents)
+{
+    KavPageExport& page = AddPage(kPageSection, L"Only", AddSection(properties_.GetRootSection(), L"Only"));
+    page.AddObject(std::make_unique<KavObjExport>(L"alone", DoubleRect{0, 0.25, 1, 0.5}, nullptr));
+    properties_.SetInsertContents(false);
+    ASSERT_TRUE(Export(L"one.htm"));
+    ExpectGolden("one_page");
+    EXPECT_EQ(std::vector<std::string>{}, FindBrokenLinks(temp_.File(L"out")));
+}
+
+TEST_F(HtmlReportTest, OneFilePerPictureVariant)
+{
+    BuildReport();
+    ASSERT_TRUE(Export(L"r.htm"));
+    std::vector<std::wstring> pictures;
+    for (const std::wstring& file : ListFiles(temp_.File(L"out")))
+        if (file.find(L"_image") != std::wstring::npos)
+            pictures.push_back(file);
+    // The wide picture unchanged and turned, the logo as an image and a watermark.
+    EXPECT_EQ((std::vector<std::wstring>{L"r_data/r_image1.bmp", L"r_data/r_image2.bmp", L"r_data/r_image3.bmp"}),
+              pictures);
+    double width = 0, height = 0;
+    const auto& turned = *pages_[1]->GetObjects()[1]->GetImageObject();
+    EXPECT_EQ(L"r_image3.bmp", writer_->GetImageFile(turned, &width, &height));
+    EXPECT_EQ(20, width);
+    EXPECT_EQ(40, height);
+}
+
+TEST_F(HtmlReportTest, UnwritableFilesFailTheRun)
+{
+    // No page: nothing at all is written.
+    EXPECT_FALSE(Export(L"empty.htm"));
+    EXPECT_TRUE(ListFiles(temp_.File(L"out")).empty());
+
+    BuildReport();
+    // A file where the data folder should be.
+    FILE* blocker = _wfopen(temp_.File(L"out\\blocked_data").c_str(), L"wb");
+    ASSERT_NE(nullptr, blocker);
+    fclose(blocker);
+    EXPECT_FALSE(Export(L"blocked.htm"));
+    EXPECT_FALSE(IsExistingFile(temp_.File(L"out\\blocked.htm")));
+
+    // A chosen folder that does not exist.
+    EXPECT_FALSE(writer_->ExportPages(properties_, pages_, temp_.File(L"missing\\report.htm")));
+    EXPECT_FALSE(IsExistingFile(temp_.File(L"missing\\report.htm")));
+
+    // A page file that cannot be replaced (a folder stands in its place).
+    CreateDirectoryW(temp_.File(L"out\\held_data").c_str(), nullptr);
+    CreateDirectoryW(temp_.File(L"out\\held_data\\held2.htm").c_str(), nullptr);
+    EXPECT_FALSE(Export(L"held.htm"));
+    EXPECT_FALSE(IsExistingFile(temp_.File(L"out\\held.htm")));
+
+    // The same run into a free name succeeds.
+    EXPECT_TRUE(Export(L"free.htm"));
+    EXPECT_TRUE(IsExistingFile(temp_.File(L"out\\free.htm")));
+}
+
+TEST_F(HtmlReportTest, MissingNavigationImagesAreNoError)
+{
+    AddPage(kPageSection, L"A");
+    AddPage(kPageSection, L"B");
+    writer_->SetResourceModule(GetModuleHandleW(L"kernel32.dll"));
+    ASSERT_TRUE(Export(L"bare.htm"));
+    EXPECT_FALSE(IsExistingFile(temp_.File(L"out\\bare_data\\back.png")));
+    EXPECT_TRUE(IsExistingFile(temp_.File(L"out\\bare_data\\bare2.htm")));
+}
+
+TEST_F(HtmlReportTest, LayoutRunsWithContentsOff)
+{
+    properties_.SetInsertContents(true);
+    bool contentsDuringLayout = true;
+    ASSERT_TRUE(writer_->Export(
+        properties_,
+        [&](KavPageList& pages) {
+            contentsDuringLayout = properties_.GetInsertContents();
+            pages.push_back(std::make_unique<KavPageExport>(kPageSection, L"Laid out"));
+        },
+        pages_, temp_.File(L"out\\laid.htm")));
+    EXPECT_FALSE(contentsDuringLayout);
+    EXPECT_TRUE(properties_.GetInsertContents());
+    EXPECT_TRUE(IsExistingFile(temp_.File(L"out\\laid_data\\laid_c.htm")));
+}
+
+// Writes the report into the folder named by QUILLET_HTML_SAMPLE for the
+// outside checks of the build (see CMakeLists.txt).
+TEST_F(HtmlReportTest, SampleForOutsideTools)
+{
+    const char* target = std::getenv("QUILLET_HTML_SAMPLE");
+    if (!target || !*target)
+        GTEST_SKIP() << "QUILLET_HTML_SAMPLE not set";
+    BuildReport();
+    properties_.SetInsertContents(true);
+    const std::string folder = target;
+    std::wstring wide(folder.begin(), folder.end());
+    for (wchar_t& c : wide)
+        if (c == L'/')
+            c = L'\\';
+    CreateDirectoryW(wide.c_str(), nullptr);
+    ASSERT_TRUE(writer_->ExportPages(properties_, pages_, wide + L"\\My Report.htm"));
+}
