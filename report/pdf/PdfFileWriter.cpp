@@ -184,7 +184,7 @@ void PdfFileWriter::BeginStream(uint32_t number, PdfFilter filter, const std::ve
         failed_ = true;
 }
 
-void PdfFileWriter::EndStream()
+void PdfFileWriter::EndStream(bool eolAfterData)
 {
     if (!stream_)
         return;
@@ -211,6 +211,8 @@ void PdfFileWriter::EndStream()
         written = length;
     }
     free(data);
+    if (eolAfterData)
+        Write("\r\n");
     WriteLine("endstream");
     EndObject();
     BeginObject(streamNumber_ + 1);

@@ -16,6 +16,7 @@
 #include <vector>
 
 struct BufStream;
+class CImageManager;
 class CQVProgressInterface;
 
 enum PdfFilter : int {
@@ -65,6 +66,12 @@ public:
                     const PdfFontTable& fonts);
     // Loads, subsets and writes every font with used characters; one progress step per font.
     void WriteFonts(PdfFontTable& fonts, CQVProgressInterface* progress);
+    // One image XObject per record: a JPEG file of 1 or 3 components passed
+    // through, a small BMP as raw RGB, anything else encoded by the manager
+    // as JPEG with the record's rotation and grayscale, or raw RGB when that
+    // fails. One progress step per image.
+    void WriteImages(const std::vector<PdfImageRecord>& images, CImageManager& manager,
+                     CQVProgressInterface* progress);
     void WriteXref();
     void WriteTrailer();
 
@@ -74,7 +81,9 @@ public:
     // filter, "endstream", "endobj" and the length object.
     void BeginStream(uint32_t number, PdfFilter filter, const std::vector<std::string>& extraEntries = {},
                      const char* lengthKey = "/Length ");
-    void EndStream();
+    // With eolAfterData a line end follows the data outside the counted
+    // length, so the stream's bytes are exactly what was collected.
+    void EndStream(bool eolAfterData = false);
 
     // Raw output to the file or the open stream.
     void WriteBytes(const void* data, size_t size);

@@ -1,6 +1,7 @@
 #include "report/ppt/PPTWriter.h"
 
 #include "base/IndexDecoder.h"
+#include "base/ProgressInterface.h"
 #include "report/ppt/EscherPropertyList.h"
 #include "report/ppt/PptPropertyStorage.h"
 #include "report/ppt/PptRecordHeader.h"
@@ -137,16 +138,28 @@ void PPTWriter::CloseStorage()
     file_.Close();
 }
 
+void PPTWriter::StepProgress()
+{
+    if (progress_)
+        progress_->StepIt();
+}
+
 bool PPTWriter::Generate()
 {
     if (!escher_ || !WriteCurrentUser() || !WriteDocument() || !WriteMainMaster())
         return false;
-    for (size_t i = 0; i < pageCount_; ++i)
+    StepProgress();
+    for (size_t i = 0; i < pageCount_; ++i) {
         if (!WriteSlide(i))
             return false;
+        StepProgress();
+    }
     // The drawing writer's closing pass has nothing to do: no drawing group
     // container is ever opened through it.
-    return WriteEnvironment() && WritePersistDirectory() && WriteSummaryInformation();
+    if (!WriteEnvironment() || !WritePersistDirectory())
+        return false;
+    StepProgress();
+    return WriteSummaryInformation();
 }
 
 bool PPTWriter::WriteCurrentUser()

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CQVIndexDecoder;
+class CQVProgressInterface;
 class PPTWriter;
 
 // The pages to write: how many, and the shapes of each.
@@ -95,10 +96,15 @@ public:
                             int textAnchor = -1);
     uint32_t LastTextId() const { return textId_; }
 
+    // Stepped after the master, each slide and the persist directory (n + 2
+    // steps); not owned, may be null.
+    void SetProgress(CQVProgressInterface* progress) { progress_ = progress; }
+
     bool Done() const { return done_; }
     const std::wstring& Path() const { return path_; }
 
 private:
+    void StepProgress();
     void WriteShapeAnchor(const PptAnchor& anchor);
     void WriteBackgroundShape(bool master);
     void WriteColorScheme();
@@ -108,6 +114,7 @@ private:
     std::wstring path_;
     const CQVIndexDecoder* fontTable_ = nullptr;  // not owned
     PptSlideContent* slides_ = nullptr;           // not owned
+    CQVProgressInterface* progress_ = nullptr;    // not owned
     std::vector<int32_t> fonts_{0};
     int32_t fillBoxWidth_ = 2800;
     int32_t fillBoxHeight_ = 2100;

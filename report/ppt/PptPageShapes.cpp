@@ -250,3 +250,14 @@ bool WritePresentation(const std::wstring& path, const KavPageList& pages, doubl
     PPTWriter writer;
     return writer.Write(path, pageWidth, pageHeight, fonts, slides);
 }
+
+bool ExportPresentation(const ReportBuildData& data, const std::wstring& path, KavPageList& pages,
+                        const PageBuildServices& services, PptImageSource images)
+{
+    int32_t startPage = 0;
+    if (!BuildReportPages(data, false, pages, startPage, services))
+        return false;
+    double width = 0, height = 0;
+    GetLayoutPageSize(data, false, nullptr, width, height);
+    return WritePresentation(path, pages, width, height, data.fontTable, std::move(images));
+}

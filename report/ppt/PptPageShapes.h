@@ -4,6 +4,8 @@
 // objects are only read; other outputs may use the same pages afterwards.
 
 #include "report/KavPageExport.h"
+#include "report/PageBuilder.h"
+#include "report/ReportBuildData.h"
 #include "report/ppt/PPTWriter.h"
 
 #include <cstdint>
@@ -51,3 +53,10 @@ private:
 // Writes the pages as a presentation at path: the whole export of a laid-out report.
 bool WritePresentation(const std::wstring& path, const KavPageList& pages, double pageWidth, double pageHeight,
                        const CQVIndexDecoder* fonts, PptImageSource images = {});
+
+// The report of a document as a presentation: lays it out for export into
+// pages (which the caller keeps, as the document keeps its page list) and
+// writes them. False, after the page builder's warning, when there is no
+// page; nothing is created then.
+bool ExportPresentation(const ReportBuildData& data, const std::wstring& path, KavPageList& pages,
+                        const PageBuildServices& services, PptImageSource images = {});

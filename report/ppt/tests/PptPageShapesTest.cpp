@@ -234,4 +234,16 @@ TEST_F(PptPageShapesFileTest, NoPagesWritesNothing)
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.File(L"none.ppt").c_str()));
 }
 
+TEST_F(PptPageShapesFileTest, ReportWithoutPagesWarnsAndCreatesNothing)
+{
+    ReportBuildData data;  // no title page, no contents, no sections
+    KavPageList pages;
+    std::vector<std::wstring> messages;
+    PageBuildServices services;
+    services.showMessage = [&](const std::wstring& text, UINT) { messages.push_back(text); };
+    EXPECT_FALSE(ExportPresentation(data, folder.File(L"empty.ppt"), pages, services));
+    EXPECT_EQ(1u, messages.size());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.File(L"empty.ppt").c_str()));
+}
+
 }  // namespace

@@ -1,0 +1,184 @@
+// The whole export over pages built in code, with pictures of the real
+// raster library; the file also goes to the outside-tool check.
+#include "PictureFiles.h"
+
+#include "report/pdf/PdfExporter.h"
+
+#include "TempFolder.h"
+#include "base/GdiPlus.h"
+#include "base/ImageManager.h"
+#include "base/ProgressInterface.h"
+#include "document/FitImage.h"
+#include "document/Section.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <regex>
+
+namespace {
+
+class CountingProgress : public CQVProgressInterface {
+public:
+    void StepIt() override { ++steps; }
+    int GetPos() override { return steps; }
+    void SetPos(int position) override { steps = position; }
+    int GetUpperLimit() override { return 1000; }
+    int steps = 0;
+};
+
+std::string Inflate(const std::string& data)
+{
+    std::string out(1 << 20, '\0');
+    uLongf size = uLongf(out.size());
+    if (uncompress(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(data.data()),
+                   uLong(data.size())) != Z_OK)
+        return {};
+    out.resize(size);
+    return out;
+}
+
+class PdfExporterTest : public ::testing::Test {
+protected:
+    PdfExporterTest()
+    {
+        StartupGdiPlus();
+        if (const char* folder = getenv("QUILLET_PDF_EXPORT_SAMPLE")) {
+            std::string narrow = folder;
+            folder_.assign(narrow.begin(), narrow.end());
+            CreateDirectoryW(folder_.c_str(), nullptr);
+        } else {
+            folder_ = temp_.Path();
+        }
+        CreateDirectoryW(temp_.File(L"data").c_str(), nullptr);
+        ImageManagerSetup setup;
+        setup.cacheParentFolder = temp_.Path();
+        setup.dataFolder = temp_.File(L"data");
+        manager_ = std::make_unique<CImageManager>(setup);
+    }
+    ~PdfExporterTest() override { ShutdownGdiPlus(); }
+
+    std::wstring Sample(const wchar_t* name) const { return folder_ + L"\\" + name; }
+
+    TempFolder temp_;
+    std::wstring folder_;
+    std::unique_ptr<CImageManager> manager_;
+};
+
+TEST_F(PdfExporterTest, WritesPicturesTextsAndWatermarksOfALaidOutReport)
+{
+    WriteSolidBmp(temp_.File(L"red.bmp"), 160, 120, {255, 0, 0});
+    EncodePicture(*manager_, temp_.File(L"red.bmp"), Sample(L"colour.jpg"), L"JPG", false);
+    WriteSolidBmp(Sample(L"blue.bmp"), 100, 100, {0, 0, 255});
+    WriteSolidBmp(Sample(L"wide.bmp"), 200, 100, {255, 0, 255});
+    const uint32_t red = manager_->AddImageFile(Sample(L"colour.jpg"));
+    const uint32_t blue = manager_->AddImageFile(Sample(L"blue.bmp"));
+    const uint32_t wide = manager_->AddImageFile(Sample(L"wide.bmp"));
+
+    const DoubleRect upper{0.1, 0.05, 0.9, 0.4}, lower{0.1, 0.5, 0.5, 0.8}, tall{0.1, 0.1, 0.5, 0.9};
+    KavPageList pages;
+    pages.push_back(std::make_unique<KavPageExport>(kPageTitle, L"Title-page"));
+    pages[0]->AddObject(std::make_unique<KavObjExport>(L"Quarterly report", DoubleRect{0.1, 0.1, 0.9, 0.2}, nullptr));
+    pages[0]->AddObject(std::make_unique<KavObjExport>(L"Page 1", 7, nullptr));
+    pages.push_back(std::make_unique<KavPageExport>(kPageSection, L"North wall"));
+    pages[1]->AddObject(std::make_unique<KavObjExport>(red, upper, 0, false))
+        .GetImageObject()->SetDescription(L"Gate, north side");
+    pages[1]->AddObject(std::make_unique<KavObjExport>(red, lower, 0, false));
+    pages[1]->AddObject(std::make_unique<KavObjExport>(blue, 2.0, 1.0, 8));
+    pages.push_back(std::make_unique<KavPageExport>(kPageSection, L"North wall"));
+    pages[2]->AddObject(std::make_unique<KavObjExport>(wide, tall, 90, false));
+
+    ReportBuildData data;
+    data.summary.title = L"Inspection";
+    data.summary.company = L"Caf\u00E9 Works";
+    const std::wstring path = Sample(L"report.pdf");
+    PdfExporter exporter;
+    exporter.SetImageManager(manager_.get());
+    CountingProgress progress;
+    ASSERT_TRUE(exporter.ExportPages(pages, data, path, &progress));
+
+    // Three pages, fonts, three picture variants: the red JPEG is one object for two uses.
+    const auto& images = exporter.GetImageTable();
+    ASSERT_EQ(3u, images.size());
+    EXPECT_EQ(PdfImageKey(wide, 90, false), images[2].key);
+    const auto& records = exporter.GetPageRecords();
+    ASSERT_EQ(3u, records.size());
+    EXPECT_EQ((std::vector<uint32_t>{0, 0, 1}), records[1].imageIndexes);
+    EXPECT_EQ(L"Title-page", records[0].name);
+    // The page count after collecting, then a step per content stream, font and image.
+    EXPECT_EQ(int(3 + 3 + exporter.GetFontTable().Size() + 3), progress.steps);
+
+    const std::string pdf = ReadFile(path);
+    EXPECT_NE(std::string::npos, pdf.find("/MediaBox [0 0 595 842]"));
+    std::string producer = "/Producer <FEFF";
+    for (char c : std::string("Meridel (for Win32), PDF export library")) {
+        char hex[5];
+        snprintf(hex, sizeof hex, "%04X", unsigned(uint8_t(c)));
+        producer += hex;
+    }
+    EXPECT_NE(std::string::npos, pdf.find(producer + ">"));
+    EXPECT_NE(std::string::npos, pdf.find("/Creator <FEFF00430061006600E9"));
+    EXPECT_NE(std::string::npos, pdf.find("/Title <FEFF005400690074006C0065002D0070006100670065>"));
+
+    // Page 2's content: the red picture twice, the watermark picture 144 x 72 points in the bottom right.
+    PdfFileWriter numbers(temp_.File(L"numbers.pdf"));
+    numbers.PlanObjectNumbers(3, 3, uint32_t(exporter.GetFontTable().Size()));
+    std::string dictionary, stream;
+    ASSERT_TRUE(FindObject(pdf, numbers.ContentNumber(1), dictionary, stream));
+    const std::string content = Inflate(stream);
+    const std::string redDo = "/I" + std::to_string(images[0].key) + " Do";
+    ASSERT_NE(std::string::npos, content.find(redDo));
+    EXPECT_NE(std::string::npos, content.find(redDo, content.find(redDo) + 1));
+    EXPECT_NE(std::string::npos, content.find("1 0 0 1 451.276 0.000 cm\r\n144.000 0 0 72.000 0 0 cm")) << content;
+    ASSERT_TRUE(FindObject(pdf, numbers.PageNumber(1), dictionary, stream));
+    const size_t resource = dictionary.find("/I" + std::to_string(images[0].key) + " ");
+    ASSERT_NE(std::string::npos, resource);
+    EXPECT_EQ(std::string::npos, dictionary.find("/I" + std::to_string(images[0].key) + " ", resource + 1));
+
+    // For the outside tools: the images in drawing order, colours where FitImageRect puts the pictures.
+    const double width = 2100 * 72.0 / 254, height = 2970 * 72.0 / 254;
+    const DoubleRect area{0, 0, width, height};
+    std::string probes;
+    auto probe = [&](int page, DoubleRect rect, double pictureWidth, double pictureHeight, int mode, int placement,
+                     const char* colour) {
+        FitImageRect(area, pictureWidth, pictureHeight, rect, mode, placement);
+        char line[96];
+        snprintf(line, sizeof line, "%d %d %d %s\n", page, int((rect.left + rect.right) / 2),
+                 int((rect.top + rect.bottom) / 2), colour);
+        probes += line;
+        // Left of the placed picture the page is white.
+        snprintf(line, sizeof line, "%d %d %d 255 255 255\n", page, int(rect.left - 5), int((rect.top + rect.bottom) / 2));
+        probes += line;
+    };
+    probe(2, upper, 160, 120, kFitProportional, 4, "255 0 0");
+    probe(2, lower, 160, 120, kFitProportional, 4, "255 0 0");
+    probe(2, {}, 144, 72, kFitOwnSize, 8, "0 0 255");
+    probe(3, tall, 100, 200, kFitProportional, 4, "255 0 255");
+    WriteFile(Sample(L"probes.txt"), probes);
+    WriteFile(Sample(L"images.txt"),
+              "2 160 120 rgb jpeg\n2 160 120 rgb jpeg\n2 100 100 rgb image\n3 100 200 rgb jpeg\n");
+    WriteFile(Sample(L"text.txt"), "Quarterly report Page 1 Gate, north side\n");
+}
+
+TEST_F(PdfExporterTest, NoPagesOrAnUnwritableFileGiveFalseAndNoFile)
+{
+    ReportBuildData data;
+    PdfExporter exporter;
+    exporter.SetImageManager(manager_.get());
+    KavPageList none;
+    EXPECT_FALSE(exporter.ExportPages(none, data, temp_.File(L"empty.pdf"), nullptr));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(temp_.File(L"empty.pdf").c_str()));
+
+    KavPageList pages;
+    pages.push_back(std::make_unique<KavPageExport>(kPageTitle, L"Title-page"));
+    EXPECT_FALSE(exporter.ExportPages(pages, data, temp_.File(L"no such folder\\report.pdf"), nullptr));
+    // A name outside the ANSI code page is written by its wide path.
+    const std::wstring wide = temp_.File(L"\u6C34\u58C1 \u0394.pdf");
+    ASSERT_TRUE(exporter.ExportPages(pages, data, wide, nullptr));
+    EXPECT_EQ(0u, ReadFile(wide).find("%PDF-1.3\r\n"));
+}
+
+} // namespace
