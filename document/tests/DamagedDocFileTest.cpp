@@ -3,6 +3,7 @@
 
 #include "DocFileFixtures.h"
 #include "ModelFixtures.h"
+#include "document/DocProperties.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,50 @@ TEST(DamagedDocFile, DeepTreesLoadWithoutRecursion)
     LoadOutcome outcome = LoadDocumentFile(folder.File(L"nested.kvd"), document, folder.Path() + L"\\");
     if (!outcome.ok) {
         EXPECT_NE(outcome.errors, L"");
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DamagedDocFile, DamagedPropertiesKeepDefaultsOrReadAsNumbers)
+{
+    const struct {
+        const char* name;
+        std::string body;
+        const wchar_t* line;  // a line the properties dump holds afterwards
+    } cases[] = {
+        {"printer size not a number", "<PrintProperties SizeX='wide' Orient='x'/>",
+         L"printer=0x2970 orient=0\n"},
+        {"page size without attributes", "<PageSizeProperties/>", L"Page kind=0 row=5 custom=''x'' orient=1"},
+        {"font without index", "<FontArray><FontName Name='Lost'/><FontName Index='0' Name='Kept'/></FontArray>",
+         L"Font 0 'Kept'\n"},
+        {"style without attributes", "<ExportProperties><CharMapItem/></ExportProperties>",
+         L"Style 0 style=0 charset=0 size=10"},
+        {"watermark of an unknown type", "<Watermarks><WatermarkItem Type='x' Text='T' Num1p='9'/></Watermarks>",
+         L"Watermark type=0 name='' place=1 front=0 num1=1 pic=0 constrain=1 unit=7 size=0x0 text='T'"},
+        {"watermark type beyond the three", "<Watermarks><WatermarkItem Type='7' Text='T' Num1p='9'/></Watermarks>",
+         L"Watermark type=7 name='' place=1 front=0 num1=1 pic=0 constrain=1 unit=7 size=0x0 text=''"},
+        {"picture watermark with a size not a number",
+         "<Watermarks><WatermarkItem Type='1' Width='1,5' Height='-'/></Watermarks>",
+         L"unit=7 size=1x0"},
+        {"logo that names no picture", "<TitlePageProperties LogoID='9'/><Images SavePicType='0' Count='0'/>",
+         L"logoid=0 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemplateManagerScope templates;
+        TempFolder folder;
+        LiveObjectCheck live;
+        WriteBytes(folder.File(L"props.kvd"), "<?xml version='1.0' encoding='utf-8' ?>\n<QuilletDocument>" + c.body +
+                                                  "<Tree>" + Leaf("ID='1' IDParentLeaf='0'", "R") +
+                                                  "</Tree></QuilletDocument>\n");
+        CKavBaseDocument document;
+        LoadOutcome outcome = LoadDocumentFile(folder.File(L"props.kvd"), document, folder.Path() + L"\\");
+        EXPECT_TRUE(outcome.ok) << outcome.errors;
+        std::wstring dump = DumpProperties(document.GetProperties());
+        EXPECT_NE(dump.find(c.line), std::wstring::npos) << dump;
     }
 }
 
