@@ -66,22 +66,23 @@ bool CKavTags::BuildTagTable()
     // A name registered again gains one more allowed parent.
     static const TagRow rows[] = {
         {"QuilletDocument", nullptr, &CKavTags::OnRootBegin, &CKavTags::OnRootEnd},
-        {"PageSizeProperties", "QuilletDocument", nullptr, nullptr},
-        {"PrintProperties", "QuilletDocument", nullptr, nullptr},
-        {"FontArray", "QuilletDocument", nullptr, nullptr},
-        {"TitlePageProperties", "QuilletDocument", nullptr, nullptr},
-        {"ExportProperties", "QuilletDocument", nullptr, nullptr},
+        {"PageSizeProperties", "QuilletDocument", nullptr, &CKavTags::OnPageSizeEnd},
+        {"PrintProperties", "QuilletDocument", nullptr, &CKavTags::OnPrintPropertiesEnd},
+        {"FontArray", "QuilletDocument", nullptr, &CKavTags::OnFontArrayEnd},
+        {"TitlePageProperties", "QuilletDocument", nullptr, &CKavTags::OnTitlePagePropertiesEnd},
+        {"ExportProperties", "QuilletDocument", nullptr, &CKavTags::OnExportPropertiesEnd},
         {"Watermarks", "QuilletDocument", nullptr, nullptr},
-        {"TitleTemplate", "QuilletDocument", nullptr, nullptr},
-        // The reference is taken up when it begins, so that one without a
-        // preview (or with nothing but a background) is still taken up.
+        // Template references are taken up when they begin, so that one
+        // without a preview (or with nothing but a background) is still
+        // taken up.
+        {"TitleTemplate", "QuilletDocument", &CKavTags::OnTitleTemplateRef, nullptr},
         {"LeafTemplate", "QuilletDocument", &CKavTags::OnLeafTemplateRef, nullptr},
         {"Tree", "QuilletDocument", nullptr, &CKavTags::OnTreeEnd},
         {"Images", "QuilletDocument", nullptr, nullptr},
-        {"WatermarkItem", "Watermarks", nullptr, nullptr},
+        {"WatermarkItem", "Watermarks", nullptr, &CKavTags::OnWatermarkItemEnd},
         {"WCharMapItem", "WatermarkItem", nullptr, nullptr},
-        {"CharMapItem", "ExportProperties", nullptr, nullptr},
-        {"FontName", "FontArray", nullptr, nullptr},
+        {"CharMapItem", "ExportProperties", nullptr, &CKavTags::OnCharMapItemEnd},
+        {"FontName", "FontArray", nullptr, &CKavTags::OnFontNameEnd},
         {"Leafs", "Tree", nullptr, nullptr},
         {"Leaf", "Tree", nullptr, nullptr},
         {"Image", "Images", &CKavTags::OnImageBegin, &CKavTags::OnImageEnd},
@@ -97,7 +98,7 @@ bool CKavTags::BuildTagTable()
         {"TitlePreview", "TitleTemplate", &CKavTags::SkipImageElement, nullptr},
         {"TitleBgImage", "TitleTemplate", &CKavTags::SkipImageElement, nullptr},
         {"TitleRectArray", "TitleTemplate", nullptr, nullptr},
-        {"TitleRectArrayItem", "TitleRectArray", nullptr, nullptr},
+        {"TitleRectArrayItem", "TitleRectArray", nullptr, &CKavTags::OnTitleRectItemEnd},
         {"LeafPreview", "LeafTemplate", &CKavTags::SkipImageElement, nullptr},
         {"LeafBgImage", "LeafTemplate", &CKavTags::SkipImageElement, nullptr},
         {"LeafRectArray", "LeafTemplate", nullptr, nullptr},
@@ -147,11 +148,11 @@ void CKavTags::OnImageEnd(const wchar_t* name)
 
 void CKavTags::OnRootBegin(const wchar_t*)
 {
-}
-
-void CKavTags::OnRootEnd(const wchar_t*)
-{
-    MatchTemplateReferences();
+    pendingLogoId_ = -1;
+    pictureWatermarks_.clear();
+    titleTemplate_ = nullptr;
+    storedFonts_.clear();
+    fontIndexMap_.clear();
 }
 
 void CKavTags::OnLeafTemplateRef(const wchar_t* name)
@@ -209,9 +210,13 @@ void CKavTags::MatchTemplateReferences()
         if (!used || !serializer_ || manager.FindPageTemplate(reference.templ->GetFileName()))
             continue;
         std::wstring dataFile = serializer_->GetDataFolder() + reference.templ->GetFileName();
-        if (GetFileAttributesW(dataFile.c_str()) != INVALID_FILE_ATTRIBUTES)
-            serializer_->AddPageTemplateToLoad(std::move(reference.templ));
-        else
+        if (GetFileAttributesW(dataFile.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            // The folder's file is the template; the document's copy of its frames is not added to it.
+            auto fromFile = std::make_unique<CKavPageTemplate>();
+            fromFile->SetFileName(reference.templ->GetFileName());
+            fromFile->SetTitle(reference.templ->GetTitle());
+            serializer_->AddPageTemplateToLoad(std::move(fromFile));
+        } else
             serializer_->AddPageTemplateToInstall(std::move(reference.templ));
     }
     references_.clear();

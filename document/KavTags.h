@@ -11,10 +11,14 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CKavBaseDocument;
+class CKavDocProperties;
+class CKavWatermark;
 class CKavPageTemplate;
+class CKavTitlePageTemplate;
 class CKavSection;
 class CKavTemplate;
 class CKavXmlSerializer;
@@ -41,6 +45,16 @@ public:
     // Handlers (the element's name is passed in).
     void OnRootBegin(const wchar_t* name);
     void OnRootEnd(const wchar_t* name);
+    void OnPageSizeEnd(const wchar_t* name);
+    void OnPrintPropertiesEnd(const wchar_t* name);
+    void OnFontNameEnd(const wchar_t* name);
+    void OnFontArrayEnd(const wchar_t* name);
+    void OnTitlePagePropertiesEnd(const wchar_t* name);
+    void OnExportPropertiesEnd(const wchar_t* name);
+    void OnCharMapItemEnd(const wchar_t* name);
+    void OnWatermarkItemEnd(const wchar_t* name);
+    void OnTitleTemplateRef(const wchar_t* name);
+    void OnTitleRectItemEnd(const wchar_t* name);
     void OnTreeEnd(const wchar_t* name);
     void OnSectionBegin(const wchar_t* name);
     void OnCurLeafTemplateEnd(const wchar_t* name);
@@ -68,6 +82,10 @@ private:
     };
 
     CNewParamCell* Params(const wchar_t* name);
+    // The properties being filled; null without a target document.
+    CKavDocProperties* Properties() const;
+    // A stored font index as the document's font table numbers it.
+    int32_t MapFontIndex(int32_t stored) const;
     void Warn(const std::wstring& text);
     // The section that notes and pictures go to: the one made last, or a
     // stand-in for a dropped "Leaf" (whose content then goes nowhere).
@@ -78,6 +96,15 @@ private:
     void ReleaseUnlinkedSections();
 
     CKavXmlSerializer* serializer_ = nullptr;  // not owned
+    // The file's font table by stored index, and where each went in the document's.
+    std::map<int32_t, std::wstring> storedFonts_;
+    std::map<int32_t, int32_t> fontIndexMap_;
+    int32_t pendingLogoId_ = -1;
+    // Picture watermarks read with the picture id their file gave them (the
+    // properties' list owns them).
+    std::vector<std::pair<CKavWatermark*, int32_t>> pictureWatermarks_;
+    // The title-page template whose rectangles the document carries (the template manager's).
+    CKavTitlePageTemplate* titleTemplate_ = nullptr;
     std::vector<SectionEntry> sections_;
     std::unordered_map<int32_t, size_t> sectionByKey_;
     std::vector<bool> linked_;

@@ -135,7 +135,7 @@ void CKavTags::OnCharacterItemEnd(const wchar_t* name)
     run->style = static_cast<uint8_t>(ReadXmlInt(cell, L"Style", run->style));
     run->charset = static_cast<uint8_t>(ReadXmlInt(cell, L"CharSet", run->charset));
     run->size = static_cast<uint16_t>(ReadXmlInt(cell, L"Size", run->size));
-    run->font = ReadXmlInt(cell, L"Num", run->font);
+    run->font = MapFontIndex(ReadXmlInt(cell, L"Num", run->font));
     run->color = ColorFromNumber(ReadXmlInt(cell, L"Color", 0));
     // Superscript, subscript and spacing survive a save and a load.
     run->spacing = static_cast<float>(ReadXmlDouble(cell, L"Spacing", run->spacing));

@@ -122,10 +122,17 @@ bool CKavXmlSerializer::SaveDocument(CKavBaseDocument* document, const wchar_t* 
         progress_->BeginStage(CountTreeItems(document->GetRoot().Get()) + 6);
     writer_->WriteDeclaration();
     writer_->StartTag("QuilletDocument");
-    writer_->AttributeText("Version", L"1.0");
+    WriteRootAttributes();
     writer_->CloseStartTag();
+    WritePageSize();
+    WritePrintProperties();
+    WriteFontArray();
+    WriteTitlePageProperties();
+    WriteExportProperties();
+    WriteWatermarks();
     WriteTree();
     WriteImageTable();
+    WriteTitleTemplateRef();
     WriteLeafTemplateRef();
     writer_->EndTag("QuilletDocument");
     if (progress_)
@@ -232,13 +239,7 @@ void CKavXmlSerializer::ReportLoadProblems()
 void CKavXmlSerializer::LoadAndInstallTemplates()
 {
     CKavTemplateManager& manager = CKavTemplateManager::Instance();
-    auto seenBefore = [](const auto& list, size_t index) {
-        for (size_t i = 0; i < index; ++i) {
-            if (list[i]->GetFileName() == list[index]->GetFileName())
-                return true;
-        }
-        return false;
-    };
+    // A template listed twice is taken once: the manager holds the first.
     if (!pagesToLoad_.empty() || titleTemplateToLoad_) {
         CKavTemplateTags templateTags;
         if (templateTags.BuildTagTable()) {
@@ -246,7 +247,7 @@ void CKavXmlSerializer::LoadAndInstallTemplates()
                 LoadTemplate((dataFolder_ + titleTemplateToLoad_->GetFileName()).c_str(), &templateTags,
                              titleTemplateToLoad_);
             for (size_t i = 0; i < pagesToLoad_.size(); ++i) {
-                if (seenBefore(pagesToLoad_, i) || manager.FindPageTemplate(pagesToLoad_[i]->GetFileName()))
+                if (manager.FindPageTemplate(pagesToLoad_[i]->GetFileName()))
                     continue;
                 std::wstring file = dataFolder_ + pagesToLoad_[i]->GetFileName();
                 if (LoadTemplate(file.c_str(), &templateTags, pagesToLoad_[i].get()))
@@ -260,7 +261,7 @@ void CKavXmlSerializer::LoadAndInstallTemplates()
         SaveTitleTemplate(titleTemplateToInstall_);
     titleTemplateToInstall_ = nullptr;
     for (size_t i = 0; i < pagesToInstall_.size(); ++i) {
-        if (seenBefore(pagesToInstall_, i) || manager.FindPageTemplate(pagesToInstall_[i]->GetFileName()))
+        if (manager.FindPageTemplate(pagesToInstall_[i]->GetFileName()))
             continue;
         SaveLeafTemplate(pagesToInstall_[i].get());
         manager.AddPageTemplate(std::move(pagesToInstall_[i]));

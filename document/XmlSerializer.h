@@ -27,6 +27,7 @@ class CKavTitlePageTemplate;
 class CQVFile;
 class CQVProgressInterface;
 class KavXmlWriter;
+struct KavTextStyle;
 
 class CKavXmlSerializer {
 public:
@@ -93,6 +94,17 @@ public:
 
 protected:
     // Each writes one element with its subtree and leaves the depth as it found it.
+    void WriteRootAttributes();
+    void WritePageSize();
+    void WritePrintProperties();
+    void WriteFontArray();
+    void WriteTitlePageProperties();
+    void WriteExportProperties();
+    // kind -1 leaves out "Type".
+    void WriteStyleAttributes(const char* element, const KavTextStyle& style, int32_t kind);
+    void WriteWatermarks();
+    void WriteWatermark(int position);
+    void WriteTitleTemplateRef();
     void WriteTree();
     void WriteSection(CKavSection* section, uint32_t parentKey);
     void WriteSectionTemplate(CKavSection* section, uint32_t key);
@@ -106,6 +118,9 @@ protected:
     void WriteTemplateRects(CKavTemplate* source, bool titlePage);
 
     void Step();
+    // The id a logo or watermark picture is written with; a plain save
+    // keeps it as the document's.
+    int32_t ReferPicture(int32_t imageId);
 
     CKavBaseDocument* target_ = nullptr;        // not owned
     CKavTemplate* loadTarget_ = nullptr;        // not owned

@@ -1,5 +1,6 @@
 #include "DocFileFixtures.h"
 
+#include "document/DocProperties.h"
 #include "document/KavTags.h"
 #include "document/Picture.h"
 #include "document/Section.h"
@@ -128,6 +129,46 @@ TextParaFormat ParaRun(int length, float left, float right, float first, uint8_t
 
 } // namespace
 
+void DumpStyle(std::wostringstream& out, const KavTextStyle& style)
+{
+    out << L"style=" << int(style.style) << L" charset=" << int(style.charset) << L" size=" << style.size
+        << L" font=" << style.font << L" color=" << style.color << L" pos=" << style.position << L" count="
+        << style.count << L" spacing=" << style.spacing << L" link=" << style.hyperlink << L" align="
+        << int(style.alignment);
+}
+
+std::wstring DumpProperties(const CKavDocProperties& p)
+{
+    std::wostringstream out;
+    out << L"Title '" << p.GetTitle() << L"' subject '" << p.GetSubject() << L"' author '" << p.GetAuthor()
+        << L"' company '" << p.GetCompany() << L"' desc '" << p.GetDescription() << L"'\n";
+    out << L"Page kind=" << p.GetPageSizeKind() << L" row=" << p.GetPageSizeRow() << L" custom='"
+        << p.GetCustomWidthText() << L"'x'" << p.GetCustomHeightText() << L"' orient=" << p.GetOrientation()
+        << L" printer=" << p.GetPrinterWidth() << L"x" << p.GetPrinterHeight() << L" orient="
+        << p.GetPrintOrientation() << L"\n";
+    out << L"TitlePage logo=" << p.GetInsertLogo() << L" date=" << p.GetInsertDate() << L" logoid=" << p.GetLogoId()
+        << L" watermark=" << p.GetInsertWatermark() << L" template='" << p.GetTitlePageTemplateName() << L"'\n";
+    out << L"Export kind=" << p.GetCurrentExportKind() << L" tpage=" << p.GetInsertTitlePage() << L" contents="
+        << p.GetInsertContents() << L" num=" << p.GetNumberSections() << L" gray=" << p.GetGrayscale()
+        << L" desc=" << p.GetUseDescriptions() << L" styles=" << p.GetUseTextStyles() << L"\n";
+    for (int i = 0; i < p.GetFontTable().GetCount(); ++i)
+        out << L"Font " << i << L" '" << p.GetFontTable().GetName(i) << L"'\n";
+    for (const auto& [kind, style] : p.GetTextStyles()) {
+        out << L"Style " << kind << L" ";
+        DumpStyle(out, *style);
+        out << L"\n";
+    }
+    for (const auto& w : p.GetWatermarks()) {
+        out << L"Watermark type=" << w->GetType() << L" name='" << w->GetName() << L"' place=" << w->GetPlacement()
+            << L" front=" << w->GetSendToFront() << L" num1=" << w->GetFirstPageNumber() << L" pic="
+            << w->GetPictureId() << L" constrain=" << w->GetConstrainProportions() << L" unit=" << w->GetUnit()
+            << L" size=" << w->GetWidth() << L"x" << w->GetHeight() << L" text='" << w->GetText() << L"' ";
+        DumpStyle(out, w->GetStyle());
+        out << L"\n";
+    }
+    return out.str();
+}
+
 std::wstring DumpDocument(const CKavBaseDocument& document)
 {
     std::wostringstream out;
@@ -137,6 +178,87 @@ std::wstring DumpDocument(const CKavBaseDocument& document)
 
 void BuildSampleDocument(CKavBaseDocument& document)
 {
+    auto classic = std::make_unique<CKavTitlePageTemplate>();
+    classic->SetFileName(L"classic.kvt");
+    classic->SetTitle(L"Classic");
+    classic->AddRect(4, DoubleRect{0.1, 0.1, 0.9, 0.2});
+    CKavTemplateManager::Instance().AddTitlePageTemplate(std::move(classic));
+
+    CKavDocProperties& p = document.GetProperties();
+    p.SetTitle(L"Coast 'n' \"towns\" & <more> \u00e9");
+    p.SetSubject(L"Holidays\tand\nrain");
+    p.SetAuthor(L"A. Writer");
+    p.SetCompany(L"Quorvan");
+    p.SetDescription(L"Two lines\r\nof text");
+    p.SetPageSizeKind(3);
+    p.SetPageSizeRow(2);
+    p.SetCustomWidthText(L"8.5 in' x='1");
+    p.SetCustomHeightText(L"<11 in>");
+    p.SetOrientation(0);
+    p.SetPrinterWidth(2159);
+    p.SetPrinterHeight(2794);
+    p.SetPrintOrientation(0);
+    p.SetInsertLogo(true);
+    p.SetInsertDate(false);
+    p.SetLogoId(777);
+    p.SetInsertWatermark(false);
+    p.SetTitlePageTemplateName(L"classic.kvt");
+    p.SetCurrentExportKind(3);
+    p.SetInsertTitlePage(false);
+    p.SetInsertContents(false);
+    p.SetNumberSections(false);
+    p.SetGrayscale(true);
+    p.SetUseDescriptions(false);
+    p.SetUseTextStyles(false);
+    p.GetFontTable().AddName(L"Arial", false);
+    p.GetFontTable().AddName(L"Times New Roman", false);
+    for (int32_t kind = 1; kind <= 10; ++kind) {
+        KavTextStyle* style = p.GetTextStyle(kind, true);
+        style->style = static_cast<uint8_t>(kind);
+        style->size = static_cast<uint16_t>(8 + kind);
+        style->font = kind % 2;
+        style->color = 0x00102030u * static_cast<uint32_t>(kind);
+        style->position = kind % 3;
+        style->count = kind * 2;
+        style->spacing = static_cast<float>(kind);
+        style->hyperlink = kind == 4;
+        style->alignment = static_cast<uint8_t>(kind % 3);
+    }
+    auto text = std::make_unique<CKavWatermark>();
+    text->SetType(kWatermarkText);
+    text->SetName(L"Draft");
+    text->SetText(L"DRAFT\ncopy");
+    text->SetPlacement(4);
+    text->GetStyle().size = 48;
+    text->GetStyle().color = 0x808080;
+    text->GetStyle().font = 1;
+    auto picture = std::make_unique<CKavWatermark>();
+    picture->SetType(kWatermarkPicture);
+    picture->SetName(L"Logo");
+    picture->SetPictureId(778);
+    picture->SetConstrainProportions(false);
+    picture->SetUnit(8);
+    picture->SetWidth(25.5);
+    picture->SetHeight(12.25);
+    picture->SetSendToFront(true);
+    picture->SetPlacement(8);
+    auto inches = std::make_unique<CKavWatermark>();
+    inches->SetType(kWatermarkPicture);
+    inches->SetName(L"Inches");
+    inches->SetPictureId(779);
+    inches->SetUnit(4);
+    inches->SetWidth(1.5);
+    inches->SetHeight(2);
+    auto number = std::make_unique<CKavWatermark>();
+    number->SetType(kWatermarkPageNumber);
+    number->SetName(L"Type");
+    number->SetFirstPageNumber(5);
+    number->SetPlacement(7);
+    p.GetWatermarks().push_back(std::move(text));
+    p.GetWatermarks().push_back(std::move(picture));
+    p.GetWatermarks().push_back(std::move(inches));
+    p.GetWatermarks().push_back(std::move(number));
+
     auto pages = std::make_unique<CKavPageTemplate>();
     pages->SetFileName(L"pages.kvl");
     pages->SetTitle(L"Two frames");
@@ -269,7 +391,7 @@ void GivePicturesFiles(CKavBaseDocument& document, const TempFolder& folder)
 
 std::string NumberIdsInOrder(const std::string& text)
 {
-    static const std::regex pattern("(<Image(?:ListItem)? ID=')([0-9]+)");
+    static const std::regex pattern("((?:<Image(?:ListItem)? ID|LogoID|PicID)=')([0-9]+)");
     return NumberIds(text, pattern);
 }
 

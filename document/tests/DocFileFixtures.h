@@ -29,8 +29,11 @@ LoadOutcome LoadDocumentFile(const std::wstring& path, CKavBaseDocument& documen
 
 // Every section, picture, note and run of the tree, one line each.
 std::wstring DumpDocument(const CKavBaseDocument& document);
+// Every property, font, style and watermark, one line each.
+std::wstring DumpProperties(const CKavDocProperties& properties);
 
-// A root with a note of several runs and paragraphs, children on three
+// Every property set away from its default, a font table, ten styles,
+// watermarks of every type, a title-page template; a root with a note of several runs and paragraphs, children on three
 // levels (one with three children), pictures with every setting, a title
 // with markup characters, and sections on an installed page template.
 void BuildSampleDocument(CKavBaseDocument& document);
@@ -39,7 +42,7 @@ void BuildSampleDocument(CKavBaseDocument& document);
 // in folder, registered with the program's image manager.
 void GivePicturesFiles(CKavBaseDocument& document, const TempFolder& folder);
 // The text with the numbers of picture ids ("Picture id=", "ID='" of
-// "Image" and "ImageListItem") replaced by 1, 2, 3 ... in order of first
+// "Image" and "ImageListItem", "LogoID", "PicID") replaced by 1, 2, 3 ... in order of first
 // appearance.
 std::string NumberIdsInOrder(const std::string& text);
 std::wstring NumberIdsInOrder(const std::wstring& text);

@@ -4,10 +4,13 @@
 
 #include "DocFileFixtures.h"
 #include "ModelFixtures.h"
+#include "document/DocProperties.h"
 #include "document/Template.h"
 #include "document/XmlSerializer.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 namespace {
 
@@ -36,7 +39,19 @@ TEST(DocFile, WritesTheTreeInItsTextForm)
                "\t</TextNote>\n" + tabs + "</Leaf>\n";
     };
     std::string expected = "<?xml version='1.0' encoding='utf-8' ?>\n\n"
-                           "<QuilletDocument Version='1.0'>\n"
+                           "<QuilletDocument Version='1.0' Company='' Author='' Subject='' Desc='' Title=''>\n"
+                           "\t<PageSizeProperties Type='0' PredefSizeIdx='5' PageCustSizeX='' PageCustSizeY='' "
+                           "Orient='1'>\n"
+                           "\t</PageSizeProperties>\n"
+                           "\t<PrintProperties SizeX='2100' SizeY='2970' Orient='1'>\n"
+                           "\t</PrintProperties>\n"
+                           "\t<TitlePageProperties InsertLogo='0' InsertDate='1' LogoID='0' InsertWatermark='1'>\n"
+                           "\t</TitlePageProperties>\n"
+                           "\t<ExportProperties CurExType='1' InsertTPage='1' InsertContent='1' InsertNum='1' "
+                           "GrayScale='0' UseDesc='1' UseTextStyles='1'>\n"
+                           "\t</ExportProperties>\n"
+                           "\t<Watermarks>\n"
+                           "\t</Watermarks>\n"
                            "\t<Tree>\n" +
                            leaf("1", "0", "R", "\t\t") +
                            "\t\t<Leaf ID='2' IDParentLeaf='1'>\nA"
@@ -70,6 +85,10 @@ TEST(DocFile, WriteReadWriteGivesTheSameBytes)
     CKavBaseDocument first;
     BuildSampleDocument(first);
     GivePicturesFiles(first, folder);
+    CKavDocProperties& properties = first.GetProperties();
+    properties.SetLogoId(first.GetRoot()->GetPictures()[0]->GetImageId());
+    properties.GetWatermarks()[1]->SetPictureId(first.GetRoot()->GetPictures()[0]->GetImageId());
+    properties.GetWatermarks()[2]->SetPictureId(first.GetRoot()->GetChildren()[0]->GetPictures()[0]->GetImageId());
     std::string written = SaveDocumentBytes(first, folder.File(L"first.kvd"));
     ASSERT_FALSE(written.empty());
 
@@ -80,6 +99,20 @@ TEST(DocFile, WriteReadWriteGivesTheSameBytes)
     // Image ids belong to one run: the two sides agree up to their numbering.
     EXPECT_EQ(NumberIdsInOrder(DumpDocument(second)), NumberIdsInOrder(DumpDocument(first)));
     EXPECT_EQ(NumberIdsInOrder(SaveDocumentBytes(second, folder.File(L"second.kvd"))), NumberIdsInOrder(written));
+    // The logo and the picture watermarks name pictures of the tree: they
+    // come back as the ids those pictures got.
+    const CKavDocProperties& read = second.GetProperties();
+    EXPECT_EQ(read.GetLogoId(), second.GetRoot()->GetPictures()[0]->GetImageId());
+    ASSERT_EQ(read.GetWatermarks().size(), 4u);
+    EXPECT_EQ(read.GetWatermarks()[1]->GetPictureId(), second.GetRoot()->GetPictures()[0]->GetImageId());
+    EXPECT_EQ(read.GetWatermarks()[2]->GetPictureId(),
+              second.GetRoot()->GetChildren()[0]->GetPictures()[0]->GetImageId());
+    EXPECT_NE(read.GetLogoId(), 0);
+    // The load makes sure every style kind from 0 has a style.
+    first.GetProperties().GetTextStyle(0, true);
+    std::wregex ids(L"(logoid|pic)=[0-9]+");
+    EXPECT_EQ(std::regex_replace(DumpProperties(read), ids, L"$1=#"),
+              std::regex_replace(DumpProperties(first.GetProperties()), ids, L"$1=#"));
 }
 
 TEST(DocFile, SectionsOnOneTemplateShareOneReference)
@@ -208,6 +241,85 @@ TEST(DocFile, CountsTheTreeItems)
     BuildSampleDocument(document);
     // 6 sections below the root and 4 pictures.
     EXPECT_EQ(CKavXmlSerializer::CountTreeItems(document.GetRoot().Get()), 10);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DocFile, PropertiesAreWrittenEscapedWithTheirEncodings)
+{
+    TemplateManagerScope templates;
+    TempFolder folder;
+    LiveObjectCheck live;
+    CKavBaseDocument document;
+    BuildSampleDocument(document);
+    std::string text = SaveDocumentBytes(document, folder.File(L"props.kvd"));
+    const char* expected[] = {
+        "<QuilletDocument Version='1.0' Company='Quorvan' Author='A. Writer' Subject='Holidays&#9;and&#10;rain' "
+        "Desc='Two lines&#13;&#10;of text' Title='Coast &apos;n&apos; &quot;towns&quot; &amp; &lt;more&gt; &#xE9;'>",
+        "<PageSizeProperties Type='3' PredefSizeIdx='2' PageCustSizeX='8.5 in&apos; x=&apos;1' "
+        "PageCustSizeY='&lt;11 in&gt;' Orient='0'>",
+        "<PrintProperties SizeX='2159' SizeY='2794' Orient='0'>",
+        "<FontArray>\r\n\t\t<FontName Index='0' Name='Arial'>\r\n\t\t</FontName>\r\n"
+        "\t\t<FontName Index='1' Name='Times New Roman'>",
+        "<TitlePageProperties InsertLogo='1' InsertDate='0' LogoID='777' InsertWatermark='0'>",
+        "<ExportProperties CurExType='3' InsertTPage='0' InsertContent='0' InsertNum='0' GrayScale='1' UseDesc='0' "
+        "UseTextStyles='0'>",
+        "<CharMapItem Type='2' Style='2' CharSet='0' Size='10' Num='0' Color='2113632' Pos='2' Count='4' Spacing='2' "
+        "Hyperlink='0' Align='2'>\r\n\t\t</CharMapItem>",
+        "<WatermarkItem Type='0' Name='Draft' Place='4' SendToFront='0' Text='DRAFT&#10;copy'>\r\n"
+        "\t\t\t<WCharMapItem Style='0' CharSet='0' Size='48' Num='1' Color='8421504' Pos='0' Count='0' Spacing='0' "
+        "Hyperlink='0' Align='1'>",
+        "<WatermarkItem Type='1' Name='Logo' Place='8' SendToFront='1' PicID='778' Constrain='0' Unit='1' "
+        "Width='25.5' Height='12.25'>",
+        "<WatermarkItem Type='1' Name='Inches' Place='1' SendToFront='0' PicID='779' Constrain='1' Unit='0' "
+        "Width='1.5' Height='2'>",
+        "<WatermarkItem Type='2' Name='Type' Place='7' SendToFront='0' Num1p='5'>",
+        "<Images SavePicType='0' Count='",
+        "<TitleTemplate FileName='classic.kvt' Title='Classic'>\r\n\t\t<TitleRectArray Type='4'>",
+    };
+    for (const char* piece : expected)
+        EXPECT_NE(text.find(piece), std::string::npos) << piece;
+}
+
+TEST(DocFile, WatermarkUnitsAndStyleSpacingReadBack)
+{
+    const struct {
+        int32_t unit;
+        const char* written;  // null: no "Unit"
+        int32_t read;
+    } cases[] = {{4, "Unit='0'", 4}, {8, "Unit='1'", 8}, {7, nullptr, 7}, {3, nullptr, 7}};
+    for (const auto& c : cases) {
+        TemplateManagerScope templates;
+        TempFolder folder;
+        LiveObjectCheck live;
+        CKavBaseDocument document;
+        auto watermark = std::make_unique<CKavWatermark>();
+        watermark->SetType(kWatermarkPicture);
+        watermark->SetUnit(c.unit);
+        document.GetProperties().GetWatermarks().push_back(std::move(watermark));
+        document.GetProperties().GetTextStyle(1, true)->spacing = 2.75f;
+        // Kinds 1, 2 and 4: the gap at 3 ends the list.
+        document.GetProperties().GetTextStyle(2, true);
+        document.GetProperties().GetTextStyle(4, true);
+        std::string text = SaveDocumentBytes(document, folder.File(L"units.kvd"));
+        if (c.written) {
+            EXPECT_NE(text.find(c.written), std::string::npos) << c.unit;
+        } else {
+            EXPECT_EQ(text.find("Unit="), std::string::npos) << c.unit;
+        }
+        EXPECT_NE(text.find("Spacing='2.75'"), std::string::npos);
+        EXPECT_NE(text.find("<CharMapItem Type='2'"), std::string::npos);
+        EXPECT_EQ(text.find("<CharMapItem Type='4'"), std::string::npos);
+
+        CKavBaseDocument loaded;
+        ASSERT_TRUE(LoadDocumentFile(folder.File(L"units.kvd"), loaded, folder.Path() + L"\\").ok);
+        ASSERT_EQ(loaded.GetProperties().GetWatermarks().size(), 1u);
+        EXPECT_EQ(loaded.GetProperties().GetWatermarks()[0]->GetUnit(), c.read) << c.unit;
+        ASSERT_NE(loaded.GetProperties().GetTextStyle(1, false), nullptr);
+        EXPECT_EQ(loaded.GetProperties().GetTextStyle(1, false)->spacing, 2.0f);
+    }
 }
 
 } // namespace

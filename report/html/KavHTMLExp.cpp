@@ -14,6 +14,7 @@
 #include "document/DocProperties.h"
 #include "document/Section.h"
 #include "document/TextStyle.h"
+#include "report/ReportBuildData.h"
 
 #include <cerrno>
 
@@ -80,6 +81,17 @@ bool CKavHTMLExp::Export(CKavDocProperties& properties, const std::function<void
     buildPages(pages);
     properties.SetInsertContents(withContents);
     return ExportPages(properties, pages, path, progress);
+}
+
+bool CKavHTMLExp::ExportDocument(CKavDocProperties& properties, CQVRefPtr<CKavSection> currentSection,
+                                 KavPageList& pages, int32_t& startPage, const std::wstring& path,
+                                 const PageBuildServices& services, CQVProgressInterface* progress)
+{
+    auto layout = [&](KavPageList& laidOut) {
+        const ReportBuildData data = MakeReportBuildData(properties, currentSection);
+        BuildReportPages(data, false, laidOut, startPage, services);
+    };
+    return Export(properties, layout, pages, path, progress);
 }
 
 bool CKavHTMLExp::ExportPages(CKavDocProperties& properties, KavPageList& pages, const std::wstring& path,

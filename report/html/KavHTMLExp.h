@@ -6,6 +6,8 @@
 
 #include "base/Color.h"
 #include "report/KavPageExport.h"
+#include "report/PageBuilder.h"
+#include "document/RefCounter.h"
 
 #include <windows.h>
 
@@ -63,6 +65,11 @@ public:
     // folder could not be written; the frameset is opened only on success.
     bool Export(CKavDocProperties& properties, const std::function<void(KavPageList&)>& buildPages,
                 KavPageList& pages, const std::wstring& path, CQVProgressInterface* progress = nullptr);
+    // The document's own layout (export mode, its page size) into pages and
+    // startPage, then the file set.
+    bool ExportDocument(CKavDocProperties& properties, CQVRefPtr<CKavSection> currentSection, KavPageList& pages,
+                        int32_t& startPage, const std::wstring& path, const PageBuildServices& services,
+                        CQVProgressInterface* progress = nullptr);
     // Writes the file set of pages already laid out. The progress steps once
     // per written file: 2n + 4 times for n pages, once more with contents.
     bool ExportPages(CKavDocProperties& properties, KavPageList& pages, const std::wstring& path,

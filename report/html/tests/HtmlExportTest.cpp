@@ -1,10 +1,24 @@
 #include "HtmlFixtures.h"
 
 #include "base/FileHelpers.h"
+#include "document/Template.h"
+#include "document/TemplateManager.h"
 
 #include <cstdlib>
 
 namespace {
+
+// Contents lines of fixed metrics, so that the layout does not depend on the machine's fonts.
+class FakeMeasurer : public IContentsMeasurer {
+public:
+    int GetDpi() override { return 96; }
+    bool SetFont(const std::wstring&, double size, int) override { return pixelSize_ = size, true; }
+    double GetLineHeight() override { return pixelSize_; }
+    double MeasureWidth(const std::wstring& text) override { return 10.0 * static_cast<double>(text.size()); }
+
+private:
+    double pixelSize_ = 10;
+};
 
 // A title page, two section pages with the same picture (once rotated, once
 // twice unchanged), a child section without a page of its own, and
@@ -160,4 +174,33 @@ TEST_F(HtmlReportTest, SampleForOutsideTools)
             c = L'\\';
     CreateDirectoryW(wide.c_str(), nullptr);
     ASSERT_TRUE(writer_->ExportPages(properties_, pages_, wide + L"\\My Report.htm"));
+}
+
+TEST_F(HtmlReportTest, DocumentLayoutGetsTheWritersContentsPage)
+{
+    auto cover = std::make_unique<CKavTitlePageTemplate>();
+    cover->SetFileName(L"cover.kvt");
+    cover->AddRect(kFrameAuthor, {0.1, 0.5, 0.9, 0.6});
+    CKavTemplateManager::Instance().AddTitlePageTemplate(std::move(cover));
+    properties_.SetTitlePageTemplateName(L"cover.kvt");
+    properties_.SetAuthor(L"A. <Author>");
+    properties_.SetInsertContents(true);
+    AddSection(properties_.GetRootSection(), L"No pages");
+
+    FakeMeasurer measurer;
+    int32_t startPage = -1;
+    const bool written = writer_->ExportDocument(properties_, properties_.GetRootSection(), pages_, startPage,
+                                                 temp_.File(L"out\\doc.htm"), PageBuildServices{nullptr, &measurer, {}});
+    CKavTemplateManager::Instance().RemoveAll();
+    ASSERT_TRUE(written);
+    // The title page only: the contents come from the writer, not the layout.
+    ASSERT_EQ(1u, pages_.size());
+    EXPECT_EQ(kPageTitle, pages_[0]->GetKind());
+    EXPECT_TRUE(properties_.GetInsertContents());
+    const std::string page = ReadFileBytes(temp_.File(L"out\\doc_data\\doc.htm"));
+    EXPECT_NE(std::string::npos, page.find("A. &lt;Author&gt;"));
+    const std::string contents = ReadFileBytes(temp_.File(L"out\\doc_data\\doc_c.htm"));
+    EXPECT_NE(std::string::npos, contents.find("<LI><A HREF=\"doc.htm\" TARGET=\"Report\">Title-page</A><BR></LI>"));
+    EXPECT_NE(std::string::npos, contents.find("\t\t\t\t<LI>No pages<BR></LI>"));
+    EXPECT_EQ(std::vector<std::string>{}, FindBrokenLinks(temp_.File(L"out")));
 }
