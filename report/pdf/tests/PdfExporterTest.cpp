@@ -9,7 +9,9 @@
 #include "base/ImageManager.h"
 #include "base/ProgressInterface.h"
 #include "document/FitImage.h"
+#include "base/TextFormats.h"
 #include "document/Section.h"
+#include "document/TextNote.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -163,6 +165,56 @@ TEST_F(PdfExporterTest, WritesPicturesTextsAndWatermarksOfALaidOutReport)
     WriteFile(Sample(L"text.txt"), "Quarterly report Page 1 Gate, north side\n");
 }
 
+TEST_F(PdfExporterTest, TextFrameRunsSitOnTheirBoxesWithTheirFontColourAndUnderline)
+{
+    CQVRefPtr<CKavSection> section(new CKavSection(nullptr, L"Notes"));
+    CKavTextNote* note = section->GetNote();
+    note->SetText(L"Cracks near the gate", -1);
+    TextCharFormat plain, underlined;
+    plain.size = 12;
+    plain.color = QVColor::FromRgb(0, 128, 0);
+    underlined.size = 10;
+    underlined.style = kTextBold | kTextUnderline;
+    underlined.color = QVColor::FromRgb(255, 0, 0);
+    TextFrameRuns runs;
+    TextRunBox first, second;
+    const double firstCorners[8] = {100, 0, 600, 0, 600, 50, 100, 50};
+    const double secondCorners[8] = {600, 0, 900, 0, 900, 50, 600, 50};
+    std::copy(firstCorners, firstCorners + 8, first.corners);
+    std::copy(secondCorners, secondCorners + 8, second.corners);
+    first.start = 0, first.end = 11, first.run = &plain;   // "Cracks near"
+    second.start = 12, second.end = 20, second.run = &underlined; // "the gate"
+    runs.runs = {first, second};
+
+    KavPageList pages;
+    pages.push_back(std::make_unique<KavPageExport>(kPageSection, L"Notes", section));
+    pages[0]->AddObject(std::make_unique<KavObjExport>(note, 0, -1, DoubleRect{0.1, 0.1, 0.9, 0.9}, runs));
+    ReportBuildData data;
+    PdfExporter exporter;
+    exporter.SetImageManager(manager_.get());
+    const std::wstring path = temp_.File(L"notes.pdf");
+    ASSERT_TRUE(exporter.ExportPages(pages, data, path, nullptr));
+
+    const PdfFontTable& fonts = exporter.GetFontTable();
+    ASSERT_EQ(2u, fonts.Size());
+    EXPECT_EQ(L"Arial", fonts[1].faceName);
+    EXPECT_EQ(kPdfFontBold, fonts[1].styleBits);
+    EXPECT_EQ((std::vector<uint32_t>{0, 1}), exporter.GetPageRecords()[0].fontIndexes);
+
+    const std::string pdf = ReadFile(path);
+    PdfFileWriter numbers(temp_.File(L"numbers.pdf"));
+    numbers.PlanObjectNumbers(1, 0, 2);
+    std::string dictionary, stream;
+    ASSERT_TRUE(FindObject(pdf, numbers.ContentNumber(0), dictionary, stream));
+    // The frame's top left is (59.528, 757.701); a box's bottom is 50 tenths of a millimetre below it.
+    EXPECT_EQ("BT\r\n0.000 0.502 0.000 rg\r\n/F0 12.000 Tf\r\n87.874 743.528 Td\r\n"
+              "<0043007200610063006B00730020006E006500610072> Tj\r\nET\r\n"
+              "BT\r\n1.000 0.000 0.000 rg\r\n/F1 10.000 Tf\r\n229.606 743.528 Td\r\n"
+              "<00740068006500200067006100740065> Tj\r\nET\r\n"
+              "1.000 0.000 0.000 RG\r\n229.6063 743.5276 m\r\n314.6457 743.5276 l\r\nS\r\n",
+              Inflate(stream));
+}
+
 TEST_F(PdfExporterTest, NoPagesOrAnUnwritableFileGiveFalseAndNoFile)
 {
     ReportBuildData data;
@@ -171,6 +223,14 @@ TEST_F(PdfExporterTest, NoPagesOrAnUnwritableFileGiveFalseAndNoFile)
     KavPageList none;
     EXPECT_FALSE(exporter.ExportPages(none, data, temp_.File(L"empty.pdf"), nullptr));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(temp_.File(L"empty.pdf").c_str()));
+
+    // A report that lays out to no page ends after the layout's warning.
+    std::wstring warning;
+    PageBuildServices services;
+    services.showMessage = [&](const std::wstring& text, UINT) { warning = text; };
+    EXPECT_FALSE(exporter.Export(data, temp_.File(L"layout.pdf"), nullptr, services));
+    EXPECT_FALSE(warning.empty());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(temp_.File(L"layout.pdf").c_str()));
 
     KavPageList pages;
     pages.push_back(std::make_unique<KavPageExport>(kPageTitle, L"Title-page"));
