@@ -4,8 +4,22 @@
 #include "document/TemplateManager.h"
 #include "document/TextNote.h"
 
-CKavDocProperties::CKavDocProperties() : root_(new CKavSection(nullptr, L"Heading record"))
+CKavDocProperties::CKavDocProperties()
 {
+    InstallFreshRoot();
+    if (const CKavTitlePageTemplate* titlePage = CKavTemplateManager::Instance().GetFirstTitlePageTemplate())
+        titlePageTemplateName_ = titlePage->GetFileName();
+}
+
+CKavDocProperties::~CKavDocProperties()
+{
+    DropContent();
+    root_.Release();
+}
+
+void CKavDocProperties::InstallFreshRoot()
+{
+    root_ = new CKavSection(nullptr, L"Heading record");
     root_->SetUndoHistory(&undoHistory_);
     root_->SetFontTable(&fontTable_);
     const CKavTemplateManager& templates = CKavTemplateManager::Instance();
@@ -13,11 +27,9 @@ CKavDocProperties::CKavDocProperties() : root_(new CKavSection(nullptr, L"Headin
         root_->SetUseOwnTemplate(true);
         root_->SetTemplateName(page->GetFileName());
     }
-    if (const CKavTitlePageTemplate* titlePage = templates.GetFirstTitlePageTemplate())
-        titlePageTemplateName_ = titlePage->GetFileName();
 }
 
-CKavDocProperties::~CKavDocProperties()
+void CKavDocProperties::DropContent()
 {
     styles_.clear();
     watermarks_.clear();
@@ -25,7 +37,17 @@ CKavDocProperties::~CKavDocProperties()
     // the tree's parent links are broken so that it can be freed.
     undoHistory_.Clear();
     root_->Detach();
-    root_.Release();
+}
+
+void CKavDocProperties::Reset()
+{
+    DropContent();
+    InstallFreshRoot();
+    // The defaults are those of a new instance, taken over whole so that no
+    // setting is missed; it has no sections, pictures or watermarks to move.
+    CKavDocProperties fresh;
+    Assign(fresh);
+    fontTable_.ClearRemap();
 }
 
 KavTextStyle* CKavDocProperties::GetTextStyle(int32_t kind, bool create)

@@ -119,8 +119,15 @@ public:
     // Takes over other's settings, styles and font table, and moves its
     // sections, pictures and watermarks here, leaving other without them.
     void Assign(CKavDocProperties& other);
+    // Back to a new document's state: a fresh root, every setting at its
+    // default, no styles, watermarks, fonts or history. The old tree is freed.
+    void Reset();
 
 private:
+    void InstallFreshRoot();
+    // Clears what may hold sections, then breaks the tree's parent links.
+    void DropContent();
+
     std::wstring title_;
     std::wstring subject_;
     std::wstring author_;

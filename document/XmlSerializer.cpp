@@ -189,6 +189,7 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
         return false;
     // The first pass decodes the embedded pictures so the parser can skip them.
     if (!PreprocessDocumentImages(path, prepass_, progress, &Images())) {
+        document->GetProperties().Reset();
         if (errorReport_)
             errorReport_->ShowMessage(KavLoadSaveText(kIdsIncompatibleFormat));
         return false;
@@ -198,6 +199,7 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
     CNewXmlArch archive(path, kXmlModeRead, false);
     if (!archive.IsOpen()) {
         loadErrors_ = archive.GetErrorText();
+        document->GetProperties().Reset();
         return false;
     }
     target_ = document;
@@ -219,6 +221,9 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
     if (loadResult_ == kXmlNoError) {
         for (int32_t kind = 0; kind <= 10; ++kind)
             document->GetProperties().GetTextStyle(kind, true);
+    } else {
+        // A half-read document would pass for the file's content: start from a new one instead.
+        document->GetProperties().Reset();
     }
     ReportLoadProblems();
     return loadResult_ == kXmlNoError;

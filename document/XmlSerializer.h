@@ -40,6 +40,7 @@ public:
     virtual bool SaveDocument(CKavBaseDocument* document, const wchar_t* path, CQVProgressInterface* progress);
     // tags must be built. True when the file was read whole; the archive's
     // errors and warnings are kept (GetLoadErrors, GetLoadWarnings) either way.
+    // On false the document is left as a new, empty one, never half-read.
     virtual bool LoadDocument(const wchar_t* path, CKavBaseDocument* document, CKavTags* tags,
                               CQVProgressInterface* progress);
     // Into the DATA folder under the template's file name.

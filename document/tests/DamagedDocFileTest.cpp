@@ -105,11 +105,14 @@ TEST(DamagedDocFile, LoadsWithWarningsOrFailsCleanly)
         LiveObjectCheck live;
         WriteBytes(folder.File(L"damaged.kvd"), c.bytes);
         CKavBaseDocument document;
-        document.GetRoot()->SetTitle(L"Heading record");
         LoadOutcome outcome = LoadDocumentFile(folder.File(L"damaged.kvd"), document, folder.Path() + L"\\");
         EXPECT_EQ(outcome.ok, c.loads) << outcome.errors;
         if (!c.loads) {
             EXPECT_NE(outcome.errors, L"");
+            // Nothing half-read stays: the document is a new one.
+            EXPECT_EQ(DumpDocument(document), emptyRoot);
+            CKavBaseDocument fresh;
+            EXPECT_EQ(DumpProperties(document.GetProperties()), DumpProperties(fresh.GetProperties()));
         }
         if (c.dump) {
             EXPECT_EQ(DumpDocument(document), c.dump);
@@ -119,6 +122,58 @@ TEST(DamagedDocFile, LoadsWithWarningsOrFailsCleanly)
         } else if (c.loads) {
             EXPECT_EQ(outcome.warnings, L"");
         }
+    }
+}
+
+TEST(DamagedDocFile, FailedLoadIntoFilledDocumentLeavesNewDocument)
+{
+    const struct {
+        const char* name;
+        std::string bytes;  // empty: no file at all
+    } cases[] = {
+        {"parse stops after sections were read",
+         Document(Leaf("ID='1' IDParentLeaf='0'", "R", kNote) + Leaf("ID='2' IDParentLeaf='1'", "A", kPicture) +
+                  "<Leaf ID='3' IDParentLeaf='1'>B</Leafs>")},
+        {"not xml", "this is no document"},
+        {"missing file", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemplateManagerScope templates;
+        TempFolder folder;
+        LiveObjectCheck live;
+        if (!c.bytes.empty())
+            WriteBytes(folder.File(L"damaged.kvd"), c.bytes);
+        const int liveBefore = CKavObject::GetLiveCount();
+        CKavBaseDocument document;
+        BuildSampleDocument(document);
+        // A removed section held only by the undo history must be freed too.
+        CKavCommander& commander = document.GetCommander();
+        CQVRefPtr<CKavSection> removed =
+            commander.AddSubsection(document.GetRoot(), L"Removed", nullptr, true, false, true, true, nullptr);
+        commander.RemoveSection(removed);
+        removed.Release();
+        ASSERT_TRUE(document.GetUndoHistory().CanUndo());
+
+        LoadOutcome outcome = LoadDocumentFile(folder.File(L"damaged.kvd"), document, folder.Path() + L"\\");
+        EXPECT_FALSE(outcome.ok);
+
+        int liveAfterLoad = CKavObject::GetLiveCount();
+        CKavBaseDocument fresh;
+        int freshNodes = CKavObject::GetLiveCount() - liveAfterLoad;
+        EXPECT_EQ(DumpDocument(document), DumpDocument(fresh));
+        EXPECT_EQ(DumpProperties(document.GetProperties()), DumpProperties(fresh.GetProperties()));
+        EXPECT_FALSE(document.GetUndoHistory().CanUndo());
+        EXPECT_EQ(document.GetUndoHistory().GetGroupCount(), 0);
+        // The old tree is gone now, not when the document goes: only one new document's nodes remain.
+        EXPECT_EQ(liveAfterLoad - liveBefore, freshNodes);
+
+        // The reset document is usable: edits land in its new tree.
+        CQVRefPtr<CKavSection> added =
+            commander.AddSubsection(document.GetRoot(), L"After", nullptr, true, false, true, true, nullptr);
+        ASSERT_NE(added.Get(), nullptr);
+        EXPECT_EQ(document.GetRoot()->GetChildren().size(), 1u);
+        EXPECT_TRUE(document.GetUndoHistory().CanUndo());
     }
 }
 
