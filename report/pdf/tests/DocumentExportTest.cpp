@@ -1,0 +1,184 @@
+// Hand-written document files loaded, laid out and exported as PDF; the
+// files also go to the outside-tool checks (check_document.sh).
+#include "PictureFiles.h"
+
+#include "report/pdf/PdfExporter.h"
+
+#include "TempFolder.h"
+#include "base/GdiPlus.h"
+#include "base/ImageManager.h"
+#include "document/FitImage.h"
+#include "document/BaseDocument.h"
+#include "document/DocProperties.h"
+#include "document/KavTags.h"
+#include "document/TemplateManager.h"
+#include "document/XmlSerializer.h"
+#include "report/PageBuilder.h"
+#include "report/PageDump.h"
+#include "report/ReportBuildData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::wstring FixturePath(const wchar_t* name)
+{
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring path = exe;
+    path.resize(path.find_last_of(L'\\') + 1);
+    return path + L"data\\" + name;
+}
+
+std::string Utf8(const std::wstring& text)
+{
+    std::string out(size_t(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), nullptr, 0, nullptr,
+                                               nullptr)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), out.data(), int(out.size()), nullptr, nullptr);
+    return out;
+}
+
+// The folder QUILLET_PDF_DOCUMENT_SAMPLE names (made when missing) with the
+// subfolder, else the test's own temporary folder.
+std::wstring SampleFolder(const TempFolder& temp, const wchar_t* subfolder)
+{
+    const wchar_t* folder = _wgetenv(L"QUILLET_PDF_DOCUMENT_SAMPLE");
+    if (!folder)
+        return temp.Path();
+    CreateDirectoryW(folder, nullptr);
+    const std::wstring path = std::wstring(folder) + L"\\" + subfolder;
+    CreateDirectoryW(path.c_str(), nullptr);
+    return path;
+}
+
+class DocumentExportTest : public ::testing::Test {
+protected:
+    DocumentExportTest()
+    {
+        StartupGdiPlus();
+        CKavTemplateManager::Instance().RemoveAll();
+        CreateDirectoryW(temp_.File(L"data").c_str(), nullptr);
+        ImageManagerSetup setup;
+        setup.cacheParentFolder = temp_.Path();
+        setup.dataFolder = temp_.File(L"data");
+        images_ = std::make_unique<CImageManager>(setup);
+    }
+    ~DocumentExportTest() override
+    {
+        CKavTemplateManager::Instance().RemoveAll();
+        ShutdownGdiPlus();
+    }
+
+    // Loads the document file, installing its templates into the temporary folder.
+    void Load(const std::wstring& path)
+    {
+        CKavTags tags;
+        ASSERT_TRUE(tags.BuildTagTable());
+        CKavXmlSerializer serializer;
+        serializer.SetDataFolder(temp_.Path() + L"\\");
+        serializer.SetImageManager(images_.get());
+        ASSERT_TRUE(serializer.LoadDocument(path.c_str(), &document_, &tags, nullptr)) << serializer.GetLoadErrors();
+        EXPECT_EQ(L"", serializer.GetLoadWarnings());
+    }
+
+    TempFolder temp_;
+    std::unique_ptr<CImageManager> images_;
+    CKavBaseDocument document_;
+};
+
+TEST_F(DocumentExportTest, TextReportOfAFixtureDocumentLaysOutAndExports)
+{
+    ASSERT_NO_FATAL_FAILURE(Load(FixturePath(L"harbour.kvd")));
+    ReportBuildData data = MakeReportBuildData(document_.GetProperties(), nullptr);
+    ASSERT_TRUE(data.options.insertTitlePage);
+    ASSERT_NE(nullptr, data.titlePageTemplate);
+
+    // The title page, then one page per section: the notes are short.
+    KavPageList pages;
+    int32_t startPage = -1;
+    std::wstring warning;
+    PageBuildServices services;
+    services.showMessage = [&](const std::wstring& text, UINT) { warning = text; };
+    ASSERT_TRUE(BuildReportPages(data, false, pages, startPage, services));
+    ASSERT_EQ(4u, pages.size());
+    EXPECT_EQ(kPageTitle, pages[0]->GetKind());
+    for (size_t i = 1; i < pages.size(); ++i)
+        EXPECT_EQ(kPageSection, pages[i]->GetKind()) << i;
+
+    const std::wstring path = SampleFolder(temp_, L"text") + L"\\report.pdf";
+    PdfExporter exporter;
+    exporter.SetImageManager(images_.get());
+    ASSERT_TRUE(exporter.Export(data, path, nullptr, services));
+    EXPECT_EQ(L"", warning);
+    ASSERT_EQ(4u, exporter.GetPageRecords().size());
+    // Arial shows the titles and the first notes, Courier New the rest.
+    const PdfFontTable& fonts = exporter.GetFontTable();
+    bool arial = false, courier = false;
+    for (size_t i = 0; i < fonts.Size(); ++i) {
+        arial = arial || fonts[i].faceName == L"Arial";
+        courier = courier || fonts[i].faceName == L"Courier New";
+    }
+    EXPECT_TRUE(arial);
+    EXPECT_TRUE(courier);
+}
+
+TEST_F(DocumentExportTest, PicturesStoredByPathArePlacedInTheirFrames)
+{
+    // The pictures are made beside the document, which names them by absolute path.
+    const std::wstring folder = SampleFolder(temp_, L"pictures");
+    WriteSolidBmp(temp_.File(L"red.bmp"), 160, 120, {255, 0, 0});
+    WriteSolidBmp(temp_.File(L"green.bmp"), 120, 160, {0, 160, 0});
+    EncodePicture(*images_, temp_.File(L"red.bmp"), folder + L"\\colour.jpg", L"JPG", false);
+    EncodePicture(*images_, temp_.File(L"green.bmp"), folder + L"\\green.png", L"PNG", false);
+    std::string text = ReadFile(FixturePath(L"quay.kvd"));
+    for (size_t at; (at = text.find("{folder}")) != std::string::npos;)
+        text.replace(at, 8, Utf8(folder));
+    const std::wstring documentPath = folder + L"\\quay.kvd";
+    WriteFile(documentPath, text);
+    ASSERT_NO_FATAL_FAILURE(Load(documentPath));
+
+    ReportBuildData data = MakeReportBuildData(document_.GetProperties(), nullptr);
+    KavPageList pages;
+    int32_t startPage = -1;
+    ASSERT_TRUE(BuildReportPages(data, false, pages, startPage, {}));
+    ASSERT_EQ(3u, pages.size()) << DumpPages(pages);
+    const std::wstring path = folder + L"\\report.pdf";
+    PdfExporter exporter;
+    exporter.SetImageManager(images_.get());
+    ASSERT_TRUE(exporter.Export(data, path, nullptr));
+    // One image object per picture file, however often it is shown.
+    EXPECT_EQ(2u, exporter.GetImageTable().size());
+
+    // For the outside tools: the colours where FitImageRect puts each picture of the layout.
+    const DoubleRect area{0, 0, data.pageWidth * PdfExporter::kUnitScale, data.pageHeight * PdfExporter::kUnitScale};
+    std::string probes;
+    size_t pictures = 0;
+    for (size_t page = 0; page < pages.size(); ++page) {
+        for (const auto& object : pages[page]->GetObjects()) {
+            if (object->GetKind() != kExportReportPicture)
+                continue;
+            const ExportImageData* image = object->GetImageObject();
+            const std::wstring file = images_->GetImagePath(image->GetImageId());
+            const bool jpeg = file.size() > 4 && file.compare(file.size() - 4, 4, L".jpg") == 0;
+            DoubleRect rect = image->GetRect();
+            FitImageRect(area, jpeg ? 160 : 120, jpeg ? 120 : 160, rect, kFitProportional, kPlacementCentre);
+            char line[96];
+            const int x = int((rect.left + rect.right) / 2), y = int((rect.top + rect.bottom) / 2);
+            snprintf(line, sizeof line, "%zu %d %d %s\n%zu %d %d 255 255 255\n", page + 1, x, y,
+                     jpeg ? "255 0 0" : "0 160 0", page + 1, int(rect.left - 5), y);
+            probes += line;
+            ++pictures;
+        }
+    }
+    EXPECT_EQ(4u, pictures);
+    WriteFile(folder + L"\\probes.txt", probes);
+    // The JPEG is passed through; the PNG is re-encoded, by whatever encoding the manager chooses.
+    WriteFile(folder + L"\\images.txt", "1 160 120 rgb jpeg\n1 120 160 rgb *\n2 120 160 rgb *\n3 160 120 rgb jpeg\n");
+    WriteFile(folder + L"\\text.txt", "Quay Slipway Crane\n");
+}
+
+} // namespace
