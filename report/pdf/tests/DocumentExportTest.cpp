@@ -25,15 +25,6 @@
 
 namespace {
 
-std::wstring FixturePath(const wchar_t* name)
-{
-    wchar_t exe[MAX_PATH];
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring path = exe;
-    path.resize(path.find_last_of(L'\\') + 1);
-    return path + L"data\\" + name;
-}
-
 std::string Utf8(const std::wstring& text)
 {
     std::string out(size_t(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), nullptr, 0, nullptr,
@@ -130,15 +121,15 @@ TEST_F(DocumentExportTest, PicturesStoredByPathArePlacedInTheirFrames)
 {
     // The pictures are made beside the document, which names them by absolute path.
     const std::wstring folder = SampleFolder(temp_, L"pictures");
-    WriteSolidBmp(temp_.File(L"red.bmp"), 160, 120, {255, 0, 0});
-    WriteSolidBmp(temp_.File(L"green.bmp"), 120, 160, {0, 160, 0});
+    EXPECT_TRUE(WriteFileBytes(temp_.File(L"red.bmp"), MakeSolidBmp(160, 120, {255, 0, 0})));
+    EXPECT_TRUE(WriteFileBytes(temp_.File(L"green.bmp"), MakeSolidBmp(120, 160, {0, 160, 0})));
     EncodePicture(*images_, temp_.File(L"red.bmp"), folder + L"\\colour.jpg", L"JPG", false);
     EncodePicture(*images_, temp_.File(L"green.bmp"), folder + L"\\green.png", L"PNG", false);
-    std::string text = ReadFile(FixturePath(L"quay.kvd"));
+    std::string text = ReadFileBytes(FixturePath(L"quay.kvd"));
     for (size_t at; (at = text.find("{folder}")) != std::string::npos;)
         text.replace(at, 8, Utf8(folder));
     const std::wstring documentPath = folder + L"\\quay.kvd";
-    WriteFile(documentPath, text);
+    EXPECT_TRUE(WriteFileBytes(documentPath, text));
     ASSERT_NO_FATAL_FAILURE(Load(documentPath));
 
     ReportBuildData data = MakeReportBuildData(document_.GetProperties(), nullptr);
@@ -175,10 +166,10 @@ TEST_F(DocumentExportTest, PicturesStoredByPathArePlacedInTheirFrames)
         }
     }
     EXPECT_EQ(4u, pictures);
-    WriteFile(folder + L"\\probes.txt", probes);
+    EXPECT_TRUE(WriteFileBytes(folder + L"\\probes.txt", probes));
     // The JPEG is passed through; the PNG is re-encoded, by whatever encoding the manager chooses.
-    WriteFile(folder + L"\\images.txt", "1 160 120 rgb jpeg\n1 120 160 rgb *\n2 120 160 rgb *\n3 160 120 rgb jpeg\n");
-    WriteFile(folder + L"\\text.txt", "Quay Slipway Crane\n");
+    EXPECT_TRUE(WriteFileBytes(folder + L"\\images.txt", "1 160 120 rgb jpeg\n1 120 160 rgb *\n2 120 160 rgb *\n3 160 120 rgb jpeg\n"));
+    EXPECT_TRUE(WriteFileBytes(folder + L"\\text.txt", "Quay Slipway Crane\n"));
 }
 
 } // namespace
