@@ -35,13 +35,12 @@ std::string Utf8(const std::wstring& text)
 
 // The folder QUILLET_PDF_DOCUMENT_SAMPLE names (made when missing) with the
 // subfolder, else the test's own temporary folder.
-std::wstring SampleFolder(const TempFolder& temp, const wchar_t* subfolder)
+std::wstring DocumentSampleFolder(const TempFolder& temp, const wchar_t* subfolder)
 {
-    const wchar_t* folder = _wgetenv(L"QUILLET_PDF_DOCUMENT_SAMPLE");
-    if (!folder)
-        return temp.Path();
-    CreateDirectoryW(folder, nullptr);
-    const std::wstring path = std::wstring(folder) + L"\\" + subfolder;
+    const std::wstring folder = SampleFolder(L"QUILLET_PDF_DOCUMENT_SAMPLE", temp);
+    if (folder == temp.Path())
+        return folder;
+    const std::wstring path = folder + L"\\" + subfolder;
     CreateDirectoryW(path.c_str(), nullptr);
     return path;
 }
@@ -52,11 +51,7 @@ protected:
     {
         StartupGdiPlus();
         CKavTemplateManager::Instance().RemoveAll();
-        CreateDirectoryW(temp_.File(L"data").c_str(), nullptr);
-        ImageManagerSetup setup;
-        setup.cacheParentFolder = temp_.Path();
-        setup.dataFolder = temp_.File(L"data");
-        images_ = std::make_unique<CImageManager>(setup);
+        images_ = MakeImageManager(temp_);
     }
     ~DocumentExportTest() override
     {
@@ -100,7 +95,7 @@ TEST_F(DocumentExportTest, TextReportOfAFixtureDocumentLaysOutAndExports)
     for (size_t i = 1; i < pages.size(); ++i)
         EXPECT_EQ(kPageSection, pages[i]->GetKind()) << i;
 
-    const std::wstring path = SampleFolder(temp_, L"text") + L"\\report.pdf";
+    const std::wstring path = DocumentSampleFolder(temp_, L"text") + L"\\report.pdf";
     PdfExporter exporter;
     exporter.SetImageManager(images_.get());
     ASSERT_TRUE(exporter.Export(data, path, nullptr, services));
@@ -120,7 +115,7 @@ TEST_F(DocumentExportTest, TextReportOfAFixtureDocumentLaysOutAndExports)
 TEST_F(DocumentExportTest, PicturesStoredByPathArePlacedInTheirFrames)
 {
     // The pictures are made beside the document, which names them by absolute path.
-    const std::wstring folder = SampleFolder(temp_, L"pictures");
+    const std::wstring folder = DocumentSampleFolder(temp_, L"pictures");
     EXPECT_TRUE(WriteFileBytes(temp_.File(L"red.bmp"), MakeSolidBmp(160, 120, {255, 0, 0})));
     EXPECT_TRUE(WriteFileBytes(temp_.File(L"green.bmp"), MakeSolidBmp(120, 160, {0, 160, 0})));
     EncodePicture(*images_, temp_.File(L"red.bmp"), folder + L"\\colour.jpg", L"JPG", false);

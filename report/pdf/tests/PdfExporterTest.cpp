@@ -48,18 +48,8 @@ protected:
     PdfExporterTest()
     {
         StartupGdiPlus();
-        if (const char* folder = getenv("QUILLET_PDF_EXPORT_SAMPLE")) {
-            std::string narrow = folder;
-            folder_.assign(narrow.begin(), narrow.end());
-            CreateDirectoryW(folder_.c_str(), nullptr);
-        } else {
-            folder_ = temp_.Path();
-        }
-        CreateDirectoryW(temp_.File(L"data").c_str(), nullptr);
-        ImageManagerSetup setup;
-        setup.cacheParentFolder = temp_.Path();
-        setup.dataFolder = temp_.File(L"data");
-        manager_ = std::make_unique<CImageManager>(setup);
+        folder_ = SampleFolder(L"QUILLET_PDF_EXPORT_SAMPLE", temp_);
+        manager_ = MakeImageManager(temp_);
     }
     ~PdfExporterTest() override { ShutdownGdiPlus(); }
 

@@ -83,18 +83,8 @@ protected:
     PdfImages()
     {
         // The sample goes where the outside-tool check looks for it.
-        if (const char* folder = getenv("QUILLET_PDF_IMAGES_SAMPLE")) {
-            std::string narrow = folder;
-            folder_.assign(narrow.begin(), narrow.end());
-            CreateDirectoryW(folder_.c_str(), nullptr);
-        } else {
-            folder_ = temp_.Path();
-        }
-        CreateDirectoryW(temp_.File(L"data").c_str(), nullptr);
-        ImageManagerSetup setup;
-        setup.cacheParentFolder = temp_.Path();
-        setup.dataFolder = temp_.File(L"data");
-        manager_ = std::make_unique<CImageManager>(setup);
+        folder_ = SampleFolder(L"QUILLET_PDF_IMAGES_SAMPLE", temp_);
+        manager_ = MakeImageManager(temp_);
     }
 
     std::wstring Sample(const wchar_t* name) const { return folder_ + L"\\" + name; }

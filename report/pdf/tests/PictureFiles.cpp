@@ -5,6 +5,24 @@
 #include <cstdio>
 #include <regex>
 
+std::wstring SampleFolder(const wchar_t* variable, const TempFolder& temp)
+{
+    const wchar_t* folder = _wgetenv(variable);
+    if (!folder)
+        return temp.Path();
+    CreateDirectoryW(folder, nullptr);
+    return folder;
+}
+
+std::unique_ptr<CImageManager> MakeImageManager(const TempFolder& temp)
+{
+    CreateDirectoryW(temp.File(L"data").c_str(), nullptr);
+    ImageManagerSetup setup;
+    setup.cacheParentFolder = temp.Path();
+    setup.dataFolder = temp.File(L"data");
+    return std::make_unique<CImageManager>(setup);
+}
+
 void EncodePicture(CImageManager& manager, const std::wstring& source, const std::wstring& target,
                    const wchar_t* format, bool gray)
 {
