@@ -3,6 +3,7 @@
 #include "base/ModuleInfo.h"
 #include "base/ShellHelpers.h"
 #include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -12,18 +13,6 @@
 #include <string>
 
 namespace {
-
-void WriteFile(const std::wstring& path, const std::string& data)
-{
-    std::ofstream out(path.c_str(), std::ios::binary);
-    out << data;
-}
-
-std::string ReadFile(const std::wstring& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 bool IsFolder(const std::wstring& path)
 {
@@ -37,7 +26,7 @@ TEST(FileHelpers, IsExistingFileWantsARegularFile)
 {
     TempFolder dir;
     const std::wstring file = dir.File(L"Gr\u00fc\u00dfe \u4e2d.txt");
-    WriteFile(file, "x");
+    EXPECT_TRUE(WriteFileBytes(file, "x"));
     EXPECT_TRUE(IsExistingFile(file));
     EXPECT_FALSE(IsExistingFile(dir.File(L"missing.txt")));
     EXPECT_FALSE(IsExistingFile(dir.Path()));
@@ -47,8 +36,8 @@ TEST(FileHelpers, IsExistingFileWantsARegularFile)
 TEST(FileHelpers, GetFileSizeByNameIsZeroForMissingFile)
 {
     TempFolder dir;
-    WriteFile(dir.File(L"data.bin"), std::string(12345, 'q'));
-    WriteFile(dir.File(L"empty.bin"), "");
+    EXPECT_TRUE(WriteFileBytes(dir.File(L"data.bin"), std::string(12345, 'q')));
+    EXPECT_TRUE(WriteFileBytes(dir.File(L"empty.bin"), ""));
     EXPECT_EQ(GetFileSizeByName(dir.File(L"data.bin")), 12345u);
     EXPECT_EQ(GetFileSizeByName(dir.File(L"empty.bin")), 0u);
     EXPECT_EQ(GetFileSizeByName(dir.File(L"missing.bin")), 0u);
@@ -59,7 +48,7 @@ TEST(FileHelpers, RemoveFileDeletesOnlyWhatExists)
 {
     TempFolder dir;
     const std::wstring file = dir.File(L"old.txt");
-    WriteFile(file, "x");
+    EXPECT_TRUE(WriteFileBytes(file, "x"));
     EXPECT_TRUE(RemoveFile(file));
     EXPECT_FALSE(IsExistingFile(file));
     EXPECT_FALSE(RemoveFile(file));
@@ -82,23 +71,23 @@ TEST(FileHelpers, CopyFileToOverwritesTheTarget)
     TempFolder dir;
     const std::wstring source = dir.File(L"source.txt");
     const std::wstring target = dir.File(L"target \u4e2d.txt");
-    WriteFile(source, "new contents");
+    EXPECT_TRUE(WriteFileBytes(source, "new contents"));
     EXPECT_TRUE(CopyFileTo(target, source));
-    EXPECT_EQ(ReadFile(target), "new contents");
+    EXPECT_EQ(ReadFileBytes(target), "new contents");
 
-    WriteFile(target, "old contents that are longer");
+    EXPECT_TRUE(WriteFileBytes(target, "old contents that are longer"));
     EXPECT_TRUE(CopyFileTo(target, source));
-    EXPECT_EQ(ReadFile(target), "new contents");
-    EXPECT_EQ(ReadFile(source), "new contents");
+    EXPECT_EQ(ReadFileBytes(target), "new contents");
+    EXPECT_EQ(ReadFileBytes(source), "new contents");
 }
 
 TEST(FileHelpers, CopyFileToFailsWithoutHarmingTheTarget)
 {
     TempFolder dir;
     const std::wstring target = dir.File(L"target.txt");
-    WriteFile(target, "keep me");
+    EXPECT_TRUE(WriteFileBytes(target, "keep me"));
     EXPECT_FALSE(CopyFileTo(target, dir.File(L"missing.txt")));
-    EXPECT_EQ(ReadFile(target), "keep me");
+    EXPECT_EQ(ReadFileBytes(target), "keep me");
     EXPECT_FALSE(CopyFileTo(dir.File(L"no-folder\\copy.txt"), target));
     EXPECT_FALSE(CopyFileTo(L"", target));
 }

@@ -25,18 +25,18 @@ TEST_F(CacheFiles, NamesCarryTheRunPrefixAndACounterFrom129)
     EXPECT_EQ(128u, id);
     std::wstring path = manager_->GetImagePath(id);
     EXPECT_EQ(manager_->GetCacheFolder() + L"_QZ_Files_09_05_07129.png", path);
-    EXPECT_EQ("PNGDATA", ReadBytes(path));
+    EXPECT_EQ("PNGDATA", ReadFileBytes(path));
     EXPECT_EQ(L"_QZ_Files_09_05_07130", manager_->MakeCacheFileName(nullptr));
 }
 
 TEST_F(CacheFiles, ATakenNameGetsEightHexadecimalDigits)
 {
-    WriteBytes(manager_->GetCacheFolder() + L"_QZ_Files_09_05_07129.jpg", "other run");
+    EXPECT_TRUE(WriteFileBytes(manager_->GetCacheFolder() + L"_QZ_Files_09_05_07129.jpg", "other run"));
     std::wstring name = manager_->MakeCacheFileName(nullptr);
     EXPECT_TRUE(std::regex_match(Narrow(name), std::regex("_QZ_Files_09_05_07129[0-9A-F]{8}"))) << Narrow(name);
     // The existence test uses the extension asked for.
     EXPECT_EQ(L"_QZ_Files_09_05_07130", manager_->MakeCacheFileName(L"png"));
-    WriteBytes(manager_->GetCacheFolder() + L"_QZ_Files_09_05_07131.png", "x");
+    EXPECT_TRUE(WriteFileBytes(manager_->GetCacheFolder() + L"_QZ_Files_09_05_07131.png", "x"));
     EXPECT_EQ(L"_QZ_Files_09_05_07131", manager_->MakeCacheFileName(L"jpg"));
 }
 
@@ -191,8 +191,8 @@ TEST_F(Copies, SameNamedPicturesFromTwoFoldersGetDistinctNames)
     std::wstring b = manager_->CopyImageFile(second, out + L"\\");
     EXPECT_EQ(temp_.File(L"out\\photo.jpg"), a);
     EXPECT_EQ(temp_.File(L"out\\photo (2).jpg"), b);
-    EXPECT_EQ("FAKEPIC 10 10\n", ReadBytes(a));
-    EXPECT_EQ("FAKEPIC 20 20\n", ReadBytes(b));
+    EXPECT_EQ("FAKEPIC 10 10\n", ReadFileBytes(a));
+    EXPECT_EQ("FAKEPIC 20 20\n", ReadFileBytes(b));
     // Saving again finds each picture where it was put.
     EXPECT_EQ(a, manager_->CopyImageFile(first, out));
     EXPECT_EQ(b, manager_->CopyImageFile(second, out));
@@ -222,7 +222,7 @@ TEST_F(Copies, MovingOutDeletesTheCacheFileOnlyAfterTheCopy)
     moved = manager_->MoveCachedImageTo(id, temp_.File(L"doc Images"));
     EXPECT_EQ(temp_.File(L"doc Images\\_QZ_Files_09_05_07129.pic"), moved);
     EXPECT_FALSE(Exists(cached));
-    EXPECT_EQ("FAKEPIC 2 2\n", ReadBytes(moved));
+    EXPECT_EQ("FAKEPIC 2 2\n", ReadFileBytes(moved));
     uint32_t next = manager_->AddImageFile(temp_.File(L"probe"));
     EXPECT_GT(next, manager_->AddImageFile(moved)) << "the target was registered";
 
@@ -237,7 +237,7 @@ TEST_F(Copies, CopyIntoCacheKeepsTheExtensionOrUsesBmp)
     uint32_t photo = manager_->AddImageFile(WritePicture(L"photo", 2, 2));
     std::wstring copy = manager_->CopyImageIntoCache(photo);
     EXPECT_EQ(manager_->GetCacheFolder() + L"_QZ_Files_09_05_07129.bmp", copy);
-    EXPECT_EQ("FAKEPIC 2 2\n", ReadBytes(copy));
+    EXPECT_EQ("FAKEPIC 2 2\n", ReadFileBytes(copy));
     EXPECT_EQ(temp_.File(L"photo"), manager_->GetImagePath(photo));
 
     uint32_t png = manager_->AddImageFile(WritePicture(L"x.png", 2, 2));
@@ -257,7 +257,7 @@ TEST_F(Lifetime, InitializationWritesTheConfigurationFilesFirst)
         bool expected = std::wstring(name) != L"fonts-extra.rcf";   // not in the fake
         EXPECT_EQ(expected, Exists(data + name)) << Narrow(name);
     }
-    EXPECT_EQ("fake configure settings\n", ReadBytes(data + L"configure.rcf"));
+    EXPECT_EQ("fake configure settings\n", ReadFileBytes(data + L"configure.rcf"));
     EXPECT_EQ((std::vector<std::string>{"Marvok_InitializeRaster " + Narrow(data) + "configure.rcf present"}),
               fake_->LogOf({"Marvok_InitializeRaster"}));
 
@@ -283,8 +283,8 @@ TEST_F(Lifetime, ShutdownDeletesOnlyThisRunsCacheFilesAndTheConfiguration)
     // Another instance's files in the same folder, one even from the same second.
     std::wstring otherRun = cache + L"_QZ_Files_10_00_00129.jpg";
     std::wstring sameSecond = cache + L"_QZ_Files_09_05_07999.jpg";
-    WriteBytes(otherRun, "other");
-    WriteBytes(sameSecond, "other");
+    EXPECT_TRUE(WriteFileBytes(otherRun, "other"));
+    EXPECT_TRUE(WriteFileBytes(sameSecond, "other"));
     manager_->AddImageFile(otherRun);
     manager_->AddImageFile(sameSecond);
 

@@ -37,30 +37,8 @@ void ImageManagerFixture::Restart(const ImageManagerSetup& setup)
 std::wstring ImageManagerFixture::WritePicture(const std::wstring& name, int width, int height)
 {
     std::wstring path = temp_.File(name);
-    WriteBytes(path, "FAKEPIC " + std::to_string(width) + " " + std::to_string(height) + "\n");
+    EXPECT_TRUE(WriteFileBytes(path, "FAKEPIC " + std::to_string(width) + " " + std::to_string(height) + "\n"));
     return path;
-}
-
-void ImageManagerFixture::WriteBytes(const std::wstring& path, const std::string& bytes)
-{
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    ASSERT_NE(nullptr, file);
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
-}
-
-std::string ImageManagerFixture::ReadBytes(const std::wstring& path)
-{
-    std::string bytes;
-    FILE* file = _wfopen(path.c_str(), L"rb");
-    if (!file)
-        return bytes;
-    char chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, n);
-    fclose(file);
-    return bytes;
 }
 
 bool ImageManagerFixture::Exists(const std::wstring& path)

@@ -4,6 +4,7 @@
 
 #include "FakeRasterControl.h"
 #include "TempFolder.h"
+#include "TestFiles.h"
 
 #include "base/ImageManager.h"
 
@@ -22,8 +23,6 @@ protected:
 
     // A fake picture file ("FAKEPIC w h") in the temporary folder.
     std::wstring WritePicture(const std::wstring& name, int width, int height);
-    static void WriteBytes(const std::wstring& path, const std::string& bytes);
-    static std::string ReadBytes(const std::wstring& path);
     static bool Exists(const std::wstring& path);
 
     TempFolder temp_;

@@ -1,5 +1,7 @@
 // The image manager over the real raster library, with generated pictures.
 #include "TempFolder.h"
+#include "TestFiles.h"
+#include "TestPictures.h"
 
 #include "base/ImageDecoding.h"
 #include "base/ImageManager.h"
@@ -13,45 +15,10 @@
 
 namespace {
 
-struct Bgr {
-    uint8_t blue, green, red;
-};
-
-// The pattern of every generated picture: a pixel tells where it is.
-Bgr PatternPixel(int x, int y)
-{
-    return {uint8_t(x * 3), uint8_t(y * 5), uint8_t(x + y)};
-}
-
-// A 24-bit bottom-up BMP file of the pattern.
+// A BMP file of the shared pattern: a pixel tells where it is.
 void WriteBmp(const std::wstring& path, int width, int height)
 {
-    int stride = (width * 3 + 3) & ~3;
-    std::vector<uint8_t> file(54 + size_t(stride) * height, 0);
-    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&file[at], &v, 4); };
-    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&file[at], &v, 2); };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, uint32_t(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, uint32_t(width));
-    put32(22, uint32_t(height));
-    put16(26, 1);
-    put16(28, 24);
-    put32(34, uint32_t(stride * height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            Bgr p = PatternPixel(x, y);
-            uint8_t* out = &file[54 + size_t(height - 1 - y) * stride + size_t(x) * 3];
-            out[0] = p.blue;
-            out[1] = p.green;
-            out[2] = p.red;
-        }
-    FILE* f = _wfopen(path.c_str(), L"wb");
-    ASSERT_NE(nullptr, f);
-    fwrite(file.data(), 1, file.size(), f);
-    fclose(f);
+    ASSERT_TRUE(WriteFileBytes(path, MakePatternBmp(width, height)));
 }
 
 const uint8_t* PixelAt(const RasterImage* image, int x, int y)
@@ -119,7 +86,7 @@ TEST_F(RealLibrary, ReadsSizesThumbnailsPreviewsAndFullPictures)
     ASSERT_EQ(300, full->width);
     ASSERT_EQ(150, full->height);
     for (auto [x, y] : {std::pair{0, 0}, {299, 0}, {17, 91}, {299, 149}}) {
-        Bgr want = PatternPixel(x, y);
+        Rgb want = PatternColour(x, y);
         const uint8_t* got = PixelAt(full.get(), x, y);
         EXPECT_EQ(want.blue, got[0]) << x << "," << y;
         EXPECT_EQ(want.green, got[1]) << x << "," << y;
@@ -183,7 +150,7 @@ TEST_F(RealLibrary, EncodingAppliesRotationAndGrayscale)
     ASSERT_TRUE(manager_->EncodeImage(id, &png));
     RasterImagePtr turned = DecodeImageData(manager_->GetLibrary(), png.GetBytes(), png.GetSize(), "png");
     ASSERT_TRUE(turned);
-    Bgr want = PatternPixel(7, 39 - 3);
+    Rgb want = PatternColour(7, 39 - 3);
     EXPECT_EQ(want.blue, PixelAt(turned.get(), 3, 7)[0]);
     EXPECT_EQ(want.green, PixelAt(turned.get(), 3, 7)[1]);
 }

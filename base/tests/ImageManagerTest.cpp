@@ -142,7 +142,7 @@ TEST_F(Caches, MissingFileIsReadOnceThenServedAsThePlaceholder)
 
     // A damaged file behaves the same, and a full read hands out a copy of its own.
     std::wstring damaged = temp_.File(L"damaged.pic");
-    WriteBytes(damaged, "FAKEPIC -3 x");
+    EXPECT_TRUE(WriteFileBytes(damaged, "FAKEPIC -3 x"));
     RasterImagePtr full = manager_->ReadFullImage(manager_->AddImageFile(damaged));
     ASSERT_TRUE(full);
     EXPECT_EQ(32, full->width);

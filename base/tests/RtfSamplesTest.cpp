@@ -5,6 +5,7 @@
 #include "base/RtfControlWords.h"
 #include "RtfTestSupport.h"
 #include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,10 @@
 
 namespace {
 
-struct SampleRun {
-    int length;
-    int size;
-    uint32_t flags;
-    const char* face;
-    uint8_t charset;
-    COLORREF color;
-};
-
 struct Sample {
     const char* file;
     std::wstring text;
-    std::vector<SampleRun> runs;
+    std::vector<RtfRunSpec> runs;
 };
 
 const Sample kSamples[] = {
@@ -64,19 +56,12 @@ TEST(RtfSamples, WritesSamplesForAnIndependentReader)
     const std::wstring folder = SampleFolder(temp);
     for (const Sample& sample : kSamples) {
         SCOPED_TRACE(sample.file);
-        RtfWriter writer;
-        writer.SetText(sample.text.data(), int(sample.text.size()));
-        for (const SampleRun& run : sample.runs)
-            writer.AddRun(run.length, run.size, run.flags, run.face, run.charset, 0, run.color);
-        const std::string rtf = WriteRtf(writer);
+        const std::string rtf = WriteRtfRuns(sample.text, sample.runs);
         ASSERT_FALSE(rtf.empty());
 
         const std::wstring name(sample.file, sample.file + strlen(sample.file));
         const std::wstring path = folder + L"\\" + name;
-        FILE* file = _wfopen(path.c_str(), L"wb");
-        ASSERT_NE(nullptr, file);
-        EXPECT_EQ(rtf.size(), fwrite(rtf.data(), 1, rtf.size(), file));
-        ASSERT_EQ(0, fclose(file));
+        ASSERT_TRUE(WriteFileBytes(path, rtf));
 
         CQVFile written(path.c_str(), kQVFileRead | kQVFileBinary);
         ASSERT_TRUE(written.IsOpen());

@@ -7,19 +7,10 @@
 
 namespace {
 
-struct RunSpec {
-    int length;
-    int size;
-    uint32_t flags;
-    const char* face;
-    uint8_t charset;
-    COLORREF color;
-};
-
 struct WriterCase {
     const char* name;
     std::wstring text;
-    std::vector<RunSpec> runs;
+    std::vector<RtfRunSpec> runs;
     std::string expected;
 };
 
@@ -85,11 +76,7 @@ TEST(RtfWriter, WritesExactBytes)
 {
     for (const WriterCase& c : kWriterCases) {
         SCOPED_TRACE(c.name);
-        RtfWriter writer;
-        writer.SetText(c.text.data(), int(c.text.size()));
-        for (const RunSpec& run : c.runs)
-            writer.AddRun(run.length, run.size, run.flags, run.face, run.charset, 0, run.color);
-        EXPECT_EQ(c.expected, WriteRtf(writer));
+        EXPECT_EQ(c.expected, WriteRtfRuns(c.text, c.runs));
     }
 }
 

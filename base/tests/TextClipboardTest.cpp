@@ -3,6 +3,7 @@
 #include "base/RtfReader.h"
 #include "base/TextClipboard.h"
 #include "RichTextSamples.h"
+#include "RtfTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,7 @@ const QVColor kBlue = QVColor::FromRgb(0, 0, 255);
 std::string RtfOf(NoteText& text, int start, int end)
 {
     CQVMemFile file;
-    if (!WriteTextAsRtf(text, start, end, file))
-        return {};
-    file.Flush();
-    void* block = nullptr;
-    long length = 0;
-    if (!file.GetBuffer(block, length))
-        return {};
-    return std::string(static_cast<const char*>(block), size_t(length));
+    return WriteTextAsRtf(text, start, end, file) ? MemFileBytes(file) : std::string();
 }
 
 RtfInsertResult Insert(const std::string& rtf, CQVTextData& text, int start, int end)

@@ -103,7 +103,7 @@ TEST(DamagedDocFile, LoadsWithWarningsOrFailsCleanly)
         TemplateManagerScope templates;
         TempFolder folder;
         LiveObjectCheck live;
-        WriteBytes(folder.File(L"damaged.kvd"), c.bytes);
+        WriteFileBytes(folder.File(L"damaged.kvd"), c.bytes);
         CKavBaseDocument document;
         LoadOutcome outcome = LoadDocumentFile(folder.File(L"damaged.kvd"), document, folder.Path() + L"\\");
         EXPECT_EQ(outcome.ok, c.loads) << outcome.errors;
@@ -202,7 +202,7 @@ TEST(DamagedDocFile, TemplateReferencesNameBareTemplateFiles)
         std::string reference = std::string("<LeafTemplate ID='1' FileName='") + c.fileName +
                                 "' Title='T'><LeafRectArray Type='2'><LeafRectArrayItem Left='0.5' Top='0.25' "
                                 "Right='1' Bottom='0.75'/></LeafRectArray></LeafTemplate>";
-        WriteBytes(folder.File(L"refs.kvd"), Document(tree, reference));
+        WriteFileBytes(folder.File(L"refs.kvd"), Document(tree, reference));
         CKavBaseDocument document;
         LoadOutcome outcome = LoadDocumentFile(folder.File(L"refs.kvd"), document, folder.Path() + L"\\");
         EXPECT_TRUE(outcome.ok) << outcome.errors;
@@ -217,7 +217,7 @@ TEST(DamagedDocFile, TemplateReferencesNameBareTemplateFiles)
             EXPECT_EQ(installed->GetTitle(), L"T");
             ASSERT_NE(installed->GetRects(2), nullptr);
             EXPECT_EQ(installed->GetRects(2)->at(0).top, 0.25);
-            EXPECT_FALSE(ReadBytes(folder.File(L"pages.kvl")).empty());
+            EXPECT_FALSE(ReadFileBytes(folder.File(L"pages.kvl")).empty());
         } else {
             EXPECT_NE(outcome.warnings.find(L"is not a template file name and is ignored."), std::wstring::npos)
                 << outcome.warnings;
@@ -238,7 +238,7 @@ TEST(DamagedDocFile, DeepTreesLoadWithoutRecursion)
     for (int i = 2; i <= kDepth; ++i)
         tree += Leaf("ID='" + std::to_string(i) + "' IDParentLeaf='" + std::to_string(i - 1) + "'",
                      "S" + std::to_string(i));
-    WriteBytes(folder.File(L"deep.kvd"), Document(tree));
+    WriteFileBytes(folder.File(L"deep.kvd"), Document(tree));
     {
         CKavBaseDocument document;
         LoadOutcome outcome = LoadDocumentFile(folder.File(L"deep.kvd"), document, folder.Path() + L"\\");
@@ -265,7 +265,7 @@ TEST(DamagedDocFile, DeepTreesLoadWithoutRecursion)
         open += "<Leafs>" + Leaf("ID='" + std::to_string(i) + "' IDParentLeaf='" + std::to_string(i - 1) + "'", "N");
         close += "</Leafs>";
     }
-    WriteBytes(folder.File(L"nested.kvd"), Document(nested + open + close));
+    WriteFileBytes(folder.File(L"nested.kvd"), Document(nested + open + close));
     CKavBaseDocument document;
     LoadOutcome outcome = LoadDocumentFile(folder.File(L"nested.kvd"), document, folder.Path() + L"\\");
     if (!outcome.ok) {
@@ -306,7 +306,7 @@ TEST(DamagedDocFile, DamagedPropertiesKeepDefaultsOrReadAsNumbers)
         TemplateManagerScope templates;
         TempFolder folder;
         LiveObjectCheck live;
-        WriteBytes(folder.File(L"props.kvd"), "<?xml version='1.0' encoding='utf-8' ?>\n<QuilletDocument>" + c.body +
+        WriteFileBytes(folder.File(L"props.kvd"), "<?xml version='1.0' encoding='utf-8' ?>\n<QuilletDocument>" + c.body +
                                                   "<Tree>" + Leaf("ID='1' IDParentLeaf='0'", "R") +
                                                   "</Tree></QuilletDocument>\n");
         CKavBaseDocument document;

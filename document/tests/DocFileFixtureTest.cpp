@@ -99,9 +99,9 @@ TEST(DocFileFixture, EveryElementLoadsToTheExpectedModel)
     ASSERT_EQ(manager.GetTitlePageTemplateCount(), 1);
     ASSERT_NE(classic->GetRects(9), nullptr);
     EXPECT_EQ(classic->GetRects(9)->at(0).right, 0.6);
-    EXPECT_NE(ReadBytes(dataFolder + L"pages.kvl").find("<LeafRectArray Type='3'>"), std::string::npos);
-    EXPECT_NE(ReadBytes(dataFolder + L"classic.kvt").find("<TitleRectArray Type='9'>"), std::string::npos);
-    EXPECT_FALSE(ReadBytes(dataFolder + L"morning.kvl").empty());
+    EXPECT_NE(ReadFileBytes(dataFolder + L"pages.kvl").find("<LeafRectArray Type='3'>"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(dataFolder + L"classic.kvt").find("<TitleRectArray Type='9'>"), std::string::npos);
+    EXPECT_FALSE(ReadFileBytes(dataFolder + L"morning.kvl").empty());
 
     // Saved and loaded again, the model is the same.
     std::string saved = SaveDocumentBytes(document, folder.File(L"again.kvd"));
@@ -119,9 +119,9 @@ TEST(DocFileFixture, TemplatesInTheTemplateFolderWinOverTheDocumentsCopy)
     TempFolder folder;
     LiveObjectCheck live;
     const std::wstring dataFolder = folder.Path() + L"\\";
-    WriteBytes(dataFolder + L"pages.kvl", "<LeafTemplate Title='From the folder'><LeafRectArray Type='1'>"
+    WriteFileBytes(dataFolder + L"pages.kvl", "<LeafTemplate Title='From the folder'><LeafRectArray Type='1'>"
                                           "<LeafRectArrayItem Left='0.25'/></LeafRectArray></LeafTemplate>");
-    WriteBytes(dataFolder + L"classic.kvt", "<TitleTemplate Title='Folder classic'/>");
+    WriteFileBytes(dataFolder + L"classic.kvt", "<TitleTemplate Title='Folder classic'/>");
     CKavBaseDocument document;
     ASSERT_TRUE(LoadDocumentFile(FixturePath(L"full.kvd"), document, dataFolder).ok);
     CKavTemplateManager& manager = CKavTemplateManager::Instance();

@@ -22,7 +22,7 @@ std::string SaveDocumentBytes(CKavBaseDocument& document, const std::wstring& pa
     CKavXmlSerializer serializer;
     if (!serializer.SaveDocument(&document, path.c_str(), nullptr))
         return {};
-    return ReadBytes(path);
+    return ReadFileBytes(path);
 }
 
 LoadOutcome LoadDocumentFile(const std::wstring& path, CKavBaseDocument& document, const std::wstring& dataFolder)
@@ -297,38 +297,6 @@ void BuildSampleDocument(CKavBaseDocument& document)
     CQVRefPtr<CKavSection> port = AddSection(town, L"Port");
     SetNote(*port, L"Boats\tand\nnets", {}, {});
     AddPicture(port, 501, L"Harbour again", 0, 0, true, 1, true);
-}
-
-std::wstring FixturePath(const std::wstring& name)
-{
-    wchar_t exe[MAX_PATH];
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring path = exe;
-    path.resize(path.find_last_of(L'\\') + 1);
-    return path + L"data\\" + name;
-}
-
-std::string ReadBytes(const std::wstring& path)
-{
-    std::string bytes;
-    FILE* f = _wfopen(path.c_str(), L"rb");
-    if (!f)
-        return bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    fclose(f);
-    return bytes;
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes)
-{
-    FILE* f = _wfopen(path.c_str(), L"wb");
-    if (!f)
-        return;
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
 }
 
 std::string WithCrLf(const std::string& text)

@@ -4,6 +4,7 @@
 // document that uses every part of the tree, and a clean template manager.
 
 #include "TempFolder.h"
+#include "TestFiles.h"
 #include "document/BaseDocument.h"
 #include "document/TemplateManager.h"
 
@@ -47,9 +48,5 @@ void GivePicturesFiles(CKavBaseDocument& document, const TempFolder& folder);
 std::string NumberIdsInOrder(const std::string& text);
 std::wstring NumberIdsInOrder(const std::wstring& text);
 
-// data\name beside the test program.
-std::wstring FixturePath(const std::wstring& name);
-std::string ReadBytes(const std::wstring& path);
-void WriteBytes(const std::wstring& path, const std::string& bytes);
 // Line feeds as the text-mode file stores them.
 std::string WithCrLf(const std::string& text);

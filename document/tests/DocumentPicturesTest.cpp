@@ -81,7 +81,7 @@ TEST_F(DocumentPicturesTest, RoundTripInEveryMode)
     const std::wstring png = MakePictureFile(L"chart.png", L"png", 20, 10);
     ASSERT_FALSE(jpg.empty());
     ASSERT_FALSE(png.empty());
-    const std::string jpgBytes = ReadBytes(jpg), pngBytes = ReadBytes(png);
+    const std::string jpgBytes = ReadFileBytes(jpg), pngBytes = ReadFileBytes(png);
     for (int mode : {0, 1, 2}) {
         SCOPED_TRACE(mode);
         // A folder with a dot and a name outside the ANSI code page.
@@ -101,14 +101,14 @@ TEST_F(DocumentPicturesTest, RoundTripInEveryMode)
             AddPicture(a, images_->AddImageFile(jpg), L"a-photo");
             AddPicture(a, images_->AddImageFile(png), L"a-chart again");
             ASSERT_TRUE(Save(document, path));
-            saved = ReadBytes(path);
+            saved = ReadFileBytes(path);
         }
         EXPECT_NE(std::string::npos, saved.find("<Images SavePicType='" + std::to_string(mode) + "' Count='2'>"));
         const std::wstring pictureFolder = folder + L"\\\x65e5\x672c Images";
         EXPECT_EQ(mode == 2, Exists(pictureFolder));
         if (mode == 2) {
-            EXPECT_EQ(jpgBytes, ReadBytes(pictureFolder + L"\\photo.jpg"));
-            EXPECT_EQ(pngBytes, ReadBytes(pictureFolder + L"\\chart.png"));
+            EXPECT_EQ(jpgBytes, ReadFileBytes(pictureFolder + L"\\photo.jpg"));
+            EXPECT_EQ(pngBytes, ReadFileBytes(pictureFolder + L"\\chart.png"));
             EXPECT_NE(std::string::npos, saved.find(">\r\n&#x65E5;&#x672C; Images\\photo.jpg\t\t</Image>"));
         }
 
@@ -162,10 +162,10 @@ TEST_F(DocumentPicturesTest, CopySavesLeaveTheOpenDocumentAsItWas)
     // saving again writes the same ids.
     ASSERT_TRUE(Save(document, temp_.File(L"doc.kvd")));
     EXPECT_NE(original, id());
-    EXPECT_EQ(ReadBytes(jpg), ImageBytes(id()));
-    const std::string first = ReadBytes(temp_.File(L"doc.kvd"));
+    EXPECT_EQ(ReadFileBytes(jpg), ImageBytes(id()));
+    const std::string first = ReadFileBytes(temp_.File(L"doc.kvd"));
     ASSERT_TRUE(Save(document, temp_.File(L"doc.kvd")));
-    EXPECT_EQ(first, ReadBytes(temp_.File(L"doc.kvd")));
+    EXPECT_EQ(first, ReadFileBytes(temp_.File(L"doc.kvd")));
 }
 
 TEST_F(DocumentPicturesTest, MissingPicturesAreReportedOnceEachAndTheRestIsKept)
@@ -191,7 +191,7 @@ TEST_F(DocumentPicturesTest, MissingPicturesAreReportedOnceEachAndTheRestIsKept)
     EXPECT_EQ((std::vector<std::wstring>{L"Cannot open file " + gone1, L"Cannot open file " + gone2}), report.lines);
     const CKavSection& a = *loaded.GetRoot()->GetChildren()[0];
     ASSERT_EQ(4u, a.GetPictures().size());
-    EXPECT_EQ(ReadBytes(kept), ImageBytes(static_cast<uint32_t>(a.GetPictures()[1]->GetImageId())));
+    EXPECT_EQ(ReadFileBytes(kept), ImageBytes(static_cast<uint32_t>(a.GetPictures()[1]->GetImageId())));
     EXPECT_EQ(gone1, images_->GetImagePath(static_cast<uint32_t>(a.GetPictures()[2]->GetImageId())));
 
     // Saving the document with its pictures still missing reports them too, and succeeds.
@@ -207,29 +207,29 @@ TEST_F(DocumentPicturesTest, FailedSavesLeaveTheOldFileIntact)
     CKavBaseDocument document;
     AddPicture(document.GetRoot(), images_->AddImageFile(jpg), L"p");
     const std::wstring target = temp_.File(L"Trip.kvd");
-    WriteBytes(target, "the old document");
+    EXPECT_TRUE(WriteFileBytes(target, "the old document"));
 
     SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(Save(document, target));
     SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ("the old document", ReadBytes(target));
+    EXPECT_EQ("the old document", ReadFileBytes(target));
 
     // The picture folder cannot be made: the archive would lack its pictures.
-    WriteBytes(temp_.File(L"Trip Images"), "a file where the folder should be");
+    EXPECT_TRUE(WriteFileBytes(temp_.File(L"Trip Images"), "a file where the folder should be"));
     EXPECT_FALSE(Save(document, target, 2, true));
-    EXPECT_EQ("the old document", ReadBytes(target));
+    EXPECT_EQ("the old document", ReadFileBytes(target));
 
     EXPECT_FALSE(Save(document, temp_.File(L"no such folder\\Trip.kvd")));
     EXPECT_TRUE(Save(document, target));
-    EXPECT_NE("the old document", ReadBytes(target));
+    EXPECT_NE("the old document", ReadFileBytes(target));
 }
 
 TEST_F(DocumentPicturesTest, FileWithoutPictureTableLoadsAsModeZero)
 {
-    WriteBytes(temp_.File(L"old.kvd"), "<?xml version='1.0' encoding='utf-8' ?>\n<QuilletDocument Version='1.0'>"
+    EXPECT_TRUE(WriteFileBytes(temp_.File(L"old.kvd"), "<?xml version='1.0' encoding='utf-8' ?>\n<QuilletDocument Version='1.0'>"
                                        "<Tree><Leaf ID='1' IDParentLeaf='0'>R<CurLeafTemplate ID='-1'/>"
                                        "<ImageList><ImageListItem ID='5'/></ImageList><TextNote>\n</TextNote>"
-                                       "</Leaf></Tree></QuilletDocument>\n");
+                                       "</Leaf></Tree></QuilletDocument>\n"));
     CKavBaseDocument loaded;
     loaded.GetProperties().SetPictureSaveMode(2);
     ASSERT_TRUE(Load(loaded, temp_.File(L"old.kvd")));
@@ -244,7 +244,7 @@ TEST_F(DocumentPicturesTest, UnreadableFilesAreReported)
     EXPECT_FALSE(Load(loaded, temp_.File(L"missing.kvd"), &report));
     EXPECT_EQ(std::vector<std::wstring>{L"Incompatible format of file."}, report.messages);
 
-    WriteBytes(temp_.File(L"bad.kvd"), "<QuilletDocument><Tree>");
+    EXPECT_TRUE(WriteFileBytes(temp_.File(L"bad.kvd"), "<QuilletDocument><Tree>"));
     RecordedReport badReport;
     EXPECT_FALSE(Load(loaded, temp_.File(L"bad.kvd"), &badReport));
     EXPECT_EQ(std::vector<std::wstring>{L"Some errors have occured during loading the document:"}, badReport.headers);

@@ -1,5 +1,7 @@
 // Placing pictures in frames and pages, and finding files among the program's folders.
 #include "TempFolder.h"
+#include "TestFiles.h"
+#include "TestPictures.h"
 
 #include "base/ImageManager.h"
 #include "base/ModuleInfo.h"
@@ -66,27 +68,10 @@ TEST(FitImageRect, ModesAndPlacements)
     }
 }
 
-// A 24-bit bottom-up BMP file of one colour.
+// A BMP file of one grey.
 void WriteBmp(const std::wstring& path, int width, int height)
 {
-    const int stride = (width * 3 + 3) & ~3;
-    std::vector<uint8_t> file(54 + size_t(stride) * height, 0x80);
-    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&file[at], &v, 4); };
-    std::memset(file.data(), 0, 54);
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, uint32_t(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, uint32_t(width));
-    put32(22, uint32_t(height));
-    file[26] = 1;
-    file[28] = 24;
-    put32(34, uint32_t(stride * height));
-    FILE* f = _wfopen(path.c_str(), L"wb");
-    ASSERT_NE(nullptr, f);
-    fwrite(file.data(), 1, file.size(), f);
-    fclose(f);
+    ASSERT_TRUE(WriteFileBytes(path, MakeSolidBmp(width, height, {0x80, 0x80, 0x80})));
 }
 
 TEST(FitImageSize, UnreadablePictureTakesThePlaceholderSize)

@@ -87,7 +87,7 @@ TEST(KavXmlWriter, IndentsAtMost256Tabs)
         EXPECT_TRUE(writer.IsGood());
         EXPECT_EQ(writer.GetDepth(), 0);
     }
-    std::string bytes = ReadBytes(path);
+    std::string bytes = ReadFileBytes(path);
     EXPECT_NE(bytes.find("\n" + std::string(256, '\t') + "<Leaf>"), std::string::npos);
     EXPECT_EQ(bytes.find(std::string(257, '\t')), std::string::npos);
     EXPECT_EQ(bytes.substr(bytes.size() - 6), "</E>\r\n");

@@ -68,8 +68,8 @@ TEST_F(PictureReaderTest, PathModesKeepEachSectionsOwnOrder)
         SCOPED_TRACE(mode);
         const std::wstring x = temp_.File(L"Trip Images\\x.jpg"), y = temp_.File(L"Trip Images\\y.jpg");
         CreateDirectoryW(temp_.File(L"Trip Images").c_str(), nullptr);
-        WriteBytes(x, "x");
-        WriteBytes(y, "y");
+        EXPECT_TRUE(WriteFileBytes(x, "x"));
+        EXPECT_TRUE(WriteFileBytes(y, "y"));
         auto text = [&](const std::wstring& path) {
             return mode == 1 ? L"\n" + path + L"\t\t" : std::wstring(L"\nTrip Images\\") + path.substr(path.rfind(L'\\') + 1);
         };
@@ -99,7 +99,7 @@ TEST_F(PictureReaderTest, PathModesKeepEachSectionsOwnOrder)
 TEST_F(PictureReaderTest, MissingFilesAreReportedOnceAndTheRestIsKept)
 {
     const std::wstring here = temp_.File(L"here.jpg");
-    WriteBytes(here, "h");
+    EXPECT_TRUE(WriteFileBytes(here, "h"));
     KavPictureReader reader(*images_, 1, {}, temp_.File(L"doc.kvd"));
     CKavSection* a = NewSection();
     ReadPicture(reader, a, 1, L"gone");
@@ -117,7 +117,7 @@ TEST_F(PictureReaderTest, MissingFilesAreReportedOnceAndTheRestIsKept)
 TEST_F(PictureReaderTest, PictureReadAfterItsEntryTakesItsIdAtOnce)
 {
     const std::wstring path = temp_.File(L"p.jpg");
-    WriteBytes(path, "p");
+    EXPECT_TRUE(WriteFileBytes(path, "p"));
     KavPictureReader reader(*images_, 1, {}, temp_.File(L"doc.kvd"));
     const uint32_t id = reader.OnImageEntry(5, path);
     CKavSection* a = NewSection();

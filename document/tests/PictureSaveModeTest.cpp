@@ -62,7 +62,7 @@ protected:
     uint32_t AddFile(const std::wstring& name, const std::string& bytes)
     {
         const std::wstring path = temp_.File(name);
-        WriteBytes(path, bytes);
+        EXPECT_TRUE(WriteFileBytes(path, bytes));
         return images_->AddImageFile(path);
     }
     uint32_t AddCached(const std::string& bytes)
@@ -103,7 +103,7 @@ TEST_F(ConvertImageIdTest, ModeOneMovesOnlyCacheFiles)
     ASSERT_TRUE(ConvertImageIdForSave(*images_, 1, cached, folder, converted));
     const std::wstring moved = images_->GetImagePath(converted);
     EXPECT_EQ(0u, moved.find(folder + L"\\"));
-    EXPECT_EQ(cachedBytes, ReadBytes(moved));
+    EXPECT_EQ(cachedBytes, ReadFileBytes(moved));
     EXPECT_FALSE(Exists(cachePath));
 }
 
@@ -115,7 +115,7 @@ TEST_F(ConvertImageIdTest, ModeTwoCopiesIntoThePictureFolder)
     uint32_t converted = 0;
     ASSERT_TRUE(ConvertImageIdForSave(*images_, 2, own, folder, converted));
     EXPECT_EQ(folder + L"\\\x0416-photo.jpg", images_->GetImagePath(converted));
-    EXPECT_EQ(bytes, ReadBytes(folder + L"\\\x0416-photo.jpg"));
+    EXPECT_EQ(bytes, ReadFileBytes(folder + L"\\\x0416-photo.jpg"));
     EXPECT_EQ(L"Trip Images\\\x0416-photo.jpg", MakeStoredPicturePath(2, images_->GetImagePath(converted)));
     EXPECT_TRUE(Exists(temp_.File(L"\x0416-photo.jpg")));
 }
@@ -125,7 +125,7 @@ TEST_F(ConvertImageIdTest, FailuresKeepTheIdAndReportFalse)
     const uint32_t missing = images_->AddImageFile(temp_.File(L"gone.jpg"));
     const uint32_t present = AddFile(L"here.jpg", MakeBytes(24, 10));
     const std::wstring blocked = temp_.File(L"Blocked Images");
-    WriteBytes(blocked, "a file where the folder should be");
+    EXPECT_TRUE(WriteFileBytes(blocked, "a file where the folder should be"));
     const struct {
         const char* name;
         int32_t mode;

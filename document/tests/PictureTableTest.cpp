@@ -12,7 +12,7 @@ protected:
     uint32_t AddFile(const std::wstring& name, const std::string& bytes)
     {
         const std::wstring path = temp_.File(name);
-        WriteBytes(path, bytes);
+        EXPECT_TRUE(WriteFileBytes(path, bytes));
         return images_->AddImageFile(path);
     }
 };
@@ -45,7 +45,7 @@ TEST_F(PictureTableTest, ModeZeroEntriesNameTheirCacheFile)
     const uint32_t id = table.Refer(photo, true);
     EXPECT_NE(photo, id);
     EXPECT_EQ(L"jpeg", table.GetEntryFileFormat(id));
-    EXPECT_EQ(bytes, ReadBytes(table.GetEntryFile(id)));
+    EXPECT_EQ(bytes, ReadFileBytes(table.GetEntryFile(id)));
     EXPECT_FALSE(Exists(temp_.File(L"doc Images")));
 }
 
@@ -67,7 +67,7 @@ TEST_F(PictureTableTest, MissingFilesAreListedOnceAndDoNotFailTheSave)
 TEST_F(PictureTableTest, PictureThatCannotBeCopiedFailsTheSave)
 {
     const uint32_t photo = AddFile(L"photo.jpg", MakeBytes(34, 5));
-    WriteBytes(temp_.File(L"doc Images"), "a file where the picture folder should be");
+    EXPECT_TRUE(WriteFileBytes(temp_.File(L"doc Images"), "a file where the picture folder should be"));
     KavPictureTable table(*images_, 2, temp_.File(L"doc.kvd"));
     EXPECT_EQ(photo, table.Refer(photo, true));
     EXPECT_TRUE(table.HasFailed());
@@ -81,7 +81,7 @@ TEST_F(PictureTableTest, FileIsStreamedAsBase64)
         SCOPED_TRACE(size);
         const std::string bytes = MakeBytes(uint32_t(size), size);
         const std::wstring path = temp_.File(L"\x0416.bin");
-        WriteBytes(path, bytes);
+        EXPECT_TRUE(WriteFileBytes(path, bytes));
         std::string text;
         int pieces = 0;
         ASSERT_TRUE(EncodeFileAsBase64(path, [&](const char* data, size_t length) {
@@ -97,7 +97,7 @@ TEST_F(PictureTableTest, FileIsStreamedAsBase64)
 TEST_F(PictureTableTest, StreamingFailuresAreReported)
 {
     EXPECT_FALSE(EncodeFileAsBase64(temp_.File(L"missing.bin"), [](const char*, size_t) { return true; }));
-    WriteBytes(temp_.File(L"a.bin"), MakeBytes(1, 10));
+    EXPECT_TRUE(WriteFileBytes(temp_.File(L"a.bin"), MakeBytes(1, 10)));
     EXPECT_FALSE(EncodeFileAsBase64(temp_.File(L"a.bin"), [](const char*, size_t) { return false; }));
 }
 

@@ -15,7 +15,7 @@ TEST_F(PreviewBitmapTest, PictureBecomesATopDown32BitSection)
 {
     ASSERT_TRUE(images_->IsLibraryLoaded()) << "VIZuduvaDor.dll beside the test program";
     const std::wstring path = temp_.File(L"\x0416-preview.bmp");   // outside the ANSI code page
-    WriteBytes(path, MakeBmp(13, 7));
+    EXPECT_TRUE(WriteFileBytes(path, MakePatternBmp(13, 7)));
     HBITMAP bitmap = LoadPreviewBitmap(path, images_->GetLibrary());
     ASSERT_NE(nullptr, bitmap);
     DIBSECTION section{};
@@ -39,10 +39,10 @@ TEST_F(PreviewBitmapTest, NoLibraryOrNoPictureGivesNull)
 {
     RasterLibrary unloaded;
     const std::wstring path = temp_.File(L"p.bmp");
-    WriteBytes(path, MakeBmp(4, 4));
+    EXPECT_TRUE(WriteFileBytes(path, MakePatternBmp(4, 4)));
     EXPECT_EQ(nullptr, LoadPreviewBitmap(path, unloaded));
     // This program carries no placeholder picture, so an unreadable file gives nothing.
-    WriteBytes(temp_.File(L"bad.bmp"), "not a picture");
+    EXPECT_TRUE(WriteFileBytes(temp_.File(L"bad.bmp"), "not a picture"));
     EXPECT_EQ(nullptr, LoadPreviewBitmap(temp_.File(L"bad.bmp"), images_->GetLibrary()));
     EXPECT_EQ(nullptr, LoadPreviewBitmap(temp_.File(L"missing.bmp"), images_->GetLibrary()));
 }

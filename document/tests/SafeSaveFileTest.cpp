@@ -34,16 +34,16 @@ protected:
 TEST_F(SafeSaveFileTest, CommitReplacesTheTargetInOneStep)
 {
     const std::wstring target = temp_.File(L"\x65e5\x672c Trip.kvd");
-    WriteBytes(target, "old content");
+    EXPECT_TRUE(WriteFileBytes(target, "old content"));
     {
         CSafeSaveFile save(target);
         ASSERT_FALSE(save.GetTemporaryPath().empty());
         EXPECT_EQ(temp_.Path() + L"\\", save.GetTemporaryPath().substr(0, temp_.Path().size() + 1));
-        WriteBytes(save.GetTemporaryPath(), "new content");
-        EXPECT_EQ("old content", ReadBytes(target));
+        EXPECT_TRUE(WriteFileBytes(save.GetTemporaryPath(), "new content"));
+        EXPECT_EQ("old content", ReadFileBytes(target));
         ASSERT_TRUE(save.Commit());
     }
-    EXPECT_EQ("new content", ReadBytes(target));
+    EXPECT_EQ("new content", ReadFileBytes(target));
     EXPECT_EQ(0, StrayFiles({L"\x65e5\x672c Trip.kvd"}));
 }
 
@@ -51,30 +51,30 @@ TEST_F(SafeSaveFileTest, NewFileIsCreated)
 {
     const std::wstring target = temp_.File(L"new.kvd");
     CSafeSaveFile save(target);
-    WriteBytes(save.GetTemporaryPath(), "content");
+    EXPECT_TRUE(WriteFileBytes(save.GetTemporaryPath(), "content"));
     ASSERT_TRUE(save.Commit());
-    EXPECT_EQ("content", ReadBytes(target));
+    EXPECT_EQ("content", ReadFileBytes(target));
 }
 
 TEST_F(SafeSaveFileTest, AbandonedOrFailedSavesLeaveTheOldFile)
 {
     const std::wstring target = temp_.File(L"doc.kvd");
-    WriteBytes(target, "old content");
+    EXPECT_TRUE(WriteFileBytes(target, "old content"));
     {
         CSafeSaveFile save(target);
-        WriteBytes(save.GetTemporaryPath(), "half wri");
+        EXPECT_TRUE(WriteFileBytes(save.GetTemporaryPath(), "half wri"));
     }   // never committed: a write failed
-    EXPECT_EQ("old content", ReadBytes(target));
+    EXPECT_EQ("old content", ReadFileBytes(target));
     EXPECT_EQ(0, StrayFiles({L"doc.kvd"}));
 
     SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
     {
         CSafeSaveFile save(target);
-        WriteBytes(save.GetTemporaryPath(), "new content");
+        EXPECT_TRUE(WriteFileBytes(save.GetTemporaryPath(), "new content"));
         EXPECT_FALSE(save.Commit());
     }
     SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ("old content", ReadBytes(target));
+    EXPECT_EQ("old content", ReadFileBytes(target));
     EXPECT_EQ(0, StrayFiles({L"doc.kvd"}));
 }
 
@@ -83,7 +83,7 @@ TEST_F(SafeSaveFileTest, TargetsThatCannotBeWrittenFail)
     const std::wstring folderTarget = temp_.File(L"folder.kvd");
     CreateDirectoryW(folderTarget.c_str(), nullptr);
     const std::wstring blocker = temp_.File(L"blocker");
-    WriteBytes(blocker, "a file where a folder should be");
+    EXPECT_TRUE(WriteFileBytes(blocker, "a file where a folder should be"));
     const std::wstring cases[] = {
         folderTarget,                         // a folder in the file's place
         blocker + L"\\doc.kvd",               // a file in the folder's place
@@ -93,8 +93,9 @@ TEST_F(SafeSaveFileTest, TargetsThatCannotBeWrittenFail)
     for (const std::wstring& target : cases) {
         SCOPED_TRACE(std::string(target.begin(), target.end()));
         CSafeSaveFile save(target);
-        if (!save.GetTemporaryPath().empty())
-            WriteBytes(save.GetTemporaryPath(), "x");
+        if (!save.GetTemporaryPath().empty()) {
+            EXPECT_TRUE(WriteFileBytes(save.GetTemporaryPath(), "x"));
+        }
         EXPECT_FALSE(save.Commit());
     }
     EXPECT_EQ(0, StrayFiles({L"blocker"}));

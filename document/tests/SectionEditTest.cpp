@@ -2,7 +2,7 @@
 // removing, renaming, expanding and the sections' own templates, each with
 // the notifications of the operation, its undo and its redo.
 
-#include "NotificationLog.h"
+#include "SectionCommandFixture.h"
 
 #include "document/Commands.h"
 #include "document/StringTable.h"
@@ -18,26 +18,7 @@ namespace {
 
 using Log = std::vector<std::wstring>;
 
-class SectionEditTest : public ::testing::Test {
-protected:
-    void Build(const std::wstring& outline)
-    {
-        BuildOutline(commander, root, outline);
-        document.TakeLog();
-    }
-    CQVRefPtr<CKavSection> Find(const wchar_t* title) { return FindTitled(root, title); }
-    std::wstring Tree() const { return Outline(*root); }
-    KavUndoHistory& History() { return document.GetUndoHistory(); }
-    std::wstring NewestStepName()
-    {
-        const int index = History().GetCurrentIndex();
-        return index < 0 ? L"" : KavLoadString(static_cast<UINT>(History().GetGroup(index)->GetName()));
-    }
-
-    LoggingDocument document;
-    CKavCommander& commander = document.GetCommander();
-    CQVRefPtr<CKavSection> root = document.GetRoot();
-};
+class SectionEditTest : public SectionCommandFixture {};
 
 struct TitleCase {
     const wchar_t* given;

@@ -1,7 +1,7 @@
 // The commander's moves within the section tree: which notifications each
 // move, undo and redo sends, the undo step it records, and its refusals.
 
-#include "NotificationLog.h"
+#include "SectionCommandFixture.h"
 
 #include "document/StringTable.h"
 
@@ -14,27 +14,7 @@ namespace {
 
 using Log = std::vector<std::wstring>;
 
-class SectionMoveTest : public ::testing::Test {
-protected:
-    void Build(const std::wstring& outline)
-    {
-        BuildOutline(commander, root, outline);
-        document.TakeLog();
-    }
-    CQVRefPtr<CKavSection> Find(const wchar_t* title) { return FindTitled(root, title); }
-    std::wstring Tree() const { return Outline(*root); }
-    KavUndoHistory& History() { return document.GetUndoHistory(); }
-    // The name of the newest step as the Undo item shows it.
-    std::wstring UndoName()
-    {
-        const int index = History().GetCurrentIndex();
-        return index < 0 ? L"" : KavLoadString(static_cast<UINT>(History().GetGroup(index)->GetName()));
-    }
-
-    LoggingDocument document;
-    CKavCommander& commander = document.GetCommander();
-    CQVRefPtr<CKavSection> root = document.GetRoot();
-};
+class SectionMoveTest : public SectionCommandFixture {};
 
 enum class Move { Left, Right, Up, Down };
 
@@ -235,7 +215,7 @@ TEST_F(SectionMoveTest, UndoTextNamesTheMove)
     std::wstring text;
     History().GetUndoText(text);
     EXPECT_EQ(L"&Undo Move Section Up\tCtrl+Z", text);
-    EXPECT_EQ(L"Move Section Up", UndoName());
+    EXPECT_EQ(L"Move Section Up", NewestStepName());
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(TemplateFile, PageTemplateWritesKindsInOrder)
                            "\t\t</LeafRectArrayItem>\n"
                            "\t</LeafRectArray>\n"
                            "</LeafTemplate>\n";
-    EXPECT_EQ(ReadBytes(folder.File(L"pages.kvl")), WithCrLf(expected));
+    EXPECT_EQ(ReadFileBytes(folder.File(L"pages.kvl")), WithCrLf(expected));
 
     CKavPageTemplate read;
     ASSERT_TRUE(ReadTemplate(folder.File(L"pages.kvl"), read));
@@ -81,7 +81,7 @@ TEST(TemplateFile, TitlePageTemplateKeepsEachKind)
     serializer.SetDataFolder(folder.Path() + L"\\");
     title.SetFileName(L"classic.kvt");
     ASSERT_TRUE(serializer.SaveTitleTemplate(&title));
-    std::string bytes = ReadBytes(folder.File(L"classic.kvt"));
+    std::string bytes = ReadFileBytes(folder.File(L"classic.kvt"));
     EXPECT_EQ(bytes.find("<TitleTemplate Title='Classic &#xE9;'>"), 43u);
     EXPECT_NE(bytes.find("<TitleRectArray Type='4'>"), std::string::npos);
     EXPECT_LT(bytes.find("Type='5'"), bytes.find("Type='9'"));
@@ -98,7 +98,7 @@ TEST(TemplateFile, EmptyTemplateHasNeitherTitleNorArrays)
     CKavPageTemplate empty;
     CKavXmlSerializer serializer;
     ASSERT_TRUE(serializer.WriteTemplateFile(&empty, folder.File(L"empty.kvl").c_str()));
-    EXPECT_EQ(ReadBytes(folder.File(L"empty.kvl")),
+    EXPECT_EQ(ReadFileBytes(folder.File(L"empty.kvl")),
               WithCrLf("<?xml version='1.0' encoding='utf-8' ?>\n\n<LeafTemplate>\n</LeafTemplate>\n"));
     CKavPageTemplate read;
     read.SetTitle(L"kept");
@@ -129,7 +129,7 @@ TEST(TemplateFile, DamagedTemplatesFailOrWarn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        WriteBytes(folder.File(L"t.kvl"), c.bytes);
+        WriteFileBytes(folder.File(L"t.kvl"), c.bytes);
         CKavTitlePageTemplate read;
         EXPECT_EQ(ReadTemplate(folder.File(L"t.kvl"), read), c.loads);
         EXPECT_EQ(read.GetRects(2) ? read.GetRects(2)->size() : 0u, c.rects);

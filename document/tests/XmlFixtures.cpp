@@ -6,37 +6,9 @@
 
 std::wstring CopyFixture(const TempFolder& folder, const std::wstring& name)
 {
-    wchar_t exe[MAX_PATH];
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring source = exe;
-    source.resize(source.find_last_of(L'\\') + 1);
-    source += L"data\\" + name;
     std::wstring target = folder.File(name);
-    CopyFileW(source.c_str(), target.c_str(), FALSE);
+    CopyFileW(FixturePath(name).c_str(), target.c_str(), FALSE);
     return target;
-}
-
-std::string ReadFileBytes(const std::wstring& path)
-{
-    std::string bytes;
-    FILE* f = _wfopen(path.c_str(), L"rb");
-    if (!f)
-        return bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    fclose(f);
-    return bytes;
-}
-
-void WriteFileBytes(const std::wstring& path, const std::string& bytes)
-{
-    FILE* f = _wfopen(path.c_str(), L"wb");
-    if (!f)
-        return;
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
 }
 
 bool TestTags::BuildTagTable()

@@ -3,6 +3,7 @@
 // Doc (root) > Section > Title, Note. Its handlers record what they see.
 
 #include "TempFolder.h"
+#include "TestFiles.h"
 #include "document/NewXmlArch.h"
 #include "document/TagTable.h"
 
@@ -12,8 +13,6 @@
 
 // Copies data\name (beside the test program) into the folder; answers the copy's path.
 std::wstring CopyFixture(const TempFolder& folder, const std::wstring& name);
-std::string ReadFileBytes(const std::wstring& path);
-void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
 class TestTags : public CTagTable {
 public:

@@ -26,7 +26,7 @@ protected:
     std::wstring WriteDocument(const std::string& text, const std::wstring& name = L"doc.kvd")
     {
         const std::wstring path = temp_.File(name);
-        WriteBytes(path, text);
+        EXPECT_TRUE(WriteFileBytes(path, text));
         return path;
     }
     std::vector<KavImagePair> ReadAllImages(const std::wstring& path)

@@ -1,5 +1,7 @@
 #include "ReportFixtures.h"
 
+#include "GoldenFile.h"
+
 #include "report/PageDump.h"
 
 #include <cstdio>
@@ -69,18 +71,7 @@ void ReportTreeTest::Paginate(const CQVRefPtr<CKavSection>& root, const SectionP
 
 void ReportTreeTest::ExpectGolden(const char* name)
 {
-    const std::string dump = DumpPages(pages);
-    const std::string path = std::string(REPORT_TEST_DATA_DIR) + "/" + name + ".txt";
-    const char* update = std::getenv("QUILLET_UPDATE_GOLDEN");
-    if (update && *update == '1') {
-        std::ofstream(path, std::ios::binary) << dump;
-        return;
-    }
-    std::ifstream file(path, std::ios::binary);
-    ASSERT_TRUE(file.good()) << "no golden dump " << path << "; run with QUILLET_UPDATE_GOLDEN=1 and review it";
-    std::stringstream golden;
-    golden << file.rdbuf();
-    EXPECT_EQ(golden.str(), dump) << "page dump differs from " << path;
+    ExpectMatchesGolden(std::string(REPORT_TEST_DATA_DIR) + "/" + name + ".txt", DumpPages(pages), "page dump");
 }
 
 std::wstring Words(int count)

@@ -1,4 +1,5 @@
 // A note flowed through the text frames of picture pages and over overflow pages.
+#include "ReportFixtures.h"
 #include "TextLayoutFixtures.h"
 
 #include "report/TextExportManager.h"
@@ -12,19 +13,6 @@ namespace {
 
 constexpr double kA4Width = 2100;
 constexpr double kA4Height = 2970;
-
-// Words of five letters: with the fixed measurer every character is 10 wide
-// and every line 40 high.
-std::wstring Words(int count)
-{
-    std::wstring text;
-    for (int i = 0; i < count; ++i) {
-        text += static_cast<wchar_t>(L'a' + i % 26);
-        text += L"bcde";
-        text += i % 37 == 36 ? L'\n' : L' ';
-    }
-    return text;
-}
 
 struct Flow {
     FixedMeasurer measurer;

@@ -1,5 +1,7 @@
 #include "HtmlFixtures.h"
 
+#include "GoldenFile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -59,20 +61,6 @@ std::vector<std::wstring> ListFiles(const std::wstring& folder)
     Collect(folder, L"", files);
     std::sort(files.begin(), files.end());
     return files;
-}
-
-std::string ReadFileBytes(const std::wstring& path)
-{
-    std::string bytes;
-    FILE* file = _wfopen(path.c_str(), L"rb");
-    if (!file)
-        return bytes;
-    char buffer[65536];
-    size_t read;
-    while ((read = fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, read);
-    fclose(file);
-    return bytes;
 }
 
 std::vector<std::string> FindBrokenLinks(const std::wstring& folder)
@@ -205,16 +193,5 @@ std::string HtmlExportTest::DumpFileSet() const
 
 void HtmlExportTest::ExpectGolden(const char* name) const
 {
-    const std::string dump = DumpFileSet();
-    const std::string path = std::string(HTML_TEST_DATA_DIR) + "/" + name + ".txt";
-    const char* update = std::getenv("QUILLET_UPDATE_GOLDEN");
-    if (update && *update == '1') {
-        std::ofstream(path, std::ios::binary) << dump;
-        return;
-    }
-    std::ifstream file(path, std::ios::binary);
-    ASSERT_TRUE(file.good()) << "no golden dump " << path << "; run with QUILLET_UPDATE_GOLDEN=1 and review it";
-    std::stringstream golden;
-    golden << file.rdbuf();
-    EXPECT_EQ(golden.str(), dump) << "file set differs from " << path;
+    ExpectMatchesGolden(std::string(HTML_TEST_DATA_DIR) + "/" + name + ".txt", DumpFileSet(), "file set");
 }

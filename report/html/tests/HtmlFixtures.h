@@ -4,6 +4,7 @@
 // and a check that every link of it resolves.
 
 #include "TempFolder.h"
+#include "TestFiles.h"
 
 #include "base/ImageManager.h"
 #include "document/DocProperties.h"
@@ -49,7 +50,6 @@ protected:
 
 // Relative paths of every file under folder, sorted, with "/" separators.
 std::vector<std::wstring> ListFiles(const std::wstring& folder);
-std::string ReadFileBytes(const std::wstring& path);
 // The href and src values of the HTML files under folder that do not name a
 // file of the set ("file: value" each).
 std::vector<std::string> FindBrokenLinks(const std::wstring& folder);

@@ -8,6 +8,9 @@
 #include "base/ImageManager.h"
 #include "base/RasterImage.h"
 
+#include "TestFiles.h"
+#include "TestPictures.h"
+
 #include <windows.h>
 #include <psapi.h>
 
@@ -19,30 +22,18 @@
 
 namespace {
 
-// A 24-bit BMP of noise: JPEG keeps it large, as a photograph would be.
+// A 24-bit BMP of noise over a gradient: JPEG keeps it large, as a photograph would be.
 bool WriteNoiseBmp(const std::wstring& path, int width, int height, uint32_t seed)
 {
-    const int stride = (width * 3 + 3) & ~3;
-    std::vector<uint8_t> file(54 + size_t(stride) * height, 0);
-    auto put32 = [&](size_t at, uint32_t v) { memcpy(&file[at], &v, 4); };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, uint32_t(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, uint32_t(width));
-    put32(22, uint32_t(height));
-    file[26] = 1;
-    file[28] = 24;
-    for (size_t i = 54; i < file.size(); ++i) {
+    auto noisy = [&seed](int gradient) {
         seed = seed * 1664525u + 1013904223u;
-        file[i] = uint8_t((seed >> 24) / 2 + ((i / 3) % 256) / 2);
-    }
-    FILE* out = _wfopen(path.c_str(), L"wb");
-    if (!out)
-        return false;
-    const bool ok = fwrite(file.data(), 1, file.size(), out) == file.size();
-    return fclose(out) == 0 && ok;
+        return uint8_t((seed >> 24) / 2 + gradient / 2);
+    };
+    return WriteFileBytes(path, MakeBmp(width, height, [&](int x, int y) {
+                              const int gradient = (x + y * width) % 256;
+                              const uint8_t blue = noisy(gradient), green = noisy(gradient);
+                              return Rgb{noisy(gradient), green, blue};
+                          }));
 }
 
 int Generate(const std::wstring& folder, int count)

@@ -25,15 +25,6 @@
 
 namespace {
 
-std::wstring FixturePath(const wchar_t* name)
-{
-    wchar_t exe[MAX_PATH];
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring path = exe;
-    path.resize(path.find_last_of(L'\\') + 1);
-    return path + L"data\\" + name;
-}
-
 std::string Utf8(const std::wstring& text)
 {
     std::string out(size_t(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), nullptr, 0, nullptr,
@@ -44,13 +35,12 @@ std::string Utf8(const std::wstring& text)
 
 // The folder QUILLET_PDF_DOCUMENT_SAMPLE names (made when missing) with the
 // subfolder, else the test's own temporary folder.
-std::wstring SampleFolder(const TempFolder& temp, const wchar_t* subfolder)
+std::wstring DocumentSampleFolder(const TempFolder& temp, const wchar_t* subfolder)
 {
-    const wchar_t* folder = _wgetenv(L"QUILLET_PDF_DOCUMENT_SAMPLE");
-    if (!folder)
-        return temp.Path();
-    CreateDirectoryW(folder, nullptr);
-    const std::wstring path = std::wstring(folder) + L"\\" + subfolder;
+    const std::wstring folder = SampleFolder(L"QUILLET_PDF_DOCUMENT_SAMPLE", temp);
+    if (folder == temp.Path())
+        return folder;
+    const std::wstring path = folder + L"\\" + subfolder;
     CreateDirectoryW(path.c_str(), nullptr);
     return path;
 }
@@ -61,11 +51,7 @@ protected:
     {
         StartupGdiPlus();
         CKavTemplateManager::Instance().RemoveAll();
-        CreateDirectoryW(temp_.File(L"data").c_str(), nullptr);
-        ImageManagerSetup setup;
-        setup.cacheParentFolder = temp_.Path();
-        setup.dataFolder = temp_.File(L"data");
-        images_ = std::make_unique<CImageManager>(setup);
+        images_ = MakeImageManager(temp_);
     }
     ~DocumentExportTest() override
     {
@@ -109,7 +95,7 @@ TEST_F(DocumentExportTest, TextReportOfAFixtureDocumentLaysOutAndExports)
     for (size_t i = 1; i < pages.size(); ++i)
         EXPECT_EQ(kPageSection, pages[i]->GetKind()) << i;
 
-    const std::wstring path = SampleFolder(temp_, L"text") + L"\\report.pdf";
+    const std::wstring path = DocumentSampleFolder(temp_, L"text") + L"\\report.pdf";
     PdfExporter exporter;
     exporter.SetImageManager(images_.get());
     ASSERT_TRUE(exporter.Export(data, path, nullptr, services));
@@ -129,16 +115,16 @@ TEST_F(DocumentExportTest, TextReportOfAFixtureDocumentLaysOutAndExports)
 TEST_F(DocumentExportTest, PicturesStoredByPathArePlacedInTheirFrames)
 {
     // The pictures are made beside the document, which names them by absolute path.
-    const std::wstring folder = SampleFolder(temp_, L"pictures");
-    WriteSolidBmp(temp_.File(L"red.bmp"), 160, 120, {255, 0, 0});
-    WriteSolidBmp(temp_.File(L"green.bmp"), 120, 160, {0, 160, 0});
+    const std::wstring folder = DocumentSampleFolder(temp_, L"pictures");
+    EXPECT_TRUE(WriteFileBytes(temp_.File(L"red.bmp"), MakeSolidBmp(160, 120, {255, 0, 0})));
+    EXPECT_TRUE(WriteFileBytes(temp_.File(L"green.bmp"), MakeSolidBmp(120, 160, {0, 160, 0})));
     EncodePicture(*images_, temp_.File(L"red.bmp"), folder + L"\\colour.jpg", L"JPG", false);
     EncodePicture(*images_, temp_.File(L"green.bmp"), folder + L"\\green.png", L"PNG", false);
-    std::string text = ReadFile(FixturePath(L"quay.kvd"));
+    std::string text = ReadFileBytes(FixturePath(L"quay.kvd"));
     for (size_t at; (at = text.find("{folder}")) != std::string::npos;)
         text.replace(at, 8, Utf8(folder));
     const std::wstring documentPath = folder + L"\\quay.kvd";
-    WriteFile(documentPath, text);
+    EXPECT_TRUE(WriteFileBytes(documentPath, text));
     ASSERT_NO_FATAL_FAILURE(Load(documentPath));
 
     ReportBuildData data = MakeReportBuildData(document_.GetProperties(), nullptr);
@@ -175,10 +161,10 @@ TEST_F(DocumentExportTest, PicturesStoredByPathArePlacedInTheirFrames)
         }
     }
     EXPECT_EQ(4u, pictures);
-    WriteFile(folder + L"\\probes.txt", probes);
+    EXPECT_TRUE(WriteFileBytes(folder + L"\\probes.txt", probes));
     // The JPEG is passed through; the PNG is re-encoded, by whatever encoding the manager chooses.
-    WriteFile(folder + L"\\images.txt", "1 160 120 rgb jpeg\n1 120 160 rgb *\n2 120 160 rgb *\n3 160 120 rgb jpeg\n");
-    WriteFile(folder + L"\\text.txt", "Quay Slipway Crane\n");
+    EXPECT_TRUE(WriteFileBytes(folder + L"\\images.txt", "1 160 120 rgb jpeg\n1 120 160 rgb *\n2 120 160 rgb *\n3 160 120 rgb jpeg\n"));
+    EXPECT_TRUE(WriteFileBytes(folder + L"\\text.txt", "Quay Slipway Crane\n"));
 }
 
 } // namespace

@@ -48,18 +48,8 @@ protected:
     PdfExporterTest()
     {
         StartupGdiPlus();
-        if (const char* folder = getenv("QUILLET_PDF_EXPORT_SAMPLE")) {
-            std::string narrow = folder;
-            folder_.assign(narrow.begin(), narrow.end());
-            CreateDirectoryW(folder_.c_str(), nullptr);
-        } else {
-            folder_ = temp_.Path();
-        }
-        CreateDirectoryW(temp_.File(L"data").c_str(), nullptr);
-        ImageManagerSetup setup;
-        setup.cacheParentFolder = temp_.Path();
-        setup.dataFolder = temp_.File(L"data");
-        manager_ = std::make_unique<CImageManager>(setup);
+        folder_ = SampleFolder(L"QUILLET_PDF_EXPORT_SAMPLE", temp_);
+        manager_ = MakeImageManager(temp_);
     }
     ~PdfExporterTest() override { ShutdownGdiPlus(); }
 
@@ -72,10 +62,10 @@ protected:
 
 TEST_F(PdfExporterTest, WritesPicturesTextsAndWatermarksOfALaidOutReport)
 {
-    WriteSolidBmp(temp_.File(L"red.bmp"), 160, 120, {255, 0, 0});
+    EXPECT_TRUE(WriteFileBytes(temp_.File(L"red.bmp"), MakeSolidBmp(160, 120, {255, 0, 0})));
     EncodePicture(*manager_, temp_.File(L"red.bmp"), Sample(L"colour.jpg"), L"JPG", false);
-    WriteSolidBmp(Sample(L"blue.bmp"), 100, 100, {0, 0, 255});
-    WriteSolidBmp(Sample(L"wide.bmp"), 200, 100, {255, 0, 255});
+    EXPECT_TRUE(WriteFileBytes(Sample(L"blue.bmp"), MakeSolidBmp(100, 100, {0, 0, 255})));
+    EXPECT_TRUE(WriteFileBytes(Sample(L"wide.bmp"), MakeSolidBmp(200, 100, {255, 0, 255})));
     const uint32_t red = manager_->AddImageFile(Sample(L"colour.jpg"));
     const uint32_t blue = manager_->AddImageFile(Sample(L"blue.bmp"));
     const uint32_t wide = manager_->AddImageFile(Sample(L"wide.bmp"));
@@ -113,7 +103,7 @@ TEST_F(PdfExporterTest, WritesPicturesTextsAndWatermarksOfALaidOutReport)
     // The page count after collecting, then a step per content stream, font and image.
     EXPECT_EQ(int(3 + 3 + exporter.GetFontTable().Size() + 3), progress.steps);
 
-    const std::string pdf = ReadFile(path);
+    const std::string pdf = ReadFileBytes(path);
     EXPECT_NE(std::string::npos, pdf.find("/MediaBox [0 0 595 842]"));
     std::string producer = "/Producer <FEFF";
     for (char c : std::string("Meridel (for Win32), PDF export library")) {
@@ -159,10 +149,10 @@ TEST_F(PdfExporterTest, WritesPicturesTextsAndWatermarksOfALaidOutReport)
     probe(2, lower, 160, 120, kFitProportional, 4, "255 0 0");
     probe(2, {}, 144, 72, kFitOwnSize, 8, "0 0 255");
     probe(3, tall, 100, 200, kFitProportional, 4, "255 0 255");
-    WriteFile(Sample(L"probes.txt"), probes);
-    WriteFile(Sample(L"images.txt"),
-              "2 160 120 rgb jpeg\n2 160 120 rgb jpeg\n2 100 100 rgb image\n3 100 200 rgb jpeg\n");
-    WriteFile(Sample(L"text.txt"), "Quarterly report Page 1 Gate, north side\n");
+    EXPECT_TRUE(WriteFileBytes(Sample(L"probes.txt"), probes));
+    EXPECT_TRUE(WriteFileBytes(Sample(L"images.txt"),
+              "2 160 120 rgb jpeg\n2 160 120 rgb jpeg\n2 100 100 rgb image\n3 100 200 rgb jpeg\n"));
+    EXPECT_TRUE(WriteFileBytes(Sample(L"text.txt"), "Quarterly report Page 1 Gate, north side\n"));
 }
 
 TEST_F(PdfExporterTest, TextFrameRunsSitOnTheirBoxesWithTheirFontColourAndUnderline)
@@ -201,7 +191,7 @@ TEST_F(PdfExporterTest, TextFrameRunsSitOnTheirBoxesWithTheirFontColourAndUnderl
     EXPECT_EQ(kPdfFontBold, fonts[1].styleBits);
     EXPECT_EQ((std::vector<uint32_t>{0, 1}), exporter.GetPageRecords()[0].fontIndexes);
 
-    const std::string pdf = ReadFile(path);
+    const std::string pdf = ReadFileBytes(path);
     PdfFileWriter numbers(temp_.File(L"numbers.pdf"));
     numbers.PlanObjectNumbers(1, 0, 2);
     std::string dictionary, stream;
@@ -238,7 +228,7 @@ TEST_F(PdfExporterTest, NoPagesOrAnUnwritableFileGiveFalseAndNoFile)
     // A name outside the ANSI code page is written by its wide path.
     const std::wstring wide = temp_.File(L"\u6C34\u58C1 \u0394.pdf");
     ASSERT_TRUE(exporter.ExportPages(pages, data, wide, nullptr));
-    EXPECT_EQ(0u, ReadFile(wide).find("%PDF-1.3\r\n"));
+    EXPECT_EQ(0u, ReadFileBytes(wide).find("%PDF-1.3\r\n"));
 }
 
 } // namespace

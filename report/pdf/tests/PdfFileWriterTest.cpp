@@ -1,6 +1,7 @@
 #include "report/pdf/PdfFileWriter.h"
 
 #include "TempFolder.h"
+#include "TestFiles.h"
 #include "base/ProgressInterface.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,6 @@
 #include <regex>
 
 namespace {
-
-std::string ReadFile(const std::wstring& path)
-{
-    std::string bytes;
-    if (FILE* file = _wfopen(path.c_str(), L"rb")) {
-        char chunk[65536];
-        size_t got;
-        while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
-            bytes.append(chunk, got);
-        fclose(file);
-    }
-    return bytes;
-}
 
 bool FileExists(const std::wstring& path)
 {
@@ -131,7 +119,7 @@ TEST(PdfFileWriterTest, CrossReferenceEntriesPointAtTheirObjects)
     TempFolder folder;
     std::wstring path = folder.File(L"report.pdf");
     ASSERT_TRUE(WriteSampleReport(path));
-    std::string pdf = ReadFile(path);
+    std::string pdf = ReadFileBytes(path);
     ASSERT_EQ(pdf.rfind("%PDF-1.3\r\n", 0), 0u);
 
     size_t xref = pdf.rfind("\r\nxref\r\n") + 2;
@@ -163,7 +151,7 @@ TEST(PdfFileWriterTest, StreamsAreFlateWithTheirLengthInTheNextObject)
     TempFolder folder;
     std::wstring path = folder.File(L"report.pdf");
     ASSERT_TRUE(WriteSampleReport(path));
-    std::string pdf = ReadFile(path);
+    std::string pdf = ReadFileBytes(path);
     // Content stream of page 0 is object 2n + 5 = 9, its length object 10.
     std::smatch match;
     ASSERT_TRUE(std::regex_search(pdf, match,
@@ -192,7 +180,7 @@ TEST(PdfFileWriterTest, InformationOutlinesAndPagesCarryTheirEntries)
     TempFolder folder;
     std::wstring path = folder.File(L"report.pdf");
     ASSERT_TRUE(WriteSampleReport(path));
-    std::string pdf = ReadFile(path);
+    std::string pdf = ReadFileBytes(path);
     const char* expected[] = {
         "1 0 obj\r\n<<\r\n/Title <FEFF00530069007400650020007200650070006F00720074>\r\n",
         "/Author <FEFF004A00F600720067>\r\n",
@@ -250,7 +238,7 @@ TEST(PdfFileWriterTest, StreamDataSurvivesFlateWhateverItHolds)
         writer.EndStream();
     }
     ASSERT_TRUE(writer.Close());
-    std::string pdf = ReadFile(path);
+    std::string pdf = ReadFileBytes(path);
     for (uint32_t k = 0; k < payloads.size(); ++k) {
         std::string data = StreamData(pdf, 2 * uint32_t(payloads.size()) + 5 + 2 * k);
         if (k == 0) {
@@ -287,7 +275,7 @@ TEST(PdfFileWriterTest, FontsStepTheProgressAndWriteTheirMapAndSubset)
     ASSERT_TRUE(writer.Close());
     EXPECT_EQ(progress.steps, 2);
 
-    std::string pdf = ReadFile(path);
+    std::string pdf = ReadFileBytes(path);
     // Font 0 is objects 9 to 15: the map is stream 12, the subset stream 14.
     std::string packedMap = StreamData(pdf, 12);
     std::vector<Bytef> map(2 * 65536);
@@ -322,7 +310,7 @@ TEST(PdfFileWriterTest, PageResourcesNameEachPictureOnce)
     std::vector<PdfImageRecord> images = {{PdfImageKey(7, 0, false), 0, false}, {PdfImageKey(7, 0, true), 0, true}};
     writer.WritePages({page}, images, PdfFontTable());
     ASSERT_TRUE(writer.Close());
-    std::string pdf = ReadFile(path);
+    std::string pdf = ReadFileBytes(path);
     EXPECT_NE(pdf.find("/MediaBox [0 0 100 201]\r\n"), std::string::npos);
     EXPECT_NE(pdf.find("/XObject\r\n<<\r\n/I56 9 0 R\r\n/I57 11 0 R\r\n>>\r\n/ColorSpace\r\n"), std::string::npos);
 }

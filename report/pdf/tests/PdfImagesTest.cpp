@@ -83,18 +83,8 @@ protected:
     PdfImages()
     {
         // The sample goes where the outside-tool check looks for it.
-        if (const char* folder = getenv("QUILLET_PDF_IMAGES_SAMPLE")) {
-            std::string narrow = folder;
-            folder_.assign(narrow.begin(), narrow.end());
-            CreateDirectoryW(folder_.c_str(), nullptr);
-        } else {
-            folder_ = temp_.Path();
-        }
-        CreateDirectoryW(temp_.File(L"data").c_str(), nullptr);
-        ImageManagerSetup setup;
-        setup.cacheParentFolder = temp_.Path();
-        setup.dataFolder = temp_.File(L"data");
-        manager_ = std::make_unique<CImageManager>(setup);
+        folder_ = SampleFolder(L"QUILLET_PDF_IMAGES_SAMPLE", temp_);
+        manager_ = MakeImageManager(temp_);
     }
 
     std::wstring Sample(const wchar_t* name) const { return folder_ + L"\\" + name; }
@@ -106,16 +96,16 @@ protected:
 
     void MakePictures()
     {
-        WriteSolidBmp(temp_.File(L"red.bmp"), 160, 120, {255, 0, 0});
-        WriteSolidBmp(temp_.File(L"green.bmp"), 120, 120, {0, 255, 0});
-        WriteSolidBmp(temp_.File(L"yellow.bmp"), 160, 120, {255, 255, 0});
+        EXPECT_TRUE(WriteFileBytes(temp_.File(L"red.bmp"), MakeSolidBmp(160, 120, {255, 0, 0})));
+        EXPECT_TRUE(WriteFileBytes(temp_.File(L"green.bmp"), MakeSolidBmp(120, 120, {0, 255, 0})));
+        EXPECT_TRUE(WriteFileBytes(temp_.File(L"yellow.bmp"), MakeSolidBmp(160, 120, {255, 255, 0})));
         Encode(temp_.File(L"red.bmp"), Sample(L"colour.jpg"), L"JPG", false);
         Encode(temp_.File(L"green.bmp"), Sample(L"pattern.png"), L"PNG", false);
         Encode(temp_.File(L"yellow.bmp"), Sample(L"gray.jpg"), L"JPG", true);
-        WriteSolidBmp(Sample(L"small.bmp"), 100, 100, {0, 0, 255});
-        WriteSolidBmp(Sample(L"wide.bmp"), 200, 100, {255, 0, 255});
-        WriteSolidBmp(Sample(L"big.bmp"), 200, 200, {0, 255, 255});
-        WriteFile(Sample(L"cmyk.jpg"), FourComponentJpeg());
+        EXPECT_TRUE(WriteFileBytes(Sample(L"small.bmp"), MakeSolidBmp(100, 100, {0, 0, 255})));
+        EXPECT_TRUE(WriteFileBytes(Sample(L"wide.bmp"), MakeSolidBmp(200, 100, {255, 0, 255})));
+        EXPECT_TRUE(WriteFileBytes(Sample(L"big.bmp"), MakeSolidBmp(200, 200, {0, 255, 255})));
+        EXPECT_TRUE(WriteFileBytes(Sample(L"cmyk.jpg"), FourComponentJpeg()));
     }
 
     TempFolder temp_;
@@ -201,7 +191,7 @@ TEST_F(PdfImages, SampleReportEmbedsEveryPictureVariantOnce)
     }
     EXPECT_EQ(9, progress.steps);
 
-    const std::string pdf = ReadFile(path);
+    const std::string pdf = ReadFileBytes(path);
     PdfFileWriter numbers(temp_.File(L"numbers.pdf"));
     numbers.PlanObjectNumbers(uint32_t(pages.size()), uint32_t(images.size()), uint32_t(fonts.Size()));
     for (size_t i = 0; i < std::size(kPictures); ++i) {
@@ -217,7 +207,7 @@ TEST_F(PdfImages, SampleReportEmbedsEveryPictureVariantOnce)
             EXPECT_NE(std::string::npos, dictionary.find("/Width " + std::to_string(p.width) + "\r\n")) << i;
             EXPECT_NE(std::string::npos, dictionary.find("/Height " + std::to_string(p.height) + "\r\n")) << i;
         }
-        const std::string source = ReadFile(Sample(p.file));
+        const std::string source = ReadFileBytes(Sample(p.file));
         EXPECT_EQ(p.passedThrough, data == source) << i;
         if (std::string(p.filter ? p.filter : "") == "/FlateDecode") {
             std::string pixels(size_t(p.width) * p.height * 3, '\0');
@@ -262,17 +252,17 @@ TEST_F(PdfImages, SampleReportEmbedsEveryPictureVariantOnce)
             probes += line;
         }
     }
-    WriteFile(Sample(L"images.txt"), expectedImages);
-    WriteFile(Sample(L"probes.txt"), probes);
+    EXPECT_TRUE(WriteFileBytes(Sample(L"images.txt"), expectedImages));
+    EXPECT_TRUE(WriteFileBytes(Sample(L"probes.txt"), probes));
     std::string text;
     for (wchar_t c : std::wstring(kParagraph) + L" " + kWatermark)
         text += char(c);
-    WriteFile(Sample(L"text.txt"), text + "\n");
+    EXPECT_TRUE(WriteFileBytes(Sample(L"text.txt"), text + "\n"));
 }
 
 TEST_F(PdfImages, AnImageThatCannotBeReadStillGivesAValidObject)
 {
-    WriteFile(temp_.File(L"damaged.bmp"), "BM not a bitmap");
+    EXPECT_TRUE(WriteFileBytes(temp_.File(L"damaged.bmp"), "BM not a bitmap"));
     const uint32_t damaged = manager_->AddImageFile(temp_.File(L"damaged.bmp"));
     const uint32_t missing = manager_->AddImageFile(temp_.File(L"gone.png"));
     std::vector<PdfImageRecord> images = {{PdfImageKey(damaged, 0, false), 0, false},
@@ -287,7 +277,7 @@ TEST_F(PdfImages, AnImageThatCannotBeReadStillGivesAValidObject)
         writer.WriteTrailer();
         ASSERT_TRUE(writer.Close());
     }
-    const std::string pdf = ReadFile(path);
+    const std::string pdf = ReadFileBytes(path);
     PdfFileWriter numbers(temp_.File(L"numbers.pdf"));
     numbers.PlanObjectNumbers(1, 2, 0);
     for (uint32_t m = 0; m < 2; ++m) {

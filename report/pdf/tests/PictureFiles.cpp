@@ -3,52 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <regex>
 
-std::string ReadFile(const std::wstring& path)
+std::wstring SampleFolder(const wchar_t* variable, const TempFolder& temp)
 {
-    std::string bytes;
-    if (FILE* file = _wfopen(path.c_str(), L"rb")) {
-        char chunk[65536];
-        size_t got;
-        while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
-            bytes.append(chunk, got);
-        fclose(file);
-    }
-    return bytes;
+    const wchar_t* folder = _wgetenv(variable);
+    if (!folder)
+        return temp.Path();
+    CreateDirectoryW(folder, nullptr);
+    return folder;
 }
 
-void WriteFile(const std::wstring& path, const std::string& bytes)
+std::unique_ptr<CImageManager> MakeImageManager(const TempFolder& temp)
 {
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    ASSERT_NE(nullptr, file);
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
-}
-
-void WriteSolidBmp(const std::wstring& path, int width, int height, Rgb colour)
-{
-    const int stride = (width * 3 + 3) & ~3;
-    std::string file(54 + size_t(stride) * height, '\0');
-    auto put32 = [&](size_t at, uint32_t v) { memcpy(&file[at], &v, 4); };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, uint32_t(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, uint32_t(width));
-    put32(22, uint32_t(height));
-    file[26] = 1;
-    file[28] = 24;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            char* p = &file[54 + size_t(y) * stride + size_t(x) * 3];
-            p[0] = char(colour.blue);
-            p[1] = char(colour.green);
-            p[2] = char(colour.red);
-        }
-    WriteFile(path, file);
+    CreateDirectoryW(temp.File(L"data").c_str(), nullptr);
+    ImageManagerSetup setup;
+    setup.cacheParentFolder = temp.Path();
+    setup.dataFolder = temp.File(L"data");
+    return std::make_unique<CImageManager>(setup);
 }
 
 void EncodePicture(CImageManager& manager, const std::wstring& source, const std::wstring& target,
@@ -56,7 +28,7 @@ void EncodePicture(CImageManager& manager, const std::wstring& source, const std
 {
     ImageExportRequest request(0, 0, format, 0, gray);
     ASSERT_TRUE(manager.EncodeImage(manager.AddImageFile(source), &request));
-    WriteFile(target, std::string(reinterpret_cast<const char*>(request.GetBytes()), request.GetSize()));
+    ASSERT_TRUE(WriteFileBytes(target, std::string(reinterpret_cast<const char*>(request.GetBytes()), request.GetSize())));
 }
 
 bool FindObject(const std::string& pdf, uint32_t number, std::string& dictionary, std::string& data)

@@ -1,19 +1,20 @@
 #pragma once
 // Picture files and PDF objects for the writer's tests.
 
+#include "TempFolder.h"
+#include "TestFiles.h"
+#include "TestPictures.h"
 #include "base/ImageManager.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-struct Rgb {
-    uint8_t red, green, blue;
-};
-
-std::string ReadFile(const std::wstring& path);
-void WriteFile(const std::wstring& path, const std::string& bytes);
-// A 24-bit bottom-up BMP of one colour.
-void WriteSolidBmp(const std::wstring& path, int width, int height, Rgb colour);
+// The folder the environment variable names (made when missing), where the
+// outside-tool check looks for the sample; else the test's temporary folder.
+std::wstring SampleFolder(const wchar_t* variable, const TempFolder& temp);
+// An image manager whose cache and data folder live in the temporary folder.
+std::unique_ptr<CImageManager> MakeImageManager(const TempFolder& temp);
 // The picture source encoded by the manager in the format, written to target.
 void EncodePicture(CImageManager& manager, const std::wstring& source, const std::wstring& target,
                    const wchar_t* format, bool gray);

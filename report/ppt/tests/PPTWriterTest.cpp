@@ -250,8 +250,8 @@ TEST(PptPictureLinksTest, SameFileNamesGetNumberedCopies)
     CreateDirectoryW(folder.File(L"b").c_str(), nullptr);
     const std::wstring red = folder.File(L"a\\cat.bmp");
     const std::wstring blue = folder.File(L"b\\CAT.bmp");
-    ASSERT_TRUE(WriteSolidBmp(red, 4, 2, 0xFF0000));
-    ASSERT_TRUE(WriteSolidBmp(blue, 2, 4, 0x0000FF));
+    ASSERT_TRUE(WriteFileBytes(red, MakeSolidBmp(4, 2, {255, 0, 0})));
+    ASSERT_TRUE(WriteFileBytes(blue, MakeSolidBmp(2, 4, {0, 0, 255})));
 
     PptPictureLinks links;
     links.Reset(folder.File(L"Report.ppt"));
@@ -291,8 +291,8 @@ struct SamplePresentation {
         CreateDirectoryW((folder + L"\\red").c_str(), nullptr);
         CreateDirectoryW((folder + L"\\blue").c_str(), nullptr);
         pictures = {folder + L"\\red\\cat.bmp", folder + L"\\blue\\cat.bmp"};
-        WriteSolidBmp(pictures[0], 40, 20, 0xFF0000);
-        WriteSolidBmp(pictures[1], 20, 40, 0x0000FF);
+        WriteFileBytes(pictures[0], MakeSolidBmp(40, 20, {255, 0, 0}));
+        WriteFileBytes(pictures[1], MakeSolidBmp(20, 40, {0, 0, 255}));
         slides.pages.push_back({PictureShape(pictures[0], 40, 20, {0.05, 0.1, 0.45, 0.5}),
                                 PictureShape(pictures[1], 20, 40, {0.55, 0.1, 0.95, 0.6}),
                                 TextShape(L"Pictures", {0.1, 0.75, 0.5, 0.9})});

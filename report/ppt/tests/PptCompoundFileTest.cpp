@@ -161,7 +161,7 @@ TEST_F(PptCompoundFileTest, WritesTheStreamsIntoARealDocfile)
                                              PptCompoundFile::kStreamNames[2]}));
 
     EXPECT_EQ(ReadStream(storage, PptCompoundFile::kStreamNames[PptCompoundFile::kSummaryStream]),
-              ReadFileBytes(TestDataPath(L"summary_information.bin")));
+              ReadFileByteVector(TestDataPath(L"summary_information.bin")));
     const Bytes document = ReadStream(storage, PptCompoundFile::kStreamNames[PptCompoundFile::kDocumentStream]);
     ASSERT_GE(document.size(), 24u);
     // One container over the whole stream, the drawing group just after its atom.

@@ -3,6 +3,8 @@
 // pictures placed by page fractions, written through the writer's shape
 // operations as the report's page objects are.
 
+#include "TestFiles.h"
+#include "TestPictures.h"
 #include "report/ppt/PPTWriter.h"
 
 #include <string>
@@ -27,6 +29,3 @@ public:
     size_t PageCount() const override { return pages.size(); }
     bool WritePageShapes(PPTWriter& writer, size_t page) override;
 };
-
-// A 24-bit BMP file of width x height pixels in one colour (0xRRGGBB).
-bool WriteSolidBmp(const std::wstring& path, int width, int height, uint32_t rgb);

@@ -149,8 +149,8 @@ struct PagePresentation {
         CreateDirectoryW((folder + L"\\blue").c_str(), nullptr);
         imagePaths = {{201, folder + L"\\red\\cat.bmp"}, {202, folder + L"\\blue\\cat.bmp"}};
         imageSizes = {{201, {40, 20}}, {202, {20, 40}}};
-        WriteSolidBmp(imagePaths[201], 40, 20, 0xFF0000);
-        WriteSolidBmp(imagePaths[202], 20, 40, 0x0000FF);
+        WriteFileBytes(imagePaths[201], MakeSolidBmp(40, 20, {255, 0, 0}));
+        WriteFileBytes(imagePaths[202], MakeSolidBmp(20, 40, {0, 0, 255}));
         auto pictures = std::make_unique<KavPageExport>(kPageSection, L"Pictures", section);
         KavObjExport& red = pictures->AddObject(
             std::make_unique<KavObjExport>(201, DoubleRect{0.05, 0.1, 0.45, 0.5}, 0, false));

@@ -28,7 +28,7 @@ TEST(PptPropertyStorage, SummaryStreamMatchesItsGolden)
     EXPECT_TRUE(WritePptSummaryInformation(writer));
     const Bytes written = StreamBytes(stream.get());
     EXPECT_EQ(written.size(), 228u);
-    EXPECT_EQ(written, ReadFileBytes(TestDataPath(L"summary_information.bin")));
+    EXPECT_EQ(written, ReadFileByteVector(TestDataPath(L"summary_information.bin")));
 }
 
 TEST(PptPropertyStorage, SectionsAreWrittenWithPaddedValuesAndPatchedSize)

@@ -34,10 +34,10 @@ std::vector<uint8_t> StreamBytes(IStream* stream)
     return bytes;
 }
 
-std::vector<uint8_t> ReadFileBytes(const std::wstring& path)
+std::vector<uint8_t> ReadFileByteVector(const std::wstring& path)
 {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = ReadFileBytes(path);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 std::wstring TestDataPath(const wchar_t* name)

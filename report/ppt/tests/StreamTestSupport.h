@@ -2,6 +2,8 @@
 // Streams for the writer's tests: a memory stream and its bytes, and a
 // stream that fails on demand.
 
+#include "TestFiles.h"
+
 #include <objidl.h>
 
 #include <cstdint>
@@ -23,7 +25,7 @@ private:
 
 // All bytes of a stream; its position is kept.
 std::vector<uint8_t> StreamBytes(IStream* stream);
-std::vector<uint8_t> ReadFileBytes(const std::wstring& path);
+std::vector<uint8_t> ReadFileByteVector(const std::wstring& path);
 std::wstring TestDataPath(const wchar_t* name);
 
 // A memory stream whose writes fail once writeBudget bytes are used up
