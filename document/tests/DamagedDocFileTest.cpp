@@ -143,7 +143,7 @@ TEST(DamagedDocFile, FailedLoadIntoFilledDocumentLeavesNewDocument)
         TempFolder folder;
         LiveObjectCheck live;
         if (!c.bytes.empty())
-            WriteBytes(folder.File(L"damaged.kvd"), c.bytes);
+            ASSERT_TRUE(WriteFileBytes(folder.File(L"damaged.kvd"), c.bytes));
         const int liveBefore = CKavObject::GetLiveCount();
         CKavBaseDocument document;
         BuildSampleDocument(document);
