@@ -142,8 +142,9 @@ TEST(DamagedDocFile, FailedLoadIntoFilledDocumentLeavesNewDocument)
         TemplateManagerScope templates;
         TempFolder folder;
         LiveObjectCheck live;
-        if (!c.bytes.empty())
+        if (!c.bytes.empty()) {
             ASSERT_TRUE(WriteFileBytes(folder.File(L"damaged.kvd"), c.bytes));
+        }
         const int liveBefore = CKavObject::GetLiveCount();
         CKavBaseDocument document;
         BuildSampleDocument(document);
