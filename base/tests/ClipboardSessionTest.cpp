@@ -1,4 +1,5 @@
 #include "base/ClipboardSession.h"
+#include "ClipboardFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,22 +9,8 @@
 
 namespace {
 
-// Every case owns the clipboard through a hidden window of its own and
-// starts from an empty clipboard.
-class ClipboardSessionTest : public ::testing::Test {
+class ClipboardSessionTest : public ClipboardFixture {
 protected:
-    void SetUp() override
-    {
-        window_ = CreateWindowExW(0, L"STATIC", L"clipboard test", 0, 0, 0, 10, 10, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-        ASSERT_NE(nullptr, window_);
-        ClipboardSession session;
-        ASSERT_TRUE(session.Open(window_));
-        ASSERT_TRUE(session.Empty());
-        ASSERT_TRUE(session.Close());
-    }
-    void TearDown() override { DestroyWindow(window_); }
-
     // Puts raw bytes as the only data of a format.
     void Put(UINT format, const void* bytes, size_t size)
     {
@@ -33,8 +20,6 @@ protected:
         ASSERT_TRUE(session.SetData(format, bytes, size));
         ASSERT_TRUE(session.Close());
     }
-
-    HWND window_ = nullptr;
 };
 
 TEST_F(ClipboardSessionTest, UnicodeTextRoundTrip)

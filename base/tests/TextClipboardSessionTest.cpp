@@ -1,4 +1,5 @@
 #include "base/ClipboardSession.h"
+#include "ClipboardFixture.h"
 #include "base/TextClipboard.h"
 #include "RichTextSamples.h"
 
@@ -11,22 +12,8 @@ namespace {
 const QVColor kBlack = QVColor::FromRgb(0, 0, 0);
 const QVColor kGreen = QVColor::FromRgb(0, 128, 0);
 
-// Every case owns the clipboard through a hidden window of its own and
-// starts from an empty clipboard.
-class TextClipboardSessionTest : public ::testing::Test {
+class TextClipboardSessionTest : public ClipboardFixture {
 protected:
-    void SetUp() override
-    {
-        window_ = CreateWindowExW(0, L"STATIC", L"rich text clipboard test", 0, 0, 0, 10, 10, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-        ASSERT_NE(nullptr, window_);
-        ClipboardSession session;
-        ASSERT_TRUE(session.Open(window_));
-        ASSERT_TRUE(session.Empty());
-        ASSERT_TRUE(session.Close());
-    }
-    void TearDown() override { DestroyWindow(window_); }
-
     // Copies [start, end) in all three forms, as the editor does.
     void CopyAll(NoteText& text, int start, int end)
     {
@@ -38,8 +25,6 @@ protected:
         EXPECT_TRUE(CopyTextAsAnsi(session, text, start, end));
         ASSERT_TRUE(session.Close());
     }
-
-    HWND window_ = nullptr;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The whole export over pages built in code, with pictures of the real
 // raster library; the file also goes to the outside-tool check.
 #include "PictureFiles.h"
+#include "CountingProgress.h"
 
 #include "report/pdf/PdfExporter.h"
 
@@ -22,15 +23,6 @@
 #include <regex>
 
 namespace {
-
-class CountingProgress : public CQVProgressInterface {
-public:
-    void StepIt() override { ++steps; }
-    int GetPos() override { return steps; }
-    void SetPos(int position) override { steps = position; }
-    int GetUpperLimit() override { return 1000; }
-    int steps = 0;
-};
 
 std::string Inflate(const std::string& data)
 {
@@ -89,7 +81,7 @@ TEST_F(PdfExporterTest, WritesPicturesTextsAndWatermarksOfALaidOutReport)
     const std::wstring path = Sample(L"report.pdf");
     PdfExporter exporter;
     exporter.SetImageManager(manager_.get());
-    CountingProgress progress;
+    CountingProgress progress(1000);
     ASSERT_TRUE(exporter.ExportPages(pages, data, path, &progress));
 
     // Three pages, fonts, three picture variants: the red JPEG is one object for two uses.

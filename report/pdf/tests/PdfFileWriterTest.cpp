@@ -1,4 +1,5 @@
 #include "report/pdf/PdfFileWriter.h"
+#include "CountingProgress.h"
 
 #include "TempFolder.h"
 #include "TestFiles.h"
@@ -252,15 +253,6 @@ TEST(PdfFileWriterTest, StreamDataSurvivesFlateWhateverItHolds)
     }
 }
 
-class CountingProgress : public CQVProgressInterface {
-public:
-    void StepIt() override { ++steps; }
-    int GetPos() override { return steps; }
-    void SetPos(int position) override { steps = position; }
-    int GetUpperLimit() override { return 100; }
-    int steps = 0;
-};
-
 TEST(PdfFileWriterTest, FontsStepTheProgressAndWriteTheirMapAndSubset)
 {
     PdfFontTable fonts;
@@ -270,7 +262,7 @@ TEST(PdfFileWriterTest, FontsStepTheProgressAndWriteTheirMapAndSubset)
     std::wstring path = folder.File(L"fonts.pdf");
     PdfFileWriter writer(path);
     writer.PlanObjectNumbers(1, 0, uint32_t(fonts.Size()));
-    CountingProgress progress;
+    CountingProgress progress(100);
     writer.WriteFonts(fonts, &progress);
     ASSERT_TRUE(writer.Close());
     EXPECT_EQ(progress.steps, 2);

@@ -1,6 +1,7 @@
 // Image objects over the real raster library, and a three-page sample report
 // of pictures and text that the outside tools check (check_images.sh).
 #include "PictureFiles.h"
+#include "CountingProgress.h"
 
 #include "report/pdf/PdfContentWriter.h"
 #include "report/pdf/PdfFileWriter.h"
@@ -21,15 +22,6 @@
 #include <regex>
 
 namespace {
-
-class CountingProgress : public CQVProgressInterface {
-public:
-    void StepIt() override { ++steps; }
-    int GetPos() override { return steps; }
-    void SetPos(int position) override { steps = position; }
-    int GetUpperLimit() override { return 1000; }
-    int steps = 0;
-};
 
 // One picture of the sample: where it comes from, how it is shown and what
 // the image object must be.
@@ -158,7 +150,7 @@ TEST_F(PdfImages, SampleReportEmbedsEveryPictureVariantOnce)
     };
 
     const std::wstring path = Sample(L"report.pdf");
-    CountingProgress progress;
+    CountingProgress progress(1000);
     {
         PdfFileWriter writer(path);
         ASSERT_TRUE(writer.IsOpen());

@@ -1,4 +1,5 @@
 #include "report/ppt/PPTWriter.h"
+#include "CountingProgress.h"
 
 #include "base/IndexDecoder.h"
 #include "base/ProgressInterface.h"
@@ -93,15 +94,6 @@ FixtureShape PictureShape(const std::wstring& path, int width, int height, Doubl
     shape.rect = rect;
     return shape;
 }
-
-class CountingProgress : public CQVProgressInterface {
-public:
-    int steps = 0;
-    void StepIt() override { ++steps; }
-    int GetPos() override { return steps; }
-    void SetPos(int position) override { steps = position; }
-    int GetUpperLimit() override { return 100; }
-};
 
 class PPTWriterTest : public ::testing::Test {
 protected:
@@ -378,7 +370,7 @@ TEST_F(PPTWriterTest, OnePagePersistDirectoryAndCurrentUser)
     slides.pages.push_back({TextShape(L"Hello", {0.1, 0.1, 0.5, 0.2})});
     const std::wstring path = folder.File(L"one.ppt");
     PPTWriter writer;
-    CountingProgress progress;
+    CountingProgress progress(100);
     writer.SetProgress(&progress);
     ASSERT_TRUE(writer.Write(path, 2100, 2970, nullptr, slides));
     EXPECT_EQ(3, progress.steps);  // master, the slide, persist directory

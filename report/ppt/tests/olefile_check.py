@@ -6,32 +6,9 @@ import uuid
 
 import olefile
 
-SUMMARY = "\x05DocumentSummaryInformation"
-STREAMS = {"PowerPoint Document", "Current User", SUMMARY}
-PPT97_CLSID = "64818D10-4F9B-11CF-86EA-00AA00B929E8"
+from ppt_records import SUMMARY, check_streams, fail, walk
+
 USER_DEFINED = uuid.UUID("d5cdd505-2e9c-101b-9397-08002b2cf9ae")
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
-def walk(data, start, end, depth=0):
-    """Every container's length must equal the sum of its children."""
-    at = start
-    while at < end:
-        if at + 8 > end:
-            fail("record header cut at %d" % at)
-        version_instance, rtype, length = struct.unpack_from("<HHI", data, at)
-        body = at + 8
-        if body + length > end:
-            fail("record 0x%X at %d runs past its parent (%d > %d)" % (rtype, at, body + length, end))
-        if version_instance & 0xF == 0xF:
-            walk(data, body, body + length, depth + 1)
-        at = body + length
-    if at != end:
-        fail("records end at %d, not %d" % (at, end))
 
 
 def section_properties(data, offset):
@@ -42,11 +19,7 @@ def section_properties(data, offset):
 
 def main(path, golden_path):
     ole = olefile.OleFileIO(path)
-    names = {"/".join(entry) for entry in ole.listdir()}
-    if names != STREAMS:
-        fail("streams %r" % sorted(names))
-    if ole.root.clsid != PPT97_CLSID:
-        fail("root class id %s" % ole.root.clsid)
+    check_streams(ole)
 
     document = ole.openstream("PowerPoint Document").read()
     walk(document, 0, len(document))

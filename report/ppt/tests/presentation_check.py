@@ -8,44 +8,13 @@ import sys
 
 import olefile
 
-SUMMARY = "\x05DocumentSummaryInformation"
-STREAMS = {"PowerPoint Document", "Current User", SUMMARY}
-PPT97_CLSID = "64818D10-4F9B-11CF-86EA-00AA00B929E8"
+from ppt_records import Record, check_streams, fail, walk
 
 DOCUMENT, DOCUMENT_ATOM, END_DOCUMENT = 1000, 1001, 1002
 SLIDE, MAIN_MASTER, ENVIRONMENT, SLIDE_PERSIST = 1006, 1016, 1010, 1011
 SLIDE_SHOW_INFO, DRAWING_GROUP, LIST, FONT_ENTITY = 1025, 1035, 2000, 4023
 SLIDE_LIST, USER_EDIT, CURRENT_USER, PERSIST_DIRECTORY = 4080, 4085, 4086, 6002
 SHAPE_PROPERTIES = 0xF00B
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
-class Record:
-    def __init__(self, data, at):
-        word, self.type, self.length = struct.unpack_from("<HHI", data, at)
-        self.version, self.instance = word & 0xF, word >> 4
-        self.at, self.body, self.end = at, at + 8, at + 8 + self.length
-        self.children = []
-
-
-def walk(data, start, end):
-    """The records between start and end; every container's length must be the sum of its children."""
-    records, at = [], start
-    while at < end:
-        if at + 8 > end:
-            fail("record header cut at %d" % at)
-        record = Record(data, at)
-        if record.end > end:
-            fail("record %d at %d runs past its parent (%d > %d)" % (record.type, at, record.end, end))
-        if record.version == 0xF:
-            record.children = walk(data, record.body, record.end)
-        records.append(record)
-        at = record.end
-    return records
 
 
 def every(records):
@@ -81,11 +50,7 @@ def linked_names(data, records):
 
 def main(path, slide_count):
     ole = olefile.OleFileIO(path)
-    names = {"/".join(entry) for entry in ole.listdir()}
-    if names != STREAMS:
-        fail("streams %r" % sorted(names))
-    if ole.root.clsid != PPT97_CLSID:
-        fail("root class id %s" % ole.root.clsid)
+    check_streams(ole)
 
     data = ole.openstream("PowerPoint Document").read()
     top = walk(data, 0, len(data))
