@@ -190,10 +190,10 @@ IPropertyStorage* OpenPropertySet(const std::wstring& path, REFFMTID fmtid, ISto
 
 PROPSPEC ById(PROPID id)
 {
-    PROPSPEC spec = {};
-    spec.ulKind = PRSPEC_PROPID;
-    spec.propid = id;
-    return spec;
+    PROPSPEC property = {};
+    property.ulKind = PRSPEC_PROPID;
+    property.propid = id;
+    return property;
 }
 
 TEST_F(PptCompoundFileTest, SummaryStreamOpensThroughThePropertySetInterfaces)
