@@ -90,7 +90,7 @@ void DateParts::SetToday()
     weekday = Weekday(year, month, day);
 }
 
-bool FormatOleDate(std::wstring& out, int style, double date)
+bool FormatOleDate(std::wstring& out, int style, double date, unsigned long locale)
 {
     out.clear();
     DateParts parts;
@@ -102,7 +102,7 @@ bool FormatOleDate(std::wstring& out, int style, double date)
     st.wDay = static_cast<WORD>(parts.day);
     st.wDayOfWeek = static_cast<WORD>(parts.weekday);
     wchar_t buffer[200];
-    int n = GetDateFormatW(LOCALE_USER_DEFAULT, style == 0 ? DATE_LONGDATE : DATE_SHORTDATE, &st, nullptr, buffer, 200);
+    int n = GetDateFormatW(locale, style == 0 ? DATE_LONGDATE : DATE_SHORTDATE, &st, nullptr, buffer, 200);
     if (n <= 1)
         return false;
     out.assign(buffer, static_cast<size_t>(n - 1));

@@ -22,7 +22,7 @@ struct DateParts {
     void SetToday();
 };
 
-// The user's default locale's long (style 0) or short (style 1) date of the
-// date part, at most 200 characters. False, with an empty text, when the
-// date cannot be written.
-bool FormatOleDate(std::wstring& out, int style, double date);
+// A locale's long (style 0) or short (style 1) date of the date part, at most
+// 200 characters; the user's default locale (0x0400) unless one is given.
+// False, with an empty text, when the date cannot be written.
+bool FormatOleDate(std::wstring& out, int style, double date, unsigned long locale = 0x0400);

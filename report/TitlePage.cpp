@@ -37,21 +37,14 @@ const std::vector<DoubleRect>& FramesOf(const CKavTemplate& pageTemplate, int32_
 
 std::wstring FormatTitlePageDate(double date, LCID locale)
 {
-    DateParts parts;
-    if (date == 0)
-        parts.SetToday();
-    else if (!parts.FromOleDate(date))
-        return {};
-    SYSTEMTIME st = {};
-    st.wYear = static_cast<WORD>(parts.year);
-    st.wMonth = static_cast<WORD>(parts.month);
-    st.wDay = static_cast<WORD>(parts.day);
-    st.wDayOfWeek = static_cast<WORD>(parts.weekday);
-    wchar_t buffer[200];
-    const int written = GetDateFormatW(locale, DATE_LONGDATE, &st, nullptr, buffer, 200);
-    if (written <= 1)
-        return {};
-    return std::wstring(buffer, static_cast<size_t>(written - 1));
+    if (date == 0) {
+        DateParts today;
+        today.SetToday();
+        date = today.ToOleDate();
+    }
+    std::wstring text;
+    FormatOleDate(text, 0, date, locale);
+    return text;
 }
 
 void AddTitlePage(const ReportBuildData& data, KavPageList& pages)

@@ -49,8 +49,8 @@ void PdfContentWriter::WritePicture(const PdfBox& box, uint32_t key)
     out_.WriteLine("Q");
 }
 
-void PdfContentWriter::WriteTextRun(size_t font, double size, const PdfRgb& color, double x, double y,
-                                    const std::wstring& text, bool underline, double underlineEnd)
+void PdfContentWriter::WriteTextObject(size_t font, double size, const PdfRgb& color, double x, double y,
+                                       const std::wstring& text)
 {
     out_.WriteLine("BT");
     WriteFill(color);
@@ -60,6 +60,12 @@ void PdfContentWriter::WriteTextRun(size_t font, double size, const PdfRgb& colo
     out_.WriteHexUnits(text);
     out_.WriteLine("> Tj");
     out_.WriteLine("ET");
+}
+
+void PdfContentWriter::WriteTextRun(size_t font, double size, const PdfRgb& color, double x, double y,
+                                    const std::wstring& text, bool underline, double underlineEnd)
+{
+    WriteTextObject(font, size, color, x, y, text);
     if (underline) {
         WriteStroke(color);
         WriteLine(x, y, underlineEnd);
@@ -168,14 +174,7 @@ void PdfContentWriter::WriteWatermarkText(const std::wstring& text, const std::v
         y = height_ / 2;
     else if (align & kPdfAlignBottom)
         y = metrics.descent;
-    out_.WriteLine("BT");
-    WriteFill(color);
-    WriteFont(font, size);
-    out_.WriteFormat("%.3f %.3f Td\r\n", x, y);
-    out_.Write("<");
-    out_.WriteHexUnits(text);
-    out_.WriteLine("> Tj");
-    out_.WriteLine("ET");
+    WriteTextObject(font, size, color, x, y, text);
     if (underline) {
         WriteStroke(color);
         WriteLine(x, y - metrics.underlineOffset, x + textWidth);

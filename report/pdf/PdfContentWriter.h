@@ -75,6 +75,8 @@ public:
                             const PdfRgb& color);
 
 private:
+    // One text object: colour, font, position and the string shown.
+    void WriteTextObject(size_t font, double size, const PdfRgb& color, double x, double y, const std::wstring& text);
     void WriteFill(const PdfRgb& color);
     void WriteStroke(const PdfRgb& color);
     void WriteFont(size_t font, double size);

@@ -264,18 +264,25 @@ void PdfExporter::WriteTextFrame(PdfContentWriter& content, const ExportTextData
     }
 }
 
-void PdfExporter::WriteMeasuredText(PdfContentWriter& content, const PdfBox& box, const std::wstring& text,
-                                    const ExportFont& font, const KavTextStyle* style, const PdfPageRecord& record)
+void PdfExporter::MeasureWithFont(const std::wstring& text, const ExportFont& font, std::vector<double>& advances,
+                                  QVFontMetrics& metrics)
 {
     CQVFontData fontData;
     fontData.CreateWithFallback(font.name.c_str(), font.size * pixelScale_, int(font.style));
-    std::vector<double> advances(text.size(), 0.0);
+    advances.assign(text.size(), 0.0);
     if (!text.empty())
         draw_->MeasureText(text.c_str(), int(text.size()), fontData, advances.data(), int(advances.size()));
     for (double& advance : advances)
         advance /= pixelScale_;
-    QVFontMetrics metrics;
     draw_->GetFontMetrics(fontData, &metrics);
+}
+
+void PdfExporter::WriteMeasuredText(PdfContentWriter& content, const PdfBox& box, const std::wstring& text,
+                                    const ExportFont& font, const KavTextStyle* style, const PdfPageRecord& record)
+{
+    std::vector<double> advances;
+    QVFontMetrics metrics;
+    MeasureWithFont(text, font, advances, metrics);
     const PdfRgb color = style ? PdfStyleColor(style->color) : PdfRgb();
     content.WriteWrappedText(box, text, advances, FontIndexOf(record, font.name, font.style), font.size,
                              (font.style & kFontUnderline) != 0, metrics.ascent / pixelScale_, font.alignment, color,
@@ -287,15 +294,9 @@ void PdfExporter::WriteWatermark(PdfContentWriter& content, const ExportWatermar
 {
     const std::wstring text = watermark.GetText();
     const ExportFont font = watermark.GetFont(data_->fontTable);
-    CQVFontData fontData;
-    fontData.CreateWithFallback(font.name.c_str(), font.size * pixelScale_, int(font.style));
-    std::vector<double> advances(text.size(), 0.0);
-    if (!text.empty())
-        draw_->MeasureText(text.c_str(), int(text.size()), fontData, advances.data(), int(advances.size()));
-    for (double& advance : advances)
-        advance /= pixelScale_;
+    std::vector<double> advances;
     QVFontMetrics gdi;
-    draw_->GetFontMetrics(fontData, &gdi);
+    MeasureWithFont(text, font, advances, gdi);
     const PdfFontMetrics metrics{gdi.ascent / pixelScale_, gdi.descent / pixelScale_,
                                  gdi.externalLeading / pixelScale_, (gdi.underlineOffset - gdi.ascent) / pixelScale_};
     const KavTextStyle* style = watermark.GetStyle();

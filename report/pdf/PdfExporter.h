@@ -8,6 +8,7 @@
 #include "PdfFontTable.h"
 #include "PdfPageRecord.h"
 
+#include "base/DrawStyles.h"
 #include "report/KavPageExport.h"
 #include "report/PageBuilder.h"
 #include "report/ReportBuildData.h"
@@ -53,6 +54,9 @@ private:
     void WritePageContents(const KavPageList& pages, CQVProgressInterface* progress);
     void WriteObject(PdfContentWriter& content, const KavObjExport& object, const PdfPageRecord& record);
     void WriteTextFrame(PdfContentWriter& content, const ExportTextData& text, const PdfPageRecord& record);
+    // Character advances in points and the font's metrics in device pixels.
+    void MeasureWithFont(const std::wstring& text, const ExportFont& font, std::vector<double>& advances,
+                         QVFontMetrics& metrics);
     void WriteMeasuredText(PdfContentWriter& content, const PdfBox& box, const std::wstring& text,
                            const ExportFont& font, const KavTextStyle* style, const PdfPageRecord& record);
     void WriteWatermark(PdfContentWriter& content, const ExportWatermarkTextData& watermark,

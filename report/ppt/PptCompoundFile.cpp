@@ -1,5 +1,7 @@
 #include "report/ppt/PptCompoundFile.h"
 
+#include "base/TextEncoding.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -24,12 +26,8 @@ const char* const kStreamErrors[PptCompoundFile::kStreamCount] = {
 
 std::string ToAnsi(const std::wstring& text)
 {
-    const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                      nullptr, nullptr);
-    std::string ansi(n > 0 ? n : 0, '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), ansi.data(), n, nullptr,
-                            nullptr);
+    std::string ansi;
+    WideToAnsi(ansi, text.c_str(), static_cast<int>(text.size()), CP_ACP);
     return ansi;
 }
 

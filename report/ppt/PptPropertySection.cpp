@@ -2,6 +2,8 @@
 
 #include "report/ppt/PptMemoryStream.h"
 
+#include "base/TextEncoding.h"
+
 #include <windows.h>
 
 namespace {
@@ -12,12 +14,8 @@ uint32_t Padded(size_t length)
 
 std::string ToAnsi(const std::wstring& text)
 {
-    const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                      nullptr, nullptr);
-    std::string ansi(n > 0 ? n : 0, '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), ansi.data(), n, nullptr,
-                            nullptr);
+    std::string ansi;
+    WideToAnsi(ansi, text.c_str(), static_cast<int>(text.size()), CP_ACP);
     return ansi;
 }
 }
