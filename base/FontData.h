@@ -1,6 +1,6 @@
 #pragma once
-// A GDI+ font with the family it was made from; the base of the text engine's
-// font object.
+// A GDI+ font with the family it was made from, and the font object that the
+// drawing interface takes.
 
 #include "base/GdiPlus.h"
 
@@ -34,4 +34,11 @@ public:
 private:
     std::unique_ptr<Gdiplus::FontFamily> family_;  // owned
     std::unique_ptr<Gdiplus::Font> font_;          // owned; made from family_
+};
+
+// The font the drawing interface takes: made for one drawing or measuring
+// step and released with it.
+class CQVFont : public CQVFontData {
+public:
+    CQVFont() = default;
 };

@@ -58,12 +58,12 @@ public:
                       const DoubleRect* clip) override;
 
     int DrawTextInRect(double x, double y, double width, double height, const wchar_t* text, int length,
-                       const CQVFontData& font, const CQVBrush* brush, unsigned flags) override;
-    int DrawText(double x, double y, const wchar_t* text, int length, const CQVFontData& font,
+                       const CQVFont& font, const CQVBrush* brush, unsigned flags) override;
+    int DrawText(double x, double y, const wchar_t* text, int length, const CQVFont& font,
                  const CQVBrush* brush, double* width) override;
-    int MeasureText(const wchar_t* text, int length, const CQVFontData& font, double* widths,
+    int MeasureText(const wchar_t* text, int length, const CQVFont& font, double* widths,
                     int capacity) override;
-    int GetFontMetrics(const CQVFontData& font, QVFontMetrics* metrics) override;
+    int GetFontMetrics(const CQVFont& font, QVFontMetrics* metrics) override;
 
     int PushClipRect(double x, double y, double width, double height) override;
     int PopClip() override;

@@ -38,7 +38,7 @@ Status CQVGdiPlusDraw::MeasureWidth(const wchar_t* text, int length, const Font&
 }
 
 int CQVGdiPlusDraw::DrawTextInRect(double x, double y, double width, double height, const wchar_t* text, int length,
-                                   const CQVFontData& font, const CQVBrush* brush, unsigned flags)
+                                   const CQVFont& font, const CQVBrush* brush, unsigned flags)
 {
     if (!graphics_ || !font.IsValid() || !GetTypographicFormat())
         return Keep(WrongState);
@@ -71,7 +71,7 @@ int CQVGdiPlusDraw::DrawTextInRect(double x, double y, double width, double heig
     return Keep(graphics_->DrawString(text, length, font.GetFont(), box, &format, gdiBrush.get()));
 }
 
-int CQVGdiPlusDraw::DrawText(double x, double y, const wchar_t* text, int length, const CQVFontData& font,
+int CQVGdiPlusDraw::DrawText(double x, double y, const wchar_t* text, int length, const CQVFont& font,
                              const CQVBrush* brush, double* width)
 {
     if (!graphics_ || !font.IsValid() || !GetTypographicFormat())
@@ -90,7 +90,7 @@ int CQVGdiPlusDraw::DrawText(double x, double y, const wchar_t* text, int length
     return Keep(status);
 }
 
-int CQVGdiPlusDraw::MeasureText(const wchar_t* text, int length, const CQVFontData& font, double* widths,
+int CQVGdiPlusDraw::MeasureText(const wchar_t* text, int length, const CQVFont& font, double* widths,
                                 int capacity)
 {
     if (!text || !widths || length == 0 || capacity <= 0)
@@ -122,7 +122,7 @@ int CQVGdiPlusDraw::MeasureText(const wchar_t* text, int length, const CQVFontDa
     return count;
 }
 
-int CQVGdiPlusDraw::GetFontMetrics(const CQVFontData& font, QVFontMetrics* metrics)
+int CQVGdiPlusDraw::GetFontMetrics(const CQVFont& font, QVFontMetrics* metrics)
 {
     if (!graphics_ || !font.IsValid())
         return Keep(WrongState);

@@ -11,7 +11,7 @@
 
 struct DoubleRect;
 class CQVBitmapHolder;
-class CQVFontData;
+class CQVFont;
 
 struct DoublePoint {
     double x = 0;
@@ -73,13 +73,13 @@ public:
 
     // length -1: up to the terminator. brush null: nothing drawn.
     virtual int DrawTextInRect(double x, double y, double width, double height, const wchar_t* text, int length,
-                               const CQVFontData& font, const CQVBrush* brush, unsigned flags) = 0;
-    virtual int DrawText(double x, double y, const wchar_t* text, int length, const CQVFontData& font,
+                               const CQVFont& font, const CQVBrush* brush, unsigned flags) = 0;
+    virtual int DrawText(double x, double y, const wchar_t* text, int length, const CQVFont& font,
                          const CQVBrush* brush, double* width) = 0;
     // One width per character; the number of widths stored.
-    virtual int MeasureText(const wchar_t* text, int length, const CQVFontData& font, double* widths,
+    virtual int MeasureText(const wchar_t* text, int length, const CQVFont& font, double* widths,
                             int capacity) = 0;
-    virtual int GetFontMetrics(const CQVFontData& font, QVFontMetrics* metrics) = 0;
+    virtual int GetFontMetrics(const CQVFont& font, QVFontMetrics* metrics) = 0;
 
     virtual int PushClipRect(double x, double y, double width, double height) = 0;
     virtual int PopClip() = 0;

@@ -65,7 +65,7 @@ const wchar_t* ResolveRunFace(const TextCharFormat& run, const CQVIndexDecoder* 
     return run.GetFontEntry(table).name;
 }
 
-bool CreateRunFont(CQVFontData& font, const TextCharFormat& run, const CQVIndexDecoder* table, double pixelSize)
+bool CreateRunFont(CQVFont& font, const TextCharFormat& run, const CQVIndexDecoder* table, double pixelSize)
 {
     const int style = run.style & (kFontBold | kFontItalic | kFontUnderline);
     const wchar_t* face = ResolveRunFace(run, table);
@@ -85,7 +85,7 @@ const FontLineMetrics* GetRunLineMetrics(const TextCharFormat& run, const CQVInd
         const int dpi = graphics->GetDpi();
         if (dpi <= 0)
             return false;
-        CQVFontData font;
+        CQVFont font;
         if (!CreateRunFont(font, run, table, kDesignPixels))
             return false;
         QVFontMetrics metrics;
@@ -121,7 +121,7 @@ bool GraphicsTextMeasurer::MeasureRun(const wchar_t* chars, int count, const Tex
     if (dpi <= 0)
         return false;
     const double pixelSize = run.size * dpi / 72;
-    CQVFontData font;
+    CQVFont font;
     if (!CreateRunFont(font, run, table, designSize ? kDesignPixels : pixelSize))
         return false;
 

@@ -4,7 +4,7 @@
 
 #include "base/TextMeasurer.h"
 
-class CQVFontData;
+class CQVFont;
 class CQVGdiPlusDraw;
 class IQVGraphics;
 
@@ -18,7 +18,7 @@ void ReleaseScreenGraphics();
 const wchar_t* ResolveRunFace(const TextCharFormat& run, const CQVIndexDecoder* table);
 // The run's font: its resolved face, bold, italic and underline from its
 // style, pixelSize pixels, or the run's size in points when pixelSize <= 0.
-bool CreateRunFont(CQVFontData& font, const TextCharFormat& run, const CQVIndexDecoder* table, double pixelSize);
+bool CreateRunFont(CQVFont& font, const TextCharFormat& run, const CQVIndexDecoder* table, double pixelSize);
 // The run's line metrics from the process-wide cache, made on graphics at
 // first use; null when they are not cached and there is no graphics.
 const FontLineMetrics* GetRunLineMetrics(const TextCharFormat& run, const CQVIndexDecoder* table,

@@ -45,7 +45,7 @@ bool CQVTextObject::Draw(const TextViewMapping& mapping, const DoubleRect* clip)
         double x = record.x;
         int runIndex = 0, runEnd = 0;
         const TextCharFormat* run = nullptr;
-        CQVFontData font;
+        CQVFont font;
         CQVBrush brush;
         double runAscent = 0;
         for (int pos = lineStart; pos < record.end;) {

@@ -3,7 +3,15 @@
 // "=" padding, no line breaks when encoding; decoding skips every character
 // outside the alphabet and stops at the first "=".
 
-class CBase64 {
+// The common base of the MIME transfer encodings; the document files use
+// only Base64, so it holds nothing of its own.
+class CMIMECode {
+protected:
+    CMIMECode() = default;
+    ~CMIMECode() = default;
+};
+
+class CBase64 : public CMIMECode {
 public:
     // output holds 4 * ceil(count / 3) characters and a terminating zero.
     // Answers the number of characters written.

@@ -154,7 +154,7 @@ void CKavPrefs::LoadTemplateList(std::vector<std::wstring>& list, const std::wst
         }
     }
     if (list.empty())
-        CollectReportTemplateFiles(programTemplateFolder_, list);
+        CollectTemplateFiles(programTemplateFolder_, list, true);
 }
 
 void CKavPrefs::SaveTemplateList(const std::vector<std::wstring>& list, const std::wstring& keyPath)
@@ -172,9 +172,9 @@ void CKavPrefs::SaveTemplateList(const std::vector<std::wstring>& list, const st
     }
 }
 
-void CollectReportTemplateFiles(const std::wstring& folder, std::vector<std::wstring>& files)
+void CollectTemplateFiles(const std::wstring& folder, std::vector<std::wstring>& files, bool subfolders)
 {
-    std::vector<std::wstring> found, subfolders;
+    std::vector<std::wstring> found, folders;
     WIN32_FIND_DATAW data;
     HANDLE search = FindFirstFileW((folder + L"*").c_str(), &data);
     if (search == INVALID_HANDLE_VALUE)
@@ -182,16 +182,16 @@ void CollectReportTemplateFiles(const std::wstring& folder, std::vector<std::wst
     do {
         const std::wstring name = data.cFileName;
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (name != L"." && name != L"..")
-                subfolders.push_back(folder + name + L"\\");
+            if (subfolders && name != L"." && name != L"..")
+                folders.push_back(folder + name + L"\\");
         } else if (name.size() > 4 && ToLower(name.substr(name.size() - 4)) == L".kvn") {
             found.push_back(folder + name);
         }
     } while (FindNextFileW(search, &data));
     FindClose(search);
     std::sort(found.begin(), found.end());
-    std::sort(subfolders.begin(), subfolders.end());
+    std::sort(folders.begin(), folders.end());
     files.insert(files.end(), found.begin(), found.end());
-    for (const std::wstring& subfolder : subfolders)
-        CollectReportTemplateFiles(subfolder, files);
+    for (const std::wstring& subfolder : folders)
+        CollectTemplateFiles(subfolder, files, true);
 }

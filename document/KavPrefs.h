@@ -76,5 +76,6 @@ private:
 };
 
 // Appends the report-template files (".kvn") of folder (ending with a
-// backslash) and, recursively, of its subfolders, sorted by name per folder.
-void CollectReportTemplateFiles(const std::wstring& folder, std::vector<std::wstring>& files);
+// backslash) and, when subfolders is set, recursively those of its
+// subfolders, sorted by name per folder.
+void CollectTemplateFiles(const std::wstring& folder, std::vector<std::wstring>& files, bool subfolders);

@@ -3,51 +3,9 @@
 #include "base/QVFile.h"
 #include "base/QVFileStream.h"
 #include "base/TextEncoding.h"
-#include "document/XmlParserInterface.h"
+#include "document/XmlSerializer.h"
 
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// Characters that no XML file may hold, even as references.
-bool IsNonCharacter(wchar_t c)
-{
-    return c == 0xFFFE || c == 0xFFFF;
-}
-
-} // namespace
-
-std::string EscapeXmlText(const std::wstring& text, bool attribute)
-{
-    std::wstring clean;
-    clean.reserve(text.size());
-    for (wchar_t c : text) {
-        if (c == L'\0' || IsNonCharacter(c))
-            continue;
-        clean += c;
-    }
-    if (clean.empty())
-        return {};
-    std::string utf8 = WideToUtf8(clean.c_str());
-    char* encoded = CXmlParserInterface::Get()->EncodeEntities(utf8.c_str());
-    if (!encoded)
-        return {};
-    std::string result;
-    result.reserve(std::char_traits<char>::length(encoded) + 8);
-    for (const char* p = encoded; *p; ++p) {
-        if (attribute && *p == '\t')
-            result += "&#9;";
-        else if (attribute && *p == '\n')
-            result += "&#10;";
-        else if (attribute && *p == '\r')
-            result += "&#13;";
-        else
-            result += *p;
-    }
-    free(encoded);
-    return result;
-}
 
 std::string FormatXmlDouble(double value)
 {
@@ -117,7 +75,7 @@ void KavXmlWriter::AttributeRectCoordinate(const char* name, double value)
 
 void KavXmlWriter::AttributeText(const char* name, const std::wstring& value)
 {
-    WriteAttributeValue(name, EscapeXmlText(value, true));
+    WriteAttributeValue(name, CKavXmlSerializer::EscapeText(value, true));
 }
 
 void KavXmlWriter::CloseStartTag()
@@ -128,7 +86,7 @@ void KavXmlWriter::CloseStartTag()
 
 void KavXmlWriter::Text(const std::wstring& text)
 {
-    Write(EscapeXmlText(text, false));
+    Write(CKavXmlSerializer::EscapeText(text, false));
 }
 
 void KavXmlWriter::EndTag(const char* name)

@@ -9,12 +9,6 @@
 
 class CQVFile;
 
-// Text escaped as the files hold it: & < > " ' as entity references, every
-// character above U+007F as "&#x%X;", other control characters, U+FFFE and
-// U+FFFF left out. Element text keeps tab, line feed and carriage return;
-// an attribute value carries them as character references, because a
-// reader turns raw ones into blanks.
-std::string EscapeXmlText(const std::wstring& text, bool attribute);
 // "%f" without trailing zeros and without a trailing point.
 std::string FormatXmlDouble(double value);
 // "%g": six significant digits.

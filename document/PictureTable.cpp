@@ -2,13 +2,11 @@
 
 #include "base/FileHelpers.h"
 #include "base/ImageManager.h"
-#include "document/Base64.h"
 #include "document/PictureSaveMode.h"
 
 #include <windows.h>
 
 #include <algorithm>
-#include <memory>
 
 KavPictureTable::KavPictureTable(CImageManager& images, int32_t mode, const std::wstring& documentPath)
     : images_(images), mode_(mode), pictureFolder_(GetPictureFolderPath(documentPath))
@@ -55,42 +53,4 @@ std::wstring KavPictureTable::GetEntryFileFormat(uint32_t pictureId) const
 std::wstring KavPictureTable::GetEntryText(uint32_t pictureId) const
 {
     return MakeStoredPicturePath(mode_, GetEntryFile(pictureId));
-}
-
-bool EncodeFileAsBase64(const std::wstring& path, const std::function<bool(const char*, size_t)>& sink)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    // A multiple of three, so that only the last piece carries padding.
-    constexpr int kPiece = 3 * 65536;
-    auto bytes = std::make_unique<unsigned char[]>(kPiece);
-    auto text = std::make_unique<char[]>(CBase64::EncodedLength(kPiece) + 1);
-    bool good = true;
-    for (;;) {
-        DWORD filled = 0;
-        // Fill the piece whole, so that padding can only come at the file's end.
-        while (filled < DWORD(kPiece)) {
-            DWORD read = 0;
-            if (!ReadFile(file, bytes.get() + filled, DWORD(kPiece) - filled, &read, nullptr)) {
-                good = false;
-                break;
-            }
-            if (read == 0)
-                break;
-            filled += read;
-        }
-        if (!good || filled == 0)
-            break;
-        const int length = CBase64::Encode(bytes.get(), int(filled), text.get());
-        if (!sink(text.get(), size_t(length))) {
-            good = false;
-            break;
-        }
-        if (filled < DWORD(kPiece))
-            break;
-    }
-    CloseHandle(file);
-    return good;
 }

@@ -7,7 +7,6 @@
 // into the document: a copy-save leaves the open document as it was.
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,8 +51,3 @@ private:
     std::vector<std::wstring> missing_;
     bool failed_ = false;
 };
-
-// Streams a file as base64 text to sink in pieces, so that no more than one
-// piece of the file is held at a time. False when the file cannot be read
-// or the sink answers false.
-bool EncodeFileAsBase64(const std::wstring& path, const std::function<bool(const char*, size_t)>& sink);

@@ -1,7 +1,6 @@
 #include "document/XmlPreprocessFile.h"
 
 #include "base/ImageManager.h"
-#include "base/ProgressInterface.h"
 #include "document/Base64.h"
 #include "document/Template.h"
 
@@ -346,48 +345,5 @@ bool CXmlPreprocessFile::ReadTemplateImages(CKavTemplate* target)
                                           : ReadEmbeddedImage("<LeafBgImage", "</LeafBgImage", position);
     target->SetPreviewImageId(static_cast<int32_t>(preview));
     target->SetBackgroundImageId(static_cast<int32_t>(background));
-    return true;
-}
-
-bool PreprocessDocumentImages(const std::wstring& path, KavImagePrepass& result, CQVProgressInterface* progress,
-                              CImageManager* images)
-{
-    result = KavImagePrepass{};
-    CXmlPreprocessFile file(images);
-    if (!file.Open(path))
-        return false;
-    if (progress)
-        progress->SetStageShare(0.8);
-    int count = 0;
-    uint8_t mode = 255;
-    const bool header = file.ReadImagesHeader(mode, count);
-    result.mode = header ? mode : 255;
-    int stages = 0;
-    if (header && mode == 0) {
-        if (progress) {
-            progress->BeginStage(count);
-            ++stages;
-        }
-        int64_t position = 0;
-        KavImagePair pair;
-        while (file.ReadNextImage(position, pair)) {
-            result.pairs.push_back(pair);
-            if (progress)
-                progress->Step();
-        }
-    }
-    file.ReadTitleTemplateImages(result.titlePreviewId, result.titleBackgroundId);
-    if (progress)
-        progress->Step();
-    int64_t position = 0;
-    KavLeafImageRecord record;
-    while (file.ReadNextLeafTemplateImages(position, record)) {
-        result.leafRecords.push_back(record);
-        if (progress)
-            progress->Step();
-    }
-    file.Close();
-    if (progress && stages)
-        progress->EndStage();
     return true;
 }

@@ -15,7 +15,6 @@
 
 class CImageManager;
 class CKavTemplate;
-class CQVProgressInterface;
 
 // An embedded picture: the image id it got in this run and the id the file gave it.
 struct KavImagePair {
@@ -95,8 +94,3 @@ struct KavImagePrepass {
     uint32_t titleBackgroundId = 0;
     std::vector<KavLeafImageRecord> leafRecords;
 };
-
-// The first pass over a document; false when the file cannot be opened.
-// progress (not owned) may be null.
-bool PreprocessDocumentImages(const std::wstring& path, KavImagePrepass& result, CQVProgressInterface* progress,
-                              CImageManager* images = nullptr);

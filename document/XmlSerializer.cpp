@@ -4,6 +4,8 @@
 #include "base/ModuleInfo.h"
 #include "base/ProgressInterface.h"
 #include "base/QVFile.h"
+#include "base/TextEncoding.h"
+#include "document/Base64.h"
 #include "document/BaseDocument.h"
 #include "document/KavTags.h"
 #include "document/KavTemplateTags.h"
@@ -17,8 +19,54 @@
 #include "document/Section.h"
 #include "document/Template.h"
 #include "document/TemplateManager.h"
+#include "document/XmlParserInterface.h"
+
+#include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Characters that no XML file may hold, even as references.
+bool IsNonCharacter(wchar_t c)
+{
+    return c == 0xFFFE || c == 0xFFFF;
+}
+
+} // namespace
+
+std::string CKavXmlSerializer::EscapeText(const std::wstring& text, bool attribute)
+{
+    std::wstring clean;
+    clean.reserve(text.size());
+    for (wchar_t c : text) {
+        if (c == L'\0' || IsNonCharacter(c))
+            continue;
+        clean += c;
+    }
+    if (clean.empty())
+        return {};
+    std::string utf8 = WideToUtf8(clean.c_str());
+    char* encoded = CXmlParserInterface::Get()->EncodeEntities(utf8.c_str());
+    if (!encoded)
+        return {};
+    std::string result;
+    result.reserve(std::char_traits<char>::length(encoded) + 8);
+    for (const char* p = encoded; *p; ++p) {
+        if (attribute && *p == '\t')
+            result += "&#9;";
+        else if (attribute && *p == '\n')
+            result += "&#10;";
+        else if (attribute && *p == '\r')
+            result += "&#13;";
+        else
+            result += *p;
+    }
+    free(encoded);
+    return result;
+}
 
 CKavXmlSerializer::CKavXmlSerializer() : dataFolder_(GetModuleFolder() + L"Data\\")
 {
@@ -156,24 +204,111 @@ void CKavXmlSerializer::WriteImageTable()
     writer_->Attribute("Count", static_cast<int32_t>(ids.size()));
     writer_->CloseStartTag();
     for (uint32_t id : ids) {
-        Step();
         writer_->StartTag("Image");
         writer_->AttributeUnsigned("ID", id);
-        if (saveMode_ == kSavePicturesEmbedded) {
-            writer_->AttributeText("FileFormat", pictureTable_->GetEntryFileFormat(id));
-            writer_->CloseStartTag();
-            // A missing file gives an entry without content; the save still succeeds.
-            EncodeFileAsBase64(pictureTable_->GetEntryFile(id), [this](const char* text, size_t length) {
-                writer_->RawText(std::string(text, length));
-                return writer_->IsGood();
-            });
-        } else {
-            writer_->CloseStartTag();
-            writer_->Text(pictureTable_->GetEntryText(id));
-        }
+        WriteImage(id);
         writer_->EndTag("Image");
     }
     writer_->EndTag("Images");
+}
+
+void CKavXmlSerializer::WriteImage(uint32_t pictureId)
+{
+    Step();
+    if (saveMode_ == kSavePicturesEmbedded) {
+        writer_->AttributeText("FileFormat", pictureTable_->GetEntryFileFormat(pictureId));
+        writer_->CloseStartTag();
+        // A missing file gives an entry without content; the save still succeeds.
+        WriteFileAsBase64(pictureTable_->GetEntryFile(pictureId), [this](const char* text, size_t length) {
+            writer_->RawText(std::string(text, length));
+            return writer_->IsGood();
+        });
+    } else {
+        writer_->CloseStartTag();
+        writer_->Text(pictureTable_->GetEntryText(pictureId));
+    }
+}
+
+bool CKavXmlSerializer::WriteFileAsBase64(const std::wstring& path,
+                                          const std::function<bool(const char*, size_t)>& sink)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    // A multiple of three, so that only the last piece carries padding.
+    constexpr int kPiece = 3 * 65536;
+    auto bytes = std::make_unique<unsigned char[]>(kPiece);
+    auto text = std::make_unique<char[]>(CBase64::EncodedLength(kPiece) + 1);
+    bool good = true;
+    for (;;) {
+        DWORD filled = 0;
+        // Fill the piece whole, so that padding can only come at the file's end.
+        while (filled < DWORD(kPiece)) {
+            DWORD read = 0;
+            if (!ReadFile(file, bytes.get() + filled, DWORD(kPiece) - filled, &read, nullptr)) {
+                good = false;
+                break;
+            }
+            if (read == 0)
+                break;
+            filled += read;
+        }
+        if (!good || filled == 0)
+            break;
+        const int length = CBase64::Encode(bytes.get(), int(filled), text.get());
+        if (!sink(text.get(), size_t(length))) {
+            good = false;
+            break;
+        }
+        if (filled < DWORD(kPiece))
+            break;
+    }
+    CloseHandle(file);
+    return good;
+}
+
+bool CKavXmlSerializer::PreprocessImages(const wchar_t* path, CQVProgressInterface* progress)
+{
+    prepass_ = KavImagePrepass{};
+    KavImagePrepass& result = prepass_;
+    CXmlPreprocessFile file(&Images());
+    if (!file.Open(path))
+        return false;
+    if (progress)
+        progress->SetStageShare(0.8);
+    int count = 0;
+    uint8_t mode = 255;
+    const bool header = file.ReadImagesHeader(mode, count);
+    result.mode = header ? mode : 255;
+    int stages = 0;
+    if (header && mode == 0) {
+        if (progress) {
+            progress->BeginStage(count);
+            ++stages;
+        }
+        int64_t position = 0;
+        KavImagePair pair;
+        while (file.ReadNextImage(position, pair)) {
+            result.pairs.push_back(pair);
+            if (progress)
+                progress->Step();
+        }
+    }
+    file.ReadTitleTemplateImages(result.titlePreviewId, result.titleBackgroundId);
+    if (progress)
+        progress->Step();
+    int64_t position = 0;
+    KavLeafImageRecord record;
+    while (file.ReadNextLeafTemplateImages(position, record)) {
+        result.leafRecords.push_back(record);
+        if (progress)
+            progress->Step();
+    }
+    file.Close();
+    if (progress && stages)
+        progress->EndStage();
+    return true;
 }
 
 bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* document, CKavTags* tags,
@@ -188,7 +323,7 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
     if (!path || !document || !tags)
         return false;
     // The first pass decodes the embedded pictures so the parser can skip them.
-    if (!PreprocessDocumentImages(path, prepass_, progress, &Images())) {
+    if (!PreprocessImages(path, progress)) {
         document->GetProperties().Reset();
         if (errorReport_)
             errorReport_->ShowMessage(KavLoadSaveText(kIdsIncompatibleFormat));

@@ -7,6 +7,7 @@
 #include "document/XmlPreprocessFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -85,10 +86,26 @@ public:
     void SetErrorReport(IKavErrorReport* report) { errorReport_ = report; }
     // Picture files that the last save or load did not find.
     const std::vector<std::wstring>& GetMissingFiles() const { return missingFiles_; }
+    // The first pass over a document: decodes its embedded pictures into the
+    // image manager and keeps what it found (GetImagePrepass). False when the
+    // file cannot be opened. progress (not owned) may be null.
+    bool PreprocessImages(const wchar_t* path, CQVProgressInterface* progress);
     // During a load, for the tag table: the first pass's results and the
     // reader that gives pictures their ids (null outside a load).
     const KavImagePrepass& GetImagePrepass() const { return prepass_; }
     KavPictureReader* GetPictureReader() const { return pictureReader_.get(); }
+
+    // Text escaped as the files hold it: & < > " ' as entity references, every
+    // character above U+007F as "&#x%X;", other control characters, U+FFFE and
+    // U+FFFF left out. Element text keeps tab, line feed and carriage return;
+    // an attribute value carries them as character references, because a
+    // reader turns raw ones into blanks.
+    static std::string EscapeText(const std::wstring& text, bool attribute = false);
+
+    // Streams a file as base64 text to sink in pieces, so that no more than one
+    // piece of the file is held at a time. False when the file cannot be read
+    // or the sink answers false.
+    static bool WriteFileAsBase64(const std::wstring& path, const std::function<bool(const char*, size_t)>& sink);
 
     // Pictures of the subtree plus, per child section, one and its own count.
     static int CountTreeItems(const CKavSection* section);
@@ -111,6 +128,9 @@ protected:
     void WriteSectionTemplate(CKavSection* section, uint32_t key);
     void WriteImageList(CKavSection* section);
     void WriteImageTable();
+    // The rest of one "Image" after its "ID": by the save mode, the file
+    // format and the embedded file, or the picture's path.
+    void WriteImage(uint32_t pictureId);
     void WriteTextNote(CKavSection* section);
     void WriteLeafTemplateRef();
     // Template content shared by the files and the references in documents.

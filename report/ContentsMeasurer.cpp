@@ -33,7 +33,7 @@ public:
 
     bool SetFont(const std::wstring& faceName, double pixelSize, int style) override
     {
-        font_ = std::make_unique<CQVFontData>();
+        font_ = std::make_unique<CQVFont>();
         if (!font_->CreateWithFallback(faceName.c_str(), pixelSize, style))
             font_.reset();
         return font_ != nullptr;
@@ -63,7 +63,7 @@ public:
 private:
     HDC dc_;  // the desktop window's, released with the measurer
     std::unique_ptr<CQVGdiPlusDraw> draw_;  // owned; made on dc_
-    std::unique_ptr<CQVFontData> font_;  // owned; null until a font is made
+    std::unique_ptr<CQVFont> font_;  // owned; null until a font is made
 };
 
 }  // namespace

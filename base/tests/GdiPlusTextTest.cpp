@@ -16,7 +16,7 @@ protected:
         ASSERT_TRUE(font_.CreateWithFallback(L"Arial", 16, 0));
         black_.foreground = QVColor::FromRgb(0, 0, 0);
     }
-    CQVFontData font_;
+    CQVFont font_;
     CQVBrush black_;
 };
 
@@ -90,7 +90,7 @@ protected:
         DrawingSurface::SetUp();
         ASSERT_TRUE(font_.CreateWithFallback(L"Arial", kEm, 0));
     }
-    CQVFontData font_;
+    CQVFont font_;
 };
 
 TEST_F(FontMeasureTest, CharacterWidthsFollowTheArialMetrics)
@@ -134,7 +134,7 @@ TEST_F(FontMeasureTest, FontMetricsFollowTheArialMetrics)
 
 TEST_F(FontMeasureTest, MetricsScaleWithTheFont)
 {
-    CQVFontData small;
+    CQVFont small;
     ASSERT_TRUE(small.CreateWithFallback(L"Arial", kEm / 8, 0));
     QVFontMetrics big, little;
     ASSERT_EQ(0, draw_.GetFontMetrics(font_, &big));
@@ -145,11 +145,11 @@ TEST_F(FontMeasureTest, MetricsScaleWithTheFont)
 
 TEST(FontDataTest, UnknownFaceFallsBackToArial)
 {
-    CQVFontData font;
+    CQVFont font;
     EXPECT_NE(Gdiplus::Ok, font.Create(L"No Such Face Quillet", 12, 0, Gdiplus::UnitPixel));
     EXPECT_FALSE(font.IsValid());
     ASSERT_TRUE(font.CreateWithFallback(L"No Such Face Quillet", 12, kFontBold | kFontItalic));
-    CQVFontData arial;
+    CQVFont arial;
     ASSERT_TRUE(arial.CreateWithFallback(L"Arial", 12, 0));
     wchar_t fallbackName[LF_FACESIZE] = {}, arialName[LF_FACESIZE] = {};
     font.GetFamily()->GetFamilyName(fallbackName);
@@ -161,7 +161,7 @@ TEST(FontDataTest, UnknownFaceFallsBackToArial)
 
 TEST(FontDataTest, LogFontDescribesTheFont)
 {
-    CQVFontData font;
+    CQVFont font;
     ASSERT_TRUE(font.CreateWithFallback(L"Arial", 20, kFontItalic | kFontUnderline | kFontStrikeOut));
     LOGFONTW logFont = {};
     ASSERT_TRUE(font.GetLogFont(&logFont));
@@ -170,7 +170,7 @@ TEST(FontDataTest, LogFontDescribesTheFont)
     EXPECT_TRUE(logFont.lfUnderline);
     EXPECT_TRUE(logFont.lfStrikeOut);
     EXPECT_EQ(FW_NORMAL, logFont.lfWeight);
-    CQVFontData none;
+    CQVFont none;
     EXPECT_FALSE(none.GetLogFont(&logFont));
 }
 

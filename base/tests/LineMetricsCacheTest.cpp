@@ -122,7 +122,7 @@ TEST(RunFont, StyleBitsAndFallback)
     TextCharFormat run;
     run.size = 12;
     run.style = kTextBold | kTextItalic | kTextStrikeOut;
-    CQVFontData font;
+    CQVFont font;
     ASSERT_TRUE(CreateRunFont(font, run, nullptr, 40));
     EXPECT_EQ(Gdiplus::FontStyleBoldItalic, font.GetFont()->GetStyle());
     EXPECT_EQ(Gdiplus::UnitPixel, font.GetFont()->GetUnit());

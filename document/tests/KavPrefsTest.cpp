@@ -341,4 +341,20 @@ TEST_F(KavPrefsTest, EmptyOrGappedListFallsBackToTheInstalledTemplates)
     EXPECT_EQ(installed, loaded);
 }
 
+TEST_F(KavPrefsTest, TemplateFilesOfSubfoldersOnlyWhenAsked)
+{
+    TempFolder program;
+    const std::wstring folder = program.Path() + L"\\";
+    CreateDirectoryW((folder + L"Sub").c_str(), nullptr);
+    for (const wchar_t* name : {L"top.kvn", L"Sub\\inner.kvn"})
+        CloseHandle(CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+
+    std::vector<std::wstring> files{L"kept.kvn"};
+    CollectTemplateFiles(folder, files, false);
+    EXPECT_EQ((std::vector<std::wstring>{L"kept.kvn", folder + L"top.kvn"}), files);
+    files.clear();
+    CollectTemplateFiles(folder, files, true);
+    EXPECT_EQ((std::vector<std::wstring>{folder + L"top.kvn", folder + L"Sub\\inner.kvn"}), files);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "DocFileFixtures.h"
 #include "base/QVFile.h"
 #include "document/KavXmlWriter.h"
+#include "document/XmlSerializer.h"
 #include "document/XmlValues.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,8 @@ TEST(KavXmlWriter, EscapesTextAsTheFilesHoldIt)
         {L"", "", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EscapeXmlText(c.text, false), c.element) << c.element;
-        EXPECT_EQ(EscapeXmlText(c.text, true), c.attribute) << c.attribute;
+        EXPECT_EQ(CKavXmlSerializer::EscapeText(c.text, false), c.element) << c.element;
+        EXPECT_EQ(CKavXmlSerializer::EscapeText(c.text, true), c.attribute) << c.attribute;
     }
 }
 

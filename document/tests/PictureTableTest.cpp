@@ -2,6 +2,7 @@
 
 #include "document/Base64.h"
 #include "document/PictureTable.h"
+#include "document/XmlSerializer.h"
 
 #include <string>
 
@@ -84,7 +85,7 @@ TEST_F(PictureTableTest, FileIsStreamedAsBase64)
         EXPECT_TRUE(WriteFileBytes(path, bytes));
         std::string text;
         int pieces = 0;
-        ASSERT_TRUE(EncodeFileAsBase64(path, [&](const char* data, size_t length) {
+        ASSERT_TRUE(CKavXmlSerializer::WriteFileAsBase64(path, [&](const char* data, size_t length) {
             text.append(data, length);
             ++pieces;
             return true;
@@ -96,9 +97,11 @@ TEST_F(PictureTableTest, FileIsStreamedAsBase64)
 
 TEST_F(PictureTableTest, StreamingFailuresAreReported)
 {
-    EXPECT_FALSE(EncodeFileAsBase64(temp_.File(L"missing.bin"), [](const char*, size_t) { return true; }));
+    const auto accept = [](const char*, size_t) { return true; };
+    const auto refuse = [](const char*, size_t) { return false; };
+    EXPECT_FALSE(CKavXmlSerializer::WriteFileAsBase64(temp_.File(L"missing.bin"), accept));
     EXPECT_TRUE(WriteFileBytes(temp_.File(L"a.bin"), MakeBytes(1, 10)));
-    EXPECT_FALSE(EncodeFileAsBase64(temp_.File(L"a.bin"), [](const char*, size_t) { return false; }));
+    EXPECT_FALSE(CKavXmlSerializer::WriteFileAsBase64(temp_.File(L"a.bin"), refuse));
 }
 
 } // namespace

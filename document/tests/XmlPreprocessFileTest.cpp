@@ -4,6 +4,7 @@
 #include "document/PictureSaveMode.h"
 #include "document/Template.h"
 #include "document/XmlPreprocessFile.h"
+#include "document/XmlSerializer.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +24,15 @@ std::string Document(const std::string& imagesTag, const std::string& entries, c
 
 class XmlPreprocessFileTest : public DocioTest {
 protected:
+    // The document's first pass as a load runs it.
+    bool PreprocessImages(const std::wstring& path, KavImagePrepass& result, CQVProgressInterface* progress)
+    {
+        CKavXmlSerializer serializer;
+        serializer.SetImageManager(images_.get());
+        const bool read = serializer.PreprocessImages(path.c_str(), progress);
+        result = serializer.GetImagePrepass();
+        return read;
+    }
     std::wstring WriteDocument(const std::string& text, const std::wstring& name = L"doc.kvd")
     {
         const std::wstring path = temp_.File(name);
@@ -255,7 +265,7 @@ TEST_F(XmlPreprocessFileTest, TemplateImagesOfADocument)
     const std::wstring path = WriteDocument(Document("<Images SavePicType='1' Count='0'>", "", tail));
 
     KavImagePrepass result;
-    ASSERT_TRUE(PreprocessDocumentImages(path, result, nullptr, images_.get()));
+    ASSERT_TRUE(PreprocessImages(path, result, nullptr));
     EXPECT_EQ(1, result.mode);
     EXPECT_TRUE(result.pairs.empty());
     EXPECT_EQ(title, ImageBytes(result.titlePreviewId));
@@ -293,7 +303,7 @@ TEST_F(XmlPreprocessFileTest, DocumentFirstPassInModeZero)
                                             L"\x65e5\x672c-\x0416.kvd");
     CountingProgress progress;
     KavImagePrepass result;
-    ASSERT_TRUE(PreprocessDocumentImages(path, result, &progress, images_.get()));
+    ASSERT_TRUE(PreprocessImages(path, result, &progress));
     EXPECT_DOUBLE_EQ(0.8, progress.GetStageShare());
     EXPECT_GT(progress.position, 0);
     EXPECT_EQ(0, result.mode);
@@ -310,8 +320,8 @@ TEST_F(XmlPreprocessFileTest, PicturesAreNotDecodedInOtherModes)
 {
     const std::string entries = ImageEntry("ID='10'", "C:\\Pictures\\a.jpg");
     KavImagePrepass result;
-    ASSERT_TRUE(PreprocessDocumentImages(WriteDocument(Document("<Images SavePicType='1' Count='1'>", entries)),
-                                         result, nullptr, images_.get()));
+    ASSERT_TRUE(PreprocessImages(WriteDocument(Document("<Images SavePicType='1' Count='1'>", entries)), result,
+                                 nullptr));
     EXPECT_EQ(1, result.mode);
     EXPECT_TRUE(result.pairs.empty());
 }
@@ -319,8 +329,8 @@ TEST_F(XmlPreprocessFileTest, PicturesAreNotDecodedInOtherModes)
 TEST_F(XmlPreprocessFileTest, FileWithoutPictureTableLoadsAsModeZero)
 {
     KavImagePrepass result;
-    ASSERT_TRUE(PreprocessDocumentImages(WriteDocument("<QuilletDocument Version='1.0'>\n</QuilletDocument>\n"),
-                                         result, nullptr, images_.get()));
+    ASSERT_TRUE(PreprocessImages(WriteDocument("<QuilletDocument Version='1.0'>\n</QuilletDocument>\n"), result,
+                                 nullptr));
     EXPECT_EQ(255, result.mode);
     EXPECT_EQ(0, SaveModeAfterLoad(result.mode));
 }
@@ -329,7 +339,7 @@ TEST_F(XmlPreprocessFileTest, MissingFileFailsTheFirstPass)
 {
     KavImagePrepass result;
     result.mode = 0;
-    EXPECT_FALSE(PreprocessDocumentImages(temp_.File(L"missing.kvd"), result, nullptr, images_.get()));
+    EXPECT_FALSE(PreprocessImages(temp_.File(L"missing.kvd"), result, nullptr));
     EXPECT_EQ(255, result.mode);
     CXmlPreprocessFile file(images_.get());
     EXPECT_FALSE(file.Open(temp_.File(L"missing.kvd")));

@@ -100,7 +100,7 @@ std::wstring CKavHTMLExp::StyledText(const std::wstring& text, const KavTextStyl
     }
     if (cellAttribute)
         *cellAttribute = L"align = " + HtmlAlignName(style->alignment);
-    return StyleFontTag(*style, fontTable_) + EscapeHtmlText(text) + L"</FONT>";
+    return StyleFontTag(*style, fontTable_) + EscapeHtmlText(text) + FontCloseTag();
 }
 
 std::wstring CKavHTMLExp::TextFrameLayer(const KavObjExport& object, int layer)
@@ -136,15 +136,15 @@ std::wstring CKavHTMLExp::TextFrameLayer(const KavObjExport& object, int layer)
     for (; i < end; ++i) {
         bool broken = false;
         if (i >= charEnd) {
-            content += segment(segmentStart, i) + L"</FONT>";
+            content += segment(segmentStart, i) + FontCloseTag();
             FindRun(charRuns, i, length, charIndex, charEnd);
             broken = true;
         }
         if (i >= paraEnd) {
             if (!broken)
-                content += segment(segmentStart, i) + L"</FONT>";
+                content += segment(segmentStart, i) + FontCloseTag();
             broken = true;
-            content += L"</P>\n";
+            content += ParagraphCloseTag();
             FindRun(paraRuns, i, length, paraIndex, paraEnd);
             content += ParagraphTag(paraFormat(paraIndex));
             paragraphStart = i;
@@ -155,9 +155,9 @@ std::wstring CKavHTMLExp::TextFrameLayer(const KavObjExport& object, int layer)
         }
     }
     if (segmentStart < end)
-        content += segment(segmentStart, end) + L"</FONT>";
+        content += segment(segmentStart, end) + FontCloseTag();
     if (paragraphStart < end)
-        content += L"</P>\n";
+        content += ParagraphCloseTag();
 
     const PixelRect r = ToPixels(data.GetRect(), pageWidth_, pageHeight_);
     return LayerHead(layer) + WrapInLayerTable(r.left, r.top, r.right, r.bottom, content, L"valign = top") +

@@ -1,4 +1,5 @@
 #include "report/html/HtmlText.h"
+#include "report/html/KavHTMLExp.h"
 
 #include "base/IndexDecoder.h"
 #include "base/TextFormats.h"
@@ -119,7 +120,7 @@ void RunColorBytes(const QVColor& color, uint8_t& red, uint8_t& green, uint8_t& 
     }
 }
 
-std::wstring CharFormatFontTag(const TextCharFormat& format, const CQVIndexDecoder* fontTable)
+std::wstring CKavHTMLExp::CharFormatFontTag(const TextCharFormat& format, const CQVIndexDecoder* fontTable)
 {
     uint8_t red, green, blue;
     RunColorBytes(format.color, red, green, blue);
@@ -137,7 +138,7 @@ int TenthsToMillimetres(double tenths)
     return static_cast<int>(millimetres < 0 ? millimetres - 0.5000001 : millimetres + 0.5000001);
 }
 
-std::wstring ParagraphTag(const TextParaFormat& format)
+std::wstring CKavHTMLExp::ParagraphTag(const TextParaFormat& format)
 {
     return FormatHtml(L"<P style = \"text-align:%ls; text-indent:%dmm; margin-left:%dmm; margin-right:%dmm\">",
                       HtmlAlignName(format.alignment).c_str(), TenthsToMillimetres(format.firstLineIndent),

@@ -10,8 +10,6 @@
 
 class CQVIndexDecoder;
 struct KavTextStyle;
-struct TextCharFormat;
-struct TextParaFormat;
 
 // Text for an element's content or an attribute value: line feed "<BR>",
 // tab four "&nbsp;", and "&", "<", ">", '"' as entities, so that nothing a
@@ -29,13 +27,9 @@ std::wstring HtmlAlignName(int alignment);
 std::wstring HtmlFaceName(const CQVIndexDecoder* fontTable, int index);
 // The opening FONT tag of a text style (two spaces before "font-family").
 std::wstring StyleFontTag(const KavTextStyle& style, const CQVIndexDecoder* fontTable);
-// The opening FONT tag of a character run (one space before "font-family").
-std::wstring CharFormatFontTag(const TextCharFormat& format, const CQVIndexDecoder* fontTable);
 // Red, green and blue of a run colour: RGB and ARGB as stored, CMYK
 // converted, any other kind black.
 void RunColorBytes(const QVColor& color, uint8_t& red, uint8_t& green, uint8_t& blue);
-// The opening P tag of a paragraph run; indents in whole millimetres.
-std::wstring ParagraphTag(const TextParaFormat& format);
 // Tenths of a millimetre to whole millimetres, rounded half away from zero.
 int TenthsToMillimetres(double tenths);
 

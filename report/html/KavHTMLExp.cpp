@@ -213,7 +213,7 @@ std::wstring CKavHTMLExp::BuildContentsPage(const CKavDocProperties& properties,
         out += L"<LI>";
         if (!link.empty())
             out += L"<A HREF=\"" + EscapeHtmlAttribute(link) + L"\" TARGET=\"Report\">";
-        out += style ? StyleFontTag(*style, fontTable_) + EscapeHtmlText(text) + L"</FONT>" : EscapeHtmlText(text);
+        out += style ? StyleFontTag(*style, fontTable_) + EscapeHtmlText(text) + FontCloseTag() : EscapeHtmlText(text);
         if (!link.empty())
             out += L"</A>";
         out += L"<BR></LI>\n";
@@ -240,7 +240,7 @@ void CKavHTMLExp::AppendSectionList(std::wstring& out, const CKavSection* sectio
     if (!link.empty())
         out += L"<A HREF=\"" + EscapeHtmlAttribute(link) + L"\" TARGET=\"Report\">";
     const std::wstring text = EscapeHtmlText(section->GetTitle());
-    out += style ? StyleFontTag(*style, fontTable_) + text + L"</FONT>" : text;
+    out += style ? StyleFontTag(*style, fontTable_) + text + FontCloseTag() : text;
     if (!link.empty())
         out += L"</A>";
     out += L"<BR></LI>\n";

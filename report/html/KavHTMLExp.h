@@ -23,6 +23,8 @@ class CKavSection;
 class CQVIndexDecoder;
 class CQVProgressInterface;
 struct KavTextStyle;
+struct TextCharFormat;
+struct TextParaFormat;
 
 // One picture variant written into the data folder.
 struct CExpImgItem {
@@ -90,6 +92,12 @@ public:
     std::wstring SimpleTextLayer(const KavObjExport& object, int layer);
     std::wstring WatermarkTextLayer(const KavObjExport& object, int layer);
     std::wstring WatermarkImageLayer(const KavObjExport& object, int layer);
+    // The opening FONT tag of a character run (one space before "font-family").
+    static std::wstring CharFormatFontTag(const TextCharFormat& format, const CQVIndexDecoder* fontTable);
+    static std::wstring FontCloseTag() { return L"</FONT>"; }
+    // The opening P tag of a paragraph run; indents in whole millimetres.
+    static std::wstring ParagraphTag(const TextParaFormat& format);
+    static std::wstring ParagraphCloseTag() { return L"</P>\n"; }
     std::wstring WrapInLayerTable(int left, int top, int right, int bottom, const std::wstring& content,
                                   const std::wstring& cellAttribute) const;
 

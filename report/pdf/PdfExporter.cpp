@@ -234,7 +234,7 @@ void PdfExporter::WriteObject(PdfContentWriter& content, const KavObjExport& obj
     if (object.GetKind() != kExportReportPicture || description.empty())
         return;
     const ExportFont font = image->GetFont(data_->fontTable);
-    CQVFontData fontData;
+    CQVFont fontData;
     fontData.CreateWithFallback(font.name.c_str(), font.size * pixelScale_, int(font.style));
     QVFontMetrics metrics;
     draw_->GetFontMetrics(fontData, &metrics);
@@ -267,7 +267,7 @@ void PdfExporter::WriteTextFrame(PdfContentWriter& content, const ExportTextData
 void PdfExporter::MeasureWithFont(const std::wstring& text, const ExportFont& font, std::vector<double>& advances,
                                   QVFontMetrics& metrics)
 {
-    CQVFontData fontData;
+    CQVFont fontData;
     fontData.CreateWithFallback(font.name.c_str(), font.size * pixelScale_, int(font.style));
     advances.assign(text.size(), 0.0);
     if (!text.empty())

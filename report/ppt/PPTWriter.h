@@ -5,6 +5,7 @@
 // slide shows comes from a PptSlideContent; the shapes are written through
 // the shape operations below.
 
+#include "report/KavPageExport.h"
 #include "report/ppt/PptCompoundFile.h"
 #include "report/ppt/PptEscherEx.h"
 #include "report/ppt/PptPictureLinks.h"
@@ -13,13 +14,17 @@
 #include "report/ppt/PptTextStyles.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CQVIndexDecoder;
 class CQVProgressInterface;
+class EscherPropertyList;
 class PPTWriter;
+struct PageBuildServices;
+struct ReportBuildData;
 
 // The pages to write: how many, and the shapes of each.
 class PptSlideContent {
@@ -28,6 +33,13 @@ public:
     virtual size_t PageCount() const = 0;
     // Called inside the slide's patriarch group; false stops the run.
     virtual bool WritePageShapes(PPTWriter& writer, size_t page) = 0;
+};
+
+// Where pictures are found: their source file and size in pixels. Unset
+// members ask the program's image manager.
+struct PptImageSource {
+    std::function<std::wstring(uint32_t imageId)> path;
+    std::function<bool(uint32_t imageId, int& width, int& height)> size;
 };
 
 // Persist keys of the presentation-level records.
@@ -54,6 +66,12 @@ public:
     PPTWriter(const PPTWriter&) = delete;
     PPTWriter& operator=(const PPTWriter&) = delete;
 
+    // The report of a document as a presentation: lays it out for export into
+    // pages (which the caller keeps, as the document keeps its page list) and
+    // writes them. False, after the page builder's warning, when there is no
+    // page; nothing is created then.
+    bool Export(const ReportBuildData& data, const std::wstring& path, KavPageList& pages,
+                const PageBuildServices& services, PptImageSource images = {});
     // Writes the presentation at path (a wide Windows path). Page size in
     // tenths of a millimetre; fonts: the document's font-name table (may be
     // null: every face is "Arial"); slides: not owned. False when there is no
@@ -95,6 +113,11 @@ public:
     uint32_t WriteTextShape(const PptAnchor& anchor, const std::wstring& text, const PptStyleRuns& runs,
                             int textAnchor = -1);
     uint32_t LastTextId() const { return textId_; }
+    // TextHeaderAtom (type 4), TextCharsAtom with every line feed as a carriage
+    // return, and the style runs. Nothing for an empty text.
+    static void WriteTextBox(PptStreamWriter& writer, const std::wstring& text, const PptStyleRuns& runs);
+    // StyleTextPropAtom: the paragraph runs, then the character runs.
+    static void WriteStyleRuns(PptStreamWriter& writer, const PptStyleRuns& runs);
 
     // Stepped after the master, each slide and the persist directory (n + 2
     // steps); not owned, may be null.
@@ -105,7 +128,15 @@ public:
 
 private:
     void StepProgress();
-    void WriteShapeAnchor(const PptAnchor& anchor);
+    // One TextMasterStyleAtom (4003) for each text type with a table, in type order.
+    void WriteTextMasterStyles();
+    // The shape's client anchor record.
+    void ShapeAnchor(const PptAnchor& anchor);
+    // The properties every page shape ends with, then the list itself.
+    void ShapeProperties(EscherPropertyList& properties);
+    // Copies the picture beside the presentation and adds the properties that
+    // link it; nothing when it cannot be linked.
+    void LinkPictureFile(EscherPropertyList& properties, const std::wstring& sourcePath, bool grayscale);
     void WriteBackgroundShape(bool master);
     void WriteColorScheme();
     void WriteViewInfo(uint16_t type, uint16_t instance);

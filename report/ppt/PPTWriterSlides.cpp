@@ -11,6 +11,7 @@ enum SlideRecord : uint16_t {
     kMainMaster = 1016,
     kDrawing = 1036,
     kColorSchemeAtom = 2032,
+    kTextMasterStyleAtom = 4003,
 };
 constexpr uint16_t kShapeTypeRectangle = 1;
 constexpr uint16_t kShapeTypePictureFrame = 75;
@@ -55,7 +56,7 @@ bool PPTWriter::WriteMainMaster()
     w.WriteU32(0).WriteU32(0).WriteU16(0).WriteU16(0);
     for (const auto& scheme : kMasterSchemes)
         WriteScheme(w, 6, scheme);
-    textStyles_.Write(w);
+    WriteTextMasterStyles();
 
     escher_->OpenContainer(kDrawing);
     escher_->OpenContainer(kEscherDrawingContainer);
@@ -95,6 +96,55 @@ bool PPTWriter::WriteSlide(size_t page)
     return shapesWritten && escher_->Ok();
 }
 
+void PPTWriter::WriteTextMasterStyles()
+{
+    PptStreamWriter& writer = file_.DocumentStream();
+    for (int t = 0; t < PptTextStyles::kTypeCount; ++t) {
+        if (!PptTextStyles::HasType(t))
+            continue;
+        const int64_t start = writer.Tell();
+        WriteRecordHeader(writer, 0, static_cast<uint16_t>(t), kTextMasterStyleAtom, 0);
+        writer.WriteU16(PptTextStyles::kLevelCount);
+        for (int i = 0; i < PptTextStyles::kLevelCount; ++i) {
+            if (t >= 5)
+                writer.WriteU16(static_cast<uint16_t>(i));
+            const PptParagraphLevel& p = textStyles_.Paragraph(t, i);
+            const bool longMask = i == 0 && t <= 4;
+            writer.WriteU32(longMask ? 0x003FFDFF : 0x00007DFF)
+                .WriteU16(p.bulleted ? 15 : 14)
+                .WriteU16(p.bulletChar)
+                .WriteU16(p.bulletFont)
+                .WriteU16(p.bulletSize)
+                .WriteU32(p.bulletColor)
+                .WriteU16(p.alignment)
+                .WriteU16(p.lineSpacing)
+                .WriteU16(p.spaceBefore)
+                .WriteU16(p.spaceAfter)
+                .WriteU16(p.leftMargin)
+                .WriteU16(p.indent);
+            if (longMask)
+                writer.WriteU16(p.defaultTab).WriteU16(0).WriteU16(0).WriteU16(2).WriteU16(0);
+
+            const PptCharacterLevel& c = textStyles_.Character(t, i);
+            if (t >= 5) {
+                writer.WriteU32(0x0007FFFF).WriteU16(c.style).WriteU16(c.font).WriteU16(c.size).WriteU32(c.color);
+            } else {
+                writer.WriteU32(0x00EFFFFF)
+                    .WriteU16(c.style)
+                    .WriteU16(c.font)
+                    .WriteU16(c.otherFonts[0])
+                    .WriteU16(c.otherFonts[1])
+                    .WriteU16(c.otherFonts[2])
+                    .WriteU16(c.size)
+                    .WriteU32(c.color)
+                    .WriteU16(c.position);
+            }
+        }
+        const int64_t end = writer.Tell();
+        writer.Seek(start + 4).WriteU32(static_cast<uint32_t>(end - start - kPptRecordHeaderSize)).Seek(end);
+    }
+}
+
 void PPTWriter::WriteBackgroundShape(bool master)
 {
     escher_->OpenContainer(kEscherShapeContainer);
@@ -115,9 +165,27 @@ void PPTWriter::WriteBackgroundShape(bool master)
     escher_->CloseContainer();
 }
 
-void PPTWriter::WriteShapeAnchor(const PptAnchor& anchor)
+void PPTWriter::ShapeAnchor(const PptAnchor& anchor)
 {
     escher_->AddChildAnchor(anchor.left, anchor.top, anchor.right, anchor.bottom);
+}
+
+void PPTWriter::ShapeProperties(EscherPropertyList& properties)
+{
+    properties.Add(0x01FF, 0x00090000);
+    properties.Write(file_.DocumentStream(), 3);
+}
+
+void PPTWriter::LinkPictureFile(EscherPropertyList& properties, const std::wstring& sourcePath, bool grayscale)
+{
+    const std::wstring link = sourcePath.empty() ? std::wstring() : pictureLinks_.Link(sourcePath);
+    if (link.empty())
+        return;
+    const uint32_t bytes = static_cast<uint32_t>((link.size() + 1) * sizeof(wchar_t));
+    properties.Add(0x0105, bytes, true, link.c_str(), bytes);
+    properties.Add(0x0106, 13);
+    if (grayscale)
+        properties.Add(0x013F, 0x00060004);
 }
 
 uint32_t PPTWriter::WritePictureShape(const PptAnchor& anchor, const std::wstring& sourcePath, bool grayscale,
@@ -127,18 +195,10 @@ uint32_t PPTWriter::WritePictureShape(const PptAnchor& anchor, const std::wstrin
     const uint32_t id = escher_->NewShapeId();
     escher_->AddShape(kShapeTypePictureFrame, kShapeHasType | kShapeHasAnchor, id);
     EscherPropertyList properties;
-    const std::wstring link = sourcePath.empty() ? std::wstring() : pictureLinks_.Link(sourcePath);
-    if (!link.empty()) {
-        const uint32_t bytes = static_cast<uint32_t>((link.size() + 1) * sizeof(wchar_t));
-        properties.Add(0x0105, bytes, true, link.c_str(), bytes);
-        properties.Add(0x0106, 13);
-        if (grayscale)
-            properties.Add(0x013F, 0x00060004);
-    }
+    LinkPictureFile(properties, sourcePath, grayscale);
     properties.SetRotation(rotationDegrees * 100);
-    properties.Add(0x01FF, 0x00090000);
-    properties.Write(file_.DocumentStream(), 3);
-    WriteShapeAnchor(anchor);
+    ShapeProperties(properties);
+    ShapeAnchor(anchor);
     escher_->CloseContainer();
     return id;
 }
@@ -155,12 +215,11 @@ uint32_t PPTWriter::WriteTextShape(const PptAnchor& anchor, const std::wstring& 
     if (textAnchor >= 0)
         properties.Add(0x0087, static_cast<uint32_t>(textAnchor));
     properties.Add(0x01BF, 0x00100000);
-    properties.Add(0x01FF, 0x00090000);
-    properties.Write(file_.DocumentStream(), 3);
-    WriteShapeAnchor(anchor);
+    ShapeProperties(properties);
+    ShapeAnchor(anchor);
     if (!text.empty()) {
         escher_->OpenContainer(kEscherClientTextBox);
-        WriteTextBoxRecords(file_.DocumentStream(), text, runs);
+        WriteTextBox(file_.DocumentStream(), text, runs);
         escher_->CloseContainer();
     }
     escher_->CloseContainer();

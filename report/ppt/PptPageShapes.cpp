@@ -243,21 +243,14 @@ void PptPageShapes::WriteTextFrame(PPTWriter& writer, const KavObjExport& object
     writer.WriteTextShape(PageRectAnchor(frame->GetRect(), w, h), text, runs);
 }
 
-bool WritePresentation(const std::wstring& path, const KavPageList& pages, double pageWidth, double pageHeight,
-                       const CQVIndexDecoder* fonts, PptImageSource images)
-{
-    PptPageShapes slides(pages, std::move(images));
-    PPTWriter writer;
-    return writer.Write(path, pageWidth, pageHeight, fonts, slides);
-}
-
-bool ExportPresentation(const ReportBuildData& data, const std::wstring& path, KavPageList& pages,
-                        const PageBuildServices& services, PptImageSource images)
+bool PPTWriter::Export(const ReportBuildData& data, const std::wstring& path, KavPageList& pages,
+                       const PageBuildServices& services, PptImageSource images)
 {
     int32_t startPage = 0;
     if (!BuildReportPages(data, false, pages, startPage, services))
         return false;
     double width = 0, height = 0;
     GetLayoutPageSize(data, false, nullptr, width, height);
-    return WritePresentation(path, pages, width, height, data.fontTable, std::move(images));
+    PptPageShapes slides(pages, std::move(images));
+    return Write(path, width, height, data.fontTable, slides);
 }

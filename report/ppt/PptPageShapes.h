@@ -9,17 +9,9 @@
 #include "report/ppt/PPTWriter.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 struct KavTextStyle;
-
-// Where pictures are found: their source file and size in pixels. Unset
-// members ask the program's image manager.
-struct PptImageSource {
-    std::function<std::wstring(uint32_t imageId)> path;
-    std::function<bool(uint32_t imageId, int& width, int& height)> size;
-};
 
 class PptPageShapes : public PptSlideContent {
 public:
@@ -49,14 +41,3 @@ private:
     const KavPageList& pages_;
     PptImageSource images_;
 };
-
-// Writes the pages as a presentation at path: the whole export of a laid-out report.
-bool WritePresentation(const std::wstring& path, const KavPageList& pages, double pageWidth, double pageHeight,
-                       const CQVIndexDecoder* fonts, PptImageSource images = {});
-
-// The report of a document as a presentation: lays it out for export into
-// pages (which the caller keeps, as the document keeps its page list) and
-// writes them. False, after the page builder's warning, when there is no
-// page; nothing is created then.
-bool ExportPresentation(const ReportBuildData& data, const std::wstring& path, KavPageList& pages,
-                        const PageBuildServices& services, PptImageSource images = {});

@@ -1,5 +1,6 @@
 #include "report/ppt/PptTextBox.h"
 
+#include "report/ppt/PPTWriter.h"
 #include "report/ppt/PptRecordHeader.h"
 
 namespace {
@@ -31,7 +32,7 @@ uint32_t CharacterRunMask(const PptCharacterRun& run)
     return mask;
 }
 
-void WriteTextBoxRecords(PptStreamWriter& writer, const std::wstring& text, const PptStyleRuns& runs)
+void PPTWriter::WriteTextBox(PptStreamWriter& writer, const std::wstring& text, const PptStyleRuns& runs)
 {
     if (text.empty())
         return;
@@ -40,7 +41,11 @@ void WriteTextBoxRecords(PptStreamWriter& writer, const std::wstring& text, cons
     WriteRecordHeader(writer, 0, 0, kTextCharsAtom, static_cast<uint32_t>(text.size() * 2));
     for (wchar_t c : text)
         writer.WriteU16(c == L'\n' ? uint16_t(L'\r') : static_cast<uint16_t>(c));
+    WriteStyleRuns(writer, runs);
+}
 
+void PPTWriter::WriteStyleRuns(PptStreamWriter& writer, const PptStyleRuns& runs)
+{
     const int64_t start = writer.Tell();
     WriteRecordHeader(writer, 0, 0, kStyleTextPropAtom, 0);
     for (const PptParagraphRun& run : runs.paragraphs) {

@@ -1,6 +1,6 @@
 #pragma once
-// The text of a text box: its header, characters and style runs, written
-// inside the shape's client text box container.
+// The style runs of a text box's text: its paragraph and character runs, as
+// PPTWriter::WriteStyleRuns writes them.
 
 #include "report/ppt/PptStreamWriter.h"
 
@@ -31,7 +31,3 @@ struct PptStyleRuns {
 // The mask of a character run: style flags, the font always, the size
 // when it is not 24, the colour when it is not black.
 uint32_t CharacterRunMask(const PptCharacterRun& run);
-
-// TextHeaderAtom (type 4), TextCharsAtom with every line feed as a carriage
-// return, and StyleTextPropAtom. Nothing for an empty text.
-void WriteTextBoxRecords(PptStreamWriter& writer, const std::wstring& text, const PptStyleRuns& runs);

@@ -1,8 +1,6 @@
 #pragma once
 // The master's text style sheet: for each text type a paragraph and a
-// character style of five levels, and the TextMasterStyleAtoms they make.
-
-#include "report/ppt/PptStreamWriter.h"
+// character style of five levels.
 
 #include <array>
 #include <cstdint>
@@ -42,9 +40,6 @@ public:
     static bool HasType(int type) { return type >= 0 && type < kTypeCount && type != 3; }
     const PptParagraphLevel& Paragraph(int type, int level) const { return paragraphs_[type][level]; }
     const PptCharacterLevel& Character(int type, int level) const { return characters_[type][level]; }
-
-    // One TextMasterStyleAtom (4003) for each type with a table, in type order.
-    void Write(PptStreamWriter& writer) const;
 
 private:
     std::array<std::array<PptParagraphLevel, kLevelCount>, kTypeCount> paragraphs_;

@@ -1,4 +1,5 @@
 #include "report/html/HtmlText.h"
+#include "report/html/KavHTMLExp.h"
 
 #include "base/IndexDecoder.h"
 #include "base/TextFormats.h"
@@ -86,15 +87,15 @@ TEST(HtmlText, FontTagsOfStylesAndRuns)
     run.color = QVColor::FromValue(0);
     EXPECT_EQ(L"<FONT style = \"font-size:9pt; font-family:Georgia; color:#000000; font-weight:normal; "
               L"font-style:italic; text-decoration:none\">",
-              CharFormatFontTag(run, &fonts));
+              CKavHTMLExp::CharFormatFontTag(run, &fonts));
     EXPECT_EQ(L"<FONT style = \"font-size:9pt; font-family:Arial; color:#000000; font-weight:normal; "
               L"font-style:italic; text-decoration:none\">",
-              CharFormatFontTag(run, nullptr));
+              CKavHTMLExp::CharFormatFontTag(run, nullptr));
 
     // A face name is document text: it cannot end the style attribute.
     const int odd = fonts.AddName(L"Odd\"Face", false);
     run.font = odd;
-    EXPECT_NE(std::wstring::npos, CharFormatFontTag(run, &fonts).find(L"font-family:Odd&quot;Face;"));
+    EXPECT_NE(std::wstring::npos, CKavHTMLExp::CharFormatFontTag(run, &fonts).find(L"font-family:Odd&quot;Face;"));
 
     TextParaFormat paragraph;
     paragraph.alignment = 2;
@@ -102,5 +103,5 @@ TEST(HtmlText, FontTagsOfStylesAndRuns)
     paragraph.leftIndent = 24;
     paragraph.rightIndent = 100;
     EXPECT_EQ(L"<P style = \"text-align:right; text-indent:-3mm; margin-left:2mm; margin-right:10mm\">",
-              ParagraphTag(paragraph));
+              CKavHTMLExp::ParagraphTag(paragraph));
 }

@@ -168,7 +168,7 @@ TEST(PptTextBoxTest, WritesHeaderCharactersAndRuns)
     PptStyleRuns runs;
     runs.paragraphs = {{3}, {4, true, 2}};
     runs.characters = {{2, 1, 0, 24, 0}, {5, 0, 1, 12, 0x0000FF}};
-    WriteTextBoxRecords(writer, L"ab\ncde", runs);
+    PPTWriter::WriteTextBox(writer, L"ab\ncde", runs);
     const Bytes b = StreamBytes(memory.get());
     ASSERT_EQ(12u + 8 + 12 + 8 + 10 + 12 + 12 + 16, b.size());
     EXPECT_EQ(3999, U16(b, 2));
@@ -200,7 +200,7 @@ TEST(PptTextBoxTest, WritesHeaderCharactersAndRuns)
 
     MemoryStream empty;
     PptStreamWriter emptyWriter(empty.get());
-    WriteTextBoxRecords(emptyWriter, L"", runs);
+    PPTWriter::WriteTextBox(emptyWriter, L"", runs);
     EXPECT_TRUE(StreamBytes(empty.get()).empty());
 }
 

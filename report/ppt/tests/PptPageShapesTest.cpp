@@ -201,7 +201,8 @@ TEST_F(PptPageShapesFileTest, WritesPageObjectsWithoutChangingThem)
     const std::wstring path = out && *out ? std::wstring(out) : folder.File(L"Pages.ppt");
     const std::wstring base = path.substr(0, path.find_last_of(L"\\/"));
     PagePresentation sample(base);
-    ASSERT_TRUE(WritePresentation(path, sample.pages, 2540, 1905, nullptr, sample.Images()));
+    PptPageShapes slides(sample.pages, sample.Images());
+    ASSERT_TRUE(PPTWriter().Write(path, 2540, 1905, nullptr, slides));
     ASSERT_TRUE(sample.WriteExpectations(path + L".expect"));
 
     // The page objects are as they were: other outputs read them afterwards.
@@ -230,7 +231,8 @@ TEST_F(PptPageShapesFileTest, WritesPageObjectsWithoutChangingThem)
 TEST_F(PptPageShapesFileTest, NoPagesWritesNothing)
 {
     KavPageList none;
-    EXPECT_FALSE(WritePresentation(folder.File(L"none.ppt"), none, 2540, 1905, nullptr));
+    PptPageShapes slides(none);
+    EXPECT_FALSE(PPTWriter().Write(folder.File(L"none.ppt"), 2540, 1905, nullptr, slides));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.File(L"none.ppt").c_str()));
 }
 
@@ -241,7 +243,7 @@ TEST_F(PptPageShapesFileTest, ReportWithoutPagesWarnsAndCreatesNothing)
     std::vector<std::wstring> messages;
     PageBuildServices services;
     services.showMessage = [&](const std::wstring& text, UINT) { messages.push_back(text); };
-    EXPECT_FALSE(ExportPresentation(data, folder.File(L"empty.ppt"), pages, services));
+    EXPECT_FALSE(PPTWriter().Export(data, folder.File(L"empty.ppt"), pages, services));
     EXPECT_EQ(1u, messages.size());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.File(L"empty.ppt").c_str()));
 }
