@@ -54,7 +54,7 @@ std::wstring KavPictureTable::GetEntryFileFormat(uint32_t pictureId) const
 
 std::wstring KavPictureTable::GetEntryText(uint32_t pictureId) const
 {
-    return MakeStoredPicturePath(mode_, GetEntryFile(pictureId));
+    return MakeStoredPicturePath(mode_, GetEntryFile(pictureId), pictureFolder_);
 }
 
 bool EncodeFileAsBase64(const std::wstring& path, const std::function<bool(const char*, size_t)>& sink)
