@@ -93,8 +93,9 @@ public:
     // Fills the request; true when encoded bytes were produced.
     bool EncodeImage(uint32_t id, ImageExportRequest* request);
 
-    // Copies the id's file into the folder under its own name, or, when a
-    // different file of that name is there, under "name (2).ext" and so on.
+    // Copies the id's file into the folder under its own file name (the text
+    // after the last "\", "/" or ":"), or, when a different file of that name
+    // is there, under "name (2).ext" and so on; never outside the folder.
     // The target path, or empty when the copy failed.
     std::wstring CopyImageFile(uint32_t id, const std::wstring& folder);
     // Moves a cache file into the folder (named as above) and registers the

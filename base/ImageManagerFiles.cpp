@@ -70,20 +70,22 @@ bool SameContent(const std::wstring& a, const std::wstring& b)
     return same;
 }
 
-// Where a copy of source goes in folder: the file name itself, or "name (2).ext"
+// Where a copy of source goes in folder: source's file name, or "name (2).ext"
 // and so on while a different file holds the name. present tells that the
-// target already holds the same picture.
-bool ChooseCopyTarget(const std::wstring& folder, const std::wstring& fileName,
-                      const std::wstring& source, std::wstring& target, bool& present)
+// target already holds the same picture. Only the text after the last
+// separator of any kind is taken, so that a path read with "/" steps
+// ("Trip Images/../../x.jpg") never leads the copy out of folder.
+bool ChooseCopyTarget(const std::wstring& folder, const std::wstring& source, std::wstring& target, bool& present)
 {
+    const std::wstring fileName = GetPathFileName(source, true);
     std::wstring extension = GetPathExtension(fileName);
     std::wstring stem = extension.empty() ? fileName : fileName.substr(0, fileName.size() - extension.size() - 1);
-    std::wstring base = WithTrailingBackslash(folder);
     for (int n = 1; n < 10000; ++n) {
         std::wstring name = n == 1 ? fileName : stem + L" (" + std::to_wstring(n) + L")";
         if (n > 1 && !extension.empty())
             name += L"." + extension;
-        target = base + name;
+        if (!ConfinePathToFolder(folder, name, target))
+            return false;
         DWORD attributes = GetFileAttributesW(target.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             present = false;
@@ -217,11 +219,9 @@ bool CImageManager::EncodeImage(uint32_t id, ImageExportRequest* request)
 std::wstring CImageManager::CopyImageFile(uint32_t id, const std::wstring& folder)
 {
     std::wstring source = GetImagePath(id);
-    std::wstring fileName = GetImageFileName(id);
     std::wstring target;
     bool present = false;
-    if (source.empty() || fileName.empty() || folder.empty() ||
-        !ChooseCopyTarget(folder, fileName, source, target, present))
+    if (source.empty() || folder.empty() || !ChooseCopyTarget(folder, source, target, present))
         return std::wstring();
     if (!present && !CopyFileTo(target, source))
         return std::wstring();
@@ -236,7 +236,7 @@ std::wstring CImageManager::MoveCachedImageTo(uint32_t id, const std::wstring& f
         return source;
     std::wstring target;
     bool present = false;
-    if (!ChooseCopyTarget(folder, GetImageFileName(id), source, target, present))
+    if (!ChooseCopyTarget(folder, source, target, present))
         return std::wstring();
     if (present && SameFile(target, source))
         return target;

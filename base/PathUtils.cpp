@@ -1,5 +1,7 @@
 #include "PathUtils.h"
 
+#include <vector>
+
 bool IsPathSeparator(wchar_t c)
 {
     return c == L'\\' || c == L'/' || c == L':';
@@ -136,4 +138,45 @@ void MakeAbsolutePath(std::wstring_view relative, std::wstring_view base, std::w
     }
     out.append(relative);
     NormalizePathSeparators(out);
+}
+
+bool ConfinePathToFolder(std::wstring_view folder, std::wstring_view relative, std::wstring& out)
+{
+    out.clear();
+    while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/'))
+        folder.remove_suffix(1);
+    if (folder.empty() || relative.empty() || relative.front() == L'\\' || relative.front() == L'/')
+        return false;
+    std::vector<std::wstring_view> steps;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = relative.find_first_of(L"\\/", start);
+        if (end == std::wstring_view::npos)
+            end = relative.size();
+        const std::wstring_view step = relative.substr(start, end - start);
+        start = end + 1;
+        if (step.empty() || step == L".")
+            continue;
+        if (step == L"..") {
+            if (steps.empty())
+                return false;
+            steps.pop_back();
+            continue;
+        }
+        if (step.find_first_not_of(L". ") == std::wstring_view::npos)
+            return false;
+        for (wchar_t c : step) {
+            if (c == L':' || c == L'\0')
+                return false;
+        }
+        steps.push_back(step);
+    }
+    if (steps.empty())
+        return false;
+    out.assign(folder);
+    for (std::wstring_view step : steps) {
+        out += L'\\';
+        out.append(step);
+    }
+    return true;
 }

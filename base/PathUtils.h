@@ -33,3 +33,11 @@ void NormalizePathSeparators(std::wstring& path);
 // Joins a relative path to a base folder; a relative path of exactly ".."
 // gives the base's parent folder. ".." inside a longer path is left as it is.
 void MakeAbsolutePath(std::wstring_view relative, std::wstring_view base, std::wstring& out);
+
+// Joins relative to folder into out, with "\" separators, resolving "." and
+// ".." steps ("\" and "/" alike). False, with out empty, unless the result lies
+// strictly inside folder: a step that climbs above folder, a path that is
+// absolute itself (drive "C:", UNC "\\server", rooted "\x"), a ":" (drives and
+// streams), or a step made of dots and blanks only, which Windows may read as ".."
+// ("...", ".. "). Paths read from a file are confined with it before use.
+bool ConfinePathToFolder(std::wstring_view folder, std::wstring_view relative, std::wstring& out);

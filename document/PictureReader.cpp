@@ -78,10 +78,13 @@ void KavPictureReader::OnPictureRead(CKavSection* section, CQVRefPtr<CKavPicture
 
 uint32_t KavPictureReader::OnImageEntry(uint32_t fileId, const std::wstring& text)
 {
-    const std::wstring path = ResolveStoredPicturePath(mode_, text, documentPath_);
-    if (!IsExistingFile(path) && std::find(missing_.begin(), missing_.end(), path) == missing_.end())
+    std::wstring path;
+    // A path that leads out of the picture folder is missing and never registered,
+    // so that no later save copies the file it names.
+    const bool confined = ResolveStoredPicturePath(mode_, text, documentPath_, path);
+    if ((!confined || !IsExistingFile(path)) && std::find(missing_.begin(), missing_.end(), path) == missing_.end())
         missing_.push_back(path);
-    const uint32_t newId = path.empty() ? 0 : images_.AddImageFile(path);
+    const uint32_t newId = path.empty() || !confined ? 0 : images_.AddImageFile(path);
     entries_[fileId] = newId;
     auto [first, last] = waiting_.equal_range(fileId);
     for (auto it = first; it != last; ++it)

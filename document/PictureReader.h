@@ -32,8 +32,9 @@ public:
     // each further picture decoded under that id, as the reading before
     // did); in modes 1 and 2 it waits for its entry.
     void OnPictureRead(CKavSection* section, CQVRefPtr<CKavPicture> picture);
-    // An "Image" entry of mode 1 or 2 with its text; answers the new id
-    // (a file that does not exist is listed in GetMissingFiles).
+    // An "Image" entry of mode 1 or 2 with its text; answers the new id. A
+    // file that does not exist is listed in GetMissingFiles; so is a mode-2
+    // path that leads out of the picture folder, which answers 0.
     uint32_t OnImageEntry(uint32_t fileId, const std::wstring& text);
     // The new id of a file picture id (logo, watermarks); false when the
     // file has no such picture.

@@ -2,6 +2,7 @@
 
 #include "base/FileHelpers.h"
 #include "base/ImageManager.h"
+#include "base/PathUtils.h"
 
 #include <cwctype>
 
@@ -77,23 +78,33 @@ bool ConvertImageIdForSave(CImageManager& images, int32_t mode, uint32_t id, con
     return true;
 }
 
-std::wstring MakeStoredPicturePath(int32_t mode, const std::wstring& path)
+std::wstring MakeStoredPicturePath(int32_t mode, const std::wstring& path, const std::wstring& pictureFolder)
 {
-    if (mode != kSavePicturesInFolder)
+    if (mode != kSavePicturesInFolder || path.empty())
         return path;
-    const size_t nameStart = FileNameStart(path);
-    if (nameStart < 2)
-        return path;
-    const size_t folderStart = FileNameStart(path.substr(0, nameStart - 1));
-    return path.substr(folderStart);
+    // Also for a picture whose copy could not be made: the reader looks nowhere else.
+    return GetPathFileName(pictureFolder, true) + L"\\" + GetPathFileName(path, true);
 }
 
-std::wstring ResolveStoredPicturePath(int32_t mode, const std::wstring& text, const std::wstring& documentPath)
+bool ResolveStoredPicturePath(int32_t mode, const std::wstring& text, const std::wstring& documentPath,
+                              std::wstring& path)
 {
-    const std::wstring path = Trim(text);
-    if (mode != kSavePicturesInFolder)
-        return path;
-    return documentPath.substr(0, FileNameStart(documentPath)) + path;
+    const std::wstring stored = Trim(text);
+    if (mode != kSavePicturesInFolder) {
+        path = stored;
+        return true;
+    }
+    const std::wstring pictureFolder = GetPictureFolderPath(documentPath);
+    const std::wstring folderName = GetPathFileName(pictureFolder, true);
+    const size_t separator = stored.find_first_of(L"\\/");
+    if (separator != std::wstring::npos &&
+        CompareStringOrdinal(stored.c_str(), static_cast<int>(separator), folderName.c_str(),
+                             static_cast<int>(folderName.size()), TRUE) == CSTR_EQUAL &&
+        ConfinePathToFolder(pictureFolder, std::wstring_view(stored).substr(separator + 1), path))
+        return true;
+    // Reported as the file the text names; never opened.
+    path = documentPath.substr(0, FileNameStart(documentPath)) + stored;
+    return false;
 }
 
 int32_t SaveModeAfterLoad(uint8_t firstPassMode)

@@ -29,11 +29,14 @@ bool ConvertImageIdForSave(CImageManager& images, int32_t mode, uint32_t id, con
                            uint32_t& converted);
 
 // The text of an "Image" element in modes 1 and 2: the absolute path, or
-// the picture folder's own name, a backslash and the file name.
-std::wstring MakeStoredPicturePath(int32_t mode, const std::wstring& path);
-// The path that an "Image" text names, white space at both ends removed;
-// in mode 2 relative to the document's folder.
-std::wstring ResolveStoredPicturePath(int32_t mode, const std::wstring& text, const std::wstring& documentPath);
+// the picture folder's own name, a backslash and the path's file name.
+std::wstring MakeStoredPicturePath(int32_t mode, const std::wstring& path, const std::wstring& pictureFolder);
+// The path that an "Image" text names, white space at both ends removed. In
+// mode 2 the text is relative to the document's folder and must name a file
+// inside the document's picture folder: otherwise false, and path is the file
+// the text names, for the report of missing pictures only.
+bool ResolveStoredPicturePath(int32_t mode, const std::wstring& text, const std::wstring& documentPath,
+                              std::wstring& path);
 
 // The save mode of a loaded document from the first pass's "SavePicType":
 // a file without a picture table (255) or with an unknown mode loads as

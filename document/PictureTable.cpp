@@ -52,5 +52,5 @@ std::wstring KavPictureTable::GetEntryFileFormat(uint32_t pictureId) const
 
 std::wstring KavPictureTable::GetEntryText(uint32_t pictureId) const
 {
-    return MakeStoredPicturePath(mode_, GetEntryFile(pictureId));
+    return MakeStoredPicturePath(mode_, GetEntryFile(pictureId), pictureFolder_);
 }

@@ -73,6 +73,8 @@ public:
 
     // The image manager of the pictures (not owned); null: the program's.
     void SetImageManager(CImageManager* images) { images_ = images; }
+    // The one way to the image manager in the serializer: the given one, else the program's.
+    CImageManager& Images() const;
     // The picture save mode of a copy-save ("Save as Archive" gives 2); a
     // plain save writes with the document's own mode. Anything but 0, 1
     // and 2 is 0.
@@ -175,6 +177,5 @@ private:
     bool OpenOutput(const wchar_t* path);
     // commit false drops what was written; the target stays as it was.
     bool CloseOutput(bool commit);
-    CImageManager& Images() const;
     void ReportLoadProblems();
 };

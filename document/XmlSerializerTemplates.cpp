@@ -3,9 +3,9 @@
 
 #include "document/XmlSerializer.h"
 
+#include "base/ImageManager.h"
 #include "base/QVFile.h"
 #include "document/Base64.h"
-#include "document/ImagePaths.h"
 #include "document/KavXmlWriter.h"
 #include "document/Template.h"
 
@@ -70,7 +70,7 @@ void CKavXmlSerializer::WriteTemplateBody(CKavTemplate* source, bool titlePage)
 void CKavXmlSerializer::WriteTemplateImage(const char* element, int32_t imageId)
 {
     // The image travels as its file, base64 on one line.
-    std::wstring path = KavGetImagePaths().GetImagePath(imageId);
+    std::wstring path = Images().GetImagePath(static_cast<uint32_t>(imageId));
     std::vector<unsigned char> bytes;
     if (path.empty() || !ReadWholeFile(path, bytes) || bytes.empty())
         return;

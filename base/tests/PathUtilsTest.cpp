@@ -179,3 +179,43 @@ TEST(PathUtils, GarbagePathsSplitWithoutSurprises)
         EXPECT_EQ(joined.compare(0, 8, L"C:\\base\\"), 0) << c.path;
     }
 }
+
+TEST(PathUtils, ConfinePathToFolderKeepsEveryResultInside)
+{
+    struct Case { const wchar_t* relative; const wchar_t* confined; };  // confined null: refused
+    const Case cases[] = {
+        {L"photo.jpg", L"C:\\doc\\Trip Images\\photo.jpg"},
+        {L"sub/photo.jpg", L"C:\\doc\\Trip Images\\sub\\photo.jpg"},
+        {L"sub\\..\\.\\photo.jpg", L"C:\\doc\\Trip Images\\photo.jpg"},
+        {L"sub\\\\photo.jpg\\", L"C:\\doc\\Trip Images\\sub\\photo.jpg"},
+        {L"a.b.c", L"C:\\doc\\Trip Images\\a.b.c"},
+        {L"..\\photo.jpg", nullptr},
+        {L"../Trip Images/photo.jpg", nullptr},
+        {L"sub\\..\\..\\photo.jpg", nullptr},
+        {L"sub/../../../photo.jpg", nullptr},
+        {L"..", nullptr},
+        {L".", nullptr},
+        {L"sub\\..", nullptr},
+        {L"", nullptr},
+        {L"...\\photo.jpg", nullptr},
+        {L".. \\photo.jpg", nullptr},
+        {L" .\\photo.jpg", nullptr},
+        {L"C:\\doc\\Trip Images\\photo.jpg", nullptr},
+        {L"C:photo.jpg", nullptr},
+        {L"\\photo.jpg", nullptr},
+        {L"/photo.jpg", nullptr},
+        {L"\\\\server\\share\\photo.jpg", nullptr},
+        {L"\\\\?\\C:\\photo.jpg", nullptr},
+        {L"photo.jpg:stream", nullptr},
+    };
+    for (const wchar_t* folder : {L"C:\\doc\\Trip Images", L"C:\\doc\\Trip Images\\"}) {
+        for (const Case& c : cases) {
+            std::wstring out = L"stale";
+            EXPECT_EQ(ConfinePathToFolder(folder, c.relative, out), c.confined != nullptr) << c.relative;
+            EXPECT_EQ(out, c.confined ? c.confined : L"") << c.relative;
+        }
+    }
+    std::wstring out;
+    EXPECT_FALSE(ConfinePathToFolder(L"", L"photo.jpg", out));
+    EXPECT_FALSE(ConfinePathToFolder(L"C:\\doc", std::wstring(L"a\0\\..\\..\\b", 11), out));
+}

@@ -7,9 +7,12 @@
 #include "document/LoadErrorReport.h"
 #include "document/Picture.h"
 #include "document/Section.h"
+#include "document/Template.h"
 #include "document/TemplateManager.h"
 #include "document/XmlSerializer.h"
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -249,6 +252,240 @@ TEST_F(DocumentPicturesTest, UnreadableFilesAreReported)
     EXPECT_FALSE(Load(loaded, temp_.File(L"bad.kvd"), &badReport));
     EXPECT_EQ(std::vector<std::wstring>{L"Some errors have occured during loading the document:"}, badReport.headers);
     EXPECT_FALSE(badReport.lines.empty());
+}
+
+// Every file below folder, at any depth.
+std::vector<std::wstring> FilesBelow(const std::wstring& folder)
+{
+    std::vector<std::wstring> files;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return files;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        const std::wstring path = folder + L"\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            const std::vector<std::wstring> inner = FilesBelow(path);
+            files.insert(files.end(), inner.begin(), inner.end());
+        } else {
+            files.push_back(path);
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return files;
+}
+
+std::wstring Widen(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string narrow;
+    for (wchar_t c : text) {
+        EXPECT_LT(c, 0x80) << "the temporary folder's path must be ASCII here";
+        narrow += static_cast<char>(c);
+    }
+    return narrow;
+}
+
+// A mode-2 file whose picture text leads out of "Trip Images" to a file that
+// exists: the picture counts as missing, the file is never registered, and an
+// archive saved from what was read writes inside its own picture folder only.
+TEST_F(DocumentPicturesTest, PictureFolderTextsStayInsideThePictureFolder)
+{
+    const std::wstring docs = temp_.File(L"Docs");
+    for (const wchar_t* folder :
+         {L"Docs", L"Docs\\Trip Images", L"Docs\\Trip Images\\sub", L"Docs\\server", L"Docs\\Other Images"})
+        ASSERT_TRUE(CreateDirectoryW(temp_.File(folder).c_str(), nullptr));
+    const std::string photo = MakeBytes(30, 64), secret = MakeBytes(31, 64);
+    ASSERT_TRUE(WriteFileBytes(docs + L"\\Trip Images\\photo.jpg", photo));
+    for (const wchar_t* name :
+         {L"secret.jpg", L"Docs\\secret.jpg", L"Docs\\server\\secret.jpg", L"Docs\\Other Images\\secret.jpg"})
+        ASSERT_TRUE(WriteFileBytes(temp_.File(name), secret));
+    const std::wstring path = docs + L"\\Trip.kvd";
+    {
+        CKavBaseDocument document;
+        AddPicture(document.GetRoot(), images_->AddImageFile(docs + L"\\Trip Images\\photo.jpg"), L"p");
+        ASSERT_TRUE(Save(document, path, 2));
+    }
+    const std::string saved = ReadFileBytes(path);
+    const std::string stored = "Trip Images\\photo.jpg";
+    ASSERT_NE(std::string::npos, saved.find(">\r\n" + stored + "\t\t</Image>"));
+
+    const struct {
+        std::string text;
+        bool inside;
+    } cases[] = {
+        {"Trip Images\\photo.jpg", true},
+        {"trip images/photo.jpg", true},
+        {"Trip Images\\sub\\..\\.\\photo.jpg", true},
+        {"Trip Images\\..\\..\\secret.jpg", false},
+        {"Trip Images/../../secret.jpg", false},
+        {"Trip Images\\sub/../../secret.jpg", false},
+        {"Trip Images\\..\\secret.jpg", false},
+        {"..\\secret.jpg", false},
+        {"Other Images\\secret.jpg", false},
+        {"Trip Images\\...\\secret.jpg", false},
+        {"\\secret.jpg", false},
+        {"\\\\server\\secret.jpg", false},
+        {Narrow(temp_.File(L"secret.jpg")), false},
+        {"Trip Images\\photo.jpg:stream", false},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string edited = saved;
+        edited.replace(edited.find(stored), stored.size(), c.text);
+        ASSERT_TRUE(WriteFileBytes(path, edited));
+        CKavBaseDocument loaded;
+        RecordedReport report;
+        ASSERT_TRUE(Load(loaded, path, &report));
+        ASSERT_EQ(1u, loaded.GetRoot()->GetPictures().size());
+        const uint32_t id = static_cast<uint32_t>(loaded.GetRoot()->GetPictures()[0]->GetImageId());
+        if (c.inside) {
+            EXPECT_TRUE(report.lines.empty());
+            EXPECT_EQ(photo, ImageBytes(id));
+        } else {
+            EXPECT_EQ(std::vector<std::wstring>{L"Cannot open file " + docs + L"\\" + Widen(c.text)}, report.lines);
+            EXPECT_EQ("", ImageBytes(id));
+        }
+
+        const std::wstring out = temp_.File(L"Out" + std::to_wstring(++row));
+        ASSERT_TRUE(CreateDirectoryW(out.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW((out + L"\\Deep").c_str(), nullptr));
+        EXPECT_TRUE(Save(loaded, out + L"\\Deep\\Trip.kvd", 2, true));
+        const std::wstring pictureFolder = out + L"\\Deep\\Trip Images\\";
+        for (const std::wstring& file : FilesBelow(out)) {
+            EXPECT_TRUE(file == out + L"\\Deep\\Trip.kvd" || file.compare(0, pictureFolder.size(), pictureFolder) == 0)
+                << file;
+            EXPECT_NE(secret, ReadFileBytes(file)) << file;
+        }
+    }
+}
+
+// Pictures whose paths hold folder steps after the last backslash (as a
+// mode-1 file keeps them) are copied under their plain file names, and two
+// different pictures of one name still get a name each.
+TEST_F(DocumentPicturesTest, ArchiveCopiesLandInThePictureFolderWhateverTheirNames)
+{
+    ASSERT_TRUE(CreateDirectoryW(temp_.File(L"pics").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(temp_.File(L"pics\\sub").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(temp_.File(L"Out").c_str(), nullptr));
+    const std::string upper = MakeBytes(32, 50), lower = MakeBytes(33, 60);
+    ASSERT_TRUE(WriteFileBytes(temp_.File(L"x.jpg"), upper));
+    ASSERT_TRUE(WriteFileBytes(temp_.File(L"pics\\x.jpg"), lower));
+    CKavBaseDocument document;
+    AddPicture(document.GetRoot(), images_->AddImageFile(temp_.File(L"pics\\sub/../../x.jpg")), L"steps");
+    AddPicture(document.GetRoot(), images_->AddImageFile(temp_.File(L"pics\\x.jpg")), L"plain");
+    const std::wstring out = temp_.File(L"Out");
+    ASSERT_TRUE(Save(document, out + L"\\Trip.kvd", 2, true));
+
+    EXPECT_EQ((std::vector<std::wstring>{out + L"\\Trip Images\\x (2).jpg", out + L"\\Trip Images\\x.jpg",
+                                         out + L"\\Trip.kvd"}),
+              FilesBelow(out));
+    EXPECT_EQ(upper, ReadFileBytes(out + L"\\Trip Images\\x.jpg"));
+    EXPECT_EQ(lower, ReadFileBytes(out + L"\\Trip Images\\x (2).jpg"));
+    const std::string saved = ReadFileBytes(out + L"\\Trip.kvd");
+    EXPECT_NE(std::string::npos, saved.find(">\r\nTrip Images\\x.jpg\t\t</Image>"));
+    EXPECT_NE(std::string::npos, saved.find(">\r\nTrip Images\\x (2).jpg\t\t</Image>"));
+
+    CKavBaseDocument loaded;
+    ASSERT_TRUE(Load(loaded, out + L"\\Trip.kvd"));
+    using List = std::vector<std::pair<std::wstring, std::string>>;
+    EXPECT_EQ((List{{L"steps", upper}, {L"plain", lower}}), Pictures(*loaded.GetRoot()));
+}
+
+// A picture whose file is gone is still stored as a file of the picture
+// folder, where the reader looks for it, not under its old folder's name.
+TEST_F(DocumentPicturesTest, MissingPicturesAreStoredUnderThePictureFolder)
+{
+    ASSERT_TRUE(CreateDirectoryW(temp_.File(L"photos").c_str(), nullptr));
+    const std::wstring gone = temp_.File(L"photos\\x.jpg");
+    CKavBaseDocument document;
+    AddPicture(document.GetRoot(), images_->AddImageFile(gone), L"gone");
+    RecordedReport saveReport;
+    ASSERT_TRUE(Save(document, temp_.File(L"Trip.kvd"), 2, true, &saveReport));
+    EXPECT_EQ(std::vector<std::wstring>{L"Cannot open file " + gone}, saveReport.lines);
+    const std::string saved = ReadFileBytes(temp_.File(L"Trip.kvd"));
+    EXPECT_NE(std::string::npos, saved.find(">\r\nTrip Images\\x.jpg\t\t</Image>"));
+    EXPECT_EQ(std::string::npos, saved.find("photos"));
+
+    CKavBaseDocument loaded;
+    RecordedReport loadReport;
+    ASSERT_TRUE(Load(loaded, temp_.File(L"Trip.kvd"), &loadReport));
+    EXPECT_EQ(std::vector<std::wstring>{L"Cannot open file " + temp_.File(L"Trip Images\\x.jpg")}, loadReport.lines);
+    ASSERT_EQ(1u, loaded.GetRoot()->GetPictures().size());
+}
+
+// Template images are written from the serializer's own image manager: in
+// the references of a saved document and in the template files a load installs.
+TEST_F(DocumentPicturesTest, TemplateImagesComeFromTheSerializersImageManager)
+{
+    const std::string preview = MakeBytes(34, 40), background = MakeBytes(35, 41);
+    ASSERT_TRUE(WriteFileBytes(temp_.File(L"preview.png"), preview));
+    ASSERT_TRUE(WriteFileBytes(temp_.File(L"background.jpg"), background));
+    const auto previewId = static_cast<int32_t>(images_->AddImageFile(temp_.File(L"preview.png")));
+    const auto backgroundId = static_cast<int32_t>(images_->AddImageFile(temp_.File(L"background.jpg")));
+    {
+        auto title = std::make_unique<CKavTitlePageTemplate>();
+        title->SetFileName(L"mine.kvt");
+        title->SetPreviewImageId(previewId);
+        title->SetBackgroundImageId(backgroundId);
+        title->AddRect(kFrameDocumentTitle, DoubleRect{0.1, 0.1, 0.9, 0.2});
+        CKavTemplateManager::Instance().AddTitlePageTemplate(std::move(title));
+        auto pages = std::make_unique<CKavPageTemplate>();
+        pages->SetFileName(L"pages.kvl");
+        pages->SetPreviewImageId(previewId);
+        pages->SetBackgroundImageId(backgroundId);
+        pages->AddRect(kFrameNoteText, DoubleRect{0.1, 0.3, 0.9, 0.9});
+        CKavTemplateManager::Instance().AddPageTemplate(std::move(pages));
+    }
+    CKavBaseDocument document;
+    document.GetProperties().SetTitlePageTemplateName(L"mine.kvt");
+    document.GetRoot()->SetUseOwnTemplate(true);
+    document.GetRoot()->SetTemplateName(L"pages.kvl");
+    ASSERT_TRUE(Save(document, temp_.File(L"doc.kvd")));
+
+    const struct {
+        const char* element;
+        const char* format;
+        const std::string& bytes;
+    } images[] = {{"TitlePreview", "png", preview},
+                  {"TitleBgImage", "jpg", background},
+                  {"LeafPreview", "png", preview},
+                  {"LeafBgImage", "jpg", background}};
+    // The element whole: its start tag, the bytes as base64 and, after the indentation, its end tag.
+    auto written = [](const std::string& text, const char* element, const char* format, const std::string& bytes) {
+        const std::string head = std::string("<") + element + " FileFormat='" + format + "'>\r\n" + Base64(bytes);
+        size_t at = text.find(head);
+        if (at == std::string::npos)
+            return false;
+        at = text.find_first_not_of('\t', at + head.size());
+        return at != std::string::npos && text.compare(at, std::strlen(element) + 3, std::string("</") + element + ">") == 0;
+    };
+    const std::string saved = ReadFileBytes(temp_.File(L"doc.kvd"));
+    for (const auto& image : images)
+        EXPECT_TRUE(written(saved, image.element, image.format, image.bytes)) << image.element;
+
+    // Neither template is installed nor in the DATA folder: the load installs
+    // both, each file with its images.
+    CKavTemplateManager::Instance().RemoveAll();
+    CKavBaseDocument loaded;
+    ASSERT_TRUE(Load(loaded, temp_.File(L"doc.kvd")));
+    const std::string title = ReadFileBytes(temp_.File(L"data\\mine.kvt"));
+    const std::string pages = ReadFileBytes(temp_.File(L"data\\pages.kvl"));
+    for (const auto& image : images)
+        EXPECT_TRUE(written(image.element[0] == 'T' ? title : pages, image.element, image.format, image.bytes))
+            << image.element;
+    const CKavTitlePageTemplate* installed = CKavTemplateManager::Instance().FindTitlePageTemplate(L"mine.kvt");
+    ASSERT_NE(nullptr, installed);
+    EXPECT_EQ(preview, ImageBytes(static_cast<uint32_t>(installed->GetPreviewImageId())));
+    EXPECT_EQ(background, ImageBytes(static_cast<uint32_t>(installed->GetBackgroundImageId())));
 }
 
 } // namespace

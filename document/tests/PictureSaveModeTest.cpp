@@ -25,22 +25,52 @@ TEST(PictureSaveModeNames, PictureFolderIsCutAtTheFileNamesLastDot)
 
 TEST(PictureSaveModeNames, StoredPathsByMode)
 {
+    const std::wstring folder = L"C:\\Reports\\Trip Images";
     const struct {
         int32_t mode;
         std::wstring path;
         std::wstring stored;
     } cases[] = {
         {2, L"C:\\Reports\\Trip Images\\photo.jpg", L"Trip Images\\photo.jpg"},
-        {2, L"photo.jpg", L"photo.jpg"},
+        // A picture whose copy could not be made is named in the picture folder all the same.
+        {2, L"C:\\photos\\photo.jpg", L"Trip Images\\photo.jpg"},
+        {2, L"C:\\photos\\sub/../photo.jpg", L"Trip Images\\photo.jpg"},
+        {2, L"photo.jpg", L"Trip Images\\photo.jpg"},
+        {2, L"", L""},
         {1, L"C:\\Reports\\Trip Images\\photo.jpg", L"C:\\Reports\\Trip Images\\photo.jpg"},
+        {1, L"C:\\photos\\sub/../photo.jpg", L"C:\\photos\\sub/../photo.jpg"},
     };
     for (const auto& row : cases)
-        EXPECT_EQ(row.stored, MakeStoredPicturePath(row.mode, row.path));
+        EXPECT_EQ(row.stored, MakeStoredPicturePath(row.mode, row.path, folder)) << row.path;
+}
 
+TEST(PictureSaveModeNames, StoredPathsResolveInsideThePictureFolderOnly)
+{
     const std::wstring document = L"E:\\Moved\\Trip.kvd";
-    EXPECT_EQ(L"E:\\Moved\\Trip Images\\photo.jpg",
-              ResolveStoredPicturePath(2, L"\n\tTrip Images\\photo.jpg\t\t", document));
-    EXPECT_EQ(L"C:\\Pictures\\a b.jpg", ResolveStoredPicturePath(1, L"\r\n C:\\Pictures\\a b.jpg \t", document));
+    const struct {
+        int32_t mode;
+        std::wstring text;
+        bool confined;
+        std::wstring path;
+    } cases[] = {
+        {2, L"\n\tTrip Images\\photo.jpg\t\t", true, L"E:\\Moved\\Trip Images\\photo.jpg"},
+        {2, L"TRIP IMAGES/sub/../photo.jpg", true, L"E:\\Moved\\Trip Images\\photo.jpg"},
+        {2, L"Trip Images\\..\\photo.jpg", false, L"E:\\Moved\\Trip Images\\..\\photo.jpg"},
+        {2, L"Trip Images/../../photo.jpg", false, L"E:\\Moved\\Trip Images/../../photo.jpg"},
+        {2, L"Other Images\\photo.jpg", false, L"E:\\Moved\\Other Images\\photo.jpg"},
+        {2, L"Trip Images", false, L"E:\\Moved\\Trip Images"},
+        {2, L"C:\\photo.jpg", false, L"E:\\Moved\\C:\\photo.jpg"},
+        {2, L"\\\\server\\photo.jpg", false, L"E:\\Moved\\\\\\server\\photo.jpg"},
+        {2, L"", false, L"E:\\Moved\\"},
+        // Mode-1 paths are absolute by design.
+        {1, L"\r\n C:\\Pictures\\a b.jpg \t", true, L"C:\\Pictures\\a b.jpg"},
+        {1, L"C:\\Pictures\\..\\a.jpg", true, L"C:\\Pictures\\..\\a.jpg"},
+    };
+    for (const auto& row : cases) {
+        std::wstring path = L"stale";
+        EXPECT_EQ(row.confined, ResolveStoredPicturePath(row.mode, row.text, document, path)) << row.text;
+        EXPECT_EQ(row.path, path) << row.text;
+    }
 }
 
 TEST(PictureSaveModeNames, FileFormatAndModeAfterLoad)
@@ -116,7 +146,7 @@ TEST_F(ConvertImageIdTest, ModeTwoCopiesIntoThePictureFolder)
     ASSERT_TRUE(ConvertImageIdForSave(*images_, 2, own, folder, converted));
     EXPECT_EQ(folder + L"\\\x0416-photo.jpg", images_->GetImagePath(converted));
     EXPECT_EQ(bytes, ReadFileBytes(folder + L"\\\x0416-photo.jpg"));
-    EXPECT_EQ(L"Trip Images\\\x0416-photo.jpg", MakeStoredPicturePath(2, images_->GetImagePath(converted)));
+    EXPECT_EQ(L"Trip Images\\\x0416-photo.jpg", MakeStoredPicturePath(2, images_->GetImagePath(converted), folder));
     EXPECT_TRUE(Exists(temp_.File(L"\x0416-photo.jpg")));
 }
 
