@@ -229,14 +229,18 @@ TEST_F(DeepSectionChain, LaysOutAndExportsThroughEveryWriter)
              // The writer's own contents page instead of laid-out ones: a page for each end.
              EXPECT_NE(std::string::npos, ReadFileBytes(temp_.File(L"deep_data\\deep.htm")).find("top"));
              EXPECT_NE(std::string::npos, ReadFileBytes(temp_.File(L"deep_data\\deep2.htm")).find("bottom"));
-             const std::string contents = ReadFileBytes(temp_.File(L"deep_data\\deep_c.htm"));
+             std::string contents = ReadFileBytes(temp_.File(L"deep_data\\deep_c.htm"));
+             std::erase(contents, '\r');
              // A nested list under every section but the deepest, each closed again.
              EXPECT_EQ(size_t(kDepth - 1), CountOf(contents, "<UL>\n"));
-             EXPECT_EQ(size_t(kDepth - 1), CountOf(contents, "</UL>\n"));
+             EXPECT_EQ(size_t(kDepth - 1), CountOf(contents, "\t</UL>\n"));
              EXPECT_EQ(size_t(kDepth), CountOf(contents, "<BR></LI>\n"));
-             const std::string deepestItem = std::string(size_t(3 + kDepth - 1), '\t') +
-                                             "<LI><A HREF=\"deep2.htm\" TARGET=\"Report\">S10000</A><BR></LI>\n";
-             EXPECT_NE(std::string::npos, contents.find(deepestItem));
+             // The deepest item links its page and stands one tab further in per level.
+             const size_t deepest =
+                 contents.find("<LI><A HREF=\"deep2.htm\" TARGET=\"Report\">S10000</A><BR></LI>\n");
+             ASSERT_NE(std::string::npos, deepest);
+             const size_t lineStart = contents.rfind('\n', deepest) + 1;
+             EXPECT_EQ(std::string(size_t(3 + kDepth - 1), '\t'), contents.substr(lineStart, deepest - lineStart));
              EXPECT_NE(std::string::npos, contents.find("\t\t\t</UL>\n\t\t</NOBR></UL>"));
          }},
         {"ppt", L"deep.ppt",
