@@ -5,6 +5,7 @@
 #include "document/Commander.h"
 #include "document/Commands.h"
 #include "document/Section.h"
+#include "document/SectionWalk.h"
 #include "document/TemplateManager.h"
 #include "document/UndoHistory.h"
 
@@ -127,13 +128,13 @@ void CKavCommander::SetSectionExpanded(CQVRefPtr<CKavSection> section, bool expa
 
 void CKavCommander::ExpandAll(CQVRefPtr<CKavSection> section)
 {
-    if (!section)
-        return;
-    SetSectionExpanded(section, true);
-    // A copy: a notification may look at the tree while the walk goes on.
-    const CKavSection::SectionList children = section->GetChildren();
-    for (const CQVRefPtr<CKavSection>& child : children)
-        ExpandAll(child);
+    // The subtree is listed first: a notification may look at the tree
+    // while the sections are expanded.
+    CKavSection::SectionList subtree;
+    for (CKavSectionWalk walk(section.Get()); !walk.Done(); walk.Next())
+        subtree.emplace_back(walk.Get());
+    for (const CQVRefPtr<CKavSection>& next : subtree)
+        SetSectionExpanded(next, true);
 }
 
 bool CKavCommander::SetUseTemplate(CQVRefPtr<CKavSection> section, bool use)

@@ -15,16 +15,21 @@ void CKavObject::Detach()
     parent_.Release();
 }
 
+// Up the parent chain in a loop: a tree can be deeper than the stack.
 KavUndoHistory* CKavObject::GetUndoHistory()
 {
-    if (undoHistory_)
-        return undoHistory_;
-    return parent_ ? parent_->GetUndoHistory() : nullptr;
+    for (CKavObject* node = this; node; node = node->parent_.Get()) {
+        if (node->undoHistory_)
+            return node->undoHistory_;
+    }
+    return nullptr;
 }
 
 CQVIndexDecoder* CKavObject::GetFontTable()
 {
-    if (fontTable_)
-        return fontTable_;
-    return parent_ ? parent_->GetFontTable() : nullptr;
+    for (CKavObject* node = this; node; node = node->parent_.Get()) {
+        if (node->fontTable_)
+            return node->fontTable_;
+    }
+    return nullptr;
 }

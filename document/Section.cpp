@@ -2,6 +2,7 @@
 
 #include "base/BlockArchive.h"
 #include "document/Picture.h"
+#include "document/SectionWalk.h"
 #include "document/TemplateManager.h"
 #include "document/TextNote.h"
 
@@ -24,12 +25,35 @@ CKavSection::CKavSection(CQVRefPtr<CKavObject> parent, const wchar_t* title)
     note_ = new CKavTextNote(CQVRefPtr<CKavObject>(this));
 }
 
-CKavSection::~CKavSection() = default;
+CKavSection::~CKavSection()
+{
+    // A child freed with its list would free its own children in turn, one
+    // nested call per level: take over the lists of the children that go
+    // with this section so that each is freed with an empty list.
+    SectionList pending = std::move(children_);
+    while (!pending.empty()) {
+        CQVRefPtr<CKavSection> next = std::move(pending.back());
+        pending.pop_back();
+        if (next->GetRefCount() == 1) {
+            for (auto& child : next->children_)
+                pending.push_back(std::move(child));
+            next->children_.clear();
+        }
+    }
+}
 
 void CKavSection::Detach()
 {
-    for (auto& child : children_)
-        child->Detach();
+    // Descendants before their parents, as each one's parent link goes.
+    std::vector<CKavSection*> subtree;
+    for (CKavSectionWalk walk(this); !walk.Done(); walk.Next())
+        subtree.push_back(walk.Get());
+    for (auto section = subtree.rbegin(); section != subtree.rend(); ++section)
+        (*section)->DetachOwnParts();
+}
+
+void CKavSection::DetachOwnParts()
+{
     for (auto& picture : pictures_)
         picture->Detach();
     if (note_)
@@ -39,9 +63,8 @@ void CKavSection::Detach()
 
 void CKavSection::RemapFonts(CQVIndexDecoder* table, const std::vector<IndexEntry>& oldEntries)
 {
-    note_->RemapFonts(table, oldEntries);
-    for (auto& child : children_)
-        child->RemapFonts(table, oldEntries);
+    for (CKavSectionWalk walk(this); !walk.Done(); walk.Next())
+        walk.Get()->note_->RemapFonts(table, oldEntries);
 }
 
 void CKavSection::RenewId()
@@ -51,9 +74,8 @@ void CKavSection::RenewId()
 
 void CKavSection::RenewIds()
 {
-    RenewId();
-    for (auto& child : children_)
-        child->RenewIds();
+    for (CKavSectionWalk walk(this); !walk.Done(); walk.Next())
+        walk.Get()->RenewId();
 }
 
 bool CKavSection::InsertChild(CQVRefPtr<CKavSection> child, CQVRefPtr<CKavSection> afterSibling)
@@ -102,10 +124,10 @@ int CKavSection::IndexOfPicture(const CKavPicture* picture) const
 CQVRefPtr<CKavSection> CKavSection::FindById(int32_t id) const
 {
     for (const auto& child : children_) {
-        if (child->GetId() == id)
-            return child;
-        if (auto found = child->FindById(id))
-            return found;
+        for (CKavSectionWalk walk(child.Get()); !walk.Done(); walk.Next()) {
+            if (walk.Get()->GetId() == id)
+                return CQVRefPtr<CKavSection>(walk.Get());
+        }
     }
     return nullptr;
 }

@@ -85,6 +85,8 @@ public:
 
 private:
     static int32_t NextId();
+    // Pictures, note and parent link of this section alone.
+    void DetachOwnParts();
 
     std::wstring title_;
     SectionList children_;

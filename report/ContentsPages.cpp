@@ -2,10 +2,14 @@
 
 #include "base/IndexDecoder.h"
 #include "document/Section.h"
+#include "document/SectionWalk.h"
 #include "document/TextStyle.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -61,12 +65,25 @@ void AddContentsPages(const ReportBuildData& data, CKavSection* root, KavPageLis
 double MeasureContentsHeight(const ReportBuildData& data, const CKavSection* section, IContentsMeasurer& measurer,
                              double pageWidth, double pageHeight)
 {
-    if (!section)
+    // Each open section's line plus the totals of its finished children,
+    // added in the same order as a sum per subtree would be.
+    std::vector<double> open;
+    auto closeTo = [&open](size_t depth) {
+        while (open.size() > depth + 1) {
+            const double finished = open.back();
+            open.pop_back();
+            open.back() += finished;
+        }
+    };
+    for (CKavConstSectionWalk walk(section); !walk.Done(); walk.Next()) {
+        if (!open.empty())
+            closeTo(walk.Depth() - 1);
+        open.push_back(EntryLineHeight(measurer, pageHeight));
+    }
+    if (open.empty())
         return 0;
-    double height = EntryLineHeight(measurer, pageHeight);
-    for (const auto& child : section->GetChildren())
-        height += MeasureContentsHeight(data, child.Get(), measurer, pageWidth, pageHeight);
-    return height;
+    closeTo(0);
+    return open.front();
 }
 
 void LayoutContentsEntries(const ReportBuildData& data, const CKavSection* section, KavPageList& pages,
@@ -80,28 +97,32 @@ void LayoutContentsEntries(const ReportBuildData& data, const CKavSection* secti
     if (style)
         style->alignment = 0;
 
-    const double indent = kIndentPerLevel * level;
-    // The title's width over the entry's width; both are in the surface's pixels.
-    const double titleWidth = measurer.MeasureWidth(section->GetTitle());
-    const double lines = std::trunc(titleWidth / pageWidth / (kEntryRight - kEntryLeft - indent)) + 1;
-    const double entryHeight = lines * EntryLineHeight(measurer, pageHeight);
+    for (CKavConstSectionWalk walk(section); !walk.Done(); walk.Next()) {
+        const CKavSection* entry = walk.Get();
+        // One step in per level below the first entry, down to the deepest indent.
+        const int entryLevel = walk.Depth() == 0
+                                   ? level
+                                   : static_cast<int>(std::min<int64_t>(int64_t(level) + int64_t(walk.Depth()),
+                                                                         kDeepestIndentLevel));
+        const double indent = kIndentPerLevel * entryLevel;
+        // The title's width over the entry's width; both are in the surface's pixels.
+        const double titleWidth = measurer.MeasureWidth(entry->GetTitle());
+        const double lines = std::trunc(titleWidth / pageWidth / (kEntryRight - kEntryLeft - indent)) + 1;
+        const double entryHeight = lines * EntryLineHeight(measurer, pageHeight);
 
-    KavPageExport* page = pages.back().get();
-    double top;
-    if (!page->GetObjects().empty()) {
-        top = page->GetObjects().back()->GetData()->GetRect().bottom;
-        if (top + entryHeight >= kPageBreak) {
-            pages.push_back(std::make_unique<KavPageExport>(kPageContents, kContentsPageName));
-            page = pages.back().get();
-            top = kListTop;
+        KavPageExport* page = pages.back().get();
+        double top;
+        if (!page->GetObjects().empty()) {
+            top = page->GetObjects().back()->GetData()->GetRect().bottom;
+            if (top + entryHeight >= kPageBreak) {
+                pages.push_back(std::make_unique<KavPageExport>(kPageContents, kContentsPageName));
+                page = pages.back().get();
+                top = kListTop;
+            }
+        } else {
+            top = contentsHeight <= kListHeight ? kListTop + (kListHeight - contentsHeight) / 2 : kListTop;
         }
-    } else {
-        top = contentsHeight <= kListHeight ? kListTop + (kListHeight - contentsHeight) / 2 : kListTop;
+        const DoubleRect rect{kEntryLeft + indent, top, kEntryRight, top + entryHeight};
+        page->AddObject(std::make_unique<KavObjExport>(entry->GetTitle(), rect, style));
     }
-    const DoubleRect rect{kEntryLeft + indent, top, kEntryRight, top + entryHeight};
-    page->AddObject(std::make_unique<KavObjExport>(section->GetTitle(), rect, style));
-
-    const int childLevel = level < kDeepestIndentLevel ? level + 1 : kDeepestIndentLevel;
-    for (const auto& child : section->GetChildren())
-        LayoutContentsEntries(data, child.Get(), pages, measurer, childLevel, pageWidth, pageHeight, contentsHeight);
 }

@@ -3,6 +3,7 @@
 #include "base/TextObject.h"
 #include "document/Picture.h"
 #include "document/Section.h"
+#include "document/SectionWalk.h"
 #include "document/Template.h"
 #include "document/TextNote.h"
 #include "document/Watermark.h"
@@ -65,6 +66,78 @@ void AddTitles(KavPageExport& page, const std::vector<DoubleRect>& titleFrames, 
 {
     for (const DoubleRect& frame : titleFrames)
         page.AddObject(std::make_unique<KavObjExport>(title, frame, options.sectionTitleStyle));
+}
+
+// The pages of section alone; false when it has no template.
+bool PaginateOneSection(CQVRefPtr<CKavSection> section, SectionPageContext& context,
+                        const std::vector<int32_t>& outline)
+{
+    if (section.Get() == context.currentSection && context.startPage)
+        *context.startPage = static_cast<int32_t>(context.pages.size()) + 1;
+    const CKavPageTemplate* pageTemplate = section->GetEffectiveTemplate();
+    if (!pageTemplate)
+        return false;
+    const SectionPageOptions& options = context.options;
+    const std::vector<DoubleRect>& pictureFrames = RectsOf(*pageTemplate, kFramePicture);
+    const std::vector<DoubleRect>& titleFrames = RectsOf(*pageTemplate, kFrameSectionTitle);
+    const CKavSection::PictureList& pictures = section->GetPictures();
+
+    int32_t pictPages = 0;
+    if (!pictureFrames.empty()) {
+        size_t shown = 0;
+        for (const auto& picture : pictures)
+            if (picture->GetShow())
+                ++shown;
+        pictPages = static_cast<int32_t>((shown + pictureFrames.size() - 1) / pictureFrames.size());
+    }
+
+    CKavTextNote* note = section->GetNote();
+    TextChunkPages chunkPages;
+    {
+        if (note)
+            note->EnsureLayout();
+        CKavTextExportManager manager(note, GetTextFlowFrames(*pageTemplate), pictPages, options.pageWidth,
+                                      options.pageHeight);
+        manager.FlowText(chunkPages);
+    }
+    // Numbered titles grow with the depth: made only for a section that shows one.
+    const bool showsTitle = !titleFrames.empty() && (pictPages > 0 || !chunkPages.empty());
+    const std::wstring title = showsTitle ? MakeSectionTitleText(section->GetTitle(), outline, options.insertNum)
+                                          : std::wstring();
+    size_t nextChunkList = 0;
+
+    size_t nextPicture = 0;
+    for (int32_t pageIndex = 0; pageIndex < pictPages; ++pageIndex) {
+        auto page = StartPage(section, *pageTemplate, context);
+        size_t frame = 0;
+        while (frame < pictureFrames.size() && nextPicture < pictures.size()) {
+            const CKavPicture& picture = *pictures[nextPicture++];
+            if (!picture.GetShow())
+                continue;
+            page->AddObject(MakePictureObject(picture, pictureFrames[frame++], options));
+        }
+        if (nextChunkList < chunkPages.size())
+            AddTextFrames(*page, note, chunkPages[nextChunkList++]);
+        AddTitles(*page, titleFrames, title, options);
+        FinishPage(std::move(page), context);
+    }
+
+    while (nextChunkList < chunkPages.size()) {
+        auto page = StartPage(section, *pageTemplate, context);
+        AddTextFrames(*page, note, chunkPages[nextChunkList++]);
+        AddTitles(*page, titleFrames, title, options);
+        FinishPage(std::move(page), context);
+    }
+    chunkPages.clear();
+
+    for (const auto& picture : pictures) {
+        if (!picture->GetNewPage())
+            continue;
+        auto page = StartPage(section, *pageTemplate, context);
+        page->AddObject(MakePictureObject(*picture, {0, 0, 1, 1}, options));
+        FinishPage(std::move(page), context);
+    }
+    return true;
 }
 
 }  // namespace
@@ -134,74 +207,13 @@ void AddPageWatermarks(KavPageExport& page, const std::vector<const CKavWatermar
 
 void PaginateSection(CQVRefPtr<CKavSection> section, SectionPageContext& context, std::vector<int32_t> outline)
 {
-    if (!section)
-        return;
-    if (section.Get() == context.currentSection && context.startPage)
-        *context.startPage = static_cast<int32_t>(context.pages.size()) + 1;
-    const CKavPageTemplate* pageTemplate = section->GetEffectiveTemplate();
-    if (!pageTemplate)
-        return;
-    const SectionPageOptions& options = context.options;
-    const std::vector<DoubleRect>& pictureFrames = RectsOf(*pageTemplate, kFramePicture);
-    const std::vector<DoubleRect>& titleFrames = RectsOf(*pageTemplate, kFrameSectionTitle);
-    const CKavSection::PictureList& pictures = section->GetPictures();
-
-    int32_t pictPages = 0;
-    if (!pictureFrames.empty()) {
-        size_t shown = 0;
-        for (const auto& picture : pictures)
-            if (picture->GetShow())
-                ++shown;
-        pictPages = static_cast<int32_t>((shown + pictureFrames.size() - 1) / pictureFrames.size());
-    }
-
-    CKavTextNote* note = section->GetNote();
-    TextChunkPages chunkPages;
-    {
-        if (note)
-            note->EnsureLayout();
-        CKavTextExportManager manager(note, GetTextFlowFrames(*pageTemplate), pictPages, options.pageWidth,
-                                      options.pageHeight);
-        manager.FlowText(chunkPages);
-    }
-    const std::wstring title = MakeSectionTitleText(section->GetTitle(), outline, options.insertNum);
-    size_t nextChunkList = 0;
-
-    size_t nextPicture = 0;
-    for (int32_t pageIndex = 0; pageIndex < pictPages; ++pageIndex) {
-        auto page = StartPage(section, *pageTemplate, context);
-        size_t frame = 0;
-        while (frame < pictureFrames.size() && nextPicture < pictures.size()) {
-            const CKavPicture& picture = *pictures[nextPicture++];
-            if (!picture.GetShow())
-                continue;
-            page->AddObject(MakePictureObject(picture, pictureFrames[frame++], options));
-        }
-        if (nextChunkList < chunkPages.size())
-            AddTextFrames(*page, note, chunkPages[nextChunkList++]);
-        AddTitles(*page, titleFrames, title, options);
-        FinishPage(std::move(page), context);
-    }
-
-    while (nextChunkList < chunkPages.size()) {
-        auto page = StartPage(section, *pageTemplate, context);
-        AddTextFrames(*page, note, chunkPages[nextChunkList++]);
-        AddTitles(*page, titleFrames, title, options);
-        FinishPage(std::move(page), context);
-    }
-    chunkPages.clear();
-
-    for (const auto& picture : pictures) {
-        if (!picture->GetNewPage())
-            continue;
-        auto page = StartPage(section, *pageTemplate, context);
-        page->AddObject(MakePictureObject(*picture, {0, 0, 1, 1}, options));
-        FinishPage(std::move(page), context);
-    }
-
-    outline.push_back(1);
-    for (const auto& child : section->GetChildren()) {
-        PaginateSection(child, context, outline);
-        ++outline.back();
+    const size_t prefix = outline.size();
+    for (CKavSectionWalk walk(section.Get()); !walk.Done();) {
+        const std::vector<int32_t> positions = walk.Outline();
+        outline.resize(prefix);
+        outline.insert(outline.end(), positions.begin(), positions.end());
+        // A section without a template has no pages, nor has anything below it.
+        const bool paginated = PaginateOneSection(CQVRefPtr<CKavSection>(walk.Get()), context, outline);
+        walk.Next(!paginated);
     }
 }

@@ -32,7 +32,7 @@ struct SectionPageOptions {
     double pageHeight = 2970;
 };
 
-// What every call of the recursion shares.
+// What the pages of every section share.
 struct SectionPageContext {
     KavPageList& pages;
     const std::vector<const CKavWatermark*>& watermarks;

@@ -4,7 +4,9 @@
 
 #include "TempFolder.h"
 #include "base/BlockArchive.h"
+#include "base/IndexDecoder.h"
 #include "base/ImageManager.h"
+#include "document/SectionWalk.h"
 #include "document/TemplateManager.h"
 
 #include <fstream>
@@ -104,6 +106,97 @@ TEST_F(SectionTree, IdsAreUniqueAndRenewIdsRenewsTheWholeSubtree)
         EXPECT_GT(after[i], before[2]);
         EXPECT_FALSE(root->FindById(before[i]));
     }
+}
+
+TEST_F(SectionTree, WalkGoesDepthFirstWithDepthAndOutline)
+{
+    struct Step {
+        std::wstring title;
+        size_t depth;
+        std::vector<int32_t> outline;
+    };
+    const std::vector<Step> all = {
+        {L"root", 0, {}},      {L"A", 1, {1}},          {L"B", 1, {2}},    {L"B1", 2, {2, 1}},
+        {L"B1a", 3, {2, 1, 1}}, {L"B2", 2, {2, 2}},      {L"C", 1, {3}},    {L"D", 1, {4}},
+        {L"E", 1, {5}},
+    };
+    const struct {
+        const char* name;
+        const wchar_t* skipBelow;  // the subtree left out; null for none
+        std::vector<std::wstring> titles;
+    } cases[] = {
+        {"whole tree", nullptr, {L"root", L"A", L"B", L"B1", L"B1a", L"B2", L"C", L"D", L"E"}},
+        {"without B's subtree", L"B", {L"root", L"A", L"B", L"C", L"D", L"E"}},
+        {"without B1's subtree", L"B1", {L"root", L"A", L"B", L"B1", L"B2", L"C", L"D", L"E"}},
+        {"without the root's subtree", L"root", {L"root"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::wstring> titles;
+        for (CKavConstSectionWalk walk(root.Get()); !walk.Done();) {
+            const CKavSection* section = walk.Get();
+            titles.push_back(section->GetTitle());
+            for (const Step& step : all) {
+                if (step.title != section->GetTitle())
+                    continue;
+                EXPECT_EQ(step.depth, walk.Depth()) << step.title.size();
+                EXPECT_EQ(step.outline, walk.Outline()) << step.title.size();
+            }
+            walk.Next(c.skipBelow && section->GetTitle() == c.skipBelow);
+        }
+        EXPECT_EQ(c.titles, titles);
+    }
+    // A walk of a subtree starts its outline afresh; a null root walks nothing.
+    CKavSectionWalk sub(Child(1).Get());
+    sub.Next();
+    EXPECT_EQ(sub.Get(), b1.Get());
+    EXPECT_EQ(sub.Outline(), std::vector<int32_t>{1});
+    EXPECT_TRUE(CKavSectionWalk(nullptr).Done());
+}
+
+TEST(SectionChain, ATenThousandLevelChainIsSearchedRenumberedRemappedAndFreed)
+{
+    LiveObjectCheck leaks;
+    constexpr int kDepth = 10000;
+    CQVRefPtr<CKavSection> root(new CKavSection(nullptr, L"S1"));
+    CQVRefPtr<CKavSection> deepest = root;
+    for (int level = 2; level <= kDepth; ++level) {
+        CQVRefPtr<CKavSection> child(new CKavSection(deepest, L"S"));
+        deepest->InsertChild(child, nullptr);
+        deepest = child;
+    }
+    EXPECT_EQ(root->FindById(deepest->GetId()).Get(), deepest.Get());
+    const int32_t oldDeepestId = deepest->GetId();
+    root->RenewIds();
+    // Renewed depth first: the deepest section draws the last id.
+    EXPECT_EQ(deepest->GetId(), root->GetId() + kDepth - 1);
+    EXPECT_FALSE(root->FindById(oldDeepestId));
+    EXPECT_TRUE(deepest->IsDescendantOf(root.Get()));
+
+    // A run of the deepest note in face 1 of the old table lands on that face in the new one.
+    deepest->GetNote()->ReplaceRange(L"Note", 4, 0, 0);
+    deepest->GetNote()->GetCharRun(0)->font = 1;
+    CQVIndexDecoder oldFonts;
+    oldFonts.AddName(L"Arial", false);
+    oldFonts.AddName(L"Courier New", false);
+    CQVIndexDecoder newFonts;
+    newFonts.AddName(L"Times New Roman", false);
+    root->RemapFonts(&newFonts, oldFonts.GetEntries());
+    EXPECT_EQ(newFonts.GetName(deepest->GetNote()->GetCharRun(0)->font), L"Courier New");
+
+    size_t visited = 0;
+    size_t deepestDepth = 0;
+    for (CKavConstSectionWalk walk(root.Get()); !walk.Done(); walk.Next()) {
+        ++visited;
+        deepestDepth = walk.Depth();
+    }
+    EXPECT_EQ(size_t(kDepth), visited);
+    EXPECT_EQ(size_t(kDepth - 1), deepestDepth);
+
+    // Detached and let go, the whole chain is freed without a nested call per level.
+    deepest.Release();
+    root->Detach();
+    root.Release();
 }
 
 TEST_F(SectionTree, EffectiveTemplateFollowsTheNearestOwnTemplate)

@@ -13,6 +13,7 @@
 #include "base/ShellHelpers.h"
 #include "document/DocProperties.h"
 #include "document/Section.h"
+#include "document/SectionWalk.h"
 #include "document/TextStyle.h"
 #include "report/ReportBuildData.h"
 
@@ -234,24 +235,38 @@ std::wstring CKavHTMLExp::BuildContentsPage(const CKavDocProperties& properties,
 void CKavHTMLExp::AppendSectionList(std::wstring& out, const CKavSection* section, int indent,
                                     const KavPageList& pages, size_t& cursor, const KavTextStyle* style) const
 {
-    const std::wstring link = FindLink(pages, cursor, kPageSection, section);
-    out.append(static_cast<size_t>(indent), L'\t');
-    out += L"<LI>";
-    if (!link.empty())
-        out += L"<A HREF=\"" + EscapeHtmlAttribute(link) + L"\" TARGET=\"Report\">";
-    const std::wstring text = EscapeHtmlText(section->GetTitle());
-    out += style ? StyleFontTag(*style, fontTable_) + text + FontCloseTag() : text;
-    if (!link.empty())
-        out += L"</A>";
-    out += L"<BR></LI>\n";
-    if (section->GetChildren().empty())
-        return;
-    out.append(static_cast<size_t>(indent), L'\t');
-    out += L"<UL>\n";
-    for (const auto& child : section->GetChildren())
-        AppendSectionList(out, child.Get(), indent + 1, pages, cursor, style);
-    out.append(static_cast<size_t>(indent), L'\t');
-    out += L"</UL>\n";
+    // An item per section; the items of a section's children go into a list
+    // under its item, closed when the walk leaves the section's subtree.
+    auto closeLists = [&](size_t fromDepth, size_t toDepth) {
+        for (size_t depth = fromDepth; depth > toDepth; --depth) {
+            out.append(static_cast<size_t>(indent) + depth - 1, L'\t');
+            out += L"</UL>\n";
+        }
+    };
+    size_t openLists = 0;
+    for (CKavConstSectionWalk walk(section); !walk.Done(); walk.Next()) {
+        const CKavSection* entry = walk.Get();
+        const size_t depth = walk.Depth();
+        closeLists(openLists, depth);
+        openLists = depth;
+        const size_t itemIndent = static_cast<size_t>(indent) + depth;
+        const std::wstring link = FindLink(pages, cursor, kPageSection, entry);
+        out.append(itemIndent, L'\t');
+        out += L"<LI>";
+        if (!link.empty())
+            out += L"<A HREF=\"" + EscapeHtmlAttribute(link) + L"\" TARGET=\"Report\">";
+        const std::wstring text = EscapeHtmlText(entry->GetTitle());
+        out += style ? StyleFontTag(*style, fontTable_) + text + FontCloseTag() : text;
+        if (!link.empty())
+            out += L"</A>";
+        out += L"<BR></LI>\n";
+        if (entry->GetChildren().empty())
+            continue;
+        out.append(itemIndent, L'\t');
+        out += L"<UL>\n";
+        openLists = depth + 1;
+    }
+    closeLists(openLists, 0);
 }
 
 std::wstring CKavHTMLExp::GetImageFile(const ExportImageData& object, double* width, double* height)
