@@ -336,6 +336,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
         CObject* pOb = static_cast<CObject*>(m_loadArray[obTag].p);
         if (pOb && pClassRefRequested && !pOb->IsKindOf(pClassRefRequested))
             Fail(CArchiveException::badClass);
+        m_loadArray[obTag].handedOut = true;
         return pOb;
     }
 
@@ -344,24 +345,35 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     CObject* pOb = pClassRef->CreateObject();
     if (!pOb)
         AfxThrowMemoryException();
-    size_t index = m_loadArray.size();
+    const size_t index = m_loadArray.size();
+    const UINT nSchemaSave = m_nObjectSchema;
     ++m_nDepth;
     try {
         AddToLoadMap(pOb, false, 0);
-        UINT nSchemaSave = m_nObjectSchema;
         m_nObjectSchema = nSchema;
         pOb->Serialize(*this);
-        m_nObjectSchema = nSchemaSave;
     } catch (...) {
-        // The half-read object goes; later tags must not reach it.
         --m_nDepth;
-        if (index < m_loadArray.size())
-            m_loadArray[index].p = nullptr;
-        delete pOb;
+        m_nObjectSchema = nSchemaSave;
+        DiscardFailedRead(pOb, index);
         throw;
     }
     --m_nDepth;
+    m_nObjectSchema = nSchemaSave;
     return pOb;
+}
+
+void CArchive::DiscardFailedRead(CObject* pOb, size_t index)
+{
+    // Only objects inside pOb can have received pOb or anything read after
+    // it, so the entries from index on are the failed read's own.
+    const bool handedOut = index < m_loadArray.size() && m_loadArray[index].handedOut;
+    for (size_t i = index; i < m_loadArray.size(); ++i) {
+        if (!m_loadArray[i].isClass)
+            m_loadArray[i].p = nullptr;
+    }
+    if (!handedOut)
+        delete pOb;
 }
 
 void AfxWriteStringLength(CArchive& ar, ULONGLONG nLength, bool bUnicode)

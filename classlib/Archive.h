@@ -56,6 +56,13 @@ public:
 
     // Caller owns the object read. A requested class refuses any stored
     // class that is not derived from it, before anything is created.
+    // When reading fails, the object this call created is freed only if no
+    // tag ever handed it out: then nothing but this call can hold it, and
+    // what it holds is its own to free. One that a back reference gave to
+    // an object inside it may be owned by that object (a cycle in damaged
+    // data), so it is left, a leak rather than a double free. Either way
+    // the objects of the failed read leave the load map, and a later tag
+    // naming one reads as null.
     CObject* ReadObject(const CRuntimeClass* pClass);
     void WriteObject(const CObject* pOb);
     // Registers an object that is stored by other means, so later
@@ -156,11 +163,13 @@ private:
     void FillBuffer();
     void FlushBuffer();
     void AddToLoadMap(void* p, bool isClass, UINT nSchema);
+    void DiscardFailedRead(CObject* pOb, size_t index);
 
     struct LoadEntry {
         void* p;  // CObject* or CRuntimeClass*, not owned
         bool isClass;
         UINT nSchema;  // stored schema of a class
+        bool handedOut = false;  // an object tag has returned this object
     };
 
     CFile* m_pFile;  // not owned

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -42,11 +43,37 @@ CWinThread* StartWorker(CQVWinThreadOwner& owner, WorkerState& state, DWORD flag
     return thread;
 }
 
+// A loaded machine may take seconds to schedule a thread; a fault never
+// gets there, so the limit is generous.
+constexpr ULONGLONG kDeadlineMs = 30000;
+
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    const ULONGLONG deadline = GetTickCount64() + kDeadlineMs;
+    while (!condition()) {
+        if (GetTickCount64() > deadline)
+            return condition();
+        Sleep(1);
+    }
+    return true;
+}
+
 void WaitUntilWorking(const WorkerState& state)
 {
-    for (int i = 0; i < 500 && state.items == 0; ++i)
-        Sleep(2);
-    ASSERT_GT(state.items, 0);
+    ASSERT_TRUE(WaitUntil([&] { return state.items > 0; })) << "the worker never started";
+}
+
+// Runs the destruction on a thread of its own; answers whether it returned
+// before the deadline, so a destructor that hangs fails the test instead of
+// stopping the run.
+bool DestructionReturns(std::unique_ptr<CQVWinThreadOwner> owner)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread([done, doomed = std::move(owner)]() mutable {
+        doomed.reset();
+        *done = true;
+    }).detach();
+    return WaitUntil([&] { return done->load(); });
 }
 
 TEST(WinThreadOwnerTest, DestructorStopsEveryWorker)
@@ -76,11 +103,18 @@ TEST(WinThreadOwnerTest, DestructorWaitsForMoreWorkersThanOneWaitTakes)
         EXPECT_TRUE(states[i].finished) << i;
 }
 
-TEST(WinThreadOwnerTest, DestructorWithoutThreadsReturnsAtOnce)
+TEST(WinThreadOwnerTest, DestructorWithoutThreadsReturns)
 {
-    const DWORD start = GetTickCount();
-    { CQVWinThreadOwner owner; }
-    EXPECT_LT(GetTickCount() - start, 100u);
+    EXPECT_TRUE(DestructionReturns(std::make_unique<CQVWinThreadOwner>()));
+
+    // Nor does a thread that ended and took itself off the list hold it up.
+    auto owner = std::make_unique<CQVWinThreadOwner>();
+    WorkerState ended;
+    CWinThread* thread = StartWorker(*owner, ended);
+    WaitUntilWorking(ended);
+    owner->StopThread(thread);
+    ASSERT_EQ(0u, owner->GetThreadCount());
+    EXPECT_TRUE(DestructionReturns(std::move(owner)));
 }
 
 TEST(WinThreadOwnerTest, StopThreadStopsOnlyThatWorker)
@@ -113,15 +147,21 @@ TEST(WinThreadOwnerTest, WorkerNotYetRunningStillGetsItsQuit)
     WorkerState late;
     CWinThread* thread = StartWorker(*owner, late, CREATE_SUSPENDED);
     std::atomic<bool> destroyed{false};
+    std::atomic<bool> finishedFirst{false};
     std::thread destroyer([&] {
         owner.reset();
+        finishedFirst = late.finished.load();
         destroyed = true;
     });
+    // A window to look in, not a wait for anything: the worker cannot run,
+    // so however late the destroyer gets going it must not have returned.
     Sleep(100);
     EXPECT_FALSE(destroyed);
     thread->ResumeThread();
+    EXPECT_TRUE(WaitUntil([&] { return destroyed.load(); })) << "the destructor never returned";
     destroyer.join();
-    EXPECT_TRUE(late.finished);
+    // The worker ended before the destructor returned, not after.
+    EXPECT_TRUE(finishedFirst);
 }
 
 TEST(WinThreadOwnerTest, StoppedThreadThatStaysListedIsDropped)

@@ -418,3 +418,282 @@ TEST(ArchiveMisuse, ReadingAStoringArchiveAndWritingALoadingOneAreRefused)
     }
     EXPECT_TRUE(refused);
 }
+
+// Classes of the failed-read tests. Each records its birth and death by
+// serial number, so a test tells an object freed once from one freed twice
+// or never.
+namespace {
+
+struct LifeTally {
+    std::vector<CObject*> born;  // by serial number; not owned
+    std::vector<int> deaths;     // by serial number
+
+    static LifeTally& Get()
+    {
+        static LifeTally tally;
+        return tally;
+    }
+    void Reset()
+    {
+        born.clear();
+        deaths.clear();
+    }
+    std::vector<CObject*> Living() const
+    {
+        std::vector<CObject*> living;
+        for (size_t i = 0; i < born.size(); ++i) {
+            if (deaths[i] == 0)
+                living.push_back(born[i]);
+        }
+        return living;
+    }
+};
+
+// A member that is built first and destroyed last with its object.
+class LifeMark {
+public:
+    explicit LifeMark(CObject* owner) : m_serial(LifeTally::Get().born.size())
+    {
+        LifeTally::Get().born.push_back(owner);
+        LifeTally::Get().deaths.push_back(0);
+    }
+    ~LifeMark() { ++LifeTally::Get().deaths.at(m_serial); }
+    LifeMark(const LifeMark&) = delete;
+    LifeMark& operator=(const LifeMark&) = delete;
+
+private:
+    size_t m_serial;
+};
+
+} // namespace
+
+// Reads a WORD count and that many objects, and deletes every object it
+// holds: an owner that trusts the data to hold no cycle.
+class FzGroup : public CObject {
+    DECLARE_SERIAL(FzGroup)
+public:
+    FzGroup() : m_mark(this) {}
+    ~FzGroup() override
+    {
+        while (!m_items.IsEmpty())
+            delete m_items.RemoveHead();
+    }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ar << static_cast<WORD>(m_items.GetCount());
+            for (POSITION pos = m_items.GetHeadPosition(); pos;)
+                ar << m_items.GetNext(pos);
+            return;
+        }
+        WORD count = 0;
+        ar >> count;
+        for (WORD i = 0; i < count; ++i) {
+            CObject* pOb = nullptr;
+            ar >> pOb;
+            m_items.AddTail(pOb);
+        }
+    }
+    CObList m_items;
+    LifeMark m_mark;
+};
+IMPLEMENT_SERIAL(FzGroup, CObject, 1)
+
+class FzLeaf : public CObject {
+    DECLARE_SERIAL(FzLeaf)
+public:
+    FzLeaf() : m_mark(this) {}
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << m_value;
+        else
+            ar >> m_value;
+    }
+    int m_value = 0;
+    LifeMark m_mark;
+};
+IMPLEMENT_SERIAL(FzLeaf, CObject, 1)
+
+namespace {
+
+class ArchiveFailedRead : public ::testing::Test {
+protected:
+    void SetUp() override { LifeTally::Get().Reset(); }
+    void TearDown() override { FreeLeftovers(); }
+
+    // Objects a test expected to be left are freed here, cycles first
+    // broken, so that one case's leftovers never reach the next.
+    static void FreeLeftovers()
+    {
+        for (CObject* pOb : LifeTally::Get().Living()) {
+            if (auto* group = DYNAMIC_DOWNCAST(FzGroup, pOb))
+                group->m_items.RemoveAll();
+        }
+        for (CObject* pOb : LifeTally::Get().Living())
+            delete pOb;
+    }
+
+    static size_t Born() { return LifeTally::Get().born.size(); }
+    // Serial numbers of objects destroyed other than exactly once.
+    static std::vector<size_t> NotDestroyedOnce()
+    {
+        std::vector<size_t> wrong;
+        const std::vector<int>& deaths = LifeTally::Get().deaths;
+        for (size_t i = 0; i < deaths.size(); ++i) {
+            if (deaths[i] != 1)
+                wrong.push_back(i);
+        }
+        return wrong;
+    }
+    static std::vector<size_t> DestroyedTwice()
+    {
+        std::vector<size_t> twice;
+        const std::vector<int>& deaths = LifeTally::Get().deaths;
+        for (size_t i = 0; i < deaths.size(); ++i) {
+            if (deaths[i] > 1)
+                twice.push_back(i);
+        }
+        return twice;
+    }
+};
+
+// Two groups, the second inside the first: WORD count, the second group's
+// tag, its WORD count, then the items given.
+Bytes GroupInGroup(WORD outerCount, WORD innerCount, const Bytes& innerItems)
+{
+    return Concat({NewClass(1, "FzGroup"), {LOBYTE(outerCount), HIBYTE(outerCount)}, {0x01, 0x80},
+                   {LOBYTE(innerCount), HIBYTE(innerCount)}, innerItems});
+}
+
+TEST_F(ArchiveFailedRead, InnerGroupHoldingItsOwnerReadsAsStored)
+{
+    // The outer group (object index 2) holds a new group that names the
+    // outer one again: a cycle of owners, complete in 21 bytes.
+    const Bytes data = {0xFF, 0xFF, 0x01, 0x00, 0x07, 0x00, 'F', 'z', 'G', 'r', 'o', 'u', 'p',
+                        0x01, 0x00, 0x01, 0x80, 0x01, 0x00, 0x02, 0x00};
+    ASSERT_EQ(data, GroupInGroup(1, 1, {0x02, 0x00}));
+    CObject* pOb = nullptr;
+    ASSERT_EQ(LoadCause(data, [&](CArchive& ar) { pOb = ar.ReadObject(RUNTIME_CLASS(FzGroup)); }), -1);
+    auto* outer = DYNAMIC_DOWNCAST(FzGroup, pOb);
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->m_items.GetCount(), 1);
+    auto* inner = DYNAMIC_DOWNCAST(FzGroup, outer->m_items.GetHead());
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(inner->m_items.GetCount(), 1);
+    EXPECT_EQ(inner->m_items.GetHead(), outer);
+    EXPECT_EQ(Born(), 2u);
+    EXPECT_EQ(LifeTally::Get().Living().size(), 2u);
+    // The caller owns what it read; this owner's cycle is for it to break.
+    inner->m_items.RemoveAll();
+    delete outer;
+    EXPECT_EQ(NotDestroyedOnce(), std::vector<size_t>{});
+}
+
+TEST_F(ArchiveFailedRead, CycleOfOwnersCutShortFreesEachObjectAtMostOnce)
+{
+    struct Case {
+        const char* what;
+        Bytes data;
+        size_t born;
+        size_t leftAlive;
+    };
+    const Case cases[] = {
+        // The inner group holds the outer one when it runs out: freeing the
+        // inner group frees the outer one through it.
+        {"inner group ends early", GroupInGroup(1, 2, {0x02, 0x00}), 2, 0},
+        {"inner group ends in its second tag", Concat({GroupInGroup(1, 2, {0x02, 0x00}), {0x01}}), 2, 0},
+        // The inner group is complete and in the outer one's list, and holds
+        // the outer one: each may own the other, so neither is freed.
+        {"outer group ends early", GroupInGroup(2, 1, {0x02, 0x00}), 2, 2},
+        // Every prefix of the complete cycle fails before the cycle closes.
+        {"cut in the inner group's count", GroupInGroup(1, 1, {}), 2, 0},
+    };
+    for (const Case& c : cases) {
+        LifeTally::Get().Reset();
+        CObject* pOb = nullptr;
+        EXPECT_EQ(LoadCause(c.data, [&](CArchive& ar) { pOb = ar.ReadObject(RUNTIME_CLASS(FzGroup)); }),
+                  CArchiveException::endOfFile)
+            << c.what;
+        EXPECT_EQ(pOb, nullptr) << c.what;
+        EXPECT_EQ(Born(), c.born) << c.what;
+        EXPECT_EQ(DestroyedTwice(), std::vector<size_t>{}) << c.what;
+        EXPECT_EQ(LifeTally::Get().Living().size(), c.leftAlive) << c.what;
+        FreeLeftovers();
+    }
+}
+
+// An outer group of a leaf, a group of three leaves and a leaf.
+Bytes NestedLists()
+{
+    FzGroup outer;
+    auto* inner = new FzGroup;
+    for (int i = 0; i < 3; ++i) {
+        auto* leaf = new FzLeaf;
+        leaf->m_value = 10 + i;
+        inner->m_items.AddTail(leaf);
+    }
+    outer.m_items.AddTail(new FzLeaf);
+    outer.m_items.AddTail(inner);
+    outer.m_items.AddTail(new FzLeaf);
+    return Store([&](CArchive& ar) { ar << &outer; });
+}
+
+TEST_F(ArchiveFailedRead, EveryTruncationOfNestedListsFreesEachObjectOnce)
+{
+    const Bytes stored = NestedLists();
+    for (size_t n = 0; n < stored.size(); ++n) {
+        LifeTally::Get().Reset();
+        const Bytes cut(stored.begin(), stored.begin() + static_cast<ptrdiff_t>(n));
+        CObject* pOb = nullptr;
+        EXPECT_EQ(LoadCause(cut, [&](CArchive& ar) { pOb = ar.ReadObject(RUNTIME_CLASS(FzGroup)); }),
+                  CArchiveException::endOfFile)
+            << n;
+        EXPECT_EQ(pOb, nullptr) << n;
+        EXPECT_EQ(NotDestroyedOnce(), std::vector<size_t>{}) << n << " bytes";
+    }
+    // The whole data reads, and all seven objects are made.
+    LifeTally::Get().Reset();
+    CObject* pOb = nullptr;
+    ASSERT_EQ(LoadCause(stored, [&](CArchive& ar) { pOb = ar.ReadObject(RUNTIME_CLASS(FzGroup)); }), -1);
+    EXPECT_EQ(Born(), 7u);
+    delete pOb;
+    EXPECT_EQ(NotDestroyedOnce(), std::vector<size_t>{});
+}
+
+TEST_F(ArchiveFailedRead, FailureAfterSeveralObjectsLeavesTheArchiveUsable)
+{
+    // A group of five leaves and an object of an unknown class; after it a
+    // tag naming the group (index 2) and one naming its third leaf (index 6).
+    Bytes data = Concat({NewClass(1, "FzGroup"), {0x06, 0x00}, NewClass(1, "FzLeaf"), Int32(0)});
+    for (int i = 1; i < 5; ++i)
+        data = Concat({data, {0x03, 0x80}, Int32(i)});
+    data = Concat({data, NewClass(1, "CNoSuchClass"), {0x02, 0x00}, {0x06, 0x00}});
+
+    Bytes copy(data);
+    CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
+    file.SetFilePath(L"C:\\reports\\damaged.bin");
+    CArchive ar(&file, CArchive::load);
+    int cause = -1;
+    CString reportedFile;
+    try {
+        ar.ReadObject(RUNTIME_CLASS(FzGroup));
+    } catch (CArchiveException* e) {
+        cause = e->m_cause;
+        reportedFile = e->m_strFileName;
+        e->Delete();
+    }
+    EXPECT_EQ(cause, CArchiveException::badClass);
+    EXPECT_EQ(Born(), 6u);
+    EXPECT_EQ(NotDestroyedOnce(), std::vector<size_t>{});
+    EXPECT_STREQ(reportedFile, L"C:\\reports\\damaged.bin");
+    EXPECT_STREQ(ar.m_strFileName, L"C:\\reports\\damaged.bin");
+    // Reading goes on where the damage stopped; the freed objects are gone
+    // from the load map and the failed object's schema is not left behind.
+    EXPECT_EQ(ar.GetObjectSchema(), static_cast<UINT>(-1));
+    EXPECT_EQ(ar.ReadObject(nullptr), nullptr);
+    EXPECT_EQ(ar.ReadObject(nullptr), nullptr);
+    EXPECT_TRUE(ar.IsBufferEmpty());
+}
+
+} // namespace

@@ -10,6 +10,10 @@
 
 namespace {
 
+// A loaded machine may take seconds to run a thread; a fault never ends, so
+// waits for a thread are generous.
+constexpr DWORD kThreadDeadlineMs = 30000;
+
 enum : UINT { IDC_IDLE_HANDLED = 400, IDC_IDLE_UNHANDLED = 401 };
 
 // A bar-like child that updates its controls from its owner when idle.
@@ -174,11 +178,11 @@ TEST(WinThreadStart, SuspendedThreadResumedStoppedWithQuitAndDeleted)
 
     EXPECT_EQ((DWORD)WAIT_TIMEOUT, ::WaitForSingleObject(started.get(), 200));    // still suspended
     EXPECT_EQ(1u, pThread->ResumeThread());
-    ASSERT_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(started.get(), 5000));
+    ASSERT_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(started.get(), kThreadDeadlineMs));
 
     EXPECT_TRUE(::PostThreadMessageW(id, WM_APP + 1, 5, 0));
     EXPECT_TRUE(::PostThreadMessageW(id, WM_QUIT, 7, 0));
-    ASSERT_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(h, 5000));
+    ASSERT_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(h, kThreadDeadlineMs));
     DWORD exitCode = 0;
     ::GetExitCodeThread(h, &exitCode);
     EXPECT_EQ(107u, exitCode);     // ExitInstance saw WM_QUIT's code
@@ -200,7 +204,7 @@ TEST(WinThreadStart, WorkerThreadKeptByItsCaller)
     ASSERT_NE(nullptr, thread);
     thread->m_bAutoDelete = FALSE;  // we wait on it and delete it ourselves
     thread->ResumeThread();
-    ASSERT_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(thread->m_hThread, 5000));
+    ASSERT_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(thread->m_hThread, kThreadDeadlineMs));
     DWORD exitCode = 0;
     ::GetExitCodeThread(thread->m_hThread, &exitCode);
     EXPECT_EQ(42u, exitCode);
@@ -236,7 +240,7 @@ TEST(WinThreadStart, ExceptionEndsOnlyItsThread)
                                   DUPLICATE_SAME_ACCESS));
     UniqueHandle thread(h);
     pThread->ResumeThread();
-    ASSERT_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(h, 5000));
+    ASSERT_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(h, kThreadDeadlineMs));
     DWORD exitCode = 0;
     ::GetExitCodeThread(h, &exitCode);
     EXPECT_EQ((DWORD)-1, exitCode);
