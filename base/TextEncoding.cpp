@@ -134,6 +134,17 @@ static bool IsAscii(const From* text, int count)
     return true;
 }
 
+// Unit by unit into the string's own buffer: assigning from an iterator
+// range of another character type builds a temporary string first, an
+// allocation per call for all but the shortest texts.
+template <typename To, typename From>
+static void CopyAscii(std::basic_string<To>& out, const From* text, int count)
+{
+    out.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        out[i] = static_cast<To>(text[i]);
+}
+
 void AnsiToWide(std::wstring& out, const char* bytes, int length, unsigned codePage)
 {
     out.clear();
@@ -141,7 +152,7 @@ void AnsiToWide(std::wstring& out, const char* bytes, int length, unsigned codeP
     if (length == 0)
         return;
     if (IsAsciiCodePage(codePage) && IsAscii(bytes, length)) {
-        out.assign(bytes, bytes + length);
+        CopyAscii(out, bytes, length);
         return;
     }
     int needed = WideFromNarrow(codePage, bytes, length, nullptr, 0);
@@ -159,7 +170,7 @@ void WideToAnsi(std::string& out, const wchar_t* wide, int count, unsigned codeP
     if (count == 0)
         return;
     if (IsAsciiCodePage(codePage) && IsAscii(wide, count)) {
-        out.assign(wide, wide + count);
+        CopyAscii(out, wide, count);
         return;
     }
     int needed = NarrowFromWide(codePage, wide, count, nullptr, 0);

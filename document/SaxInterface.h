@@ -55,6 +55,8 @@ public:
 private:
     int StackPosition(const wchar_t* name) const;
     void EndSkipping();
+    // The parser's name as wide text, in a buffer reused from call to call.
+    const wchar_t* WideName(const xmlChar* name);
 
     std::wstring skipName_;
     int skipDepth_ = -1;
@@ -64,4 +66,7 @@ private:
     CTagTable* table_ = nullptr;          // not owned
     std::vector<CTagItem*> stack_;        // not owned: items of the table, bottom first
     CNewXmlArch* archive_;                // not owned
+    // Reused from element to element so that reading allocates nothing per element.
+    std::wstring name_;
+    std::wstring text_;
 };

@@ -3,6 +3,8 @@
 
 #include "XmlFixtures.h"
 
+#include "base/TextEncoding.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,6 +178,86 @@ TEST(SaxDispatch, TerminateStopsTheParse)
     EXPECT_EQ(archive.GetWarningText(), L"Warning [line 4]: The parser is terminated.\r\n");
     EXPECT_EQ(tags.events.back(), L"+Title");
     EXPECT_LE(tags.events.size(), 4u);
+}
+
+// The parser hands long text over in many pieces, split at entities and at
+// its own buffer sizes, and the archive feeds it in chunks that cut
+// multi-byte characters; the element's cell must still hold the text whole,
+// and the next element's cell nothing of it.
+TEST(SaxDispatch, LongTextsArriveWholeAcrossCallbacksAndChunks)
+{
+    std::string xml = "<?xml version='1.0' encoding='UTF-8'?>\n<Doc><Section Name='Long' A='1' B='caf\xc3\xa9' "
+                      "F='1,2'><Note>";
+    std::wstring text;
+    for (int i = 0; xml.size() < 3 * static_cast<size_t>(CNewXmlArch::kChunkSize); ++i) {
+        switch (i % 5) {
+        case 0: xml += "word "; text += L"word "; break;
+        case 1: xml += "caf\xc3\xa9 "; text += L"caf\u00e9 "; break;
+        case 2: xml += "\xe2\x82\xac"; text += L"\u20ac"; break;
+        case 3: xml += "\xf0\x9d\x84\x9e"; text += L"\xd834\xdd1e"; break;  // outside the 16-bit range
+        case 4: xml += "&amp;&lt;&#xE00E;"; text += L"&<\n"; break;
+        }
+    }
+    xml += "</Note></Section><Section Name='Short'><Note>short</Note></Section></Doc>\n";
+    TempFolder folder;
+    std::wstring path = folder.File(L"long.xml");
+    WriteFileBytes(path, xml);
+    ReadResult r = ReadWithTestTags(path);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.errors, L"");
+    ASSERT_EQ(r.events.size(), 10u);
+    EXPECT_EQ(r.events[1], L"+Section Kind=plain Name=Long A=1 B=caf\u00e9 F=1;2");
+    EXPECT_EQ(r.events[3].size(), text.size() + 6);
+    EXPECT_TRUE(r.events[3] == L"-Note=" + text);
+    EXPECT_EQ(r.events[5], L"+Section Kind=plain Name=Short");
+    EXPECT_EQ(r.events[7], L"-Note=short");
+}
+
+// A grammar with names outside ASCII, kept in the code page as every key is.
+class NonAsciiTags : public CTagTable {
+public:
+    NonAsciiTags() : CTagTable(nullptr, &events) { BuildTagTable(); }
+    bool BuildTagTable() override
+    {
+        constexpr unsigned kBoth = CNewParamCell::kKeepAttributes | CNewParamCell::kKeepText;
+        bool ok = AddTag("Doc", nullptr, nullptr, kBoth, nullptr, nullptr, 0);
+        ok &= AddTag(WideToAnsi(L"Na\u00efve").c_str(), "Doc",
+                     MakeTagDelegate(this, &NonAsciiTags::OnBegin, &NonAsciiTags::OnEnd), kBoth, nullptr, nullptr, 0);
+        return ok;
+    }
+    bool Ask() override { return true; }
+    void OnBegin(const wchar_t* name)
+    {
+        std::wstring event = std::wstring(L"+") + name;
+        if (CNewParamCell* cell = GetArchive()->GetTagParams(name)) {
+            for (int i = 0; i < cell->GetAttributeCount(); ++i)
+                event += L" " + cell->GetAttributeName(i) + L"=" + cell->GetAttributeValue(i);
+        }
+        events.push_back(event);
+    }
+    void OnEnd(const wchar_t* name)
+    {
+        CNewParamCell* cell = GetArchive()->GetTagParams(name);
+        events.push_back(std::wstring(L"-") + name + L"=" + (cell ? cell->GetText() : L"(none)"));
+    }
+    std::vector<std::wstring> events;
+};
+
+TEST(SaxDispatch, NonAsciiNamesAndValuesReachTheHandlers)
+{
+    TempFolder folder;
+    std::wstring path = folder.File(L"names.xml");
+    WriteFileBytes(path, "<?xml version='1.0' encoding='UTF-8'?>\n"
+                         "<Doc><Na\xc3\xafve Gr\xc3\xb6\xc3\x9f" "e='\xe2\x82\xac" "5' \xc3\x9c='\xc3\xa4'>"
+                         "\xc3\xbc</Na\xc3\xafve><\xc3\x9cnknown><Na\xc3\xafve x='1'/></\xc3\x9cnknown></Doc>");
+    NonAsciiTags tags;
+    CNewXmlArch archive(path.c_str(), kXmlModeRead, false);
+    archive.SetTagTable(&tags);
+    EXPECT_EQ(archive.Parse(nullptr), 0);
+    EXPECT_EQ(archive.GetWarningText(), L"");
+    // The unknown element is transparent; the second element's cell starts empty.
+    EXPECT_EQ(tags.events, (Events{L"+Na\u00efve Gr\u00f6\u00dfe=\u20ac5 \u00dc=\u00e4", L"-Na\u00efve=\u00fc",
+                                   L"+Na\u00efve x=1", L"-Na\u00efve="}));
 }
 
 } // namespace
