@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Events = std::vector<std::wstring>;
@@ -258,6 +260,54 @@ TEST(SaxDispatch, NonAsciiNamesAndValuesReachTheHandlers)
     // The unknown element is transparent; the second element's cell starts empty.
     EXPECT_EQ(tags.events, (Events{L"+Na\u00efve Gr\u00f6\u00dfe=\u20ac5 \u00dc=\u00e4", L"-Na\u00efve=\u00fc",
                                    L"+Na\u00efve x=1", L"-Na\u00efve="}));
+}
+
+// The file is read as text: line ends of a carriage return and a line feed
+// count as one, wherever the chunks are cut, and a Ctrl-Z ends the file.
+TEST(SaxDispatch, FilesReadAsTextWhereverTheChunksAreCut)
+{
+    // The first read takes 8 bytes, the next a whole chunk: its last byte
+    // lies at this offset of the file.
+    const size_t lastOfChunk = CNewXmlArch::kFirstChunkSize + CNewXmlArch::kChunkSize - 1;
+    auto noteCutAt = [&](const std::string& atCut, const std::string& after) {
+        std::string xml = "<Doc><Section Name='s'><Note>";
+        xml.append(lastOfChunk - xml.size(), 'x');
+        return xml + atCut + after + "</Note></Section></Doc>\r\n";
+    };
+    const std::wstring xs(lastOfChunk - 29, L'x');
+    struct {
+        const char* what;
+        std::string bytes;
+        bool good;
+        Events events;
+    } cases[] = {
+        {"line ends", "<Doc>\r\n<Section Name='a\r\nb'><Title>x\r\ny\rz</Title></Section>\r\n</Doc>\r\n", true,
+         {L"+Doc", L"+Section Kind=plain Name=a b", L"+Title", L"-Title=x\ny\nz", L"-Section", L"-Doc"}},
+        {"end mark after the root", "<Doc></Doc>\r\n\x1a<Garbage", true, {L"+Doc", L"-Doc"}},
+        {"end mark inside the root", "<Doc><Section Name='s'>\x1a</Section></Doc>", false,
+         {L"+Doc", L"+Section Kind=plain Name=s"}},
+        {"line end across chunks", noteCutAt("\r", "\ntail"), true,
+         {L"+Doc", L"+Section Kind=plain Name=s", L"+Note", L"-Note=" + xs + L"\ntail", L"-Section", L"-Doc"}},
+        {"lone return at a chunk's end", noteCutAt("\r", "q"), true,
+         {L"+Doc", L"+Section Kind=plain Name=s", L"+Note", L"-Note=" + xs + L"\nq", L"-Section", L"-Doc"}},
+        {"end mark after a return at a chunk's end", noteCutAt("\r", "\x1a"), false,
+         {L"+Doc", L"+Section Kind=plain Name=s", L"+Note"}},
+        {"return at the end of the file", "<Doc></Doc>\r", true, {L"+Doc", L"-Doc"}},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        std::wstring path = folder.File(L"text.xml");
+        WriteFileBytes(path, c.bytes);
+        ReadResult r = ReadWithTestTags(path);
+        EXPECT_EQ(r.code == 0, c.good) << c.what << " " << r.code;
+        EXPECT_EQ(r.errors.empty(), c.good) << c.what;
+        if (c.good)
+            EXPECT_EQ(r.events, c.events) << c.what;
+        else  // what was read before the end stays read
+            EXPECT_TRUE(r.events.size() >= c.events.size() &&
+                        std::equal(c.events.begin(), c.events.end(), r.events.begin()))
+                << c.what;
+    }
 }
 
 } // namespace
