@@ -432,6 +432,9 @@ CNewParamCell* CNewXmlArch::GetTagParams(const wchar_t* name)
 {
     if (!IsParsing() || !table_)
         return nullptr;
+    // A handler asking for its own element by the name it was given.
+    if (CTagItem* item = sax_->GetDispatchedItem(name))
+        return item->GetCurrentCell();
     return table_->GetTagParams(name);
 }
 

@@ -210,15 +210,31 @@ void CNewSaxInterface::EndSkipping()
     skipDepth_ = -1;
 }
 
-const wchar_t* CNewSaxInterface::WideName(const xmlChar* name)
+void CNewSaxInterface::SetTagTable(CTagTable* table)
 {
-    AnsiToWide(name_, reinterpret_cast<const char*>(name), -1, CP_UTF8);
-    return name_.c_str();
+    table_ = table;
+    // Items found in another table mean nothing here.
+    names_ = {};
+    dispatched_ = nullptr;
+}
+
+CNewSaxInterface::NameEntry& CNewSaxInterface::Lookup(const xmlChar* name)
+{
+    const char* bytes = reinterpret_cast<const char*>(name);
+    NameEntry& entry = names_[(reinterpret_cast<uintptr_t>(name) >> 3) % names_.size()];
+    if (entry.name == name && entry.bytes == bytes)
+        return entry;
+    entry.name = name;
+    entry.bytes = bytes;
+    entry.item = table_ ? table_->FindTagUtf8(bytes) : nullptr;
+    AnsiToWide(entry.wide, bytes, -1, CP_UTF8);
+    return entry;
 }
 
 void CNewSaxInterface::StartElement(void*, const xmlChar* name, const xmlChar** attributes)
 {
-    CTagItem* item = table_ ? table_->FindTagUtf8(reinterpret_cast<const char*>(name)) : nullptr;
+    const NameEntry& entry = Lookup(name);
+    CTagItem* item = entry.item;
     // Unknown elements are transparent: their children count as children
     // of the enclosing element.
     if (!item)
@@ -227,33 +243,39 @@ void CNewSaxInterface::StartElement(void*, const xmlChar* name, const xmlChar** 
     stack_.push_back(item);
     if (IsSkipping(nullptr))
         return;
-    const wchar_t* wideName = WideName(name);
     if (item->IsAllowedParent(parent)) {
         item->BeginCellUtf8(reinterpret_cast<const char* const*>(attributes));
-        if (item->GetDelegate())
-            item->GetDelegate()->OnBegin(wideName);
+        if (item->GetDelegate()) {
+            dispatched_ = &entry;
+            item->GetDelegate()->OnBegin(entry.wide.c_str());
+            dispatched_ = nullptr;
+        }
     } else {
         if (archive_)
-            archive_->AddWarningLine((L"Misplaced tag " + name_ + L" is ignored.").c_str());
-        StartSkipping(wideName);
+            archive_->AddWarningLine((L"Misplaced tag " + entry.wide + L" is ignored.").c_str());
+        StartSkipping(entry.wide.c_str());
     }
 }
 
 void CNewSaxInterface::EndElement(void*, const xmlChar* name)
 {
-    CTagItem* item = table_ ? table_->FindTagUtf8(reinterpret_cast<const char*>(name)) : nullptr;
+    const NameEntry& entry = Lookup(name);
+    CTagItem* item = entry.item;
     if (!item || stack_.empty() || stack_.back() != item)
         return;
     if (IsSkipping(nullptr)) {
-        if (IsSkipping(WideName(name)))
+        if (IsSkipping(entry.wide.c_str()))
             EndSkipping();
         stack_.pop_back();
         return;
     }
     stack_.pop_back();
     // The cell stays with the item, so the end handler can read it.
-    if (item->GetDelegate())
-        item->GetDelegate()->OnEnd(WideName(name));
+    if (item->GetDelegate()) {
+        dispatched_ = &entry;
+        item->GetDelegate()->OnEnd(entry.wide.c_str());
+        dispatched_ = nullptr;
+    }
 }
 
 void CNewSaxInterface::Characters(void*, const xmlChar* bytes, int count)
