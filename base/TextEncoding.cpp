@@ -124,14 +124,24 @@ static bool IsAsciiCodePage(unsigned codePage)
     return codePage == CP_UTF8 || codePage == CP_ACP || codePage == GetACP();
 }
 
-template <typename From>
-static bool IsAscii(const From* text, int count)
+// ASCII unit by unit into the string's own buffer, in one pass with the
+// check; false when any other unit was met. (Assigning from an iterator range
+// of another character type builds a temporary string first, an
+// allocation per call for all but the shortest texts.)
+template <typename To, typename From>
+static bool CopyIfAscii(std::basic_string<To>& out, const From* text, int count)
 {
+    out.resize(static_cast<size_t>(count));
+    To* to = out.data();
+    // No early exit: the loop stays simple enough to run fast, and text
+    // that is not ASCII is converted again over what it wrote.
+    unsigned seen = 0;
     for (int i = 0; i < count; ++i) {
-        if (static_cast<unsigned>(static_cast<std::make_unsigned_t<From>>(text[i])) >= 0x80)
-            return false;
+        auto unit = static_cast<unsigned>(static_cast<std::make_unsigned_t<From>>(text[i]));
+        seen |= unit;
+        to[i] = static_cast<To>(unit);
     }
-    return true;
+    return seen < 0x80;
 }
 
 void AnsiToWide(std::wstring& out, const char* bytes, int length, unsigned codePage)
@@ -140,15 +150,17 @@ void AnsiToWide(std::wstring& out, const char* bytes, int length, unsigned codeP
     length = TextLength(bytes, length);
     if (length == 0)
         return;
-    if (IsAsciiCodePage(codePage) && IsAscii(bytes, length)) {
-        out.assign(bytes, bytes + length);
+    if (IsAsciiCodePage(codePage) && CopyIfAscii(out, bytes, length))
         return;
+    // UTF-8 and the usual code pages give at most one UTF-16 unit per byte,
+    // so one call into a buffer of that size mostly converts it all.
+    out.resize(static_cast<size_t>(length));
+    int n = WideFromNarrow(codePage, bytes, length, out.data(), length);
+    if (n <= 0 && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+        int needed = WideFromNarrow(codePage, bytes, length, nullptr, 0);
+        out.resize(needed > 0 ? static_cast<size_t>(needed) : 0);
+        n = needed > 0 ? WideFromNarrow(codePage, bytes, length, out.data(), needed) : 0;
     }
-    int needed = WideFromNarrow(codePage, bytes, length, nullptr, 0);
-    if (needed <= 0)
-        return;
-    out.resize(static_cast<size_t>(needed));
-    int n = WideFromNarrow(codePage, bytes, length, out.data(), needed);
     out.resize(n > 0 ? static_cast<size_t>(n) : 0);
 }
 
@@ -158,10 +170,8 @@ void WideToAnsi(std::string& out, const wchar_t* wide, int count, unsigned codeP
     count = TextLength(wide, count);
     if (count == 0)
         return;
-    if (IsAsciiCodePage(codePage) && IsAscii(wide, count)) {
-        out.assign(wide, wide + count);
+    if (IsAsciiCodePage(codePage) && CopyIfAscii(out, wide, count))
         return;
-    }
     int needed = NarrowFromWide(codePage, wide, count, nullptr, 0);
     if (needed <= 0)
         return;

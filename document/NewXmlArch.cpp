@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <new>
 #include <vector>
@@ -57,6 +59,86 @@ std::wstring LogNameFor(const std::wstring& path)
         name.resize(dot);
     return name + L".xlog";
 }
+
+// The first carriage return or Ctrl-Z from p on, else end. Eight bytes at a
+// time: most of a file holds neither.
+char* FindReturnOrEndMark(char* p, char* end)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    auto hasZeroByte = [](uint64_t v) { return (v - kOnes) & ~v & kHighBits; };
+    for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        memcpy(&word, p, 8);
+        if (hasZeroByte(word ^ (kOnes * '\r')) | hasZeroByte(word ^ (kOnes * 0x1a)))
+            break;
+    }
+    while (p < end && *p != '\r' && *p != '\x1a')
+        ++p;
+    return p;
+}
+
+// Reads the file as the run time's text mode gives it, without its cost (a
+// byte-by-byte pass of its own): a carriage return before a line feed is
+// dropped and a Ctrl-Z ends the file.
+class TextModeReader {
+public:
+    explicit TextModeReader(CQVFile* file) : file_(file) {}
+
+    // Up to capacity bytes (at least 2); 0 at the end of the file.
+    int Read(char* out, int capacity)
+    {
+        int kept = 0;
+        while (kept == 0 && !ended_) {
+            int start = 0;
+            if (pendingReturn_) {
+                out[start++] = '\r';
+                pendingReturn_ = false;
+            }
+            int got = file_->Read(out + start, capacity - start);
+            if (got <= 0) {
+                ended_ = true;
+                return start;
+            }
+            rawBytes_ += got;
+            char* read = out;
+            char* write = out;
+            char* end = out + start + got;
+            for (;;) {
+                char* special = FindReturnOrEndMark(read, end);
+                if (write != read)
+                    memmove(write, read, static_cast<size_t>(special - read));
+                write += special - read;
+                read = special;
+                if (read == end)
+                    break;
+                if (*read == '\x1a') {
+                    ended_ = true;
+                    break;
+                }
+                // Whether a return ends a line shows with the next byte.
+                if (read + 1 == end) {
+                    pendingReturn_ = true;
+                    break;
+                }
+                if (read[1] != '\n')
+                    *write++ = '\r';
+                ++read;
+            }
+            kept = static_cast<int>(write - out);
+        }
+        return kept;
+    }
+
+    // Bytes taken from the file so far.
+    long GetRawBytes() const { return rawBytes_; }
+
+private:
+    CQVFile* file_;  // not owned
+    bool pendingReturn_ = false;
+    bool ended_ = false;
+    long rawBytes_ = 0;
+};
 
 } // namespace
 
@@ -116,7 +198,8 @@ bool CNewXmlArch::Open(const wchar_t* path, int mode, bool log)
         result_ = kXmlCannotOpen;
         return false;
     }
-    if (!file_->Open(fileName_.c_str(), mode == kXmlModeRead ? kQVFileRead : kQVFileWrite)) {
+    // Parse gives what it reads the text mode's line ends and end of file.
+    if (!file_->Open(fileName_.c_str(), mode == kXmlModeRead ? kQVFileRead | kQVFileBinary : kQVFileWrite)) {
         // A writer learns that its file did not open from the code as well.
         result_ = kXmlCannotOpen;
         return false;
@@ -224,8 +307,9 @@ int CNewXmlArch::Parse(CQVProgressInterface* progress)
     if (progress)
         progress->BeginStage(kProgressSteps);
 
+    TextModeReader reader(file_.get());
     char first[kFirstChunkSize];
-    int count = file_->Read(first, kFirstChunkSize);
+    int count = reader.Read(first, kFirstChunkSize);
     CXmlParserInterface* parser = CXmlParserInterface::Get();
     if (count <= 0) {
         // An empty file holds no document.
@@ -235,9 +319,8 @@ int CNewXmlArch::Parse(CQVProgressInterface* progress)
         SetError(kXmlCannotCreate);
     } else {
         std::vector<char> chunk(kChunkSize);
-        long fed = count;
         int stepsDone = 0;
-        while ((count = file_->Read(chunk.data(), kChunkSize)) > 0) {
+        while ((count = reader.Read(chunk.data(), kChunkSize)) > 0) {
             // A code a handler set (terminated, a missing attribute ...) stays.
             if (parser->ParseChunk(chunk.data(), count, false) != 0 &&
                 (result_ == kXmlNoError || result_ == kXmlUnknownError))
@@ -246,9 +329,8 @@ int CNewXmlArch::Parse(CQVProgressInterface* progress)
                 StopParser();
                 break;
             }
-            fed += count;
             if (progress && length > 0) {
-                int target = static_cast<int>(static_cast<long long>(fed) * kProgressSteps / length);
+                int target = static_cast<int>(static_cast<long long>(reader.GetRawBytes()) * kProgressSteps / length);
                 for (; stepsDone < target && stepsDone < kProgressSteps; ++stepsDone)
                     progress->Step();
             }
@@ -350,6 +432,9 @@ CNewParamCell* CNewXmlArch::GetTagParams(const wchar_t* name)
 {
     if (!IsParsing() || !table_)
         return nullptr;
+    // A handler asking for its own element by the name it was given.
+    if (CTagItem* item = sax_->GetDispatchedItem(name))
+        return item->GetCurrentCell();
     return table_->GetTagParams(name);
 }
 

@@ -2,24 +2,78 @@
 
 #include "base/TextEncoding.h"
 
+#include <windows.h>
+
 #include <algorithm>
+
+namespace {
+
+// Stored values of "F" hold semicolons where the file has commas.
+void StoreValueOf(const std::wstring& name, std::wstring& value)
+{
+    if (name.size() == 1 && name[0] == L'F')
+        std::replace(value.begin(), value.end(), L',', L';');
+}
+
+} // namespace
+
+CAttributes::CAttributes(const CAttributes& other)
+    : strings_(other.strings_.begin(), other.strings_.begin() + other.count_), count_(other.count_)
+{
+}
+
+CAttributes& CAttributes::operator=(const CAttributes& other)
+{
+    if (this != &other)
+        Fill(other);
+    return *this;
+}
 
 void CAttributes::Fill(const wchar_t* const* strings, int count)
 {
-    strings_.clear();
+    count_ = 0;
     if (!strings)
         return;
     for (int i = 0; count == 0 || i < count; ++i) {
         if (!strings[i])
             break;
-        strings_.emplace_back(strings[i]);
+        if (static_cast<size_t>(count_) == strings_.size())
+            strings_.emplace_back();
+        strings_[count_++] = strings[i];
     }
+}
+
+void CAttributes::Fill(const CAttributes& other)
+{
+    if (this == &other)
+        return;
+    if (strings_.size() < static_cast<size_t>(other.count_))
+        strings_.resize(other.count_);
+    for (int i = 0; i < other.count_; ++i)
+        strings_[i] = other.strings_[i];
+    count_ = other.count_;
 }
 
 void CAttributes::Append(const std::wstring& name, const std::wstring& value)
 {
-    strings_.push_back(name);
-    strings_.push_back(value);
+    if (strings_.size() < static_cast<size_t>(count_) + 2) {
+        // Growing moves the strings, and name or value may be one of them.
+        std::wstring newName = name, newValue = value;
+        strings_.resize(count_ + 2);
+        strings_[count_] = std::move(newName);
+        strings_[count_ + 1] = std::move(newValue);
+    } else {
+        strings_[count_] = name;
+        strings_[count_ + 1] = value;
+    }
+    count_ += 2;
+}
+
+std::wstring* CAttributes::NextPair()
+{
+    if (strings_.size() < static_cast<size_t>(count_) + 2)
+        strings_.resize(count_ + 2);
+    return &strings_[count_];
 }
 
 CNewParamCell::CNewParamCell(const wchar_t* text, const wchar_t* const* attributes, int count, unsigned flags)
@@ -39,14 +93,14 @@ CNewParamCell::CNewParamCell(const char* utf8Text, const char* const* utf8Pairs,
     : flags_(flags)
 {
     SetTextUtf8(utf8Text);
-    if (!utf8Pairs || !(flags_ & kKeepAttributes))
-        return;
-    for (int i = 0; count == 0 || i + 1 < count; i += 2) {
-        if (!utf8Pairs[i])
-            break;
-        const char* value = utf8Pairs[i + 1] ? utf8Pairs[i + 1] : "";
-        SetAttributeUtf8(utf8Pairs[i], value);
-    }
+    SetAttributesUtf8(utf8Pairs, count);
+}
+
+void CNewParamCell::Restart(unsigned flags)
+{
+    flags_ = flags;
+    text_.clear();
+    attributes_.Clear();
 }
 
 void CNewParamCell::SetText(const wchar_t* text)
@@ -58,7 +112,7 @@ void CNewParamCell::SetText(const wchar_t* text)
 void CNewParamCell::SetTextUtf8(const char* utf8)
 {
     if (flags_ & kKeepText)
-        text_ = Utf8ToWide(utf8);
+        AnsiToWide(text_, utf8, -1, CP_UTF8);
 }
 
 void CNewParamCell::AppendText(const std::wstring& text)
@@ -71,21 +125,51 @@ void CNewParamCell::SetAttribute(const std::wstring& name, const std::wstring& v
 {
     if (!(flags_ & kKeepAttributes))
         return;
-    std::wstring stored = value;
-    if (name == L"F")
-        std::replace(stored.begin(), stored.end(), L',', L';');
-    for (int i = 0; i + 1 < attributes_.GetStringCount(); i += 2) {
+    int count = attributes_.GetStringCount();
+    for (int i = 0; i + 1 < count; i += 2) {
         if (attributes_.GetString(i) == name) {
-            attributes_.GetString(i + 1) = stored;
+            attributes_.GetString(i + 1) = value;
+            StoreValueOf(name, attributes_.GetString(i + 1));
             return;
         }
     }
-    attributes_.Append(name, stored);
+    attributes_.Append(name, value);
+    StoreValueOf(name, attributes_.GetString(count + 1));
 }
 
 void CNewParamCell::SetAttributeUtf8(const char* name, const char* value)
 {
-    SetAttribute(Utf8ToWide(name), Utf8ToWide(value));
+    if (!(flags_ & kKeepAttributes))
+        return;
+    std::wstring* pair = attributes_.NextPair();
+    AnsiToWide(pair[0], name, -1, CP_UTF8);
+    AnsiToWide(pair[1], value, -1, CP_UTF8);
+    StorePendingPair(pair);
+}
+
+void CNewParamCell::SetAttributesUtf8(const char* const* utf8Pairs, int count)
+{
+    if (!utf8Pairs || !(flags_ & kKeepAttributes))
+        return;
+    for (int i = 0; count == 0 || i + 1 < count; i += 2) {
+        if (!utf8Pairs[i])
+            break;
+        SetAttributeUtf8(utf8Pairs[i], utf8Pairs[i + 1] ? utf8Pairs[i + 1] : "");
+    }
+}
+
+void CNewParamCell::StorePendingPair(std::wstring* pair)
+{
+    StoreValueOf(pair[0], pair[1]);
+    int count = attributes_.GetStringCount();
+    for (int i = 0; i + 1 < count; i += 2) {
+        if (attributes_.GetString(i) == pair[0]) {
+            // The swap leaves the old value's buffer in the spare slot.
+            attributes_.GetString(i + 1).swap(pair[1]);
+            return;
+        }
+    }
+    attributes_.CommitPair();
 }
 
 void CNewParamCell::CopyFrom(const CNewParamCell& other)
@@ -111,7 +195,7 @@ bool CNewParamCell::HasContent() const
     return attributes_.GetStringCount() >= 2 || !text_.empty();
 }
 
-const std::wstring* CNewParamCell::FindAttribute(const std::wstring& name) const
+const std::wstring* CNewParamCell::FindAttribute(std::wstring_view name) const
 {
     for (int i = 0; i < GetAttributeCount(); ++i) {
         if (GetAttributeName(i) == name)

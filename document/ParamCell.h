@@ -3,26 +3,38 @@
 // handlers look at when the element begins and ends.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Names and values alternating: name at 2i, its value at 2i + 1.
 class CAttributes {
 public:
     CAttributes() = default;
+    CAttributes(const CAttributes& other);
+    CAttributes& operator=(const CAttributes& other);
 
     // The first count strings, or with count 0 those up to the first null
     // one; a null entry also ends a counted fill early. Empties the list first.
     void Fill(const wchar_t* const* strings, int count);
-    void Fill(const CAttributes& other) { strings_ = other.strings_; }
-    void Clear() { strings_.clear(); }
+    void Fill(const CAttributes& other);
+    void Clear() { count_ = 0; }
     void Append(const std::wstring& name, const std::wstring& value);
 
-    int GetStringCount() const { return static_cast<int>(strings_.size()); }
+    int GetStringCount() const { return count_; }
     const std::wstring& GetString(int index) const { return strings_[index]; }
     std::wstring& GetString(int index) { return strings_[index]; }
 
+    // The two strings after the last one in use, to be filled in place and
+    // then taken into the list with CommitPair. They keep the buffers of
+    // earlier contents, so a list refilled element after element stops
+    // allocating once it has held its largest attributes.
+    std::wstring* NextPair();
+    void CommitPair() { count_ += 2; }
+
 private:
+    // Strings from count_ on are spare buffers, not part of the list.
     std::vector<std::wstring> strings_;
+    int count_ = 0;
 };
 
 class CNewParamCell {
@@ -42,6 +54,8 @@ public:
     CNewParamCell& operator=(const CNewParamCell& other) = default;
 
     unsigned GetFlags() const { return flags_; }
+    // Empty, with new flags; the buffers stay for the next contents.
+    void Restart(unsigned flags);
 
     void SetText(const wchar_t* text);
     void SetTextUtf8(const char* utf8);
@@ -52,6 +66,9 @@ public:
     // Under the name "F" every comma of the stored value becomes a semicolon.
     void SetAttribute(const std::wstring& name, const std::wstring& value);
     void SetAttributeUtf8(const char* name, const char* value);
+    // SetAttributeUtf8 for each pair, count strings in all (count 0: up to
+    // the first null entry); a null value reads as empty.
+    void SetAttributesUtf8(const char* const* utf8Pairs, int count);
 
     void CopyFrom(const CNewParamCell& other);
     // The other's text (when it has one) and attribute values win.
@@ -62,10 +79,14 @@ public:
     const std::wstring& GetAttributeName(int i) const { return attributes_.GetString(2 * i); }
     const std::wstring& GetAttributeValue(int i) const { return attributes_.GetString(2 * i + 1); }
     // The value of the named attribute, or null when it is absent.
-    const std::wstring* FindAttribute(const std::wstring& name) const;
+    const std::wstring* FindAttribute(std::wstring_view name) const;
     const CAttributes& GetAttributes() const { return attributes_; }
 
 private:
+    // Stores the pair that NextPair holds: a new pair, or the value of the
+    // attribute of the same name.
+    void StorePendingPair(std::wstring* pair);
+
     unsigned flags_;
     std::wstring text_;
     CAttributes attributes_;

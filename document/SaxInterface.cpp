@@ -4,6 +4,8 @@
 #include "document/TagTable.h"
 #include "base/TextEncoding.h"
 
+#include <windows.h>
+
 #include <cstdio>
 
 namespace {
@@ -208,10 +210,31 @@ void CNewSaxInterface::EndSkipping()
     skipDepth_ = -1;
 }
 
+void CNewSaxInterface::SetTagTable(CTagTable* table)
+{
+    table_ = table;
+    // Items found in another table mean nothing here.
+    names_ = {};
+    dispatched_ = nullptr;
+}
+
+CNewSaxInterface::NameEntry& CNewSaxInterface::Lookup(const xmlChar* name)
+{
+    const char* bytes = reinterpret_cast<const char*>(name);
+    NameEntry& entry = names_[(reinterpret_cast<uintptr_t>(name) >> 3) % names_.size()];
+    if (entry.name == name && entry.bytes == bytes)
+        return entry;
+    entry.name = name;
+    entry.bytes = bytes;
+    entry.item = table_ ? table_->FindTagUtf8(bytes) : nullptr;
+    AnsiToWide(entry.wide, bytes, -1, CP_UTF8);
+    return entry;
+}
+
 void CNewSaxInterface::StartElement(void*, const xmlChar* name, const xmlChar** attributes)
 {
-    std::wstring wideName = Utf8ToWide(reinterpret_cast<const char*>(name));
-    CTagItem* item = table_ ? table_->FindTag(wideName.c_str()) : nullptr;
+    const NameEntry& entry = Lookup(name);
+    CTagItem* item = entry.item;
     // Unknown elements are transparent: their children count as children
     // of the enclosing element.
     if (!item)
@@ -221,34 +244,38 @@ void CNewSaxInterface::StartElement(void*, const xmlChar* name, const xmlChar** 
     if (IsSkipping(nullptr))
         return;
     if (item->IsAllowedParent(parent)) {
-        CNewParamCell cell(nullptr, reinterpret_cast<const char* const*>(attributes), 0,
-                           CNewParamCell::kKeepAttributes | CNewParamCell::kKeepText);
-        item->BeginCell(cell);
-        if (item->GetDelegate())
-            item->GetDelegate()->OnBegin(wideName.c_str());
+        item->BeginCellUtf8(reinterpret_cast<const char* const*>(attributes));
+        if (item->GetDelegate()) {
+            dispatched_ = &entry;
+            item->GetDelegate()->OnBegin(entry.wide.c_str());
+            dispatched_ = nullptr;
+        }
     } else {
         if (archive_)
-            archive_->AddWarningLine((L"Misplaced tag " + wideName + L" is ignored.").c_str());
-        StartSkipping(wideName.c_str());
+            archive_->AddWarningLine((L"Misplaced tag " + entry.wide + L" is ignored.").c_str());
+        StartSkipping(entry.wide.c_str());
     }
 }
 
 void CNewSaxInterface::EndElement(void*, const xmlChar* name)
 {
-    std::wstring wideName = Utf8ToWide(reinterpret_cast<const char*>(name));
-    CTagItem* item = table_ ? table_->FindTag(wideName.c_str()) : nullptr;
+    const NameEntry& entry = Lookup(name);
+    CTagItem* item = entry.item;
     if (!item || stack_.empty() || stack_.back() != item)
         return;
     if (IsSkipping(nullptr)) {
-        if (IsSkipping(wideName.c_str()))
+        if (IsSkipping(entry.wide.c_str()))
             EndSkipping();
         stack_.pop_back();
         return;
     }
     stack_.pop_back();
     // The cell stays with the item, so the end handler can read it.
-    if (item->GetDelegate())
-        item->GetDelegate()->OnEnd(wideName.c_str());
+    if (item->GetDelegate()) {
+        dispatched_ = &entry;
+        item->GetDelegate()->OnEnd(entry.wide.c_str());
+        dispatched_ = nullptr;
+    }
 }
 
 void CNewSaxInterface::Characters(void*, const xmlChar* bytes, int count)
@@ -258,11 +285,10 @@ void CNewSaxInterface::Characters(void*, const xmlChar* bytes, int count)
     CNewParamCell* cell = stack_.back()->GetCurrentCell();
     if (!cell)
         return;
-    std::wstring converted = Utf8ToWide(reinterpret_cast<const char*>(bytes), count);
-    std::wstring text;
-    text.reserve(converted.size());
-    for (size_t i = 0; i < converted.size() && i < static_cast<size_t>(count) && converted[i] != L'\0'; ++i) {
-        wchar_t c = converted[i];
+    AnsiToWide(text_, reinterpret_cast<const char*>(bytes), count, CP_UTF8);
+    size_t kept = 0;
+    for (size_t i = 0; i < text_.size() && i < static_cast<size_t>(count) && text_[i] != L'\0'; ++i) {
+        wchar_t c = text_[i];
         // Control characters are stored in the private-use range U+E000 to U+E01F.
         if (c >= 0xE000 && c <= 0xE01F)
             c = static_cast<wchar_t>((c + 0x2000) & 0xFFFF);
@@ -270,9 +296,10 @@ void CNewSaxInterface::Characters(void*, const xmlChar* bytes, int count)
             c = L'\n';
         // A stored zero has no place in text and would cut it short.
         if (c != L'\0')
-            text += c;
+            text_[kept++] = c;
     }
-    cell->AppendText(text);
+    text_.resize(kept);
+    cell->AppendText(text_);
 }
 
 void CNewSaxInterface::Warning(void*, const char* format, va_list arguments)

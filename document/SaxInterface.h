@@ -6,7 +6,9 @@
 
 #include <libxml/parser.h>
 
+#include <array>
 #include <cstdarg>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,7 @@ public:
     virtual ~CNewSaxInterface();
     // Fills the handler record and makes this the process's active interface.
     virtual void Init();
-    virtual void SetTagTable(CTagTable* table) { table_ = table; }
+    virtual void SetTagTable(CTagTable* table);
     virtual xmlSAXLocatorPtr GetLocator() const { return locator_; }
     virtual void* GetLocatorContext() const { return context_; }
     virtual xmlSAXHandler* GetHandler() { return &handler_; }
@@ -49,12 +51,30 @@ public:
     // is not open or an outer skip already covers it.
     virtual bool StartSkipping(const wchar_t* name);
 
+    // The item of the element whose handler runs, when name is the very
+    // text that handler was given; else null (look the name up instead).
+    CTagItem* GetDispatchedItem(const wchar_t* name) const
+    {
+        return dispatched_ && name == dispatched_->wide.c_str() ? dispatched_->item : nullptr;
+    }
+
     CNewSaxInterface(const CNewSaxInterface&) = delete;
     CNewSaxInterface& operator=(const CNewSaxInterface&) = delete;
 
 private:
+    // A name of the parser with its item (null: not in the table) and its
+    // wide form. The parser's names are few and mostly met again, so each
+    // is looked up and converted once.
+    struct NameEntry {
+        const xmlChar* name = nullptr;  // only a hash key: the parser may reuse the memory
+        std::string bytes;              // the name itself, which decides a hit
+        CTagItem* item = nullptr;       // not owned
+        std::wstring wide;
+    };
+
     int StackPosition(const wchar_t* name) const;
     void EndSkipping();
+    NameEntry& Lookup(const xmlChar* name);
 
     std::wstring skipName_;
     int skipDepth_ = -1;
@@ -64,4 +84,8 @@ private:
     CTagTable* table_ = nullptr;          // not owned
     std::vector<CTagItem*> stack_;        // not owned: items of the table, bottom first
     CNewXmlArch* archive_;                // not owned
+    std::array<NameEntry, 64> names_;
+    const NameEntry* dispatched_ = nullptr;  // one of names_ while a handler runs
+    // Reused from call to call so that reading allocates nothing per element.
+    std::wstring text_;
 };

@@ -30,20 +30,46 @@ void CTagItem::SetDefaultCell(const CNewParamCell& cell)
     defaultCell_ = std::make_unique<CNewParamCell>(cell);
 }
 
+CNewParamCell& CTagItem::ReuseCell()
+{
+    if (!currentCell_)
+        currentCell_ = spareCell_ ? std::move(spareCell_) : std::make_unique<CNewParamCell>(L"", nullptr, 0u);
+    return *currentCell_;
+}
+
 void CTagItem::BeginCell(const CNewParamCell& cell)
 {
-    currentCell_.reset();
-    if (defaultCell_) {
-        currentCell_ = std::make_unique<CNewParamCell>(*defaultCell_);
-        currentCell_->MergeFrom(cell);
-    } else {
-        currentCell_ = std::make_unique<CNewParamCell>(cell);
+    if (&cell == currentCell_.get()) {
+        // Read from the cell about to be refilled.
+        CNewParamCell read(cell);
+        BeginCell(read);
+        return;
     }
+    CNewParamCell& current = ReuseCell();
+    if (defaultCell_) {
+        current = *defaultCell_;
+        current.MergeFrom(cell);
+    } else {
+        current = cell;
+    }
+}
+
+void CTagItem::BeginCellUtf8(const char* const* pairs)
+{
+    CNewParamCell& current = ReuseCell();
+    // The cell as read has both parts and no text, so merging it into the
+    // default comes down to setting its attributes.
+    if (defaultCell_)
+        current = *defaultCell_;
+    else
+        current.Restart(CNewParamCell::kKeepAttributes | CNewParamCell::kKeepText);
+    current.SetAttributesUtf8(pairs, 0);
 }
 
 void CTagItem::DropCell()
 {
-    currentCell_.reset();
+    if (currentCell_)
+        spareCell_ = std::move(currentCell_);
 }
 
 CTagTable::CTagTable(CNewXmlArch* archive, void* owner) : CHashTable(kBucketCount), archive_(archive), owner_(owner)
@@ -111,8 +137,30 @@ CTagItem* CTagTable::FindTag(const wchar_t* name)
 {
     if (!name)
         return FindTagA(nullptr);
+    // Handlers look their elements up by name many times per element:
+    // ASCII, the same in every code page, is narrowed on the stack.
+    char ascii[128];
+    size_t i = 0;
+    for (; name[i] && name[i] < 0x80 && i + 1 < sizeof ascii; ++i)
+        ascii[i] = static_cast<char>(name[i]);
+    if (!name[i]) {
+        ascii[i] = '\0';
+        return FindTagA(ascii);
+    }
     std::string key = WideToAnsi(name);
     return FindTagA(key.c_str());
+}
+
+CTagItem* CTagTable::FindTagUtf8(const char* name)
+{
+    if (!name)
+        return FindTagA(nullptr);
+    const char* p = name;
+    while (*p && static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    if (!*p)
+        return FindTagA(name);
+    return FindTag(Utf8ToWide(name).c_str());
 }
 
 CTagItem* CTagTable::FindTagA(const char* name)

@@ -27,6 +27,9 @@ public:
     // The current cell becomes the default cell merged with the cell as read,
     // or a copy of the cell as read when there is no default.
     void BeginCell(const CNewParamCell& cell);
+    // The same for the parser's UTF-8 name and value pairs (null-ended),
+    // filled in place into the buffers of the element read before.
+    void BeginCellUtf8(const char* const* pairs);
     void DropCell();
 
     CNewParamCell* GetCurrentCell() const { return currentCell_.get(); }
@@ -38,6 +41,11 @@ private:
     std::unique_ptr<CTagDelegateVoid> delegate_;
     std::unique_ptr<CNewParamCell> defaultCell_;
     std::unique_ptr<CNewParamCell> currentCell_;
+    // A dropped cell kept for its buffers; never handed out.
+    std::unique_ptr<CNewParamCell> spareCell_;
+
+    // The current cell, emptied, in the buffers of the last one.
+    CNewParamCell& ReuseCell();
 };
 
 class CTagTable : public CHashTable {
@@ -84,6 +92,9 @@ public:
     // Names are converted to the current code page, the keys' form.
     virtual CTagItem* FindTag(const wchar_t* name);
     virtual CTagItem* FindTagA(const char* name);
+    // The parser's names: ASCII is looked up as it stands, anything else
+    // through the code page conversion of FindTag.
+    CTagItem* FindTagUtf8(const char* name);
     // The cell of the named element being read, or null.
     virtual CNewParamCell* GetTagParams(const wchar_t* name);
     virtual CNewParamCell* GetTagParamsA(const char* name);

@@ -3,7 +3,11 @@
 
 #include "XmlFixtures.h"
 
+#include "base/TextEncoding.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -176,6 +180,134 @@ TEST(SaxDispatch, TerminateStopsTheParse)
     EXPECT_EQ(archive.GetWarningText(), L"Warning [line 4]: The parser is terminated.\r\n");
     EXPECT_EQ(tags.events.back(), L"+Title");
     EXPECT_LE(tags.events.size(), 4u);
+}
+
+// The parser hands long text over in many pieces, split at entities and at
+// its own buffer sizes, and the archive feeds it in chunks that cut
+// multi-byte characters; the element's cell must still hold the text whole,
+// and the next element's cell nothing of it.
+TEST(SaxDispatch, LongTextsArriveWholeAcrossCallbacksAndChunks)
+{
+    std::string xml = "<?xml version='1.0' encoding='UTF-8'?>\n<Doc><Section Name='Long' A='1' B='caf\xc3\xa9' "
+                      "F='1,2'><Note>";
+    std::wstring text;
+    for (int i = 0; xml.size() < 3 * static_cast<size_t>(CNewXmlArch::kChunkSize); ++i) {
+        switch (i % 5) {
+        case 0: xml += "word "; text += L"word "; break;
+        case 1: xml += "caf\xc3\xa9 "; text += L"caf\u00e9 "; break;
+        case 2: xml += "\xe2\x82\xac"; text += L"\u20ac"; break;
+        case 3: xml += "\xf0\x9d\x84\x9e"; text += L"\xd834\xdd1e"; break;  // outside the 16-bit range
+        case 4: xml += "&amp;&lt;&#xE00E;"; text += L"&<\n"; break;
+        }
+    }
+    xml += "</Note></Section><Section Name='Short'><Note>short</Note></Section></Doc>\n";
+    TempFolder folder;
+    std::wstring path = folder.File(L"long.xml");
+    WriteFileBytes(path, xml);
+    ReadResult r = ReadWithTestTags(path);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.errors, L"");
+    ASSERT_EQ(r.events.size(), 10u);
+    EXPECT_EQ(r.events[1], L"+Section Kind=plain Name=Long A=1 B=caf\u00e9 F=1;2");
+    EXPECT_EQ(r.events[3].size(), text.size() + 6);
+    EXPECT_TRUE(r.events[3] == L"-Note=" + text);
+    EXPECT_EQ(r.events[5], L"+Section Kind=plain Name=Short");
+    EXPECT_EQ(r.events[7], L"-Note=short");
+}
+
+// A grammar with names outside ASCII, kept in the code page as every key is.
+class NonAsciiTags : public CTagTable {
+public:
+    NonAsciiTags() : CTagTable(nullptr, &events) { BuildTagTable(); }
+    bool BuildTagTable() override
+    {
+        constexpr unsigned kBoth = CNewParamCell::kKeepAttributes | CNewParamCell::kKeepText;
+        bool ok = AddTag("Doc", nullptr, nullptr, kBoth, nullptr, nullptr, 0);
+        ok &= AddTag(WideToAnsi(L"Na\u00efve").c_str(), "Doc",
+                     MakeTagDelegate(this, &NonAsciiTags::OnBegin, &NonAsciiTags::OnEnd), kBoth, nullptr, nullptr, 0);
+        return ok;
+    }
+    bool Ask() override { return true; }
+    void OnBegin(const wchar_t* name)
+    {
+        std::wstring event = std::wstring(L"+") + name;
+        if (CNewParamCell* cell = GetArchive()->GetTagParams(name)) {
+            for (int i = 0; i < cell->GetAttributeCount(); ++i)
+                event += L" " + cell->GetAttributeName(i) + L"=" + cell->GetAttributeValue(i);
+        }
+        events.push_back(event);
+    }
+    void OnEnd(const wchar_t* name)
+    {
+        CNewParamCell* cell = GetArchive()->GetTagParams(name);
+        events.push_back(std::wstring(L"-") + name + L"=" + (cell ? cell->GetText() : L"(none)"));
+    }
+    std::vector<std::wstring> events;
+};
+
+TEST(SaxDispatch, NonAsciiNamesAndValuesReachTheHandlers)
+{
+    TempFolder folder;
+    std::wstring path = folder.File(L"names.xml");
+    WriteFileBytes(path, "<?xml version='1.0' encoding='UTF-8'?>\n"
+                         "<Doc><Na\xc3\xafve Gr\xc3\xb6\xc3\x9f" "e='\xe2\x82\xac" "5' \xc3\x9c='\xc3\xa4'>"
+                         "\xc3\xbc</Na\xc3\xafve><\xc3\x9cnknown><Na\xc3\xafve x='1'/></\xc3\x9cnknown></Doc>");
+    NonAsciiTags tags;
+    CNewXmlArch archive(path.c_str(), kXmlModeRead, false);
+    archive.SetTagTable(&tags);
+    EXPECT_EQ(archive.Parse(nullptr), 0);
+    EXPECT_EQ(archive.GetWarningText(), L"");
+    // The unknown element is transparent; the second element's cell starts empty.
+    EXPECT_EQ(tags.events, (Events{L"+Na\u00efve Gr\u00f6\u00dfe=\u20ac5 \u00dc=\u00e4", L"-Na\u00efve=\u00fc",
+                                   L"+Na\u00efve x=1", L"-Na\u00efve="}));
+}
+
+// The file is read as text: line ends of a carriage return and a line feed
+// count as one, wherever the chunks are cut, and a Ctrl-Z ends the file.
+TEST(SaxDispatch, FilesReadAsTextWhereverTheChunksAreCut)
+{
+    // The first read takes 8 bytes, the next a whole chunk: its last byte
+    // lies at this offset of the file.
+    const size_t lastOfChunk = CNewXmlArch::kFirstChunkSize + CNewXmlArch::kChunkSize - 1;
+    auto noteCutAt = [&](const std::string& atCut, const std::string& after) {
+        std::string xml = "<Doc><Section Name='s'><Note>";
+        xml.append(lastOfChunk - xml.size(), 'x');
+        return xml + atCut + after + "</Note></Section></Doc>\r\n";
+    };
+    const std::wstring xs(lastOfChunk - 29, L'x');
+    struct {
+        const char* what;
+        std::string bytes;
+        bool good;
+        Events events;
+    } cases[] = {
+        {"line ends", "<Doc>\r\n<Section Name='a\r\nb'><Title>x\r\ny\rz</Title></Section>\r\n</Doc>\r\n", true,
+         {L"+Doc", L"+Section Kind=plain Name=a b", L"+Title", L"-Title=x\ny\nz", L"-Section", L"-Doc"}},
+        {"end mark after the root", "<Doc></Doc>\r\n\x1a<Garbage", true, {L"+Doc", L"-Doc"}},
+        {"end mark inside the root", "<Doc><Section Name='s'>\x1a</Section></Doc>", false,
+         {L"+Doc", L"+Section Kind=plain Name=s"}},
+        {"line end across chunks", noteCutAt("\r", "\ntail"), true,
+         {L"+Doc", L"+Section Kind=plain Name=s", L"+Note", L"-Note=" + xs + L"\ntail", L"-Section", L"-Doc"}},
+        {"lone return at a chunk's end", noteCutAt("\r", "q"), true,
+         {L"+Doc", L"+Section Kind=plain Name=s", L"+Note", L"-Note=" + xs + L"\nq", L"-Section", L"-Doc"}},
+        {"end mark after a return at a chunk's end", noteCutAt("\r", "\x1a"), false,
+         {L"+Doc", L"+Section Kind=plain Name=s", L"+Note"}},
+        {"return at the end of the file", "<Doc></Doc>\r", true, {L"+Doc", L"-Doc"}},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        std::wstring path = folder.File(L"text.xml");
+        WriteFileBytes(path, c.bytes);
+        ReadResult r = ReadWithTestTags(path);
+        EXPECT_EQ(r.code == 0, c.good) << c.what << " " << r.code;
+        EXPECT_EQ(r.errors.empty(), c.good) << c.what;
+        if (c.good)
+            EXPECT_EQ(r.events, c.events) << c.what;
+        else  // what was read before the end stays read
+            EXPECT_TRUE(r.events.size() >= c.events.size() &&
+                        std::equal(c.events.begin(), c.events.end(), r.events.begin()))
+                << c.what;
+    }
 }
 
 } // namespace
