@@ -175,7 +175,12 @@ TEST(SectionChain, ATenThousandLevelChainIsSearchedRenumberedRemappedAndFreed)
 
     // A run of the deepest note in face 1 of the old table lands on that face in the new one.
     deepest->GetNote()->ReplaceRange(L"Note", 4, 0, 0);
-    deepest->GetNote()->GetCharRun(0)->font = 1;
+    TextCharFormatChange courier;
+    courier.mask = kCharMaskFont;
+    courier.font = 1;
+    deepest->GetNote()->ApplyCharFormat(courier);
+    ASSERT_NE(deepest->GetNote()->GetCharRun(0), nullptr);
+    EXPECT_EQ(deepest->GetNote()->GetCharRun(0)->font, 1);
     CQVIndexDecoder oldFonts;
     oldFonts.AddName(L"Arial", false);
     oldFonts.AddName(L"Courier New", false);
