@@ -6,4 +6,5 @@
 #include <string>
 
 // Expects text to equal the golden file at path; what names the text in the failure.
+// path is UTF-8, as the build passes source folders.
 void ExpectMatchesGolden(const std::string& path, const std::string& text, const char* what);

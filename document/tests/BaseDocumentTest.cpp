@@ -63,8 +63,12 @@ void SendEveryNotification(CKavBaseDocument& document, const CQVRefPtr<CKavSecti
 TEST(BaseDocument, NotificationsOfBaseAndWizardChangeNothingAndKeepNoReference)
 {
     FakeImagePaths paths;
-    std::unique_ptr<CKavBaseDocument> documents[] = {std::make_unique<CKavBaseDocument>(),
-                                                     std::make_unique<CKavWizardDocument>(nullptr)};
+    // The wizard document keeps its wizard and never calls it: an address
+    // that faults if it were called.
+    auto* wizard = reinterpret_cast<CKavReportWizard*>(static_cast<uintptr_t>(0x1000));
+    auto wizardDocument = std::make_unique<CKavWizardDocument>(wizard);
+    const CKavWizardDocument& boundToWizard = *wizardDocument;
+    std::unique_ptr<CKavBaseDocument> documents[] = {std::make_unique<CKavBaseDocument>(), std::move(wizardDocument)};
     for (auto& document : documents) {
         CQVRefPtr<CKavSection> section = AddChild(document->GetRoot(), L"s");
         CQVRefPtr<CKavPicture> picture = AddPicture(paths, section, L"C:\\a.jpg", L"a");
@@ -81,6 +85,7 @@ TEST(BaseDocument, NotificationsOfBaseAndWizardChangeNothingAndKeepNoReference)
         EXPECT_EQ(before, SectionBytes(*document->GetRoot()));
         EXPECT_EQ(0, document->GetUndoHistory().GetGroupCount());
     }
+    EXPECT_EQ(wizard, boundToWizard.GetWizard());
 }
 
 TEST(BaseDocument, PrinterPageSizeIsUnknownToTheBase)
@@ -90,13 +95,6 @@ TEST(BaseDocument, PrinterPageSizeIsUnknownToTheBase)
     EXPECT_FALSE(document.GetPrinterPageSize(size));
     EXPECT_EQ(7, size.cx);
     EXPECT_EQ(9, size.cy);
-}
-
-TEST(BaseDocument, WizardDocumentKeepsItsWizard)
-{
-    auto* wizard = reinterpret_cast<CKavReportWizard*>(static_cast<uintptr_t>(0x1000));
-    CKavWizardDocument document(wizard);
-    EXPECT_EQ(wizard, document.GetWizard());
 }
 
 TEST(BaseDocument, DestructionFreesTreeAndSectionsHeldForUndo)

@@ -162,13 +162,13 @@ TEST_F(HtmlReportTest, LayoutRunsWithContentsOff)
 // outside checks of the build (see CMakeLists.txt).
 TEST_F(HtmlReportTest, SampleForOutsideTools)
 {
-    const char* target = std::getenv("QUILLET_HTML_SAMPLE");
+    // Read wide: the build folder's path may hold any character.
+    const wchar_t* target = _wgetenv(L"QUILLET_HTML_SAMPLE");
     if (!target || !*target)
         GTEST_SKIP() << "QUILLET_HTML_SAMPLE not set";
     BuildReport();
     properties_.SetInsertContents(true);
-    const std::string folder = target;
-    std::wstring wide(folder.begin(), folder.end());
+    std::wstring wide = target;
     for (wchar_t& c : wide)
         if (c == L'/')
             c = L'\\';

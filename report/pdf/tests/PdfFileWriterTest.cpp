@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstdio>
 #include <regex>
@@ -216,6 +217,34 @@ std::string StreamData(const std::string& pdf, uint32_t number)
     return pdf.substr(data, end - data);
 }
 
+// The text of object number, from its dictionary to "endobj"; empty when absent.
+std::string ObjectText(const std::string& pdf, uint32_t number)
+{
+    const std::string head = "\r\n" + std::to_string(number) + " 0 obj\r\n";
+    const size_t start = pdf.find(head);
+    if (start == std::string::npos)
+        return "";
+    const size_t end = pdf.find("endobj\r\n", start);
+    return pdf.substr(start + head.size(), end == std::string::npos ? std::string::npos : end - start - head.size());
+}
+
+// The rest of the line after key, or empty.
+std::string Entry(const std::string& object, const std::string& key)
+{
+    const size_t at = object.find(key);
+    if (at == std::string::npos)
+        return "";
+    const size_t start = at + key.size();
+    return object.substr(start, object.find("\r\n", start) - start);
+}
+
+// The object number of the "n 0 R" reference after key, or 0.
+uint32_t ReferenceIn(const std::string& object, const std::string& key)
+{
+    const std::string value = Entry(object, key);
+    return value.empty() || !isdigit(static_cast<unsigned char>(value[0])) ? 0 : uint32_t(std::stoul(value));
+}
+
 TEST(PdfFileWriterTest, StreamDataSurvivesFlateWhateverItHolds)
 {
     // Random bytes do not compress: the output buffer must hold more than the input.
@@ -366,7 +395,37 @@ TEST(PdfSampleTest, WritesTwoFontsOnOnePage)
         CreateDirectoryW(dir.c_str(), nullptr);
     }
     ASSERT_TRUE(WriteSampleReport(path));
-    EXPECT_TRUE(FileExists(path));
+    const std::string pdf = ReadFileBytes(path);
+
+    // The first page (object 7) names two fonts; follow each to its embedded
+    // TrueType program.
+    const std::string page = ObjectText(pdf, 7);
+    const size_t fontsAt = page.find("/Font \r\n<<\r\n");
+    ASSERT_NE(fontsAt, std::string::npos);
+    const std::string resources = page.substr(fontsAt, page.find(">>", fontsAt) - fontsAt);
+    const std::regex resource("/F\\d+ (\\d+) 0 R");
+    std::vector<std::string> baseFonts;
+    for (std::sregex_iterator it(resources.begin(), resources.end(), resource), end; it != end; ++it) {
+        const std::string font = ObjectText(pdf, uint32_t(std::stoul((*it)[1])));
+        const std::string baseFont = Entry(font, "/BaseFont /");
+        baseFonts.push_back(baseFont);
+        EXPECT_NE(font.find("/Subtype /Type0\r\n"), std::string::npos) << baseFont;
+        const std::string descendant = ObjectText(pdf, ReferenceIn(font, "/DescendantFonts ["));
+        EXPECT_EQ(Entry(descendant, "/BaseFont /"), baseFont);
+        const std::string descriptor = ObjectText(pdf, ReferenceIn(descendant, "/FontDescriptor "));
+        EXPECT_NE(descriptor.find("/Type /FontDescriptor\r\n"), std::string::npos) << baseFont;
+        EXPECT_EQ(Entry(descriptor, "/FontName /"), baseFont);
+
+        const std::string packed = StreamData(pdf, ReferenceIn(descriptor, "/FontFile2 "));
+        std::vector<Bytef> program(1 << 20);
+        uLongf programSize = program.size();
+        ASSERT_EQ(uncompress(program.data(), &programSize, reinterpret_cast<const Bytef*>(packed.data()),
+                             packed.size()), Z_OK) << baseFont;
+        ASSERT_GE(programSize, 12u) << baseFont;
+        EXPECT_EQ(std::string(program.begin(), program.begin() + 4), std::string("\0\1\0\0", 4))
+            << baseFont << " is no TrueType program";
+    }
+    EXPECT_EQ(baseFonts, (std::vector<std::string>{"Arial", "Times#20New#20Roman,Bold"}));
 }
 
 } // namespace
