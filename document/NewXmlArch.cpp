@@ -198,7 +198,7 @@ bool CNewXmlArch::Open(const wchar_t* path, int mode, bool log)
         result_ = kXmlCannotOpen;
         return false;
     }
-    // Parse gives what it reads the text mode's line ends and end of file.
+    // Read in binary: Parse applies the text mode's line ends and end mark itself.
     if (!file_->Open(fileName_.c_str(), mode == kXmlModeRead ? kQVFileRead | kQVFileBinary : kQVFileWrite)) {
         // A writer learns that its file did not open from the code as well.
         result_ = kXmlCannotOpen;
