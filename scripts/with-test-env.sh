@@ -12,7 +12,8 @@ xvfb_pid=
 # alone (other programs of the same prefix may be running on it).
 display_only=${QUILLET_DISPLAY_ONLY:-0}
 cleanup() {
-  [ "$display_only" = 1 ] || "$wineserver" -k >/dev/null 2>&1
+  # The next run starts its own server: this one has to be gone by then.
+  [ "$display_only" = 1 ] || { "$wineserver" -k >/dev/null 2>&1; timeout 60 "$wineserver" -w; }
   [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
 }
 trap cleanup EXIT
@@ -29,11 +30,14 @@ fi
 if [ "$display_only" = 0 ]; then
   make_prefix
   # Debian's wineserver ends as soon as its last program does; the one that
-  # made or checked the prefix has to be gone before ours can start.
-  timeout 60 "$wineserver" -w
-  if ! detached "$wineserver" -p; then
-    echo "with-test-env: a wineserver already runs for $WINEPREFIX; the tests share it" >&2
-  fi
+  # made the prefix, or a run's that was just killed, has to be gone before
+  # ours can start. A server still ending refuses ours: try again.
+  for attempt in 1 2 3; do
+    timeout 60 "$wineserver" -w
+    detached "$wineserver" -p && break
+    [ $attempt = 3 ] && echo "with-test-env: a wineserver already runs for $WINEPREFIX; the tests share it" >&2
+    sleep 1
+  done
   # The session keeper is the first program of the session: the services and
   # the desktop are started from it, on /dev/null, and live until the end.
   keeper=$build/quillet_session_keeper.exe
