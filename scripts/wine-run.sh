@@ -34,5 +34,8 @@ if [ "$status" = "$start_failed" ] && [ ! -s "$output" ]; then
   echo "wine-run: Wine failed to start $1 (exit $status), retrying once"
   run "$@"
   status=$?
+elif [ "$status" != 0 ] && [ ! -s "$output" ]; then
+  # Not retried, but named: a failure with no output says nothing else.
+  echo "wine-run: $1 printed nothing and exited $status"
 fi
 exit "$status"
