@@ -5,35 +5,37 @@
 # display is set, so a single test can be run by hand as well.
 set -u
 build=$(cd "$1" && pwd); shift
-wdir=$build/wine
-mkdir -p "$wdir"
-
-export WINEPREFIX=$wdir/prefix
-export WINEARCH=win64
-export WINEDEBUG=-all
-# No Mono or Gecko installer dialogs: nothing here needs them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-wine=/usr/lib/wine/wine64
-[ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
+. "$(dirname "$0")/wine-env.sh"
 
 # Without a display, run inside a display and wineserver of our own.
 if [ -z "${DISPLAY:-}" ]; then
   QUILLET_DISPLAY_ONLY=1 exec "$(dirname "$0")/with-test-env.sh" "$build" "$0" "$build" "$@"
 fi
 
-# The prefix is made once, under a lock, so that parallel tests share it.
-if [ ! -f "$WINEPREFIX/.quillet-ready" ]; then
-  (
-    flock 9
-    if [ ! -f "$WINEPREFIX/.quillet-ready" ]; then
-      "$wine" wineboot -i >/dev/null 2>&1
-      for pair in "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
-        "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /t REG_SZ /d "${pair#*=}" /f >/dev/null 2>&1
-      done
-      touch "$WINEPREFIX/.quillet-ready"
-    fi
-  ) 9>"$wdir/prefix.lock"
-fi
+make_prefix
 
-"$wine" "$@"
-exit $?
+# Wine's loader ends a process whose start failed (a DLL that did not load or
+# initialise) with STATUS_DLL_INIT_FAILED, 0xC0000142, seen here as exit 66,
+# before the program printed anything. Only that is run again.
+start_failed=66
+output=$(mktemp "$wdir/output.XXXXXX")
+trap 'rm -f "$output"' EXIT
+
+# Both streams pass through unchanged; their copy only tells whether there was any output.
+run() {
+  : >"$output"
+  { "$wine" "$@" 2>&1 >&3 3>&- | tee -a "$output" >&2; return "${PIPESTATUS[0]}"; } 3>&1 | tee -a "$output"
+  return "${PIPESTATUS[0]}"
+}
+
+run "$@"
+status=$?
+if [ "$status" = "$start_failed" ] && [ ! -s "$output" ]; then
+  echo "wine-run: Wine failed to start $1 (exit $status), retrying once"
+  run "$@"
+  status=$?
+elif [ "$status" != 0 ] && [ ! -s "$output" ]; then
+  # Not retried, but named: a failure with no output says nothing else.
+  echo "wine-run: $1 printed nothing and exited $status"
+fi
+exit "$status"

@@ -1,28 +1,26 @@
 #!/usr/bin/env bash
-# Runs a command with one Xvfb display and one persistent wineserver for its
-# whole duration, so that every Wine process of a test run shares them.
+# Runs a command with one Xvfb display and one persistent Wine session (server,
+# services and desktop) for its whole duration, so that every Wine process of a
+# test run shares them and none of them was started by a test.
 # Usage: scripts/with-test-env.sh BUILD_DIR COMMAND [ARGS...]
 set -u
 build=$(cd "$1" && pwd); shift
-wdir=$build/wine
-mkdir -p "$wdir"
-export WINEPREFIX=$wdir/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineserver=/usr/lib/wine/wineserver
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+. "$(dirname "$0")/wine-env.sh"
 
 xvfb_pid=
 # QUILLET_DISPLAY_ONLY: a display for one program, leaving the wineserver
 # alone (other programs of the same prefix may be running on it).
 display_only=${QUILLET_DISPLAY_ONLY:-0}
 cleanup() {
-  [ "$display_only" = 1 ] || "$wineserver" -k >/dev/null 2>&1
+  # The next run starts its own server: this one has to be gone by then.
+  [ "$display_only" = 1 ] || { "$wineserver" -k >/dev/null 2>&1; timeout 60 "$wineserver" -w; }
   [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
 }
 trap cleanup EXIT
 
 if [ -z "${DISPLAY:-}" ]; then
   dfile=$(mktemp "$wdir/display.XXXXXX")
-  Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 8>"$dfile" &
+  Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 8>"$dfile" &
   xvfb_pid=$!
   for _ in $(seq 200); do [ -s "$dfile" ] && break; sleep 0.05; done
   [ -s "$dfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
@@ -30,8 +28,28 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 if [ "$display_only" = 0 ]; then
-  # Make the prefix before the server starts, then keep the server up.
-  "$(dirname "$0")/wine-run.sh" "$build" cmd /c exit 0 >/dev/null 2>&1
-  "$wineserver" -p
+  make_prefix
+  # Debian's wineserver ends as soon as its last program does; the one that
+  # made the prefix, or a run's that was just killed, has to be gone before
+  # ours can start. A server still ending refuses ours: try again.
+  for attempt in 1 2 3; do
+    timeout 60 "$wineserver" -w
+    detached "$wineserver" -p && break
+    [ $attempt = 3 ] && echo "with-test-env: a wineserver already runs for $WINEPREFIX; the tests share it" >&2
+    sleep 1
+  done
+  # The session keeper is the first program of the session: the services and
+  # the desktop are started from it, on /dev/null, and live until the end.
+  keeper=$build/quillet_session_keeper.exe
+  if [ -f "$keeper" ]; then
+    ready=$wdir/session.$$.ready
+    rm -f "$ready"
+    detached "$wine" "$keeper" "Z:${ready//\//\\}" &
+    for _ in $(seq 1200); do [ -f "$ready" ] && break; sleep 0.1; done
+    [ -f "$ready" ] || { echo "with-test-env: the Wine session did not come up in 120 s" >&2; exit 1; }
+    rm -f "$ready"
+  else
+    echo "with-test-env: $keeper is not built; a test may start the desktop and be held by it" >&2
+  fi
 fi
 "$@"

@@ -205,6 +205,8 @@ TEST_F(PptCompoundFileTest, SummaryStreamOpensThroughThePropertySetInterfaces)
         EXPECT_TRUE(WritePptSummaryInformation(file.SummaryStream()));
         EXPECT_TRUE(file.Close());
     }
+    // Wine's reader takes seconds of processor time to open a stream of two
+    // sections whose first has no property (with one, it refuses the stream).
     IStorage* storage = nullptr;
     IPropertyStorage* summary = OpenPropertySet(path, kFormatIdDocSummaryInformation, &storage);
     ASSERT_NE(summary, nullptr);

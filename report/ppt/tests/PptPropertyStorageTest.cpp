@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,6 +30,92 @@ TEST(PptPropertyStorage, SummaryStreamMatchesItsGolden)
     const Bytes written = StreamBytes(stream.get());
     EXPECT_EQ(written.size(), 228u);
     EXPECT_EQ(written, ReadFileByteVector(TestDataPath(L"summary_information.bin")));
+}
+
+uint32_t U32(const Bytes& bytes, size_t at)
+{
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+uint16_t U16(const Bytes& bytes, size_t at)
+{
+    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+Bytes GuidBytes(const GUID& guid)
+{
+    MemoryStream stream;
+    PptStreamWriter writer(stream.get());
+    WriteGuid(writer, guid);
+    return StreamBytes(stream.get());
+}
+
+// The property-set fields one by one, so that a change names the field it broke.
+TEST(PptPropertyStorage, SummaryStreamFieldsFollowThePropertySetFormat)
+{
+    MemoryStream stream;
+    PptStreamWriter writer(stream.get());
+    ASSERT_TRUE(WritePptSummaryInformation(writer));
+    const Bytes s = StreamBytes(stream.get());
+    ASSERT_EQ(s.size(), 228u);
+
+    // Header: byte order, version, system id (4, 2), zero class id, two sections.
+    EXPECT_EQ(U16(s, 0), 0xFFFE);
+    EXPECT_EQ(U16(s, 2), 0);
+    EXPECT_EQ(U16(s, 4), 4);
+    EXPECT_EQ(U16(s, 6), 2);
+    EXPECT_EQ(Bytes(s.begin() + 8, s.begin() + 24), Bytes(16, 0));
+    ASSERT_EQ(U32(s, 24), 2u);
+    // Section table: format id and offset of each section, in order.
+    EXPECT_EQ(Bytes(s.begin() + 28, s.begin() + 44), GuidBytes(kFormatIdDocSummaryInformation));
+    EXPECT_EQ(Bytes(s.begin() + 48, s.begin() + 64), GuidBytes(kFormatIdUserDefinedProperties));
+    const uint32_t summary = U32(s, 44);
+    const uint32_t user = U32(s, 64);
+    EXPECT_EQ(summary, 68u);
+    EXPECT_EQ(user, 76u);
+
+    // The document-summary section: size 8, no property.
+    EXPECT_EQ(U32(s, summary), 8u);
+    EXPECT_EQ(U32(s, summary + 4), 0u);
+
+    // The user-defined section runs to the end of the stream; its id/offset
+    // pairs are in increasing id order, each offset a multiple of 4.
+    ASSERT_EQ(U32(s, user), 152u);
+    EXPECT_EQ(user + U32(s, user), s.size());
+    ASSERT_EQ(U32(s, user + 4), 3u);
+    const struct {
+        uint32_t id;
+        uint32_t offset;
+    } pairs[] = {{0, 32}, {1, 56}, {2, 64}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(U32(s, user + 8 + 8 * i), pairs[i].id) << i;
+        EXPECT_EQ(U32(s, user + 12 + 8 * i), pairs[i].offset) << i;
+        EXPECT_EQ(pairs[i].offset % 4, 0u) << i;
+    }
+
+    // Property 0, the dictionary: one entry, id 2, the name's length with its
+    // zero, the ANSI name, then zeros up to the next property.
+    const size_t dictionary = user + 32;
+    EXPECT_EQ(U32(s, dictionary), 1u);
+    EXPECT_EQ(U32(s, dictionary + 4), 2u);
+    ASSERT_EQ(U32(s, dictionary + 8), 10u);
+    EXPECT_EQ(std::string(s.begin() + dictionary + 12, s.begin() + dictionary + 22), std::string("_PID_GUID", 10));
+    EXPECT_EQ(Bytes(s.begin() + dictionary + 22, s.begin() + user + 56), Bytes(2, 0));
+
+    // Property 1, the code page: VT_I2 1252 padded to 4 bytes.
+    EXPECT_EQ(U32(s, user + 56), 2u);
+    EXPECT_EQ(U16(s, user + 60), 1252);
+    EXPECT_EQ(U16(s, user + 62), 0);
+
+    // Property 2: VT_BLOB of 78 bytes, the GUID as UTF-16 text with its zero,
+    // then zeros up to a multiple of 4.
+    const size_t blob = user + 64;
+    EXPECT_EQ(U32(s, blob), 65u);
+    ASSERT_EQ(U32(s, blob + 4), 78u);
+    const std::wstring guid = L"{DB1AC964-E39C-11D2-A1EF-006097DA5689}";
+    for (size_t i = 0; i <= guid.size(); ++i)
+        EXPECT_EQ(U16(s, blob + 8 + 2 * i), i < guid.size() ? guid[i] : 0) << i;
+    EXPECT_EQ(Bytes(s.begin() + blob + 86, s.end()), Bytes(2, 0));
 }
 
 TEST(PptPropertyStorage, SectionsAreWrittenWithPaddedValuesAndPatchedSize)

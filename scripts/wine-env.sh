@@ -1,0 +1,40 @@
+# The Wine setup of one build tree, shared by wine-run.sh and with-test-env.sh.
+# Sourced with $build set to the build tree.
+wdir=$build/wine
+mkdir -p "$wdir"
+export WINEPREFIX=$wdir/prefix WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko installer dialogs: nothing here needs them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+
+# Runs a command with stdin, stdout and stderr on /dev/null and every other
+# inherited descriptor closed. Wine's server, its services and its desktop
+# outlive the program that started them and keep whatever it had open: a
+# test's output pipe held that way keeps ctest waiting long after the test.
+detached() {
+  (
+    for fd in /proc/$BASHPID/fd/*; do
+      fd=${fd##*/}
+      [ "$fd" -gt 2 ] && eval "exec $fd>&-"
+    done
+    exec "$@"
+  ) </dev/null >/dev/null 2>&1
+}
+
+# Makes the prefix once, under a lock, so that parallel callers share it.
+make_prefix() {
+  [ -f "$WINEPREFIX/.quillet-ready" ] && return 0
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.quillet-ready" ]; then
+      detached "$wine" wineboot -i
+      for pair in "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
+        detached "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /t REG_SZ /d "${pair#*=}" /f
+      done
+      touch "$WINEPREFIX/.quillet-ready"
+    fi
+  ) 9>"$wdir/prefix.lock"
+}
