@@ -3,6 +3,7 @@
 
 #include "classlib/Dialog.h"
 
+#include "classlib/Controls.h"
 #include "classlib/Exceptions.h"
 #include "classlib/GdiObject.h"
 #include "classlib/Module.h"
@@ -58,6 +59,7 @@ BOOL CWnd::CreateDlgIndirect(LPCDLGTEMPLATEW lpDialogTemplate, CWnd* pParentWnd,
         return FALSE;
     if (!hInst)
         hInst = AfxGetResourceHandle();
+    AfxInitCommonControls();   // templates may name any common control
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
     AfxHookWindowCreate(this);
