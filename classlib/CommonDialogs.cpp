@@ -24,6 +24,18 @@ INT_PTR CCommonDialog::BindOnInit(HWND hWnd, CCommonDialog* pDlg)
     return pDlg->OnInitDialog();
 }
 
+void CCommonDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    Default();
+}
+
+void CCommonDialog::OnCancel()
+{
+    Default();
+}
+
 // ---- CFileDialog ----
 
 UINT_PTR CALLBACK AfxFileDialogHook(HWND hWnd, UINT message, WPARAM, LPARAM lParam)
@@ -296,8 +308,13 @@ CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : 
 INT_PTR CColorDialog::DoModal()
 {
     m_cc.hwndOwner = GetSafeOwner(m_pParentWnd, &m_hWndTop)->GetSafeHwnd();
+    const COLORREF clrBefore = m_cc.rgbResult;
     BOOL bResult = ::ChooseColorW(&m_cc);
     m_hWndTop = nullptr;
+    // The system may write colours the user tried into the structure: a
+    // cancelled dialog changes nothing.
+    if (!bResult)
+        m_cc.rgbResult = clrBefore;
     return bResult ? IDOK : IDCANCEL;
 }
 

@@ -22,9 +22,9 @@ public:
     static INT_PTR BindOnInit(HWND hWnd, CCommonDialog* pDlg);
 
 protected:
-    // The system ends the dialog; OK and Cancel are its own.
-    void OnOK() override {}
-    void OnCancel() override {}
+    // The system's dialog procedure ends the dialog.
+    void OnOK() override;
+    void OnCancel() override;
 };
 
 // ---- Open and save ----
