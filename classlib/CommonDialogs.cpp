@@ -191,44 +191,35 @@ CString CFileDialog::GetFolderPath() const
 CString CFileDialog::GetNextPathName(POSITION& pos) const
 {
     // Explorer style: "folder\0name\0name\0\0", or one full path.
-    // Old style: "folder name name" separated by blanks.
+    // Old style: "folder name name" separated by blanks. The walk never
+    // leaves the buffer, whatever the dialog left in it.
     const bool bExplorer = (m_ofn.Flags & OFN_EXPLORER) != 0;
     const wchar_t chDelimiter = bExplorer ? L'\0' : L' ';
+    const wchar_t* const pBegin = m_ofn.lpstrFile;
+    const wchar_t* const pEnd = pBegin ? pBegin + m_ofn.nMaxFile : nullptr;
     const wchar_t* lpsz = reinterpret_cast<const wchar_t*>(pos);
-    if (!lpsz) {
-        pos = nullptr;
+    pos = nullptr;
+    if (!lpsz || lpsz < pBegin || lpsz >= pEnd)
         return CString();
+    auto skipName = [&](const wchar_t* p) {
+        while (p < pEnd && *p != chDelimiter && *p != L'\0')
+            ++p;
+        return p;
+    };
+    const wchar_t* pFirstEnd = skipName(pBegin);
+    CString strBasePath(pBegin, (int)(pFirstEnd - pBegin));
+    if (lpsz == pBegin) {
+        // One file: the whole first item is its path.
+        if (!(m_ofn.Flags & OFN_ALLOWMULTISELECT) || pFirstEnd + 1 >= pEnd || (pFirstEnd[0] == L'\0' && !bExplorer) ||
+            pFirstEnd[1] == L'\0')
+            return strBasePath;
+        lpsz = pFirstEnd + 1;
     }
-    if (lpsz == m_ofn.lpstrFile) {
-        if (!(m_ofn.Flags & OFN_ALLOWMULTISELECT)) {
-            pos = nullptr;
-            return CString(m_ofn.lpstrFile);
-        }
-        while (*lpsz != chDelimiter && *lpsz != L'\0')
-            ++lpsz;
-        ++lpsz;
-        if (*lpsz == L'\0') {   // one file: the whole text is its path
-            pos = nullptr;
-            return bExplorer ? CString(m_ofn.lpstrFile) : CString(m_ofn.lpstrFile, (int)(lpsz - 1 - m_ofn.lpstrFile));
-        }
-    }
-    CString strBasePath(m_ofn.lpstrFile);
-    if (!bExplorer) {
-        int blank = strBasePath.Find(L' ');
-        if (blank >= 0)
-            strBasePath = strBasePath.Left(blank);
-    }
-    const wchar_t* lpszFileName = lpsz;
-    while (*lpsz != chDelimiter && *lpsz != L'\0')
-        ++lpsz;
-    CString strFileName(lpszFileName, (int)(lpsz - lpszFileName));
-    if (*lpsz == L'\0' && !bExplorer) {
-        pos = nullptr;
-    } else {
-        ++lpsz;
-        pos = *lpsz == L'\0' ? nullptr : (POSITION)lpsz;
-    }
-    if (!strBasePath.IsEmpty() && (strBasePath.Right(1) == L"\\" || strBasePath.Right(1) == L"/"))
+    const wchar_t* pNameEnd = skipName(lpsz);
+    CString strFileName(lpsz, (int)(pNameEnd - lpsz));
+    if (pNameEnd + 1 < pEnd && *pNameEnd == chDelimiter && pNameEnd[1] != L'\0')
+        pos = (POSITION)(pNameEnd + 1);
+    if (strBasePath.Right(1) == L"\\" || strBasePath.Right(1) == L"/")
         return strBasePath + strFileName;
     return strBasePath + L"\\" + strFileName;
 }

@@ -217,12 +217,14 @@ TEST(FileDialog, ResultBufferSplitsIntoFullPaths)
         {std::wstring(L"C:\\\0a\0b\0\0", 9), OFN_EXPLORER | OFN_ALLOWMULTISELECT, {L"C:\\a", L"C:\\b"}},
         {std::wstring(L"C:\\dir\\only.txt\0", 16), OFN_EXPLORER, {L"C:\\dir\\only.txt"}},
         {std::wstring(L"C:\\dir a.txt b.txt\0", 19), OFN_ALLOWMULTISELECT, {L"C:\\dir\\a.txt", L"C:\\dir\\b.txt"}},
+        // Damaged: no closing zeros; the walk stops at the buffer's end.
+        {std::wstring(L"C:\\d\0x\0y", 9), OFN_EXPLORER | OFN_ALLOWMULTISELECT, {L"C:\\d\\x", L"C:\\d\\y"}},
     };
     for (const Case& c : cases) {
         CFileDialog dlg(TRUE);
         std::vector<wchar_t> buffer(c.buffer.begin(), c.buffer.end());
-        buffer.resize(buffer.size() + 2, L'\0');
         dlg.m_ofn.lpstrFile = buffer.data();
+        dlg.m_ofn.nMaxFile = (DWORD)buffer.size();
         dlg.m_ofn.Flags = c.flags;
         std::vector<std::wstring> paths;
         for (POSITION pos = dlg.GetStartPosition(); pos;)
