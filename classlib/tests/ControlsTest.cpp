@@ -460,4 +460,10 @@ TEST(SmallControls, PositionsAndRangesGoThroughTheirMessages)
     TCHITTESTINFO hit{};
     hit.pt = CPoint((rcItem.left + rcItem.right) / 2, (rcItem.top + rcItem.bottom) / 2);
     EXPECT_EQ(1, tab.HitTest(&hit));
+
+    // Templates may name the rich edit class once its library is loaded.
+    ASSERT_TRUE(AfxInitRichEdit2());
+    CWnd rich;
+    EXPECT_TRUE(rich.CreateEx(0, L"RichEdit20W", L"", WS_CHILD | WS_VISIBLE, CRect(0, 190, 200, 220), &parent.wnd,
+                              IDC_CTRL + 5));
 }

@@ -264,8 +264,8 @@ TEST(PropertySheetModal, SheetWithoutApplyHasNoApplyButton)
     BOOL applyShown = TRUE;
     CScriptedSheet sheet({
         [&](CScriptedSheet& s) {
-            applyShown = IsShownAndEnabled(s, ID_APPLY_NOW) || (::GetDlgItem(s.m_hWnd, ID_APPLY_NOW) &&
-                                                                ::IsWindowVisible(::GetDlgItem(s.m_hWnd, ID_APPLY_NOW)));
+            HWND hWndApply = ::GetDlgItem(s.m_hWnd, ID_APPLY_NOW);
+            applyShown = hWndApply && ::IsWindowVisible(hWndApply);
             ClickButton(s, IDOK);
         },
     });
