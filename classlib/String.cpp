@@ -77,3 +77,34 @@ BOOL AfxExtractSubString(CString& rString, LPCWSTR lpszFullString, int iSubStrin
     rString = CString(p, end ? static_cast<int>(end - p) : static_cast<int>(wcslen(p)));
     return TRUE;
 }
+
+void AfxFormatStrings(CString& rString, LPCWSTR lpszFormat, LPCWSTR const* rglpsz, int nString)
+{
+    // %1 .. %9 stand for the texts; anything else is copied as it is.
+    rString.Empty();
+    for (const wchar_t* p = lpszFormat; *p; ++p) {
+        if (p[0] == L'%' && p[1] >= L'1' && p[1] <= L'9') {
+            int i = p[1] - L'1';
+            if (i < nString && rglpsz[i])
+                rString += rglpsz[i];
+            ++p;
+        } else {
+            rString += *p;
+        }
+    }
+}
+
+void AfxFormatString1(CString& rString, UINT nIDS, LPCWSTR lpsz1)
+{
+    CString format;
+    format.LoadString(nIDS);
+    AfxFormatStrings(rString, format.GetString(), &lpsz1, 1);
+}
+
+void AfxFormatString2(CString& rString, UINT nIDS, LPCWSTR lpsz1, LPCWSTR lpsz2)
+{
+    CString format;
+    format.LoadString(nIDS);
+    LPCWSTR texts[2] = {lpsz1, lpsz2};
+    AfxFormatStrings(rString, format.GetString(), texts, 2);
+}

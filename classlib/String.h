@@ -558,3 +558,8 @@ using CString = CStringW;
 
 // Piece iSubString of a separated list ("prompt\ntip"); false past the end.
 BOOL AfxExtractSubString(CString& rString, LPCWSTR lpszFullString, int iSubString, WCHAR chSep = L'\n');
+
+// The string resource nIDS with %1 (and %2) replaced by the given texts.
+void AfxFormatString1(CString& rString, UINT nIDS, LPCWSTR lpsz1);
+void AfxFormatString2(CString& rString, UINT nIDS, LPCWSTR lpsz1, LPCWSTR lpsz2);
+void AfxFormatStrings(CString& rString, LPCWSTR lpszFormat, LPCWSTR const* rglpsz, int nString);

@@ -37,6 +37,10 @@ struct AFX_THREAD_STATE {
     CHandleMap m_menuMap;
     CHandleMap m_imageListMap;
 
+    // Control notifications to this window are dropped while its
+    // UpdateData writes the controls.
+    HWND m_hLockoutNotifyWindow = nullptr;
+
     // Wait cursor nesting.
     int m_nWaitCursorCount = 0;
     HCURSOR m_hcurWaitCursorRestore = nullptr;

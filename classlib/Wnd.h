@@ -21,6 +21,7 @@ class CFrameWnd;
 class CMenu;
 class CRgn;
 class CScrollBar;
+class CDataExchange;
 struct CCreateContext;
 
 // CWnd::m_nFlags
@@ -95,6 +96,10 @@ public:
     virtual BOOL CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle,
                           const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
     virtual BOOL DestroyWindow();
+    // A window made from a dialog template resource, as a modeless dialog
+    // whose messages reach this object's map; bound from its first message.
+    BOOL CreateDlg(LPCWSTR lpszTemplateName, CWnd* pParentWnd);
+    BOOL CreateDlgIndirect(LPCDLGTEMPLATEW lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst);
     virtual BOOL PreCreateWindow(CREATESTRUCTW& cs);
     virtual void PreSubclassWindow();
     virtual void PostNcDestroy();
@@ -127,6 +132,16 @@ public:
                                   BOOL bDeep = TRUE, BOOL bOnlyPerm = FALSE) const;
     static void PASCAL SendMessageToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
                                                 BOOL bDeep, BOOL bOnlyPerm);
+
+    // ---- Dialog data exchange (DataExchange.h) ----
+    // FALSE when a value failed to parse or validate: the user was told and
+    // the offending control has the focus.
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    virtual void DoDataExchange(CDataExchange* pDX);
+    // Applies a template's RT_DLGINIT data (initial list and combo strings).
+    // TRUE when there is none; FALSE when an item is missing or refuses it.
+    BOOL ExecuteDlgInit(LPCWSTR lpszResourceName);
+    BOOL ExecuteDlgInit(LPVOID lpResource);
 
     // ---- Modal loop (dialogs, modal frames) ----
     int RunModalLoop(DWORD dwFlags = 0);

@@ -98,6 +98,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
             return TRUE;
         nCode = CN_COMMAND;
     } else {
+        if (AfxGetThreadState()->m_hLockoutNotifyWindow == m_hWnd)
+            return TRUE;
         if (SendChildNotify(hWndCtrl, WM_COMMAND, wParam, lParam, nullptr))
             return TRUE;
         if (nID == 0)
@@ -110,6 +112,8 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
 {
     NMHDR* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
     HWND hWndCtrl = pNMHDR->hwndFrom;
+    if (AfxGetThreadState()->m_hLockoutNotifyWindow == m_hWnd)
+        return FALSE;
     if (SendChildNotify(hWndCtrl, WM_NOTIFY, pNMHDR->idFrom, lParam, pResult))
         return TRUE;
     // Routed by the sender's control id, so that a tooltip (id 0) reaches
