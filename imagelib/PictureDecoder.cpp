@@ -59,6 +59,12 @@ bool PictureDecoder::Open(IWICImagingFactory* factory, const uint8_t* data, size
     const PictureFormatInfo* info = FindPictureFormat(header_.format);
     if (!info)
         return false;
+    if (header_.format == PictureFormat::Jpeg && header_.precision == 8) {
+        useJpeg_ = jpeg_.Open(data, size) && jpeg_.Width() == header_.width && jpeg_.Height() == header_.height;
+        width_ = jpeg_.Width();
+        height_ = jpeg_.Height();
+        return useJpeg_;
+    }
     UINT width = 0, height = 0;
     if (FAILED(factory->CreateStream(&stream_)) ||
         FAILED(stream_->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))) ||
@@ -99,6 +105,8 @@ void PictureDecoder::FinishRows(uint8_t* rows, size_t count) const
 
 bool PictureDecoder::DecodeFull(uint8_t* dst)
 {
+    if (useJpeg_)
+        return jpeg_.DecodeFull(dst);
     if (!converter_)
         return false;
     const UINT stride = static_cast<UINT>(width_) * 4;
@@ -133,6 +141,8 @@ bool PictureDecoder::ScaledDecode(PixelSize size, uint8_t* dst)
 
 bool PictureDecoder::DecodeFitted(PixelSize size, uint8_t* dst)
 {
+    if (useJpeg_)
+        return jpeg_.DecodeFitted(size, settings_.scaledDecoding, dst);
     if (!converter_ || size.width <= 0 || size.height <= 0 || size.width > width_ || size.height > height_)
         return false;
     if (size.width == width_ && size.height == height_)

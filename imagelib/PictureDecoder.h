@@ -1,9 +1,10 @@
 #pragma once
-// Decoding of one encoded picture through the imaging component into tightly
-// packed blue, green, red, 0 rows; transparent pixels are laid over the
-// background colour.
+// Decoding of one encoded picture into tightly packed blue, green, red, 0
+// rows: 8-bit JPEGs through libjpeg-turbo, everything else through the
+// imaging component; transparent pixels are laid over the background colour.
 
 #include "FittedSize.h"
+#include "JpegDecoder.h"
 #include "PictureHeader.h"
 #include "RasterSettings.h"
 #include "WicSession.h"
@@ -37,6 +38,8 @@ private:
     ComPtr<IWICBitmapDecoder> decoder_;
     ComPtr<IWICBitmapFrameDecode> frame_;
     ComPtr<IWICFormatConverter> converter_;
+    JpegDecoder jpeg_;
+    bool useJpeg_ = false;
     bool keepAlpha_ = false;
     int32_t width_ = 0;
     int32_t height_ = 0;
