@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -26,6 +27,24 @@ void JumpBack(j_common_ptr info)
 }
 
 void Silent(j_common_ptr) {}
+
+// Warnings let libjpeg go on over damaged scan data, as the imaging component
+// does; data that ends before the picture does is a failure, as for our own
+// look at the file.
+void Warn(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        JumpBack(info);
+}
+
+void PrepareSession(Session& session)
+{
+    session.info.err = jpeg_std_error(&session.error);
+    session.error.error_exit = JumpBack;
+    session.error.output_message = Silent;
+    session.error.emit_message = Warn;
+    session.info.client_data = &session;
+}
 
 // Runs between the setjmp of the caller and its jpeg_destroy_decompress.
 void StartSession(Session& session, const uint8_t* data, size_t size)
@@ -77,10 +96,7 @@ bool JpegDecoder::Open(const uint8_t* data, size_t size)
     data_ = data;
     size_ = size;
     Session session{};
-    session.info.err = jpeg_std_error(&session.error);
-    session.error.error_exit = JumpBack;
-    session.error.output_message = Silent;
-    session.info.client_data = &session;
+    PrepareSession(session);
     if (setjmp(session.failed)) {
         jpeg_destroy_decompress(&session.info);
         return false;
@@ -98,10 +114,7 @@ bool JpegDecoder::Open(const uint8_t* data, size_t size)
 bool JpegDecoder::DecodeRows(int reduction, RowSink& sink)
 {
     Session session{};
-    session.info.err = jpeg_std_error(&session.error);
-    session.error.error_exit = JumpBack;
-    session.error.output_message = Silent;
-    session.info.client_data = &session;
+    PrepareSession(session);
     if (setjmp(session.failed)) {
         jpeg_destroy_decompress(&session.info);
         return false;
@@ -175,21 +188,25 @@ bool JpegDecoder::DecodeFitted(PixelSize size, bool dctScaling, uint8_t* dst)
     if (size.width == width_ && size.height == height_)
         return DecodeFull(dst);
     struct ResampledRows : RowSink {
+        PixelSize full;
         PixelSize target;
+        int reduction;
         uint8_t* dst;
         std::unique_ptr<Resampler> resampler;
         bool Begin(PixelSize decoded) override
         {
             if (decoded.width < target.width || decoded.height < target.height)
                 return false;
-            resampler = std::make_unique<Resampler>(decoded.width, decoded.height, target.width, target.height, dst,
+            resampler = std::make_unique<Resampler>(decoded.width, decoded.height, reduction, full.width, full.height,
+                                                    target.width, target.height, dst,
                                                     static_cast<size_t>(target.width) * 4, 4);
             return true;
         }
         void AddRow(const uint8_t* row) override { resampler->AddRow(row); }
     } rows;
+    rows.full = {width_, height_};
     rows.target = size;
+    rows.reduction = dctScaling ? JpegReductionFor(width_, height_, size) : 1;
     rows.dst = dst;
-    const int reduction = dctScaling ? JpegReductionFor(width_, height_, size) : 1;
-    return DecodeRows(reduction, rows) && rows.resampler && rows.resampler->Finished();
+    return DecodeRows(rows.reduction, rows) && rows.resampler && rows.resampler->Finished();
 }
