@@ -31,7 +31,7 @@ bool PictureSizeAllowed(int64_t width, int64_t height, const RasterSettings& set
            width * height <= std::min(settings.maxPixels, kMaxPixelsCeiling);
 }
 
-bool ReadPictureSize(IWICImagingFactory* factory, const uint8_t* data, size_t size, const RasterSettings& settings,
+bool ReadPictureSize(WicSession& com, const uint8_t* data, size_t size, const RasterSettings& settings,
                      PixelSize& pixels)
 {
     PictureHeader header;
@@ -42,17 +42,16 @@ bool ReadPictureSize(IWICImagingFactory* factory, const uint8_t* data, size_t si
         return true;
     }
     PictureDecoder decoder;
-    if (!decoder.Open(factory, data, size, settings))
+    if (!decoder.Open(com, data, size, settings))
         return false;
     pixels = {decoder.Width(), decoder.Height()};
     return true;
 }
 
-bool PictureDecoder::Open(IWICImagingFactory* factory, const uint8_t* data, size_t size, const RasterSettings& settings)
+bool PictureDecoder::Open(WicSession& com, const uint8_t* data, size_t size, const RasterSettings& settings)
 {
-    factory_ = factory;
     settings_ = settings;
-    if (!factory || !data || size == 0 || size > 0xFFFFFFF0u)
+    if (!data || size == 0 || size > 0xFFFFFFF0u)
         return false;
     if (!InspectPicture(data, size, header_) || !PictureSizeAllowed(header_.width, header_.height, settings))
         return false;
@@ -65,6 +64,10 @@ bool PictureDecoder::Open(IWICImagingFactory* factory, const uint8_t* data, size
         height_ = jpeg_.Height();
         return useJpeg_;
     }
+    IWICImagingFactory* factory = com.Factory();
+    factory_ = factory;
+    if (!factory)
+        return false;
     UINT width = 0, height = 0;
     if (FAILED(factory->CreateStream(&stream_)) ||
         FAILED(stream_->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))) ||

@@ -15,7 +15,7 @@ class PictureDecoder {
 public:
     // data is not owned and must outlive the decoder. False for anything the
     // library refuses: unknown, damaged, truncated or over the size limits.
-    bool Open(IWICImagingFactory* factory, const uint8_t* data, size_t size, const RasterSettings& settings);
+    bool Open(WicSession& com, const uint8_t* data, size_t size, const RasterSettings& settings);
 
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
@@ -52,5 +52,5 @@ bool PictureSizeAllowed(int64_t width, int64_t height, const RasterSettings& set
 // where it says the size for certain (every format but GIF, whose decoder
 // decides between screen and frame), so that the size pass of a two-pass
 // read does not decode the picture.
-bool ReadPictureSize(IWICImagingFactory* factory, const uint8_t* data, size_t size, const RasterSettings& settings,
+bool ReadPictureSize(WicSession& com, const uint8_t* data, size_t size, const RasterSettings& settings,
                      PixelSize& pixels);

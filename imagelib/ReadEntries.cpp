@@ -43,7 +43,7 @@ int ReadPicture(const uint8_t* data, size_t dataSize, RasterImage* buffer, int b
     const RasterSettings settings = CurrentRasterSettings();
     WicSession com;
     PixelSize full{};
-    if (!ReadPictureSize(com.Factory(), data, dataSize, settings, full))
+    if (!ReadPictureSize(com, data, dataSize, settings, full))
         return 0;
     const PixelSize target = FitInto(full.width, full.height, boxWidth ? *boxWidth : 0, boxHeight ? *boxHeight : 0);
     const int needed = RasterBlockSize(target.width, target.height, settings);
@@ -53,7 +53,7 @@ int ReadPicture(const uint8_t* data, size_t dataSize, RasterImage* buffer, int b
         if (bufferSize < needed)
             return 0;
         PictureDecoder decoder;
-        if (!decoder.Open(com.Factory(), data, dataSize, settings) || decoder.Width() != full.width ||
+        if (!decoder.Open(com, data, dataSize, settings) || decoder.Width() != full.width ||
             decoder.Height() != full.height)
             return 0;
         uint8_t* pixels = StartRasterBlock(buffer, target.width, target.height);
@@ -115,7 +115,7 @@ int RASTER_CALL ReadRasterImageWH(const char* path, int* width, int* height)
             return 0;
         WicSession com;
         PixelSize pixels{};
-        if (!ReadPictureSize(com.Factory(), bytes.data(), bytes.size(), CurrentRasterSettings(), pixels))
+        if (!ReadPictureSize(com, bytes.data(), bytes.size(), CurrentRasterSettings(), pixels))
             return 0;
         if (width)
             *width = pixels.width;
@@ -182,7 +182,7 @@ int RASTER_CALL TestRasterFormat(const char* path)
             return 0;
         WicSession com;
         PictureDecoder decoder;
-        return decoder.Open(com.Factory(), bytes.data(), bytes.size(), CurrentRasterSettings()) ? 1 : 0;
+        return decoder.Open(com, bytes.data(), bytes.size(), CurrentRasterSettings()) ? 1 : 0;
     } catch (...) {
         return 0;
     }
