@@ -129,7 +129,8 @@ bool JpegDecoder::DecodeRows(int reduction, RowSink& sink)
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     info.scale_num = 1;
     info.scale_denom = static_cast<unsigned int>(reduction);
-    // The imaging component's choices, so that both decoders give one picture.
+    // Accurate DCT and smooth upsampling: the closest to the imaging
+    // component's decode, which JPEGs had before.
     info.dct_method = JDCT_ISLOW;
     info.do_fancy_upsampling = TRUE;
     jpeg_start_decompress(&info);

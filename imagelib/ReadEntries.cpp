@@ -30,9 +30,9 @@ static_assert(std::is_same_v<decltype(&TestRasterFormat), PFN_TestRasterFormat>)
 
 namespace {
 
-bool ReadPictureFile(const char* path, std::vector<uint8_t>& bytes)
+bool ReadPictureFile(const char* path, FileView& file)
 {
-    return ReadWholeFile(WidePathForReading(path), kMaxPictureFileBytes, bytes);
+    return file.Open(WidePathForReading(path), kMaxPictureFileBytes);
 }
 
 // Both passes of a read: the size (from the header, without decoding), then
@@ -73,10 +73,10 @@ int ReadPicture(const uint8_t* data, size_t dataSize, RasterImage* buffer, int b
 int RASTER_CALL ReadRasterImage(const char* path, RasterImage* buffer, int size)
 {
     try {
-        std::vector<uint8_t> bytes;
-        if (!ReadPictureFile(path, bytes))
+        FileView file;
+        if (!ReadPictureFile(path, file))
             return 0;
-        return ReadPicture(bytes.data(), bytes.size(), buffer, size, nullptr, nullptr);
+        return ReadPicture(file.Data(), file.Size(), buffer, size, nullptr, nullptr);
     } catch (...) {
         return 0;
     }
@@ -86,11 +86,11 @@ int RASTER_CALL ReadLQRasterImage(const char* path, RasterImage* buffer, int siz
                                   int)
 {
     try {
-        std::vector<uint8_t> bytes;
-        if (!ReadPictureFile(path, bytes))
+        FileView file;
+        if (!ReadPictureFile(path, file))
             return 0;
         int boxWidth = width ? *width : 0, boxHeight = height ? *height : 0;
-        const int result = ReadPicture(bytes.data(), bytes.size(), buffer, size, &boxWidth, &boxHeight);
+        const int result = ReadPicture(file.Data(), file.Size(), buffer, size, &boxWidth, &boxHeight);
         if (result > 0) {
             if (width)
                 *width = boxWidth;
@@ -110,12 +110,12 @@ int RASTER_CALL ReadRasterImageWH(const char* path, int* width, int* height)
     if (height)
         *height = 0;
     try {
-        std::vector<uint8_t> bytes;
-        if (!ReadPictureFile(path, bytes))
+        FileView file;
+        if (!ReadPictureFile(path, file))
             return 0;
         WicSession com;
         PixelSize pixels{};
-        if (!ReadPictureSize(com, bytes.data(), bytes.size(), CurrentRasterSettings(), pixels))
+        if (!ReadPictureSize(com, file.Data(), file.Size(), CurrentRasterSettings(), pixels))
             return 0;
         if (width)
             *width = pixels.width;
@@ -177,12 +177,12 @@ int RASTER_CALL ReadRasterImageTypeFromMemory(const void* bytes, int length, cha
 int RASTER_CALL TestRasterFormat(const char* path)
 {
     try {
-        std::vector<uint8_t> bytes;
-        if (!ReadPictureFile(path, bytes))
+        FileView file;
+        if (!ReadPictureFile(path, file))
             return 0;
         WicSession com;
         PictureDecoder decoder;
-        return decoder.Open(com, bytes.data(), bytes.size(), CurrentRasterSettings()) ? 1 : 0;
+        return decoder.Open(com, file.Data(), file.Size(), CurrentRasterSettings()) ? 1 : 0;
     } catch (...) {
         return 0;
     }

@@ -136,6 +136,7 @@ std::vector<BadCase> BadCases()
         {"jpeg markers only", markerOnlyJpeg},
         {"jpeg cut in half", Cut(s.jpeg, s.jpeg.size() / 2)},
         {"jpeg cut in its header", Cut(s.jpeg, 100)},
+        {"jpeg cut in its scan data", Cut(s.jpeg, s.jpeg.size() - 16)},
         {"jpeg without scan", jpegWithoutScan},
         {"jpeg 65000 x 65000", AbsurdJpeg(s.jpeg)},
         {"bmp header only", Cut(s.bmp, 54)},
