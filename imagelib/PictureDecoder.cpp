@@ -31,7 +31,7 @@ bool PictureSizeAllowed(int64_t width, int64_t height, const RasterSettings& set
            width * height <= std::min(settings.maxPixels, kMaxPixelsCeiling);
 }
 
-bool ReadPictureSize(IWICImagingFactory* factory, const uint8_t* data, size_t size, const RasterSettings& settings,
+bool ReadPictureSize(WicSession& com, const uint8_t* data, size_t size, const RasterSettings& settings,
                      PixelSize& pixels)
 {
     PictureHeader header;
@@ -42,22 +42,31 @@ bool ReadPictureSize(IWICImagingFactory* factory, const uint8_t* data, size_t si
         return true;
     }
     PictureDecoder decoder;
-    if (!decoder.Open(factory, data, size, settings))
+    if (!decoder.Open(com, data, size, settings))
         return false;
     pixels = {decoder.Width(), decoder.Height()};
     return true;
 }
 
-bool PictureDecoder::Open(IWICImagingFactory* factory, const uint8_t* data, size_t size, const RasterSettings& settings)
+bool PictureDecoder::Open(WicSession& com, const uint8_t* data, size_t size, const RasterSettings& settings)
 {
-    factory_ = factory;
     settings_ = settings;
-    if (!factory || !data || size == 0 || size > 0xFFFFFFF0u)
+    if (!data || size == 0 || size > 0xFFFFFFF0u)
         return false;
     if (!InspectPicture(data, size, header_) || !PictureSizeAllowed(header_.width, header_.height, settings))
         return false;
     const PictureFormatInfo* info = FindPictureFormat(header_.format);
     if (!info)
+        return false;
+    if (header_.format == PictureFormat::Jpeg && header_.precision == 8) {
+        useJpeg_ = jpeg_.Open(data, size) && jpeg_.Width() == header_.width && jpeg_.Height() == header_.height;
+        width_ = jpeg_.Width();
+        height_ = jpeg_.Height();
+        return useJpeg_;
+    }
+    IWICImagingFactory* factory = com.Factory();
+    factory_ = factory;
+    if (!factory)
         return false;
     UINT width = 0, height = 0;
     if (FAILED(factory->CreateStream(&stream_)) ||
@@ -99,6 +108,8 @@ void PictureDecoder::FinishRows(uint8_t* rows, size_t count) const
 
 bool PictureDecoder::DecodeFull(uint8_t* dst)
 {
+    if (useJpeg_)
+        return jpeg_.DecodeFull(dst);
     if (!converter_)
         return false;
     const UINT stride = static_cast<UINT>(width_) * 4;
@@ -133,6 +144,8 @@ bool PictureDecoder::ScaledDecode(PixelSize size, uint8_t* dst)
 
 bool PictureDecoder::DecodeFitted(PixelSize size, uint8_t* dst)
 {
+    if (useJpeg_)
+        return jpeg_.DecodeFitted(size, settings_.scaledDecoding, dst);
     if (!converter_ || size.width <= 0 || size.height <= 0 || size.width > width_ || size.height > height_)
         return false;
     if (size.width == width_ && size.height == height_)

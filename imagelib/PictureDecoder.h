@@ -1,9 +1,10 @@
 #pragma once
-// Decoding of one encoded picture through the imaging component into tightly
-// packed blue, green, red, 0 rows; transparent pixels are laid over the
-// background colour.
+// Decoding of one encoded picture into tightly packed blue, green, red, 0
+// rows: 8-bit JPEGs through libjpeg-turbo, everything else through the
+// imaging component; transparent pixels are laid over the background colour.
 
 #include "FittedSize.h"
+#include "JpegDecoder.h"
 #include "PictureHeader.h"
 #include "RasterSettings.h"
 #include "WicSession.h"
@@ -14,7 +15,7 @@ class PictureDecoder {
 public:
     // data is not owned and must outlive the decoder. False for anything the
     // library refuses: unknown, damaged, truncated or over the size limits.
-    bool Open(IWICImagingFactory* factory, const uint8_t* data, size_t size, const RasterSettings& settings);
+    bool Open(WicSession& com, const uint8_t* data, size_t size, const RasterSettings& settings);
 
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
@@ -37,6 +38,8 @@ private:
     ComPtr<IWICBitmapDecoder> decoder_;
     ComPtr<IWICBitmapFrameDecode> frame_;
     ComPtr<IWICFormatConverter> converter_;
+    JpegDecoder jpeg_;
+    bool useJpeg_ = false;
     bool keepAlpha_ = false;
     int32_t width_ = 0;
     int32_t height_ = 0;
@@ -49,5 +52,5 @@ bool PictureSizeAllowed(int64_t width, int64_t height, const RasterSettings& set
 // where it says the size for certain (every format but GIF, whose decoder
 // decides between screen and frame), so that the size pass of a two-pass
 // read does not decode the picture.
-bool ReadPictureSize(IWICImagingFactory* factory, const uint8_t* data, size_t size, const RasterSettings& settings,
+bool ReadPictureSize(WicSession& com, const uint8_t* data, size_t size, const RasterSettings& settings,
                      PixelSize& pixels);

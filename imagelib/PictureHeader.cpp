@@ -200,6 +200,7 @@ bool InspectJpeg(const uint8_t* data, size_t size, PictureHeader& header)
         if (IsStartOfFrame(marker)) {
             if (length < 8)
                 return false;
+            header.precision = data[at + 4];
             header.height = Be16(data + at + 5);
             header.width = Be16(data + at + 7);
             header.components = data[at + 9];

@@ -14,6 +14,7 @@ struct PictureHeader {
     int64_t width = 0;
     int64_t height = 0;
     int components = 0;  // colour components of a JPEG; 0 for other formats
+    int precision = 0;   // bits per sample of a JPEG; 0 for other formats
 };
 
 // The format by its first bytes only (Unknown when none matches).

@@ -59,10 +59,15 @@ std::wstring WidePathForWriting(const char* path)
     return AnsiPath(path);
 }
 
-bool ReadWholeFile(const std::wstring& path, size_t maxBytes, std::vector<uint8_t>& bytes)
+FileView::~FileView()
 {
-    bytes.clear();
-    if (path.empty())
+    if (view_)
+        UnmapViewOfFile(view_);
+}
+
+bool FileView::Open(const std::wstring& path, size_t maxBytes)
+{
+    if (path.empty() || view_)
         return false;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -70,18 +75,16 @@ bool ReadWholeFile(const std::wstring& path, size_t maxBytes, std::vector<uint8_
         return false;
     LARGE_INTEGER size{};
     bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= 0 && static_cast<uint64_t>(size.QuadPart) <= maxBytes;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size.QuadPart));
-        size_t done = 0;
-        while (ok && done < bytes.size()) {
-            DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
-            DWORD read = 0;
-            ok = ReadFile(file, bytes.data() + done, chunk, &read, nullptr) && read == chunk;
-            done += read;
+    if (ok && size.QuadPart > 0) {
+        // The view keeps the file's section alive after both handles close.
+        HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        if (mapping) {
+            view_ = static_cast<const uint8_t*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+            CloseHandle(mapping);
         }
+        ok = view_ != nullptr;
+        size_ = ok ? static_cast<size_t>(size.QuadPart) : 0;
     }
     CloseHandle(file);
-    if (!ok)
-        bytes.clear();
     return ok;
 }

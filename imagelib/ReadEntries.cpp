@@ -30,9 +30,9 @@ static_assert(std::is_same_v<decltype(&TestRasterFormat), PFN_TestRasterFormat>)
 
 namespace {
 
-bool ReadPictureFile(const char* path, std::vector<uint8_t>& bytes)
+bool ReadPictureFile(const char* path, FileView& file)
 {
-    return ReadWholeFile(WidePathForReading(path), kMaxPictureFileBytes, bytes);
+    return file.Open(WidePathForReading(path), kMaxPictureFileBytes);
 }
 
 // Both passes of a read: the size (from the header, without decoding), then
@@ -43,7 +43,7 @@ int ReadPicture(const uint8_t* data, size_t dataSize, RasterImage* buffer, int b
     const RasterSettings settings = CurrentRasterSettings();
     WicSession com;
     PixelSize full{};
-    if (!ReadPictureSize(com.Factory(), data, dataSize, settings, full))
+    if (!ReadPictureSize(com, data, dataSize, settings, full))
         return 0;
     const PixelSize target = FitInto(full.width, full.height, boxWidth ? *boxWidth : 0, boxHeight ? *boxHeight : 0);
     const int needed = RasterBlockSize(target.width, target.height, settings);
@@ -53,7 +53,7 @@ int ReadPicture(const uint8_t* data, size_t dataSize, RasterImage* buffer, int b
         if (bufferSize < needed)
             return 0;
         PictureDecoder decoder;
-        if (!decoder.Open(com.Factory(), data, dataSize, settings) || decoder.Width() != full.width ||
+        if (!decoder.Open(com, data, dataSize, settings) || decoder.Width() != full.width ||
             decoder.Height() != full.height)
             return 0;
         uint8_t* pixels = StartRasterBlock(buffer, target.width, target.height);
@@ -73,10 +73,10 @@ int ReadPicture(const uint8_t* data, size_t dataSize, RasterImage* buffer, int b
 int RASTER_CALL ReadRasterImage(const char* path, RasterImage* buffer, int size)
 {
     try {
-        std::vector<uint8_t> bytes;
-        if (!ReadPictureFile(path, bytes))
+        FileView file;
+        if (!ReadPictureFile(path, file))
             return 0;
-        return ReadPicture(bytes.data(), bytes.size(), buffer, size, nullptr, nullptr);
+        return ReadPicture(file.Data(), file.Size(), buffer, size, nullptr, nullptr);
     } catch (...) {
         return 0;
     }
@@ -86,11 +86,11 @@ int RASTER_CALL ReadLQRasterImage(const char* path, RasterImage* buffer, int siz
                                   int)
 {
     try {
-        std::vector<uint8_t> bytes;
-        if (!ReadPictureFile(path, bytes))
+        FileView file;
+        if (!ReadPictureFile(path, file))
             return 0;
         int boxWidth = width ? *width : 0, boxHeight = height ? *height : 0;
-        const int result = ReadPicture(bytes.data(), bytes.size(), buffer, size, &boxWidth, &boxHeight);
+        const int result = ReadPicture(file.Data(), file.Size(), buffer, size, &boxWidth, &boxHeight);
         if (result > 0) {
             if (width)
                 *width = boxWidth;
@@ -110,12 +110,12 @@ int RASTER_CALL ReadRasterImageWH(const char* path, int* width, int* height)
     if (height)
         *height = 0;
     try {
-        std::vector<uint8_t> bytes;
-        if (!ReadPictureFile(path, bytes))
+        FileView file;
+        if (!ReadPictureFile(path, file))
             return 0;
         WicSession com;
         PixelSize pixels{};
-        if (!ReadPictureSize(com.Factory(), bytes.data(), bytes.size(), CurrentRasterSettings(), pixels))
+        if (!ReadPictureSize(com, file.Data(), file.Size(), CurrentRasterSettings(), pixels))
             return 0;
         if (width)
             *width = pixels.width;
@@ -177,12 +177,12 @@ int RASTER_CALL ReadRasterImageTypeFromMemory(const void* bytes, int length, cha
 int RASTER_CALL TestRasterFormat(const char* path)
 {
     try {
-        std::vector<uint8_t> bytes;
-        if (!ReadPictureFile(path, bytes))
+        FileView file;
+        if (!ReadPictureFile(path, file))
             return 0;
         WicSession com;
         PictureDecoder decoder;
-        return decoder.Open(com.Factory(), bytes.data(), bytes.size(), CurrentRasterSettings()) ? 1 : 0;
+        return decoder.Open(com, file.Data(), file.Size(), CurrentRasterSettings()) ? 1 : 0;
     } catch (...) {
         return 0;
     }

@@ -6,22 +6,25 @@ namespace {
 constexpr uint32_t kLinearUnit = 1 << 12;
 }
 
-Resampler::Axis Resampler::BuildAxis(int32_t srcCount, int32_t dstCount)
+Resampler::Axis Resampler::BuildAxis(int32_t srcCount, int32_t dstCount, int32_t unit, int32_t extent)
 {
     Axis axis;
     axis.first.resize(dstCount);
     axis.offset.resize(static_cast<size_t>(dstCount) + 1);
     const int64_t src = srcCount, dst = dstCount;
     if (dstCount <= srcCount) {
-        // Output o covers [o*src, (o+1)*src) where source pixel i is [i*dst, (i+1)*dst).
-        axis.denominator = static_cast<uint64_t>(src);
+        // Output o covers [o*extent, (o+1)*extent) where source pixel i is
+        // [i*unit*dst, (i+1)*unit*dst).
+        const int64_t width = int64_t(unit) * dst;
+        axis.denominator = static_cast<uint64_t>(extent);
         for (int64_t o = 0; o < dst; ++o) {
-            const int64_t low = o * src, high = (o + 1) * src;
-            const int64_t first = low / dst, last = (high - 1) / dst;
+            const int64_t low = o * extent, high = (o + 1) * extent;
+            const int64_t first = low / width, last = std::min(src - 1, (high - 1) / width);
             axis.first[o] = static_cast<int32_t>(first);
             axis.offset[o] = static_cast<int32_t>(axis.weight.size());
             for (int64_t i = first; i <= last; ++i)
-                axis.weight.push_back(static_cast<uint32_t>(std::min(high, (i + 1) * dst) - std::max(low, i * dst)));
+                axis.weight.push_back(
+                    static_cast<uint32_t>(std::min(high, (i + 1) * width) - std::max(low, i * width)));
             axis.span = std::max(axis.span, static_cast<int32_t>(last - first + 1));
         }
     } else {
@@ -53,8 +56,15 @@ Resampler::Axis Resampler::BuildAxis(int32_t srcCount, int32_t dstCount)
 
 Resampler::Resampler(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_t dstHeight, uint8_t* dst,
                      size_t dstStride, int pixelBytes)
+    : Resampler(srcWidth, srcHeight, 1, srcWidth, srcHeight, dstWidth, dstHeight, dst, dstStride, pixelBytes)
+{
+}
+
+Resampler::Resampler(int32_t srcWidth, int32_t srcHeight, int32_t reduction, int32_t fullWidth, int32_t fullHeight,
+                     int32_t dstWidth, int32_t dstHeight, uint8_t* dst, size_t dstStride, int pixelBytes)
     : srcWidth_(srcWidth), srcHeight_(srcHeight), dstWidth_(dstWidth), dstHeight_(dstHeight), dst_(dst),
-      dstStride_(dstStride), pixelBytes_(pixelBytes), horizontal_(BuildAxis(srcWidth, dstWidth)), vertical_(BuildAxis(srcHeight, dstHeight)),
+      dstStride_(dstStride), pixelBytes_(pixelBytes), horizontal_(BuildAxis(srcWidth, dstWidth, reduction, fullWidth)),
+      vertical_(BuildAxis(srcHeight, dstHeight, reduction, fullHeight)),
       ring_(static_cast<size_t>(vertical_.span) * dstWidth * 3)
 {
 }

@@ -15,6 +15,11 @@ public:
     // long: blue, green, red and, for 4, a byte that is not read.
     Resampler(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_t dstHeight, uint8_t* dst,
               size_t dstStride, int pixelBytes = 4);
+    // Source rows of a fullWidth x fullHeight picture decoded at 1/reduction,
+    // rounded up, so that the last row and column stand partly for padding:
+    // the output covers the picture's own extent, as it would from full size.
+    Resampler(int32_t srcWidth, int32_t srcHeight, int32_t reduction, int32_t fullWidth, int32_t fullHeight,
+              int32_t dstWidth, int32_t dstHeight, uint8_t* dst, size_t dstStride, int pixelBytes);
 
     // The next source row: srcWidth pixels.
     void AddRow(const uint8_t* row);
@@ -29,7 +34,9 @@ private:
         uint64_t denominator = 1;
         int32_t span = 1;             // most source indexes one output reads
     };
-    static Axis BuildAxis(int32_t srcCount, int32_t dstCount);
+    // Each source index stands for `unit` full-size pixels, of which the
+    // outputs share the first `extent`.
+    static Axis BuildAxis(int32_t srcCount, int32_t dstCount, int32_t unit, int32_t extent);
     void EmitReadyRows();
 
     int32_t srcWidth_, srcHeight_, dstWidth_, dstHeight_;

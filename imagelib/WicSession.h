@@ -1,6 +1,7 @@
 #pragma once
 // COM on the calling thread for the length of one library call, and the
-// imaging factory of that call.
+// imaging factory of that call, both started on first use: JPEGs need
+// neither, and starting them costs more than a thumbnail's decode.
 
 #include <windows.h>
 #include <wincodec.h>
@@ -16,9 +17,10 @@ public:
     WicSession& operator=(const WicSession&) = delete;
 
     // Null when COM or the imaging component is not available.
-    IWICImagingFactory* Factory() const { return factory_.Get(); }
+    IWICImagingFactory* Factory();
 
 private:
+    bool started_ = false;
     bool uninitialize_ = false;
     ComPtr<IWICImagingFactory> factory_;
 };

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need and builds the cross-compiled
-# dependencies (libxml2, GoogleTest) once into the build tree.
+# dependencies (libxml2, libjpeg-turbo, GoogleTest) once into the build tree.
 # Idempotent: a second run with everything present takes seconds.
 # Usage: scripts/setup.sh [build-dir]
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
+mkdir -p "$build/deps"
+# Absolute, as the steps below change directory.
+build=$(cd "$build" && pwd)
 deps=$build/deps
-mkdir -p "$deps"
 log=$deps/setup.log
 : >"$log"
 
@@ -16,12 +18,12 @@ say() { echo "setup: $*"; }
 fail() { echo "setup: $*" >&2; echo "--- last lines of $log:" >&2; tail -n 40 "$log" >&2; exit 1; }
 
 packages=(
-  cmake ninja-build make pkg-config dpkg-dev xz-utils
+  cmake ninja-build make pkg-config dpkg-dev xz-utils nasm
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev libz-mingw-w64-dev
   wine64 xvfb xauth x11-utils fonts-liberation fonts-dejavu-core
   googletest python3-olefile qpdf poppler-utils unrtf libxml2-utils
-  libreoffice-impress libreoffice-core
+  libreoffice-impress libreoffice-core imagemagick
 )
 
 missing=()
@@ -73,6 +75,26 @@ if [ ! -f "$deps/stamp-libxml2" ]; then
   cmake --install "$deps/build-libxml2" >>"$log" 2>&1 || fail "installing libxml2 failed"
   rm -rf "$deps/src-libxml2" "$deps/build-libxml2"
   touch "$deps/stamp-libxml2"
+fi
+
+# libjpeg-turbo from Debian's source package, static with its SIMD code, for
+# the raster library's JPEG decoding (scaled DCT reads for thumbnails).
+if [ ! -f "$deps/stamp-libjpeg-turbo" ]; then
+  say "building libjpeg-turbo for mingw"
+  rm -rf "$deps/src-libjpeg-turbo" "$deps/build-libjpeg-turbo"
+  mkdir -p "$deps/src-libjpeg-turbo"
+  (cd "$deps/src-libjpeg-turbo" && apt-get source --download-only libjpeg-turbo) >>"$log" 2>&1 || fail "apt-get source libjpeg-turbo failed"
+  dsc=$(ls "$deps"/src-libjpeg-turbo/libjpeg-turbo_*.dsc | head -n1)
+  (cd "$deps/src-libjpeg-turbo" && dpkg-source -x --no-check "$dsc" tree) >>"$log" 2>&1 || fail "unpacking libjpeg-turbo failed"
+  cmake -S "$deps/src-libjpeg-turbo/tree" -B "$deps/build-libjpeg-turbo" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$deps/prefix" -DCMAKE_ASM_NASM_COMPILER=nasm \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=ON -DREQUIRE_SIMD=ON \
+    -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF >>"$log" 2>&1 || fail "configuring libjpeg-turbo failed"
+  cmake --build "$deps/build-libjpeg-turbo" -j "$jobs" >>"$log" 2>&1 || fail "building libjpeg-turbo failed"
+  cmake --install "$deps/build-libjpeg-turbo" >>"$log" 2>&1 || fail "installing libjpeg-turbo failed"
+  rm -rf "$deps/src-libjpeg-turbo" "$deps/build-libjpeg-turbo"
+  touch "$deps/stamp-libjpeg-turbo"
 fi
 
 # GoogleTest from the copy Debian installs under /usr/src, with the same toolchain.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -91,6 +92,56 @@ TEST_F(RealLibrary, ReadsSizesThumbnailsPreviewsAndFullPictures)
         EXPECT_EQ(want.blue, got[0]) << x << "," << y;
         EXPECT_EQ(want.green, got[1]) << x << "," << y;
         EXPECT_EQ(want.red, got[2]) << x << "," << y;
+    }
+}
+
+TEST_F(RealLibrary, CameraJpegThumbnailsAndPreviewsAreTheLibrarysFittedReads)
+{
+    // The caches must ask for the reduced read, which decodes a camera JPEG
+    // reduced, never a full-size picture shrunk afterwards.
+    const int width = 1600, height = 1200;
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            Rgb colour = PatternColour(x, y);
+            uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
+            p[0] = colour.blue;
+            p[1] = colour.green;
+            p[2] = colour.red;
+        }
+    const RasterLibrary& library = manager_->GetLibrary();
+    const std::wstring path = temp_.File(L"camera.jpg");
+    const std::string narrowPath(path.begin(), path.end());
+    ASSERT_TRUE(library.saveRasterImage(narrowPath.c_str(), width, height, width * 4, RASTER_PIXELS_BGRX, 90, "jpg",
+                                        pixels.data()));
+    const uint32_t id = manager_->AddImageFile(path);
+
+    auto fittedRead = [&](int box) {
+        int fitWidth = box, fitHeight = box;
+        const int size = library.readLQRasterImage(narrowPath.c_str(), nullptr, 0, &fitWidth, &fitHeight, 0, 0, 0);
+        std::vector<uint8_t> block(size > 0 ? size_t(size) : 0);
+        if (size > 0) {
+            fitWidth = fitHeight = box;
+            EXPECT_EQ(size, library.readLQRasterImage(narrowPath.c_str(), reinterpret_cast<RasterImage*>(block.data()),
+                                                      size, &fitWidth, &fitHeight, 0, 0, 0));
+        }
+        return block;
+    };
+    struct Case {
+        const RasterImage* image;
+        int box, expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {manager_->GetThumbnail(id), CImageManager::kThumbnailSize, 128, 96},
+        {manager_->GetPreviewImage(id), CImageManager::kPreviewSize, 1024, 768},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.image) << c.box;
+        EXPECT_EQ(c.expectedWidth, c.image->width) << c.box;
+        EXPECT_EQ(c.expectedHeight, c.image->height) << c.box;
+        const std::vector<uint8_t> direct = fittedRead(c.box);
+        ASSERT_EQ(direct.size(), RasterImageByteSize(c.image)) << c.box;
+        EXPECT_EQ(0, std::memcmp(direct.data(), c.image, direct.size())) << c.box;
     }
 }
 

@@ -1,5 +1,7 @@
 // Bad input of every kind answers failure: no crash, no hang, no huge block.
 
+#include "JpegDecoder.h"
+#include "RasterBlock.h"
 #include "RasterLibrary.h"
 #include "TempFolder.h"
 #include "WicPictures.h"
@@ -134,6 +136,7 @@ std::vector<BadCase> BadCases()
         {"jpeg markers only", markerOnlyJpeg},
         {"jpeg cut in half", Cut(s.jpeg, s.jpeg.size() / 2)},
         {"jpeg cut in its header", Cut(s.jpeg, 100)},
+        {"jpeg cut in its scan data", Cut(s.jpeg, s.jpeg.size() - 16)},
         {"jpeg without scan", jpegWithoutScan},
         {"jpeg 65000 x 65000", AbsurdJpeg(s.jpeg)},
         {"bmp header only", Cut(s.bmp, 54)},
@@ -180,6 +183,29 @@ TEST(RasterDamagedInput, EveryEntryAnswersFailureForBadFiles)
         EXPECT_EQ(0, grayscale) << c.name;
         EXPECT_LT(GetTickCount() - start, 10000u) << c.name << " took too long";
     }
+}
+
+TEST(RasterDamagedInput, TheJpegDecoderRefusesEveryBadFileWithoutOurLookFirst)
+{
+    // Straight to libjpeg, past the header checks: its errors must come back
+    // as failures, never as an exit or a message.
+    std::vector<uint8_t> pixels(64 * 64 * 4);
+    int headersTaken = 0;
+    for (const BadCase& c : BadCases()) {
+        JpegDecoder decoder;
+        if (!decoder.Open(c.bytes.data(), c.bytes.size()))
+            continue;
+        // An absurd size is refused by the size limits in front of the decoder.
+        if (int64_t(decoder.Width()) * decoder.Height() > 64 * 64) {
+            EXPECT_LE(RasterBlockSize(decoder.Width(), decoder.Height(), RasterSettings()), 0) << c.name;
+            continue;
+        }
+        ++headersTaken;
+        EXPECT_FALSE(decoder.DecodeFitted({8, 8}, true, pixels.data())) << c.name;
+        EXPECT_FALSE(decoder.DecodeFitted({8, 8}, false, pixels.data())) << c.name;
+        EXPECT_FALSE(decoder.DecodeFull(pixels.data())) << c.name;
+    }
+    EXPECT_GT(headersTaken, 0) << "no case reached the scan data";
 }
 
 TEST(RasterDamagedInput, MissingPathsAndBadArgumentsAnswerFailure)
