@@ -1,6 +1,6 @@
 #include "base/ClipboardSession.h"
 
-#include "base/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "base/ImageDecoding.h"
 
 #include "base/FrameworkServices.h"
-#include "base/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "base/FrameworkServices.h"
 #include "base/FileHelpers.h"
 #include "base/ImageDecoding.h"
-#include "base/PathUtils.h"
+#include "base/text/PathUtils.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #include "base/QVFileStream.h"
-#include "base/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 
 #include <windows.h>
 

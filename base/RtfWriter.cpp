@@ -2,7 +2,7 @@
 
 #include "base/QVFile.h"
 #include "base/RtfControlWords.h"
-#include "base/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 
 #include <cstdio>
 #include <cstring>

@@ -7,8 +7,8 @@
 #include "base/RtfReader.h"
 #include "base/RtfWriter.h"
 #include "base/TextData.h"
-#include "base/TextEncoding.h"
-#include "base/TextScan.h"
+#include "base/text/TextEncoding.h"
+#include "base/text/TextScan.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 // records undo there) and the after hooks OnTextChanged, OnCharRunsChanged
 // and OnParaRunsChanged (a laid-out text drops its cached layout there).
 
-#include "base/QuickString.h"
+#include "base/text/QuickString.h"
 #include "base/TextFormats.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "base/HashTable.h"
+#include "base/text/HashTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/LengthUnits.h"
+#include "base/text/LengthUnits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/QuickString.h"
+#include "base/text/QuickString.h"
 
 #include "classlib/Exceptions.h"
 

@@ -1,4 +1,4 @@
-#include "base/TextScan.h"
+#include "base/text/TextScan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/DateParts.h"
+#include "base/text/DateParts.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "base/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>
