@@ -1,6 +1,6 @@
 #include "base/Color.h"
 
-#include "base/BlockArchive.h"
+#include "base/io/BlockArchive.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "base/FrameworkServices.h"
 
-#include "base/FileHelpers.h"
+#include "base/io/FileHelpers.h"
 #include "classlib/WinThread.h"
 #include "classlib/Wnd.h"
 

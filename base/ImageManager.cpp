@@ -1,6 +1,6 @@
 #include "base/ImageManager.h"
 
-#include "base/FileHelpers.h"
+#include "base/io/FileHelpers.h"
 #include "base/ImageDecoding.h"
 
 #include <cstdio>

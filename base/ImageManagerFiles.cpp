@@ -4,7 +4,7 @@
 #include "base/ImageManager.h"
 
 #include "base/FrameworkServices.h"
-#include "base/FileHelpers.h"
+#include "base/io/FileHelpers.h"
 #include "base/ImageDecoding.h"
 #include "base/text/PathUtils.h"
 

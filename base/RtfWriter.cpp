@@ -1,6 +1,6 @@
 #include "base/RtfWriter.h"
 
-#include "base/QVFile.h"
+#include "base/io/QVFile.h"
 #include "base/RtfControlWords.h"
 #include "base/text/TextEncoding.h"
 

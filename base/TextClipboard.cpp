@@ -2,7 +2,7 @@
 
 #include "base/ClipboardSession.h"
 #include "base/IndexDecoder.h"
-#include "base/QVFile.h"
+#include "base/io/QVFile.h"
 #include "base/RtfControlWords.h"
 #include "base/RtfReader.h"
 #include "base/RtfWriter.h"

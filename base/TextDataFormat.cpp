@@ -1,7 +1,7 @@
 // Formatting, maintenance and storage of CQVTextData.
 #include "base/TextData.h"
 
-#include "base/BlockArchive.h"
+#include "base/io/BlockArchive.h"
 #include "base/FontSizes.h"
 #include "base/IndexDecoder.h"
 

@@ -1,6 +1,6 @@
 #include "base/TextFormats.h"
 
-#include "base/BlockArchive.h"
+#include "base/io/BlockArchive.h"
 #include "base/IndexDecoder.h"
 
 #include <cstring>

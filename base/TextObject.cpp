@@ -1,6 +1,6 @@
 #include "base/TextObject.h"
 
-#include "base/BlockArchive.h"
+#include "base/io/BlockArchive.h"
 #include "base/LineMetricsCache.h"
 #include "base/TextMeasurer.h"
 

@@ -1,6 +1,6 @@
 #include "base/IndexDecoder.h"
 
-#include "base/BlockArchive.h"
+#include "base/io/BlockArchive.h"
 #include "base/TextFormats.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "base/FileHelpers.h"
+#include "base/io/FileHelpers.h"
 #include "base/ModuleInfo.h"
 #include "TempFolder.h"
 

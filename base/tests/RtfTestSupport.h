@@ -1,7 +1,7 @@
 #pragma once
 // Runs the RTF writer and reader over memory files for the tests.
 
-#include "base/QVFile.h"
+#include "base/io/QVFile.h"
 #include "base/RtfReader.h"
 #include "base/RtfWriter.h"
 

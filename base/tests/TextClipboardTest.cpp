@@ -1,4 +1,4 @@
-#include "base/QVFile.h"
+#include "base/io/QVFile.h"
 #include "base/RtfControlWords.h"
 #include "base/RtfReader.h"
 #include "base/TextClipboard.h"

@@ -1,9 +1,9 @@
 #include "TextFixtures.h"
 #include "TempFolder.h"
 
-#include "base/BlockArchive.h"
-#include "base/DataSerializer.h"
-#include "base/SerialData.h"
+#include "base/io/BlockArchive.h"
+#include "base/io/DataSerializer.h"
+#include "base/io/SerialData.h"
 
 #include <gtest/gtest.h>
 

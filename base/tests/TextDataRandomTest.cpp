@@ -3,7 +3,7 @@
 // must also land on the characters the rules say.
 #include "TextFixtures.h"
 
-#include "base/BlockArchive.h"
+#include "base/io/BlockArchive.h"
 #include "base/FontSizes.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "TextLayoutFixtures.h"
 
 #include "base/BitmapHolder.h"
-#include "base/BlockArchive.h"
+#include "base/io/BlockArchive.h"
 #include "base/GdiPlusDraw.h"
 #include "base/TextViewMapping.h"
 

@@ -1,7 +1,7 @@
-#include "base/DataSerializer.h"
+#include "base/io/DataSerializer.h"
 
-#include "base/BlockArchive.h"
-#include "base/SerialData.h"
+#include "base/io/BlockArchive.h"
+#include "base/io/SerialData.h"
 
 #include <cstdlib>
 #include <exception>

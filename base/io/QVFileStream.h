@@ -3,7 +3,7 @@
 // little-endian values, CQVTextFileStream writes numbers as decimal text.
 // CQVFile owns one of them and delegates every typed operation to it.
 
-#include "base/BufStream.h"
+#include "base/io/BufStream.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "base/QVFile.h"
+#include "base/io/QVFile.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "base/QVFileStream.h"
+#include "base/io/QVFileStream.h"
 #include "base/text/TextEncoding.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
-#include "base/BlockArchive.h"
-#include "base/DataSerializer.h"
-#include "base/SerialData.h"
+#include "base/io/BlockArchive.h"
+#include "base/io/DataSerializer.h"
+#include "base/io/SerialData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/BufStream.h"
+#include "base/io/BufStream.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "base/BlockArchive.h"
+#include "base/io/BlockArchive.h"
 
 #include <cstddef>
 

@@ -6,7 +6,7 @@
 // values are known; loading checks every read against the innermost open
 // block, so a damaged blob raises CQVArchiveException instead of reading on.
 
-#include "base/BufStream.h"
+#include "base/io/BufStream.h"
 
 #include <cstdint>
 #include <exception>

@@ -3,7 +3,7 @@
 // without 4 numbers are written as decimal text and line ends go through the
 // C runtime's translation), CQVMemFile over a block of memory.
 
-#include "base/QVFileStream.h"
+#include "base/io/QVFileStream.h"
 
 #include <cstdint>
 #include <memory>

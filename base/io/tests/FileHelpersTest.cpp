@@ -1,5 +1,5 @@
 #include "base/DynamicLibrary.h"
-#include "base/FileHelpers.h"
+#include "base/io/FileHelpers.h"
 #include "base/ModuleInfo.h"
 #include "base/ShellHelpers.h"
 #include "TempFolder.h"
