@@ -1,6 +1,6 @@
 #include "base/ImageDecoding.h"
 
-#include "base/FrameworkServices.h"
+#include "base/win/FrameworkServices.h"
 #include "base/text/TextEncoding.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // what is deleted at exit.
 #include "base/ImageManager.h"
 
-#include "base/FrameworkServices.h"
+#include "base/win/FrameworkServices.h"
 #include "base/io/FileHelpers.h"
 #include "base/ImageDecoding.h"
 #include "base/text/PathUtils.h"

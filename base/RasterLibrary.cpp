@@ -1,6 +1,6 @@
 #include "base/RasterLibrary.h"
 
-#include "base/ModuleInfo.h"
+#include "base/win/ModuleInfo.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "base/TextClipboard.h"
 
-#include "base/ClipboardSession.h"
+#include "base/win/ClipboardSession.h"
 #include "base/IndexDecoder.h"
 #include "base/io/QVFile.h"
 #include "base/RtfControlWords.h"

@@ -2,7 +2,7 @@
 // A progress bar that counts the steps it is given, for tests of the
 // operations that report progress.
 
-#include "base/ProgressInterface.h"
+#include "base/win/ProgressInterface.h"
 
 class CountingProgress : public CQVProgressInterface {
 public:

@@ -1,7 +1,7 @@
-#include "base/DynamicLibrary.h"
+#include "base/win/DynamicLibrary.h"
 #include "base/io/FileHelpers.h"
-#include "base/ModuleInfo.h"
-#include "base/ShellHelpers.h"
+#include "base/win/ModuleInfo.h"
+#include "base/win/ShellHelpers.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
 

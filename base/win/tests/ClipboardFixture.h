@@ -2,7 +2,7 @@
 // Every case owns the clipboard through a hidden window of its own and
 // starts from an empty clipboard.
 
-#include "base/ClipboardSession.h"
+#include "base/win/ClipboardSession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/FrameworkServices.h"
+#include "base/win/FrameworkServices.h"
 
 #include "base/io/FileHelpers.h"
 #include "classlib/WinThread.h"

@@ -1,4 +1,4 @@
-#include "base/WinThreadOwner.h"
+#include "base/win/WinThreadOwner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/ClipboardSession.h"
+#include "base/win/ClipboardSession.h"
 #include "ClipboardFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "base/ProgressInterface.h"
+#include "base/win/ProgressInterface.h"
 
 void CQVProgressInterface::BeginStage(int steps)
 {

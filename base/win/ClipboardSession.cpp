@@ -1,4 +1,4 @@
-#include "base/ClipboardSession.h"
+#include "base/win/ClipboardSession.h"
 
 #include "base/text/TextEncoding.h"
 

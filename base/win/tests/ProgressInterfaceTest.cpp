@@ -1,4 +1,4 @@
-#include "base/ProgressInterface.h"
+#include "base/win/ProgressInterface.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,5 +1,5 @@
 // The least forms of the framework services that the image manager calls.
-#include "base/FrameworkServices.h"
+#include "base/win/FrameworkServices.h"
 
 #include <gtest/gtest.h>
 

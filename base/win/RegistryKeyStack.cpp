@@ -1,4 +1,4 @@
-#include "base/RegistryKeyStack.h"
+#include "base/win/RegistryKeyStack.h"
 
 void RegistryKeyStack::SetRoot(HKEY root)
 {

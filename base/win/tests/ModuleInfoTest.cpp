@@ -1,5 +1,5 @@
 #include "base/io/FileHelpers.h"
-#include "base/ModuleInfo.h"
+#include "base/win/ModuleInfo.h"
 #include "TempFolder.h"
 
 #include <windows.h>

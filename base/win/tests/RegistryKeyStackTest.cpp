@@ -1,4 +1,4 @@
-#include "base/RegistryKeyStack.h"
+#include "base/win/RegistryKeyStack.h"
 
 #include <gtest/gtest.h>
 
