@@ -3,7 +3,7 @@
 // the source of DrawImage.
 
 #include "base/GdiPlus.h"
-#include "base/RasterImage.h"
+#include "base/images/RasterImage.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 // Picture blocks and the bounded picture cache, without a library.
-#include "base/RasterImage.h"
-#include "base/RasterImageCache.h"
+#include "base/images/RasterImage.h"
+#include "base/images/RasterImageCache.h"
 
 #include <gtest/gtest.h>
 

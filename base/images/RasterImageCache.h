@@ -3,7 +3,7 @@
 // one place toward the front; a full cache evicts from the back. Not locked:
 // the image manager's lock guards it.
 
-#include "base/RasterImage.h"
+#include "base/images/RasterImage.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "base/RasterLibrary.h"
+#include "base/images/RasterLibrary.h"
 
 #include "base/win/ModuleInfo.h"
 

@@ -3,8 +3,8 @@
 #include "TestFiles.h"
 #include "TestPictures.h"
 
-#include "base/ImageDecoding.h"
-#include "base/ImageManager.h"
+#include "base/images/ImageDecoding.h"
+#include "base/images/ImageManager.h"
 
 #include <gtest/gtest.h>
 

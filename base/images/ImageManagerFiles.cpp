@@ -1,11 +1,11 @@
 // The file side of CImageManager: the cache folder and its file names, cache
 // files, encoding requests, copies, the library's configuration files and
 // what is deleted at exit.
-#include "base/ImageManager.h"
+#include "base/images/ImageManager.h"
 
 #include "base/win/FrameworkServices.h"
 #include "base/io/FileHelpers.h"
-#include "base/ImageDecoding.h"
+#include "base/images/ImageDecoding.h"
 #include "base/text/PathUtils.h"
 
 #include <cstdio>

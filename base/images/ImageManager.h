@@ -9,9 +9,9 @@
 // stay owned by their cache and remain valid until it evicts them, so a
 // caller that may race the picture-loading thread uses them under Lock().
 
-#include "base/ImageExportRequest.h"
-#include "base/RasterImageCache.h"
-#include "base/RasterLibrary.h"
+#include "base/images/ImageExportRequest.h"
+#include "base/images/RasterImageCache.h"
+#include "base/images/RasterLibrary.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "base/ImageExportRequest.h"
+#include "base/images/ImageExportRequest.h"
 
 ImageExportRequest::ImageExportRequest(int maxWidth, int maxHeight, const std::wstring& formatName,
                                        int rotation, bool grayscale)

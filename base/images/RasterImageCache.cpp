@@ -1,6 +1,6 @@
-#include "base/RasterImageCache.h"
+#include "base/images/RasterImageCache.h"
 
-#include "base/ImageDecoding.h"
+#include "base/images/ImageDecoding.h"
 
 #include <algorithm>
 #include <utility>

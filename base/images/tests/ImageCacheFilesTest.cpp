@@ -2,7 +2,7 @@
 // configuration files and shutdown, over the fake library.
 #include "ImageManagerFixture.h"
 
-#include "base/ImageDecoding.h"
+#include "base/images/ImageDecoding.h"
 
 #include <regex>
 

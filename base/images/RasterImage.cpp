@@ -1,4 +1,4 @@
-#include "base/RasterImage.h"
+#include "base/images/RasterImage.h"
 
 #include <climits>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "base/ImageManager.h"
+#include "base/images/ImageManager.h"
 
 #include "base/io/FileHelpers.h"
-#include "base/ImageDecoding.h"
+#include "base/images/ImageDecoding.h"
 
 #include <cstdio>
 #include <cstdlib>

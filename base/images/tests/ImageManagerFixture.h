@@ -6,7 +6,7 @@
 #include "TempFolder.h"
 #include "TestFiles.h"
 
-#include "base/ImageManager.h"
+#include "base/images/ImageManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/ImageDecoding.h"
+#include "base/images/ImageDecoding.h"
 
 #include "base/win/FrameworkServices.h"
 #include "base/text/TextEncoding.h"

@@ -3,7 +3,7 @@
 // its entries resolved by name (each null when missing), and the decoded
 // placeholder picture that reads fall back to.
 
-#include "base/RasterImage.h"
+#include "base/images/RasterImage.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Ids, maps, sizes, caches and decoding of the image manager, over the fake library.
 #include "ImageManagerFixture.h"
 
-#include "base/ImageDecoding.h"
+#include "base/images/ImageDecoding.h"
 
 #include <atomic>
 #include <thread>

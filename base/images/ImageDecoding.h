@@ -4,7 +4,7 @@
 // outside the ANSI code page work. Every result block belongs to the caller.
 // A missing entry behaves as a failed call.
 
-#include "base/RasterLibrary.h"
+#include "base/images/RasterLibrary.h"
 
 #include <cstdint>
 #include <memory>
