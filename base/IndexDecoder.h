@@ -3,7 +3,7 @@
 // styles refer to faces by these indices; loading a stored table merges it
 // into this one and can report how stored indices map to the table's own.
 
-#include "base/FontFaces.h"
+#include "base/graphics/FontFaces.h"
 
 #include <cstdint>
 #include <map>

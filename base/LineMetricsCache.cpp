@@ -1,6 +1,6 @@
 #include "base/LineMetricsCache.h"
 
-#include "base/FontFaces.h"
+#include "base/graphics/FontFaces.h"
 
 #include <algorithm>
 #include <cwchar>

@@ -1,8 +1,8 @@
 #include "base/ScreenGraphics.h"
 
-#include "base/FontData.h"
-#include "base/FontFaces.h"
-#include "base/GdiPlusDraw.h"
+#include "base/graphics/FontData.h"
+#include "base/graphics/FontFaces.h"
+#include "base/graphics/GdiPlusDraw.h"
 #include "base/IndexDecoder.h"
 #include "base/LineMetricsCache.h"
 #include "base/TextFormats.h"

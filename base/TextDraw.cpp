@@ -1,7 +1,7 @@
 // Drawing of CQVTextObject through IQVGraphics.
 
-#include "base/FontData.h"
-#include "base/Graphics.h"
+#include "base/graphics/FontData.h"
+#include "base/graphics/Graphics.h"
 #include "base/LineMetricsCache.h"
 #include "base/ScreenGraphics.h"
 #include "base/TextMeasurer.h"

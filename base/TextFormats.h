@@ -2,7 +2,7 @@
 // The format records of a rich text: one character run, one paragraph run,
 // the frame settings, and the masked change records that apply to a range.
 
-#include "base/Color.h"
+#include "base/graphics/Color.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // editor asks of them. Positions are character positions, lines are indices,
 // lengths are tenths of a millimetre from the frame's top-left corner.
 
-#include "base/Geometry.h"
+#include "base/graphics/Geometry.h"
 
 #include <cstdint>
 #include <vector>

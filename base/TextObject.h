@@ -4,7 +4,7 @@
 // itself and lays any part of its text into a report frame as positioned
 // runs. Lengths are tenths of a millimetre.
 
-#include "base/Geometry.h"
+#include "base/graphics/Geometry.h"
 #include "base/TextData.h"
 #include "base/TextFrameRuns.h"
 #include "base/TextLines.h"

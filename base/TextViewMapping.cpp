@@ -1,6 +1,6 @@
 #include "base/TextViewMapping.h"
 
-#include "base/Graphics.h"
+#include "base/graphics/Graphics.h"
 
 TextViewMapping::TextViewMapping(IQVGraphics* surface, int x, int y)
     : graphics(surface), offsetX(x), offsetY(y), scale(surface ? surface->GetDpi() / 254.0 : 1)

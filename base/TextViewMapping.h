@@ -2,7 +2,7 @@
 // How text units (tenths of a millimetre) map to a drawing surface's pixels,
 // for drawing and for the editor's hit tests.
 
-#include "base/Geometry.h"
+#include "base/graphics/Geometry.h"
 
 class IQVGraphics;
 

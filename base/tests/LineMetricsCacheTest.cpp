@@ -1,7 +1,7 @@
 // The line-metrics cache and the measuring of runs with real fonts.
-#include "base/FontData.h"
-#include "base/FontFaces.h"
-#include "base/GdiPlusDraw.h"
+#include "base/graphics/FontData.h"
+#include "base/graphics/FontFaces.h"
+#include "base/graphics/GdiPlusDraw.h"
 #include "base/IndexDecoder.h"
 #include "base/LineMetricsCache.h"
 #include "base/ScreenGraphics.h"

@@ -2,7 +2,7 @@
 // Rich texts with a font table of their own for the clipboard tests, built
 // from a list of runs.
 
-#include "base/FontFaces.h"
+#include "base/graphics/FontFaces.h"
 #include "base/IndexDecoder.h"
 #include "base/TextData.h"
 

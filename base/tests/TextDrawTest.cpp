@@ -1,9 +1,9 @@
 // Drawing a text into a bitmap with real fonts, and the text object's archive form.
 #include "TextLayoutFixtures.h"
 
-#include "base/BitmapHolder.h"
+#include "base/graphics/BitmapHolder.h"
 #include "base/io/BlockArchive.h"
-#include "base/GdiPlusDraw.h"
+#include "base/graphics/GdiPlusDraw.h"
 #include "base/TextViewMapping.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // GDI+ runs for the whole test program, as it does for the application; the
 // screen's surface goes before GDI+ does.
-#include "base/GdiPlus.h"
+#include "base/graphics/GdiPlus.h"
 #include "base/ScreenGraphics.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // A GDI+ font with the family it was made from, and the font object that the
 // drawing interface takes.
 
-#include "base/GdiPlus.h"
+#include "base/graphics/GdiPlus.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #pragma once
 // A small transparent ARGB bitmap with a CQVGdiPlusDraw on it, and pixel reads.
 
-#include "base/BitmapHolder.h"
-#include "base/GdiPlusDraw.h"
+#include "base/graphics/BitmapHolder.h"
+#include "base/graphics/GdiPlusDraw.h"
 
 #include <gtest/gtest.h>
 

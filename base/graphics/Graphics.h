@@ -5,7 +5,7 @@
 // Coordinates, sizes and angles are doubles; results are the surface's
 // status codes (0 for success) unless said otherwise.
 
-#include "base/DrawStyles.h"
+#include "base/graphics/DrawStyles.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // One GDI+ bitmap, owned; the target of CQVGdiPlusDraw::ConstructOnBitmap and
 // the source of DrawImage.
 
-#include "base/GdiPlus.h"
+#include "base/graphics/GdiPlus.h"
 #include "base/images/RasterImage.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "DrawingSurface.h"
 
-#include "base/Geometry.h"
-#include "base/GdiPlusStyles.h"
+#include "base/graphics/Geometry.h"
+#include "base/graphics/GdiPlusStyles.h"
 
 #include <cmath>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 // Turns the program's colour, brush and pen descriptions into GDI+ objects.
 
-#include "base/DrawStyles.h"
-#include "base/GdiPlus.h"
+#include "base/graphics/DrawStyles.h"
+#include "base/graphics/GdiPlus.h"
 
 #include <memory>
 

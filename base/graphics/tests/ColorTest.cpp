@@ -1,4 +1,4 @@
-#include "base/Color.h"
+#include "base/graphics/Color.h"
 
 #include "base/io/BlockArchive.h"
 #include "TempFolder.h"

@@ -1,9 +1,9 @@
-#include "base/GdiPlusDraw.h"
+#include "base/graphics/GdiPlusDraw.h"
 
-#include "base/BitmapHolder.h"
-#include "base/FontData.h"
-#include "base/GdiPlusStyles.h"
-#include "base/Geometry.h"
+#include "base/graphics/BitmapHolder.h"
+#include "base/graphics/FontData.h"
+#include "base/graphics/GdiPlusStyles.h"
+#include "base/graphics/Geometry.h"
 
 using namespace Gdiplus;
 

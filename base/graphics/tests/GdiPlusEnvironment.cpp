@@ -1,5 +1,5 @@
 // GDI+ runs for the whole test program, as it does for the application.
-#include "base/GdiPlus.h"
+#include "base/graphics/GdiPlus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/FontFaces.h"
+#include "base/graphics/FontFaces.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Text drawing, measuring and font metrics of CQVGdiPlusDraw.
-#include "base/GdiPlusDraw.h"
+#include "base/graphics/GdiPlusDraw.h"
 
-#include "base/FontData.h"
-#include "base/GdiPlusStyles.h"
+#include "base/graphics/FontData.h"
+#include "base/graphics/GdiPlusStyles.h"
 
 #include <algorithm>
 #include <cwchar>

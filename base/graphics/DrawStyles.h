@@ -2,7 +2,7 @@
 // Descriptions of brushes and pens that drawing code fills in and hands to
 // IQVGraphics; the drawing surface turns them into its own objects.
 
-#include "base/Color.h"
+#include "base/graphics/Color.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "base/GdiPlusStyles.h"
+#include "base/graphics/GdiPlusStyles.h"
 
 using namespace Gdiplus;
 

@@ -1,4 +1,4 @@
-#include "base/GdiPlus.h"
+#include "base/graphics/GdiPlus.h"
 
 namespace {
 ULONG_PTR g_token = 0;

@@ -1,4 +1,4 @@
-#include "base/FontData.h"
+#include "base/graphics/FontData.h"
 
 using namespace Gdiplus;
 

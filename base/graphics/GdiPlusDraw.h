@@ -3,8 +3,8 @@
 // window or a bitmap. Lives for one paint, page or measuring pass, on the
 // stack of the drawing code.
 
-#include "base/GdiPlus.h"
-#include "base/Graphics.h"
+#include "base/graphics/GdiPlus.h"
+#include "base/graphics/Graphics.h"
 
 #include <memory>
 #include <vector>

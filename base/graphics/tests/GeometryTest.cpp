@@ -1,4 +1,4 @@
-#include "base/Geometry.h"
+#include "base/graphics/Geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DrawingSurface.h"
 
-#include "base/FontData.h"
+#include "base/graphics/FontData.h"
 
 #include <string>
 

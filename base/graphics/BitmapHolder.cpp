@@ -1,4 +1,4 @@
-#include "base/BitmapHolder.h"
+#include "base/graphics/BitmapHolder.h"
 
 #include <cstring>
 
