@@ -3,9 +3,9 @@
 #include "base/graphics/FontData.h"
 #include "base/graphics/FontFaces.h"
 #include "base/graphics/GdiPlusDraw.h"
-#include "base/IndexDecoder.h"
+#include "base/richtext/IndexDecoder.h"
 #include "base/LineMetricsCache.h"
-#include "base/TextFormats.h"
+#include "base/richtext/TextFormats.h"
 
 #include <memory>
 #include <vector>

@@ -1,12 +1,12 @@
 #include "base/TextClipboard.h"
 
 #include "base/win/ClipboardSession.h"
-#include "base/IndexDecoder.h"
+#include "base/richtext/IndexDecoder.h"
 #include "base/io/QVFile.h"
 #include "base/RtfControlWords.h"
 #include "base/RtfReader.h"
 #include "base/RtfWriter.h"
-#include "base/TextData.h"
+#include "base/richtext/TextData.h"
 #include "base/text/TextEncoding.h"
 #include "base/text/TextScan.h"
 

@@ -5,7 +5,7 @@
 // runs. Lengths are tenths of a millimetre.
 
 #include "base/graphics/Geometry.h"
-#include "base/TextData.h"
+#include "base/richtext/TextData.h"
 #include "base/TextFrameRuns.h"
 #include "base/TextLines.h"
 

@@ -2,10 +2,10 @@
 #include "base/graphics/FontData.h"
 #include "base/graphics/FontFaces.h"
 #include "base/graphics/GdiPlusDraw.h"
-#include "base/IndexDecoder.h"
+#include "base/richtext/IndexDecoder.h"
 #include "base/LineMetricsCache.h"
 #include "base/ScreenGraphics.h"
-#include "base/TextFormats.h"
+#include "base/richtext/TextFormats.h"
 
 #include <gtest/gtest.h>
 

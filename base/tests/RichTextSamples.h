@@ -3,8 +3,8 @@
 // from a list of runs.
 
 #include "base/graphics/FontFaces.h"
-#include "base/IndexDecoder.h"
-#include "base/TextData.h"
+#include "base/richtext/IndexDecoder.h"
+#include "base/richtext/TextData.h"
 
 #include <memory>
 #include <string>

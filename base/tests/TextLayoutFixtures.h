@@ -3,7 +3,7 @@
 // breaking is tested without the fonts of the machine.
 
 #include "base/LineMetricsCache.h"
-#include "base/TextFormats.h"
+#include "base/richtext/TextFormats.h"
 #include "base/TextMeasurer.h"
 #include "base/TextObject.h"
 

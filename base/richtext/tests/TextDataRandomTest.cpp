@@ -4,7 +4,7 @@
 #include "TextFixtures.h"
 
 #include "base/io/BlockArchive.h"
-#include "base/FontSizes.h"
+#include "base/richtext/FontSizes.h"
 
 #include <gtest/gtest.h>
 

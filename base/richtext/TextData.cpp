@@ -1,6 +1,6 @@
-#include "base/TextData.h"
+#include "base/richtext/TextData.h"
 
-#include "base/IndexDecoder.h"
+#include "base/richtext/IndexDecoder.h"
 
 #include <algorithm>
 #include <cwchar>

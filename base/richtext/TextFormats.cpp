@@ -1,7 +1,7 @@
-#include "base/TextFormats.h"
+#include "base/richtext/TextFormats.h"
 
 #include "base/io/BlockArchive.h"
-#include "base/IndexDecoder.h"
+#include "base/richtext/IndexDecoder.h"
 
 #include <cstring>
 

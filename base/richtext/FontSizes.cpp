@@ -1,4 +1,4 @@
-#include "base/FontSizes.h"
+#include "base/richtext/FontSizes.h"
 
 #include <iterator>
 

@@ -2,8 +2,8 @@
 // Small rich texts for the model's tests: texts built from run lengths, the
 // run lengths read back, and a subclass that records every hook it sees.
 
-#include "base/IndexDecoder.h"
-#include "base/TextData.h"
+#include "base/richtext/IndexDecoder.h"
+#include "base/richtext/TextData.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "base/IndexDecoder.h"
+#include "base/richtext/IndexDecoder.h"
 
 #include "base/io/BlockArchive.h"
 

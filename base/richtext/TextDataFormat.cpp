@@ -1,9 +1,9 @@
 // Formatting, maintenance and storage of CQVTextData.
-#include "base/TextData.h"
+#include "base/richtext/TextData.h"
 
 #include "base/io/BlockArchive.h"
-#include "base/FontSizes.h"
-#include "base/IndexDecoder.h"
+#include "base/richtext/FontSizes.h"
+#include "base/richtext/IndexDecoder.h"
 
 #include <algorithm>
 #include <functional>

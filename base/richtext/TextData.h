@@ -8,7 +8,7 @@
 // and OnParaRunsChanged (a laid-out text drops its cached layout there).
 
 #include "base/text/QuickString.h"
-#include "base/TextFormats.h"
+#include "base/richtext/TextFormats.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "base/IndexDecoder.h"
+#include "base/richtext/IndexDecoder.h"
 
 #include "base/io/BlockArchive.h"
-#include "base/TextFormats.h"
+#include "base/richtext/TextFormats.h"
 
 #include <gtest/gtest.h>
 
