@@ -2,10 +2,10 @@
 // Fixed character widths and font metrics for layout tests, so that line
 // breaking is tested without the fonts of the machine.
 
-#include "base/LineMetricsCache.h"
+#include "base/textlayout/LineMetricsCache.h"
 #include "base/richtext/TextFormats.h"
-#include "base/TextMeasurer.h"
-#include "base/TextObject.h"
+#include "base/textlayout/TextMeasurer.h"
+#include "base/textlayout/TextObject.h"
 
 #include <map>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "base/TextLines.h"
+#include "base/textlayout/TextLines.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // Line breaking of CQVTextObject: the full layout, the fit-mode layout of
 // report frames and the incremental relayout after an edit share one core.
 
-#include "base/LineMetricsCache.h"
-#include "base/TextMeasurer.h"
-#include "base/TextObject.h"
+#include "base/textlayout/LineMetricsCache.h"
+#include "base/textlayout/TextMeasurer.h"
+#include "base/textlayout/TextObject.h"
 
 #include <algorithm>
 #include <cmath>

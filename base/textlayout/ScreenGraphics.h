@@ -2,7 +2,7 @@
 // The process-wide drawing surface on the screen that measures text and makes
 // font metrics, the fonts of text runs, and the measurer of text layout over them.
 
-#include "base/TextMeasurer.h"
+#include "base/textlayout/TextMeasurer.h"
 
 class CQVFont;
 class CQVGdiPlusDraw;

@@ -3,8 +3,8 @@
 #include "base/graphics/FontFaces.h"
 #include "base/graphics/GdiPlusDraw.h"
 #include "base/richtext/IndexDecoder.h"
-#include "base/LineMetricsCache.h"
-#include "base/ScreenGraphics.h"
+#include "base/textlayout/LineMetricsCache.h"
+#include "base/textlayout/ScreenGraphics.h"
 #include "base/richtext/TextFormats.h"
 
 #include <gtest/gtest.h>

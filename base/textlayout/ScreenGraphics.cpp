@@ -1,10 +1,10 @@
-#include "base/ScreenGraphics.h"
+#include "base/textlayout/ScreenGraphics.h"
 
 #include "base/graphics/FontData.h"
 #include "base/graphics/FontFaces.h"
 #include "base/graphics/GdiPlusDraw.h"
 #include "base/richtext/IndexDecoder.h"
-#include "base/LineMetricsCache.h"
+#include "base/textlayout/LineMetricsCache.h"
 #include "base/richtext/TextFormats.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 #include "base/graphics/BitmapHolder.h"
 #include "base/io/BlockArchive.h"
 #include "base/graphics/GdiPlusDraw.h"
-#include "base/TextViewMapping.h"
+#include "base/textlayout/TextViewMapping.h"
 
 #include <gtest/gtest.h>
 

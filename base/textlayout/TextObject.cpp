@@ -1,8 +1,8 @@
-#include "base/TextObject.h"
+#include "base/textlayout/TextObject.h"
 
 #include "base/io/BlockArchive.h"
-#include "base/LineMetricsCache.h"
-#include "base/TextMeasurer.h"
+#include "base/textlayout/LineMetricsCache.h"
+#include "base/textlayout/TextMeasurer.h"
 
 #include <algorithm>
 

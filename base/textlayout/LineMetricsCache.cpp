@@ -1,4 +1,4 @@
-#include "base/LineMetricsCache.h"
+#include "base/textlayout/LineMetricsCache.h"
 
 #include "base/graphics/FontFaces.h"
 

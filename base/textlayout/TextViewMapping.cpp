@@ -1,4 +1,4 @@
-#include "base/TextViewMapping.h"
+#include "base/textlayout/TextViewMapping.h"
 
 #include "base/graphics/Graphics.h"
 

@@ -6,8 +6,8 @@
 
 #include "base/graphics/Geometry.h"
 #include "base/richtext/TextData.h"
-#include "base/TextFrameRuns.h"
-#include "base/TextLines.h"
+#include "base/textlayout/TextFrameRuns.h"
+#include "base/textlayout/TextLines.h"
 
 #include <string>
 #include <vector>

@@ -2,11 +2,11 @@
 
 #include "base/graphics/FontData.h"
 #include "base/graphics/Graphics.h"
-#include "base/LineMetricsCache.h"
-#include "base/ScreenGraphics.h"
-#include "base/TextMeasurer.h"
-#include "base/TextObject.h"
-#include "base/TextViewMapping.h"
+#include "base/textlayout/LineMetricsCache.h"
+#include "base/textlayout/ScreenGraphics.h"
+#include "base/textlayout/TextMeasurer.h"
+#include "base/textlayout/TextObject.h"
+#include "base/textlayout/TextViewMapping.h"
 
 bool CQVTextObject::Draw(const TextViewMapping& mapping, const DoubleRect* clip)
 {

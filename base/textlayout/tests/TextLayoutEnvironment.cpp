@@ -1,7 +1,7 @@
 // GDI+ runs for the whole test program, as it does for the application; the
 // screen's surface goes before GDI+ does.
 #include "base/graphics/GdiPlus.h"
-#include "base/ScreenGraphics.h"
+#include "base/textlayout/ScreenGraphics.h"
 
 #include <gtest/gtest.h>
 
