@@ -1,6 +1,6 @@
-#include "base/RtfReader.h"
+#include "base/rtf/RtfReader.h"
 
-#include "base/RtfControlWords.h"
+#include "base/rtf/RtfControlWords.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "base/RtfControlWords.h"
+#include "base/rtf/RtfControlWords.h"
 #include "RtfTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "base/win/ClipboardSession.h"
 #include "ClipboardFixture.h"
-#include "base/TextClipboard.h"
+#include "base/rtf/TextClipboard.h"
 #include "RichTextSamples.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "base/io/QVFile.h"
-#include "base/RtfControlWords.h"
-#include "base/RtfReader.h"
-#include "base/TextClipboard.h"
+#include "base/rtf/RtfControlWords.h"
+#include "base/rtf/RtfReader.h"
+#include "base/rtf/TextClipboard.h"
 #include "RichTextSamples.h"
 #include "RtfTestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "base/RtfWriter.h"
+#include "base/rtf/RtfWriter.h"
 
 #include "base/io/QVFile.h"
-#include "base/RtfControlWords.h"
+#include "base/rtf/RtfControlWords.h"
 #include "base/text/TextEncoding.h"
 
 #include <cstdio>

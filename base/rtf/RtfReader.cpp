@@ -1,7 +1,7 @@
-#include "base/RtfReader.h"
+#include "base/rtf/RtfReader.h"
 
 #include "base/io/QVFile.h"
-#include "base/RtfControlWords.h"
+#include "base/rtf/RtfControlWords.h"
 #include "base/text/TextEncoding.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // check_rtf_samples.sh). With QUILLET_RTF_SAMPLES set the samples go to that
 // folder; otherwise to a temporary one, and only our own reader checks them.
 
-#include "base/RtfControlWords.h"
+#include "base/rtf/RtfControlWords.h"
 #include "RtfTestSupport.h"
 #include "TempFolder.h"
 #include "TestFiles.h"

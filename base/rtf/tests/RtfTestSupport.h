@@ -2,8 +2,8 @@
 // Runs the RTF writer and reader over memory files for the tests.
 
 #include "base/io/QVFile.h"
-#include "base/RtfReader.h"
-#include "base/RtfWriter.h"
+#include "base/rtf/RtfReader.h"
+#include "base/rtf/RtfWriter.h"
 
 #include <windows.h>
 
