@@ -8,10 +8,10 @@
 #include <windows.h>
 
 #include "document/Commander.h"
-#include "document/DocProperties.h"
-#include "document/Picture.h"
-#include "document/Section.h"
-#include "document/UndoHistory.h"
+#include "document/model/DocProperties.h"
+#include "document/model/Picture.h"
+#include "document/model/Section.h"
+#include "document/model/UndoHistory.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "document/Commander.h"
 
 #include "document/BaseDocument.h"
-#include "document/Commands.h"
-#include "document/Section.h"
-#include "document/UndoHistory.h"
+#include "document/model/Commands.h"
+#include "document/model/Section.h"
+#include "document/model/UndoHistory.h"
 
 #include <cwctype>
 

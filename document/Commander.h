@@ -4,7 +4,7 @@
 // change, records the inverse while an undo group is open and notifies the
 // document. Undo and redo apply a whole group.
 
-#include "document/Command.h"
+#include "document/model/Command.h"
 
 #include <memory>
 #include <string>

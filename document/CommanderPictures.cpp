@@ -2,9 +2,9 @@
 
 #include "document/BaseDocument.h"
 #include "document/Commander.h"
-#include "document/Commands.h"
-#include "document/Picture.h"
-#include "document/Section.h"
+#include "document/model/Commands.h"
+#include "document/model/Picture.h"
+#include "document/model/Section.h"
 
 #include <algorithm>
 

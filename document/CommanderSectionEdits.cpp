@@ -3,11 +3,11 @@
 
 #include "document/BaseDocument.h"
 #include "document/Commander.h"
-#include "document/Commands.h"
-#include "document/Section.h"
-#include "document/SectionWalk.h"
-#include "document/TemplateManager.h"
-#include "document/UndoHistory.h"
+#include "document/model/Commands.h"
+#include "document/model/Section.h"
+#include "document/model/SectionWalk.h"
+#include "document/model/TemplateManager.h"
+#include "document/model/UndoHistory.h"
 
 CQVRefPtr<CKavSection> CKavCommander::MoveSectionTo(CQVRefPtr<CKavSection> section, CQVRefPtr<CKavSection> newParent,
                                                     CQVRefPtr<CKavSection> afterSibling, int32_t name)

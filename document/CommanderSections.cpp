@@ -2,8 +2,8 @@
 
 #include "document/BaseDocument.h"
 #include "document/Commander.h"
-#include "document/Commands.h"
-#include "document/Section.h"
+#include "document/model/Commands.h"
+#include "document/model/Section.h"
 
 namespace {
 

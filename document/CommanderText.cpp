@@ -3,10 +3,10 @@
 
 #include "document/BaseDocument.h"
 #include "document/Commander.h"
-#include "document/Commands.h"
-#include "document/Section.h"
-#include "document/TextNote.h"
-#include "document/UndoHistory.h"
+#include "document/model/Commands.h"
+#include "document/model/Section.h"
+#include "document/model/TextNote.h"
+#include "document/model/UndoHistory.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "document/FileNamesData.h"
 
-#include "base/BlockArchive.h"
+#include "base/io/BlockArchive.h"
 #include "document/PayloadBlocks.h"
 
 CKavFileNamesData::CKavFileNamesData(const PathList* paths)

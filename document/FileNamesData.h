@@ -1,7 +1,7 @@
 #pragma once
 // The clipboard and drag payload of picture files: their full paths.
 
-#include "base/SerialData.h"
+#include "base/io/SerialData.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #include "document/FitImage.h"
 
-#include "base/ImageManager.h"
-#include "base/ModuleInfo.h"
-#include "base/PathUtils.h"
-#include "base/QVFile.h"
+#include "base/images/ImageManager.h"
+#include "base/win/ModuleInfo.h"
+#include "base/text/PathUtils.h"
+#include "base/io/QVFile.h"
 #include "document/KavPrefs.h"
 
 #include <algorithm>

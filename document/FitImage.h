@@ -2,7 +2,7 @@
 // Where a picture goes inside a frame or a page, and the search for a file
 // among the program's folders.
 
-#include "base/Geometry.h"
+#include "base/graphics/Geometry.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "document/KavPrefs.h"
 
-#include "base/ModuleInfo.h"
-#include "base/RegistryKeyStack.h"
+#include "base/win/ModuleInfo.h"
+#include "base/win/RegistryKeyStack.h"
 
 #include <windows.h>
 

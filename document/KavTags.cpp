@@ -6,8 +6,8 @@
 #include "document/NewXmlArch.h"
 #include "document/PictureReader.h"
 #include "document/PictureSaveMode.h"
-#include "document/Template.h"
-#include "document/TemplateManager.h"
+#include "document/model/Template.h"
+#include "document/model/TemplateManager.h"
 #include "document/XmlSerializer.h"
 #include "document/XmlValues.h"
 

@@ -3,7 +3,7 @@
 // rebuild a document from it: properties, fonts, styles, watermarks, the
 // section tree with pictures and notes, and the template references.
 
-#include "document/RefCounter.h"
+#include "document/model/RefCounter.h"
 #include "document/TagTable.h"
 
 #include <cstdint>

@@ -5,11 +5,11 @@
 #include "document/KavTags.h"
 
 #include "document/BaseDocument.h"
-#include "document/DocProperties.h"
+#include "document/model/DocProperties.h"
 #include "document/NewXmlArch.h"
 #include "document/PictureReader.h"
-#include "document/Template.h"
-#include "document/TemplateManager.h"
+#include "document/model/Template.h"
+#include "document/model/TemplateManager.h"
 #include "document/XmlSerializer.h"
 #include "document/XmlValues.h"
 

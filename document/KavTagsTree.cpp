@@ -6,10 +6,10 @@
 
 #include "document/BaseDocument.h"
 #include "document/NewXmlArch.h"
-#include "document/Picture.h"
+#include "document/model/Picture.h"
 #include "document/PictureReader.h"
-#include "document/Section.h"
-#include "document/TextNote.h"
+#include "document/model/Section.h"
+#include "document/model/TextNote.h"
 #include "document/XmlSerializer.h"
 #include "document/XmlValues.h"
 

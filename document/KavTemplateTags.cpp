@@ -1,7 +1,7 @@
 #include "document/KavTemplateTags.h"
 
 #include "document/NewXmlArch.h"
-#include "document/Template.h"
+#include "document/model/Template.h"
 #include "document/XmlSerializer.h"
 #include "document/XmlValues.h"
 

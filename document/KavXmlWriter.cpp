@@ -1,8 +1,8 @@
 #include "document/KavXmlWriter.h"
 
-#include "base/QVFile.h"
-#include "base/QVFileStream.h"
-#include "base/TextEncoding.h"
+#include "base/io/QVFile.h"
+#include "base/io/QVFileStream.h"
+#include "base/text/TextEncoding.h"
 #include "document/XmlSerializer.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "document/LoadErrorReport.h"
 
-#include "document/StringTable.h"
+#include "document/model/StringTable.h"
 
 #include <cwctype>
 

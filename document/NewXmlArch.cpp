@@ -1,10 +1,10 @@
 #include "document/NewXmlArch.h"
 
-#include "base/ProgressInterface.h"
-#include "base/QVFile.h"
+#include "base/win/ProgressInterface.h"
+#include "base/io/QVFile.h"
 #include "document/SaxInterface.h"
 #include "document/TagTable.h"
-#include "base/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 #include "document/XmlParserInterface.h"
 
 #include <windows.h>

@@ -3,9 +3,9 @@
 
 #include "document/NewXmlArch.h"
 
-#include "base/QVFile.h"
+#include "base/io/QVFile.h"
 #include "document/Base64.h"
-#include "base/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 #include "document/XmlParserInterface.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "document/ParamCell.h"
 
-#include "base/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "document/PayloadBlocks.h"
 
-#include "base/BlockArchive.h"
+#include "base/io/BlockArchive.h"
 
 void EnterPayloadBlock(CQVBlockArchive& archive, uint8_t tag)
 {

@@ -1,7 +1,7 @@
 #include "document/PayloadFormats.h"
 
-#include "base/ClipboardSession.h"
-#include "base/DataSerializer.h"
+#include "base/win/ClipboardSession.h"
+#include "base/io/DataSerializer.h"
 
 #include <climits>
 #include <cstdlib>

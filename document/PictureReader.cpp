@@ -1,10 +1,10 @@
 #include "document/PictureReader.h"
 
-#include "base/FileHelpers.h"
-#include "base/ImageManager.h"
-#include "document/Picture.h"
+#include "base/io/FileHelpers.h"
+#include "base/images/ImageManager.h"
+#include "document/model/Picture.h"
 #include "document/PictureSaveMode.h"
-#include "document/Section.h"
+#include "document/model/Section.h"
 #include "document/XmlPreprocessFile.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // with its "Image" entry later. A picture whose id no entry names is
 // removed when the reading ends, so every section keeps its own order.
 
-#include "document/RefCounter.h"
+#include "document/model/RefCounter.h"
 
 #include <cstdint>
 #include <map>

@@ -1,8 +1,8 @@
 #include "document/PictureSaveMode.h"
 
-#include "base/FileHelpers.h"
-#include "base/ImageManager.h"
-#include "base/PathUtils.h"
+#include "base/io/FileHelpers.h"
+#include "base/images/ImageManager.h"
+#include "base/text/PathUtils.h"
 
 #include <cwctype>
 

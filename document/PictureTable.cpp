@@ -1,7 +1,7 @@
 #include "document/PictureTable.h"
 
-#include "base/FileHelpers.h"
-#include "base/ImageManager.h"
+#include "base/io/FileHelpers.h"
+#include "base/images/ImageManager.h"
 #include "document/PictureSaveMode.h"
 
 #include <windows.h>

@@ -1,8 +1,8 @@
 #include "document/PicturesData.h"
 
-#include "base/BlockArchive.h"
+#include "base/io/BlockArchive.h"
 #include "document/PayloadBlocks.h"
-#include "document/Picture.h"
+#include "document/model/Picture.h"
 
 namespace {
 

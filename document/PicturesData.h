@@ -2,8 +2,8 @@
 // The clipboard and drag payload of a list of pictures, with the list of
 // positions that the sender gives them (each operation says what they mean).
 
-#include "base/SerialData.h"
-#include "document/RefCounter.h"
+#include "base/io/SerialData.h"
+#include "document/model/RefCounter.h"
 
 #include <cstdint>
 #include <vector>

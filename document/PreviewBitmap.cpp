@@ -1,8 +1,8 @@
 #include "document/PreviewBitmap.h"
 
-#include "base/BitmapHolder.h"
-#include "base/ImageDecoding.h"
-#include "base/ImageManager.h"
+#include "base/graphics/BitmapHolder.h"
+#include "base/images/ImageDecoding.h"
+#include "base/images/ImageManager.h"
 
 HBITMAP LoadPreviewBitmap(const std::wstring& path)
 {

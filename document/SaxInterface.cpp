@@ -2,7 +2,7 @@
 
 #include "document/NewXmlArch.h"
 #include "document/TagTable.h"
-#include "base/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 #include "document/SectionData.h"
 
-#include "base/BlockArchive.h"
-#include "base/IndexDecoder.h"
+#include "base/io/BlockArchive.h"
+#include "base/richtext/IndexDecoder.h"
 #include "document/PayloadBlocks.h"
-#include "document/Section.h"
+#include "document/model/Section.h"
 
 CKavSectionData::CKavSectionData(CQVRefPtr<CKavSection> section, bool ownsTree)
     : section_(std::move(section)), ownsTree_(ownsTree)

@@ -3,8 +3,8 @@
 // pictures and notes, preceded by the sending document's font table so
 // that the receiver can map the notes' font indices onto its own.
 
-#include "base/SerialData.h"
-#include "document/RefCounter.h"
+#include "base/io/SerialData.h"
+#include "document/model/RefCounter.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // elements it may stand under, the delegate that runs its handlers and the
 // cell of attributes and text of the element being read.
 
-#include "base/HashTable.h"
+#include "base/text/HashTable.h"
 #include "document/ParamCell.h"
 #include "document/TagDelegate.h"
 

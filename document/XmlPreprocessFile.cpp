@@ -1,8 +1,8 @@
 #include "document/XmlPreprocessFile.h"
 
-#include "base/ImageManager.h"
+#include "base/images/ImageManager.h"
 #include "document/Base64.h"
-#include "document/Template.h"
+#include "document/model/Template.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
 #include "document/XmlSerializer.h"
 
-#include "base/ImageManager.h"
-#include "base/ModuleInfo.h"
-#include "base/ProgressInterface.h"
-#include "base/QVFile.h"
-#include "base/TextEncoding.h"
+#include "base/images/ImageManager.h"
+#include "base/win/ModuleInfo.h"
+#include "base/win/ProgressInterface.h"
+#include "base/io/QVFile.h"
+#include "base/text/TextEncoding.h"
 #include "document/Base64.h"
 #include "document/BaseDocument.h"
 #include "document/KavTags.h"
@@ -16,9 +16,9 @@
 #include "document/PictureSaveMode.h"
 #include "document/PictureTable.h"
 #include "document/SafeSaveFile.h"
-#include "document/Section.h"
-#include "document/Template.h"
-#include "document/TemplateManager.h"
+#include "document/model/Section.h"
+#include "document/model/Template.h"
+#include "document/model/TemplateManager.h"
 #include "document/XmlParserInterface.h"
 
 #include <windows.h>

@@ -3,7 +3,7 @@
 // document tag table; writes and reads the template files. One serializer
 // serves one save, or one load with the template loads it causes.
 
-#include "document/RefCounter.h"
+#include "document/model/RefCounter.h"
 #include "document/XmlPreprocessFile.h"
 
 #include <cstdint>

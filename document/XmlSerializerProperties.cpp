@@ -5,10 +5,10 @@
 #include "document/XmlSerializer.h"
 
 #include "document/BaseDocument.h"
-#include "document/DocProperties.h"
+#include "document/model/DocProperties.h"
 #include "document/KavXmlWriter.h"
 #include "document/PictureTable.h"
-#include "document/Template.h"
+#include "document/model/Template.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include "document/XmlSerializer.h"
 
-#include "base/ImageManager.h"
-#include "base/QVFile.h"
+#include "base/images/ImageManager.h"
+#include "base/io/QVFile.h"
 #include "document/Base64.h"
 #include "document/KavXmlWriter.h"
-#include "document/Template.h"
+#include "document/model/Template.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,14 +4,14 @@
 
 #include "document/XmlSerializer.h"
 
-#include "base/ProgressInterface.h"
+#include "base/win/ProgressInterface.h"
 #include "document/BaseDocument.h"
 #include "document/KavXmlWriter.h"
-#include "document/Picture.h"
+#include "document/model/Picture.h"
 #include "document/PictureTable.h"
-#include "document/Section.h"
-#include "document/Template.h"
-#include "document/TextNote.h"
+#include "document/model/Section.h"
+#include "document/model/Template.h"
+#include "document/model/TextNote.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Saves a document of embedded pictures (save mode 0) and loads it back,
 // reporting the time of each step and the peak memory of the process.
 
-#include "base/ImageManager.h"
+#include "base/images/ImageManager.h"
 #include "document/BaseDocument.h"
 #include "document/KavTags.h"
-#include "document/Picture.h"
-#include "document/Section.h"
+#include "document/model/Picture.h"
+#include "document/model/Section.h"
 #include "document/XmlSerializer.h"
 
 #include <windows.h>

@@ -3,7 +3,7 @@
 
 #include "DocFileFixtures.h"
 #include "ModelFixtures.h"
-#include "document/DocProperties.h"
+#include "document/model/DocProperties.h"
 
 #include <gtest/gtest.h>
 

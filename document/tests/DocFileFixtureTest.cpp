@@ -4,8 +4,8 @@
 
 #include "DocFileFixtures.h"
 #include "ModelFixtures.h"
-#include "document/DocProperties.h"
-#include "document/Template.h"
+#include "document/model/DocProperties.h"
+#include "document/model/Template.h"
 
 #include <gtest/gtest.h>
 

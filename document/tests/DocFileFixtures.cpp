@@ -1,16 +1,16 @@
 #include "DocFileFixtures.h"
 
-#include "document/DocProperties.h"
+#include "document/model/DocProperties.h"
 #include "document/KavTags.h"
-#include "document/Picture.h"
-#include "document/Section.h"
-#include "document/Template.h"
-#include "document/TextNote.h"
+#include "document/model/Picture.h"
+#include "document/model/Section.h"
+#include "document/model/Template.h"
+#include "document/model/TextNote.h"
 #include "document/XmlSerializer.h"
 
 #include <windows.h>
 
-#include "base/ImageManager.h"
+#include "base/images/ImageManager.h"
 
 #include <cstdio>
 #include <map>

@@ -6,7 +6,7 @@
 #include "TempFolder.h"
 #include "TestFiles.h"
 #include "document/BaseDocument.h"
-#include "document/TemplateManager.h"
+#include "document/model/TemplateManager.h"
 
 #include <string>
 

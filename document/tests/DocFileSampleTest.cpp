@@ -4,7 +4,7 @@
 
 #include "DocFileFixtures.h"
 #include "ModelFixtures.h"
-#include "document/Template.h"
+#include "document/model/Template.h"
 #include "document/XmlSerializer.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "document/Base64.h"
 
-#include "base/ImageExportRequest.h"
+#include "base/images/ImageExportRequest.h"
 
 #include <vector>
 

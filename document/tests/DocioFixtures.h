@@ -6,7 +6,7 @@
 #include "TestFiles.h"
 #include "TestPictures.h"
 
-#include "base/ImageManager.h"
+#include "base/images/ImageManager.h"
 
 #include <gtest/gtest.h>
 

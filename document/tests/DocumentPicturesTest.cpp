@@ -5,10 +5,10 @@
 #include "document/BaseDocument.h"
 #include "document/KavTags.h"
 #include "document/LoadErrorReport.h"
-#include "document/Picture.h"
-#include "document/Section.h"
-#include "document/Template.h"
-#include "document/TemplateManager.h"
+#include "document/model/Picture.h"
+#include "document/model/Section.h"
+#include "document/model/Template.h"
+#include "document/model/TemplateManager.h"
 #include "document/XmlSerializer.h"
 
 #include <cstring>

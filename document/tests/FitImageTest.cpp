@@ -3,8 +3,8 @@
 #include "TestFiles.h"
 #include "TestPictures.h"
 
-#include "base/ImageManager.h"
-#include "base/ModuleInfo.h"
+#include "base/images/ImageManager.h"
+#include "base/win/ModuleInfo.h"
 #include "document/FitImage.h"
 #include "document/KavPrefs.h"
 

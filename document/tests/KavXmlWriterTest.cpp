@@ -1,7 +1,7 @@
 // The text form of document files: escaping, number forms, indentation.
 
 #include "DocFileFixtures.h"
-#include "base/QVFile.h"
+#include "base/io/QVFile.h"
 #include "document/KavXmlWriter.h"
 #include "document/XmlSerializer.h"
 #include "document/XmlValues.h"

@@ -1,6 +1,6 @@
 #include "ModelFixtures.h"
 
-#include "base/BlockArchive.h"
+#include "base/io/BlockArchive.h"
 
 #include <cstdlib>
 #include <cstring>

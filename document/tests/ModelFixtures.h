@@ -4,10 +4,10 @@
 // every model node made by a test is freed again.
 
 #include "document/BaseDocument.h"
-#include "document/ImagePaths.h"
-#include "document/Picture.h"
-#include "document/Section.h"
-#include "document/TextNote.h"
+#include "document/model/ImagePaths.h"
+#include "document/model/Picture.h"
+#include "document/model/Section.h"
+#include "document/model/TextNote.h"
 
 #include <gtest/gtest.h>
 

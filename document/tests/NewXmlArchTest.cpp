@@ -2,7 +2,7 @@
 // progress, and the typed writers.
 
 #include "XmlFixtures.h"
-#include "base/ProgressInterface.h"
+#include "base/win/ProgressInterface.h"
 
 #include <gtest/gtest.h>
 

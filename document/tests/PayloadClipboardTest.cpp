@@ -2,7 +2,7 @@
 
 #include "ModelFixtures.h"
 
-#include "base/ClipboardSession.h"
+#include "base/win/ClipboardSession.h"
 #include "document/FileNamesData.h"
 #include "document/PayloadFormats.h"
 #include "document/PicturesData.h"

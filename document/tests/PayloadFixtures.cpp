@@ -1,6 +1,6 @@
 #include "PayloadFixtures.h"
 
-#include "base/DataSerializer.h"
+#include "base/io/DataSerializer.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 // Blobs of the clipboard and drag payloads for the tests: storing and
 // loading through the serializer, and expected bytes built by hand.
 
-#include "base/SerialData.h"
+#include "base/io/SerialData.h"
 
 #include <cstdint>
 #include <string_view>

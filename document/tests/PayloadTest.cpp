@@ -4,8 +4,8 @@
 #include "ModelFixtures.h"
 #include "PayloadFixtures.h"
 
-#include "base/BlockArchive.h"
-#include "base/IndexDecoder.h"
+#include "base/io/BlockArchive.h"
+#include "base/richtext/IndexDecoder.h"
 #include "document/FileNamesData.h"
 #include "document/PicturesData.h"
 #include "document/SectionData.h"

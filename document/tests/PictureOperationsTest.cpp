@@ -4,7 +4,7 @@
 #include "LoggingDocument.h"
 #include "ModelFixtures.h"
 
-#include "document/Commands.h"
+#include "document/model/Commands.h"
 
 namespace {
 

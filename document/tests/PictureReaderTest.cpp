@@ -1,8 +1,8 @@
 #include "DocioFixtures.h"
 
-#include "document/Picture.h"
+#include "document/model/Picture.h"
 #include "document/PictureReader.h"
-#include "document/Section.h"
+#include "document/model/Section.h"
 #include "document/XmlPreprocessFile.h"
 
 #include <string>

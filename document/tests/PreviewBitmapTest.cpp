@@ -1,6 +1,6 @@
 #include "DocioFixtures.h"
 
-#include "base/RasterLibrary.h"
+#include "base/images/RasterLibrary.h"
 #include "document/PreviewBitmap.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 
 #include "XmlFixtures.h"
 
-#include "base/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "NotificationLog.h"
 
-#include "document/StringTable.h"
+#include "document/model/StringTable.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "SectionCommandFixture.h"
 
-#include "document/Commands.h"
-#include "document/StringTable.h"
-#include "document/TemplateManager.h"
+#include "document/model/Commands.h"
+#include "document/model/StringTable.h"
+#include "document/model/TemplateManager.h"
 
 #include <gtest/gtest.h>
 

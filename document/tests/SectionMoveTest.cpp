@@ -3,7 +3,7 @@
 
 #include "SectionCommandFixture.h"
 
-#include "document/StringTable.h"
+#include "document/model/StringTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "document/TagTable.h"
 
-#include "base/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

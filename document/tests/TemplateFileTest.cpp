@@ -2,7 +2,7 @@
 
 #include "DocFileFixtures.h"
 #include "document/KavTemplateTags.h"
-#include "document/Template.h"
+#include "document/model/Template.h"
 #include "document/XmlSerializer.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "DocioFixtures.h"
 
-#include "base/ProgressInterface.h"
+#include "base/win/ProgressInterface.h"
 #include "document/PictureSaveMode.h"
-#include "document/Template.h"
+#include "document/model/Template.h"
 #include "document/XmlPreprocessFile.h"
 #include "document/XmlSerializer.h"
 
