@@ -2,7 +2,7 @@
 
 #include "document/KavTags.h"
 
-#include "document/BaseDocument.h"
+#include "document/commands/BaseDocument.h"
 #include "document/NewXmlArch.h"
 #include "document/PictureReader.h"
 #include "document/PictureSaveMode.h"

@@ -4,7 +4,7 @@
 
 #include "document/KavTags.h"
 
-#include "document/BaseDocument.h"
+#include "document/commands/BaseDocument.h"
 #include "document/NewXmlArch.h"
 #include "document/model/Picture.h"
 #include "document/PictureReader.h"

@@ -6,7 +6,7 @@
 #include "base/io/QVFile.h"
 #include "base/text/TextEncoding.h"
 #include "document/Base64.h"
-#include "document/BaseDocument.h"
+#include "document/commands/BaseDocument.h"
 #include "document/KavTags.h"
 #include "document/KavTemplateTags.h"
 #include "document/KavXmlWriter.h"

@@ -4,7 +4,7 @@
 
 #include "document/XmlSerializer.h"
 
-#include "document/BaseDocument.h"
+#include "document/commands/BaseDocument.h"
 #include "document/model/DocProperties.h"
 #include "document/KavXmlWriter.h"
 #include "document/PictureTable.h"

@@ -5,7 +5,7 @@
 #include "document/XmlSerializer.h"
 
 #include "base/win/ProgressInterface.h"
-#include "document/BaseDocument.h"
+#include "document/commands/BaseDocument.h"
 #include "document/KavXmlWriter.h"
 #include "document/model/Picture.h"
 #include "document/PictureTable.h"

@@ -2,7 +2,7 @@
 // reporting the time of each step and the peak memory of the process.
 
 #include "base/images/ImageManager.h"
-#include "document/BaseDocument.h"
+#include "document/commands/BaseDocument.h"
 #include "document/KavTags.h"
 #include "document/model/Picture.h"
 #include "document/model/Section.h"

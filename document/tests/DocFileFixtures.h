@@ -5,7 +5,7 @@
 
 #include "TempFolder.h"
 #include "TestFiles.h"
-#include "document/BaseDocument.h"
+#include "document/commands/BaseDocument.h"
 #include "document/model/TemplateManager.h"
 
 #include <string>

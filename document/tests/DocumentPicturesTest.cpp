@@ -2,7 +2,7 @@
 
 #include "DocioFixtures.h"
 
-#include "document/BaseDocument.h"
+#include "document/commands/BaseDocument.h"
 #include "document/KavTags.h"
 #include "document/LoadErrorReport.h"
 #include "document/model/Picture.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A base document that remembers the notifications the commander sends.
 
-#include "document/BaseDocument.h"
+#include "document/commands/BaseDocument.h"
 
 #include <utility>
 #include <vector>

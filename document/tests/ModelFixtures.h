@@ -3,7 +3,7 @@
 // paths, the archive bytes of a section tree, small trees, and a check that
 // every model node made by a test is freed again.
 
-#include "document/BaseDocument.h"
+#include "document/commands/BaseDocument.h"
 #include "document/model/ImagePaths.h"
 #include "document/model/Picture.h"
 #include "document/model/Section.h"

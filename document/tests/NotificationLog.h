@@ -3,7 +3,7 @@
 // the section titles and flags, so tests assert exactly what each operation
 // and each undo or redo tells the panes.
 
-#include "document/BaseDocument.h"
+#include "document/commands/BaseDocument.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Appliers of the picture kinds 7 to 15.
 
-#include "document/BaseDocument.h"
-#include "document/Commander.h"
+#include "document/commands/BaseDocument.h"
+#include "document/commands/Commander.h"
 #include "document/model/Commands.h"
 #include "document/model/Picture.h"
 #include "document/model/Section.h"

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "document/Commander.h"
+#include "document/commands/Commander.h"
 #include "document/model/DocProperties.h"
 #include "document/model/Picture.h"
 #include "document/model/Section.h"

@@ -1,8 +1,8 @@
 // Appliers of the note kinds 16 to 50. They change the note through its
 // single-run operations; the note's hooks record the inverses.
 
-#include "document/BaseDocument.h"
-#include "document/Commander.h"
+#include "document/commands/BaseDocument.h"
+#include "document/commands/Commander.h"
 #include "document/model/Commands.h"
 #include "document/model/Section.h"
 #include "document/model/TextNote.h"

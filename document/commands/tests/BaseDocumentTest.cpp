@@ -3,7 +3,7 @@
 
 #include "ModelFixtures.h"
 
-#include "document/BaseDocument.h"
+#include "document/commands/BaseDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "document/Commander.h"
+#include "document/commands/Commander.h"
 
-#include "document/BaseDocument.h"
+#include "document/commands/BaseDocument.h"
 #include "document/model/Commands.h"
 #include "document/model/Section.h"
 #include "document/model/UndoHistory.h"

@@ -1,8 +1,8 @@
 // Section operations of the commander: moves within the tree, renaming,
 // expanding, and the sections' own page templates.
 
-#include "document/BaseDocument.h"
-#include "document/Commander.h"
+#include "document/commands/BaseDocument.h"
+#include "document/commands/Commander.h"
 #include "document/model/Commands.h"
 #include "document/model/Section.h"
 #include "document/model/SectionWalk.h"

@@ -1,4 +1,4 @@
-#include "document/BaseDocument.h"
+#include "document/commands/BaseDocument.h"
 
 CKavBaseDocument::CKavBaseDocument() : commander_(this) {}
 

@@ -1,7 +1,7 @@
 // Appliers of the section kinds 0 to 6.
 
-#include "document/BaseDocument.h"
-#include "document/Commander.h"
+#include "document/commands/BaseDocument.h"
+#include "document/commands/Commander.h"
 #include "document/model/Commands.h"
 #include "document/model/Section.h"
 

@@ -1,8 +1,8 @@
 // The picture operations of the commander: each builds one command,
 // applies it inside its own undo group and commits the group by name.
 
-#include "document/BaseDocument.h"
-#include "document/Commander.h"
+#include "document/commands/BaseDocument.h"
+#include "document/commands/Commander.h"
 #include "document/model/Commands.h"
 #include "document/model/Picture.h"
 #include "document/model/Section.h"
