@@ -3,10 +3,10 @@
 #include "ModelFixtures.h"
 
 #include "base/win/ClipboardSession.h"
-#include "document/FileNamesData.h"
-#include "document/PayloadFormats.h"
-#include "document/PicturesData.h"
-#include "document/SectionData.h"
+#include "document/payloads/FileNamesData.h"
+#include "document/payloads/PayloadFormats.h"
+#include "document/payloads/PicturesData.h"
+#include "document/payloads/SectionData.h"
 
 namespace {
 

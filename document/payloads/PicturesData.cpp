@@ -1,7 +1,7 @@
-#include "document/PicturesData.h"
+#include "document/payloads/PicturesData.h"
 
 #include "base/io/BlockArchive.h"
-#include "document/PayloadBlocks.h"
+#include "document/payloads/PayloadBlocks.h"
 #include "document/model/Picture.h"
 
 namespace {

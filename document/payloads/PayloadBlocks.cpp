@@ -1,4 +1,4 @@
-#include "document/PayloadBlocks.h"
+#include "document/payloads/PayloadBlocks.h"
 
 #include "base/io/BlockArchive.h"
 

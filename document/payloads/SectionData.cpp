@@ -1,8 +1,8 @@
-#include "document/SectionData.h"
+#include "document/payloads/SectionData.h"
 
 #include "base/io/BlockArchive.h"
 #include "base/richtext/IndexDecoder.h"
-#include "document/PayloadBlocks.h"
+#include "document/payloads/PayloadBlocks.h"
 #include "document/model/Section.h"
 
 CKavSectionData::CKavSectionData(CQVRefPtr<CKavSection> section, bool ownsTree)

@@ -1,7 +1,7 @@
-#include "document/FileNamesData.h"
+#include "document/payloads/FileNamesData.h"
 
 #include "base/io/BlockArchive.h"
-#include "document/PayloadBlocks.h"
+#include "document/payloads/PayloadBlocks.h"
 
 CKavFileNamesData::CKavFileNamesData(const PathList* paths)
 {

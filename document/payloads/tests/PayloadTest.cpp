@@ -6,9 +6,9 @@
 
 #include "base/io/BlockArchive.h"
 #include "base/richtext/IndexDecoder.h"
-#include "document/FileNamesData.h"
-#include "document/PicturesData.h"
-#include "document/SectionData.h"
+#include "document/payloads/FileNamesData.h"
+#include "document/payloads/PicturesData.h"
+#include "document/payloads/SectionData.h"
 
 #include <functional>
 #include <memory>
