@@ -3,13 +3,13 @@
 #include "document/KavTags.h"
 
 #include "document/commands/BaseDocument.h"
-#include "document/NewXmlArch.h"
+#include "document/xml/NewXmlArch.h"
 #include "document/PictureReader.h"
 #include "document/PictureSaveMode.h"
 #include "document/model/Template.h"
 #include "document/model/TemplateManager.h"
 #include "document/XmlSerializer.h"
-#include "document/XmlValues.h"
+#include "document/xml/XmlValues.h"
 
 #include <windows.h>
 

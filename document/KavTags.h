@@ -4,7 +4,7 @@
 // section tree with pictures and notes, and the template references.
 
 #include "document/model/RefCounter.h"
-#include "document/TagTable.h"
+#include "document/xml/TagTable.h"
 
 #include <cstdint>
 #include <map>

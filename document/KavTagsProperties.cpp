@@ -6,12 +6,12 @@
 
 #include "document/commands/BaseDocument.h"
 #include "document/model/DocProperties.h"
-#include "document/NewXmlArch.h"
+#include "document/xml/NewXmlArch.h"
 #include "document/PictureReader.h"
 #include "document/model/Template.h"
 #include "document/model/TemplateManager.h"
 #include "document/XmlSerializer.h"
-#include "document/XmlValues.h"
+#include "document/xml/XmlValues.h"
 
 #include <windows.h>
 

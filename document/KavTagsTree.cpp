@@ -5,13 +5,13 @@
 #include "document/KavTags.h"
 
 #include "document/commands/BaseDocument.h"
-#include "document/NewXmlArch.h"
+#include "document/xml/NewXmlArch.h"
 #include "document/model/Picture.h"
 #include "document/PictureReader.h"
 #include "document/model/Section.h"
 #include "document/model/TextNote.h"
 #include "document/XmlSerializer.h"
-#include "document/XmlValues.h"
+#include "document/xml/XmlValues.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "document/KavTemplateTags.h"
 
-#include "document/NewXmlArch.h"
+#include "document/xml/NewXmlArch.h"
 #include "document/model/Template.h"
 #include "document/XmlSerializer.h"
-#include "document/XmlValues.h"
+#include "document/xml/XmlValues.h"
 
 namespace {
 

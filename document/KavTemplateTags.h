@@ -3,7 +3,7 @@
 // with root "LeafTemplate") and the handlers that fill the serializer's
 // load target with the title and the frame rectangles.
 
-#include "document/TagTable.h"
+#include "document/xml/TagTable.h"
 
 class CKavXmlSerializer;
 

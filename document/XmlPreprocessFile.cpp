@@ -1,7 +1,7 @@
 #include "document/XmlPreprocessFile.h"
 
 #include "base/images/ImageManager.h"
-#include "document/Base64.h"
+#include "document/xml/Base64.h"
 #include "document/model/Template.h"
 
 #include <algorithm>

@@ -5,13 +5,13 @@
 #include "base/win/ProgressInterface.h"
 #include "base/io/QVFile.h"
 #include "base/text/TextEncoding.h"
-#include "document/Base64.h"
+#include "document/xml/Base64.h"
 #include "document/commands/BaseDocument.h"
 #include "document/KavTags.h"
 #include "document/KavTemplateTags.h"
-#include "document/KavXmlWriter.h"
+#include "document/xml/KavXmlWriter.h"
 #include "document/LoadErrorReport.h"
-#include "document/NewXmlArch.h"
+#include "document/xml/NewXmlArch.h"
 #include "document/PictureReader.h"
 #include "document/PictureSaveMode.h"
 #include "document/PictureTable.h"
@@ -19,7 +19,7 @@
 #include "document/model/Section.h"
 #include "document/model/Template.h"
 #include "document/model/TemplateManager.h"
-#include "document/XmlParserInterface.h"
+#include "document/xml/XmlParserInterface.h"
 
 #include <windows.h>
 

@@ -6,7 +6,7 @@
 
 #include "document/commands/BaseDocument.h"
 #include "document/model/DocProperties.h"
-#include "document/KavXmlWriter.h"
+#include "document/xml/KavXmlWriter.h"
 #include "document/PictureTable.h"
 #include "document/model/Template.h"
 

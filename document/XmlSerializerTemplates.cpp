@@ -5,8 +5,8 @@
 
 #include "base/images/ImageManager.h"
 #include "base/io/QVFile.h"
-#include "document/Base64.h"
-#include "document/KavXmlWriter.h"
+#include "document/xml/Base64.h"
+#include "document/xml/KavXmlWriter.h"
 #include "document/model/Template.h"
 
 #include <cstdio>

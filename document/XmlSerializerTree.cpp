@@ -6,7 +6,7 @@
 
 #include "base/win/ProgressInterface.h"
 #include "document/commands/BaseDocument.h"
-#include "document/KavXmlWriter.h"
+#include "document/xml/KavXmlWriter.h"
 #include "document/model/Picture.h"
 #include "document/PictureTable.h"
 #include "document/model/Section.h"

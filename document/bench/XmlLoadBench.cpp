@@ -9,10 +9,10 @@
 // Not a test: run it by hand under Wine and read the times:
 //   scripts/wine-run.sh build build/document/bench/xml_load_bench.exe [megabytes] [runs] [chunks]
 
-#include "document/NewXmlArch.h"
-#include "document/TagTable.h"
-#include "document/XmlParserInterface.h"
-#include "document/XmlValues.h"
+#include "document/xml/NewXmlArch.h"
+#include "document/xml/TagTable.h"
+#include "document/xml/XmlParserInterface.h"
+#include "document/xml/XmlValues.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "DocioFixtures.h"
 
-#include "document/Base64.h"
+#include "document/xml/Base64.h"
 #include "document/PictureTable.h"
 #include "document/XmlSerializer.h"
 

@@ -1,4 +1,4 @@
-#include "document/KavXmlWriter.h"
+#include "document/xml/KavXmlWriter.h"
 
 #include "base/io/QVFile.h"
 #include "base/io/QVFileStream.h"

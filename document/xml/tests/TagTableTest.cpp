@@ -1,4 +1,4 @@
-#include "document/TagTable.h"
+#include "document/xml/TagTable.h"
 
 #include "base/text/TextEncoding.h"
 

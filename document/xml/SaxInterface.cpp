@@ -1,7 +1,7 @@
-#include "document/SaxInterface.h"
+#include "document/xml/SaxInterface.h"
 
-#include "document/NewXmlArch.h"
-#include "document/TagTable.h"
+#include "document/xml/NewXmlArch.h"
+#include "document/xml/TagTable.h"
 #include "base/text/TextEncoding.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
-#include "document/XmlValues.h"
+#include "document/xml/XmlValues.h"
 
-#include "document/ParamCell.h"
+#include "document/xml/ParamCell.h"
 
 #include <climits>
 #include <cmath>

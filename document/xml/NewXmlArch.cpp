@@ -1,11 +1,11 @@
-#include "document/NewXmlArch.h"
+#include "document/xml/NewXmlArch.h"
 
 #include "base/win/ProgressInterface.h"
 #include "base/io/QVFile.h"
-#include "document/SaxInterface.h"
-#include "document/TagTable.h"
+#include "document/xml/SaxInterface.h"
+#include "document/xml/TagTable.h"
 #include "base/text/TextEncoding.h"
-#include "document/XmlParserInterface.h"
+#include "document/xml/XmlParserInterface.h"
 
 #include <windows.h>
 

@@ -2,9 +2,9 @@
 
 #include "DocFileFixtures.h"
 #include "base/io/QVFile.h"
-#include "document/KavXmlWriter.h"
+#include "document/xml/KavXmlWriter.h"
 #include "document/XmlSerializer.h"
-#include "document/XmlValues.h"
+#include "document/xml/XmlValues.h"
 
 #include <gtest/gtest.h>
 

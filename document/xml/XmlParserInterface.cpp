@@ -1,4 +1,4 @@
-#include "document/XmlParserInterface.h"
+#include "document/xml/XmlParserInterface.h"
 
 #include <libxml/entities.h>
 #include <libxml/xmlmemory.h>

@@ -1,4 +1,4 @@
-#include "document/XmlParserInterface.h"
+#include "document/xml/XmlParserInterface.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "document/ParamCell.h"
+#include "document/xml/ParamCell.h"
 
 #include "base/text/TextEncoding.h"
 

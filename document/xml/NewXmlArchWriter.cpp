@@ -1,12 +1,12 @@
 // The writing half of CNewXmlArch: elements and attributes with tab
 // indentation, one element per line, attribute values in single quotes.
 
-#include "document/NewXmlArch.h"
+#include "document/xml/NewXmlArch.h"
 
 #include "base/io/QVFile.h"
-#include "document/Base64.h"
+#include "document/xml/Base64.h"
 #include "base/text/TextEncoding.h"
-#include "document/XmlParserInterface.h"
+#include "document/xml/XmlParserInterface.h"
 
 #include <cstdlib>
 #include <vector>

@@ -4,8 +4,8 @@
 
 #include "TempFolder.h"
 #include "TestFiles.h"
-#include "document/NewXmlArch.h"
-#include "document/TagTable.h"
+#include "document/xml/NewXmlArch.h"
+#include "document/xml/TagTable.h"
 
 #include <functional>
 #include <string>

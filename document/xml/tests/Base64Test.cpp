@@ -1,4 +1,4 @@
-#include "document/Base64.h"
+#include "document/xml/Base64.h"
 
 #include <gtest/gtest.h>
 #include <cstring>

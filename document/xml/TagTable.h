@@ -4,8 +4,8 @@
 // cell of attributes and text of the element being read.
 
 #include "base/text/HashTable.h"
-#include "document/ParamCell.h"
-#include "document/TagDelegate.h"
+#include "document/xml/ParamCell.h"
+#include "document/xml/TagDelegate.h"
 
 #include <memory>
 #include <vector>
