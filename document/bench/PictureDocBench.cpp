@@ -3,10 +3,10 @@
 
 #include "base/images/ImageManager.h"
 #include "document/commands/BaseDocument.h"
-#include "document/KavTags.h"
+#include "document/files/KavTags.h"
 #include "document/model/Picture.h"
 #include "document/model/Section.h"
-#include "document/XmlSerializer.h"
+#include "document/files/XmlSerializer.h"
 
 #include <windows.h>
 #include <psapi.h>

@@ -3,7 +3,7 @@
 #include "base/io/QVFile.h"
 #include "base/io/QVFileStream.h"
 #include "base/text/TextEncoding.h"
-#include "document/XmlSerializer.h"
+#include "document/files/XmlSerializer.h"
 
 #include <cstdio>
 

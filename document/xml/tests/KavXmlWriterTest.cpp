@@ -3,7 +3,7 @@
 #include "DocFileFixtures.h"
 #include "base/io/QVFile.h"
 #include "document/xml/KavXmlWriter.h"
-#include "document/XmlSerializer.h"
+#include "document/files/XmlSerializer.h"
 #include "document/xml/XmlValues.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // serves one save, or one load with the template loads it causes.
 
 #include "document/model/RefCounter.h"
-#include "document/XmlPreprocessFile.h"
+#include "document/files/XmlPreprocessFile.h"
 
 #include <cstdint>
 #include <functional>

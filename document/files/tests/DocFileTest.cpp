@@ -6,7 +6,7 @@
 #include "ModelFixtures.h"
 #include "document/model/DocProperties.h"
 #include "document/model/Template.h"
-#include "document/XmlSerializer.h"
+#include "document/files/XmlSerializer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "document/KavTemplateTags.h"
+#include "document/files/KavTemplateTags.h"
 
 #include "document/xml/NewXmlArch.h"
 #include "document/model/Template.h"
-#include "document/XmlSerializer.h"
+#include "document/files/XmlSerializer.h"
 #include "document/xml/XmlValues.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include "DocioFixtures.h"
 
 #include "document/commands/BaseDocument.h"
-#include "document/KavTags.h"
-#include "document/LoadErrorReport.h"
+#include "document/files/KavTags.h"
+#include "document/files/LoadErrorReport.h"
 #include "document/model/Picture.h"
 #include "document/model/Section.h"
 #include "document/model/Template.h"
 #include "document/model/TemplateManager.h"
-#include "document/XmlSerializer.h"
+#include "document/files/XmlSerializer.h"
 
 #include <cstring>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "DocioFixtures.h"
 
 #include "base/images/RasterLibrary.h"
-#include "document/PreviewBitmap.h"
+#include "document/files/PreviewBitmap.h"
 
 #include <cstdlib>
 #include <cstring>

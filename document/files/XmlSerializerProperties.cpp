@@ -2,12 +2,12 @@
 // the font table, the text styles, the watermarks and the title-page
 // template reference.
 
-#include "document/XmlSerializer.h"
+#include "document/files/XmlSerializer.h"
 
 #include "document/commands/BaseDocument.h"
 #include "document/model/DocProperties.h"
 #include "document/xml/KavXmlWriter.h"
-#include "document/PictureTable.h"
+#include "document/files/PictureTable.h"
 #include "document/model/Template.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // The grammar of document files and the handlers outside the section tree.
 
-#include "document/KavTags.h"
+#include "document/files/KavTags.h"
 
 #include "document/commands/BaseDocument.h"
 #include "document/xml/NewXmlArch.h"
-#include "document/PictureReader.h"
-#include "document/PictureSaveMode.h"
+#include "document/files/PictureReader.h"
+#include "document/files/PictureSaveMode.h"
 #include "document/model/Template.h"
 #include "document/model/TemplateManager.h"
-#include "document/XmlSerializer.h"
+#include "document/files/XmlSerializer.h"
 #include "document/xml/XmlValues.h"
 
 #include <windows.h>

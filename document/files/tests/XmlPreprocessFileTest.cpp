@@ -1,10 +1,10 @@
 #include "DocioFixtures.h"
 
 #include "base/win/ProgressInterface.h"
-#include "document/PictureSaveMode.h"
+#include "document/files/PictureSaveMode.h"
 #include "document/model/Template.h"
-#include "document/XmlPreprocessFile.h"
-#include "document/XmlSerializer.h"
+#include "document/files/XmlPreprocessFile.h"
+#include "document/files/XmlSerializer.h"
 
 #include <string>
 #include <vector>

@@ -2,13 +2,13 @@
 // each closed before its children; "Leafs" around the children of a
 // section with two or more of them.
 
-#include "document/XmlSerializer.h"
+#include "document/files/XmlSerializer.h"
 
 #include "base/win/ProgressInterface.h"
 #include "document/commands/BaseDocument.h"
 #include "document/xml/KavXmlWriter.h"
 #include "document/model/Picture.h"
-#include "document/PictureTable.h"
+#include "document/files/PictureTable.h"
 #include "document/model/Section.h"
 #include "document/model/Template.h"
 #include "document/model/TextNote.h"

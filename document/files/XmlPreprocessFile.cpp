@@ -1,4 +1,4 @@
-#include "document/XmlPreprocessFile.h"
+#include "document/files/XmlPreprocessFile.h"
 
 #include "base/images/ImageManager.h"
 #include "document/xml/Base64.h"

@@ -1,7 +1,7 @@
 // Writing template files and the template content that documents carry in
 // their references.
 
-#include "document/XmlSerializer.h"
+#include "document/files/XmlSerializer.h"
 
 #include "base/images/ImageManager.h"
 #include "base/io/QVFile.h"

@@ -2,15 +2,15 @@
 // the font table, text styles, watermarks and the title-page template
 // reference; and what happens when the root ends.
 
-#include "document/KavTags.h"
+#include "document/files/KavTags.h"
 
 #include "document/commands/BaseDocument.h"
 #include "document/model/DocProperties.h"
 #include "document/xml/NewXmlArch.h"
-#include "document/PictureReader.h"
+#include "document/files/PictureReader.h"
 #include "document/model/Template.h"
 #include "document/model/TemplateManager.h"
-#include "document/XmlSerializer.h"
+#include "document/files/XmlSerializer.h"
 #include "document/xml/XmlValues.h"
 
 #include <windows.h>

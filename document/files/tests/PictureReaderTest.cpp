@@ -1,9 +1,9 @@
 #include "DocioFixtures.h"
 
 #include "document/model/Picture.h"
-#include "document/PictureReader.h"
+#include "document/files/PictureReader.h"
 #include "document/model/Section.h"
-#include "document/XmlPreprocessFile.h"
+#include "document/files/XmlPreprocessFile.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "DocioFixtures.h"
 
 #include "document/xml/Base64.h"
-#include "document/PictureTable.h"
-#include "document/XmlSerializer.h"
+#include "document/files/PictureTable.h"
+#include "document/files/XmlSerializer.h"
 
 #include <string>
 

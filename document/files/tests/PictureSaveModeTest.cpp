@@ -1,6 +1,6 @@
 #include "DocioFixtures.h"
 
-#include "document/PictureSaveMode.h"
+#include "document/files/PictureSaveMode.h"
 
 #include <string>
 

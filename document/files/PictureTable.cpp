@@ -1,8 +1,8 @@
-#include "document/PictureTable.h"
+#include "document/files/PictureTable.h"
 
 #include "base/io/FileHelpers.h"
 #include "base/images/ImageManager.h"
-#include "document/PictureSaveMode.h"
+#include "document/files/PictureSaveMode.h"
 
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 #include "DocFileFixtures.h"
 #include "ModelFixtures.h"
 #include "document/model/Template.h"
-#include "document/XmlSerializer.h"
+#include "document/files/XmlSerializer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "document/LoadErrorReport.h"
+#include "document/files/LoadErrorReport.h"
 
 #include "document/model/StringTable.h"
 

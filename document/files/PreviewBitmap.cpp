@@ -1,4 +1,4 @@
-#include "document/PreviewBitmap.h"
+#include "document/files/PreviewBitmap.h"
 
 #include "base/graphics/BitmapHolder.h"
 #include "base/images/ImageDecoding.h"

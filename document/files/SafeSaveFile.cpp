@@ -1,4 +1,4 @@
-#include "document/SafeSaveFile.h"
+#include "document/files/SafeSaveFile.h"
 
 #include <windows.h>
 

@@ -1,12 +1,12 @@
 #include "DocFileFixtures.h"
 
 #include "document/model/DocProperties.h"
-#include "document/KavTags.h"
+#include "document/files/KavTags.h"
 #include "document/model/Picture.h"
 #include "document/model/Section.h"
 #include "document/model/Template.h"
 #include "document/model/TextNote.h"
-#include "document/XmlSerializer.h"
+#include "document/files/XmlSerializer.h"
 
 #include <windows.h>
 

@@ -2,15 +2,15 @@
 // "CurLeafTemplate" of its "Leaf" begins, linked under their parents when
 // "Tree" ends; pictures and notes go to the section made last.
 
-#include "document/KavTags.h"
+#include "document/files/KavTags.h"
 
 #include "document/commands/BaseDocument.h"
 #include "document/xml/NewXmlArch.h"
 #include "document/model/Picture.h"
-#include "document/PictureReader.h"
+#include "document/files/PictureReader.h"
 #include "document/model/Section.h"
 #include "document/model/TextNote.h"
-#include "document/XmlSerializer.h"
+#include "document/files/XmlSerializer.h"
 #include "document/xml/XmlValues.h"
 
 #include <string>

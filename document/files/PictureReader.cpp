@@ -1,11 +1,11 @@
-#include "document/PictureReader.h"
+#include "document/files/PictureReader.h"
 
 #include "base/io/FileHelpers.h"
 #include "base/images/ImageManager.h"
 #include "document/model/Picture.h"
-#include "document/PictureSaveMode.h"
+#include "document/files/PictureSaveMode.h"
 #include "document/model/Section.h"
-#include "document/XmlPreprocessFile.h"
+#include "document/files/XmlPreprocessFile.h"
 
 #include <algorithm>
 

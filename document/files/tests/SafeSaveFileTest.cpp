@@ -1,6 +1,6 @@
 #include "DocioFixtures.h"
 
-#include "document/SafeSaveFile.h"
+#include "document/files/SafeSaveFile.h"
 
 #include <windows.h>
 

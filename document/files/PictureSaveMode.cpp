@@ -1,4 +1,4 @@
-#include "document/PictureSaveMode.h"
+#include "document/files/PictureSaveMode.h"
 
 #include "base/io/FileHelpers.h"
 #include "base/images/ImageManager.h"

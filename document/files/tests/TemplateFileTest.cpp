@@ -1,9 +1,9 @@
 // Template files: the ".kvt" and ".kvl" forms, written and read back.
 
 #include "DocFileFixtures.h"
-#include "document/KavTemplateTags.h"
+#include "document/files/KavTemplateTags.h"
 #include "document/model/Template.h"
-#include "document/XmlSerializer.h"
+#include "document/files/XmlSerializer.h"
 
 #include <gtest/gtest.h>
 
