@@ -1,10 +1,10 @@
-#include "document/FitImage.h"
+#include "document/prefs/FitImage.h"
 
 #include "base/images/ImageManager.h"
 #include "base/win/ModuleInfo.h"
 #include "base/text/PathUtils.h"
 #include "base/io/QVFile.h"
-#include "document/KavPrefs.h"
+#include "document/prefs/KavPrefs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "document/KavPrefs.h"
+#include "document/prefs/KavPrefs.h"
 
 #include "base/win/ModuleInfo.h"
 #include "base/win/RegistryKeyStack.h"

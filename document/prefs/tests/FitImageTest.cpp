@@ -5,8 +5,8 @@
 
 #include "base/images/ImageManager.h"
 #include "base/win/ModuleInfo.h"
-#include "document/FitImage.h"
-#include "document/KavPrefs.h"
+#include "document/prefs/FitImage.h"
+#include "document/prefs/KavPrefs.h"
 
 #include <gtest/gtest.h>
 
