@@ -1,8 +1,8 @@
 #include "report/ContentsMeasurer.h"
 
-#include "base/DrawStyles.h"
-#include "base/FontData.h"
-#include "base/GdiPlusDraw.h"
+#include "base/graphics/DrawStyles.h"
+#include "base/graphics/FontData.h"
+#include "base/graphics/GdiPlusDraw.h"
 
 #include <algorithm>
 #include <vector>

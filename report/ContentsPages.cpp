@@ -1,9 +1,9 @@
 #include "report/ContentsPages.h"
 
-#include "base/IndexDecoder.h"
-#include "document/Section.h"
-#include "document/SectionWalk.h"
-#include "document/TextStyle.h"
+#include "base/richtext/IndexDecoder.h"
+#include "document/model/Section.h"
+#include "document/model/SectionWalk.h"
+#include "document/model/TextStyle.h"
 
 #include <algorithm>
 #include <cmath>

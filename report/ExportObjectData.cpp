@@ -1,7 +1,7 @@
 #include "report/ExportObjectData.h"
 
-#include "base/IndexDecoder.h"
-#include "document/TextStyle.h"
+#include "base/richtext/IndexDecoder.h"
+#include "document/model/TextStyle.h"
 
 uint32_t PlacementToAlignFlags(int32_t placement)
 {

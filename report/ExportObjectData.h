@@ -4,8 +4,8 @@
 // watermark. Rectangles are fractions of the page (0, 0, 1, 1 is all of it),
 // so that every output scales them to its own unit.
 
-#include "base/Geometry.h"
-#include "base/TextFrameRuns.h"
+#include "base/graphics/Geometry.h"
+#include "base/textlayout/TextFrameRuns.h"
 
 #include <cstdint>
 #include <string>

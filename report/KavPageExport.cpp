@@ -1,6 +1,6 @@
 #include "report/KavPageExport.h"
 
-#include "document/Section.h"
+#include "document/model/Section.h"
 
 #include <atomic>
 

@@ -3,9 +3,9 @@
 // objects. Every output (PDF, HTML, PowerPoint, printing) reads this list and
 // nothing else of the layout.
 
-#include "base/Geometry.h"
-#include "base/TextFrameRuns.h"
-#include "document/RefCounter.h"
+#include "base/graphics/Geometry.h"
+#include "base/textlayout/TextFrameRuns.h"
+#include "document/model/RefCounter.h"
 #include "report/ExportObjectData.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "report/PageBuilder.h"
 
-#include "document/Section.h"
-#include "document/StringTable.h"
-#include "document/TextStyle.h"
+#include "document/model/Section.h"
+#include "document/model/StringTable.h"
+#include "document/model/TextStyle.h"
 #include "report/ContentsPages.h"
 #include "report/SectionPages.h"
 #include "report/TitlePage.h"

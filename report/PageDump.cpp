@@ -1,9 +1,9 @@
 #include "report/PageDump.h"
 
-#include "base/TextEncoding.h"
-#include "document/Section.h"
-#include "document/TextNote.h"
-#include "document/TextStyle.h"
+#include "base/text/TextEncoding.h"
+#include "document/model/Section.h"
+#include "document/model/TextNote.h"
+#include "document/model/TextStyle.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "report/ReportBuildData.h"
 
-#include "document/DocProperties.h"
+#include "document/model/DocProperties.h"
 
 ReportBuildData MakeReportBuildData(CKavDocProperties& properties, CQVRefPtr<CKavSection> currentSection)
 {

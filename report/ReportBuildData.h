@@ -4,7 +4,7 @@
 // text styles and the page size. The document fills it from its properties
 // for each layout; the layout never keeps it.
 
-#include "document/RefCounter.h"
+#include "document/model/RefCounter.h"
 
 #include <windows.h>
 

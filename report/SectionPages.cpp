@@ -1,12 +1,12 @@
 #include "report/SectionPages.h"
 
-#include "base/TextObject.h"
-#include "document/Picture.h"
-#include "document/Section.h"
-#include "document/SectionWalk.h"
-#include "document/Template.h"
-#include "document/TextNote.h"
-#include "document/Watermark.h"
+#include "base/textlayout/TextObject.h"
+#include "document/model/Picture.h"
+#include "document/model/Section.h"
+#include "document/model/SectionWalk.h"
+#include "document/model/Template.h"
+#include "document/model/TextNote.h"
+#include "document/model/Watermark.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 // goes into every title frame, and the watermarks lie behind and in front.
 // Reads the report's data only, never a window.
 
-#include "document/RefCounter.h"
+#include "document/model/RefCounter.h"
 #include "report/KavPageExport.h"
 #include "report/TextExportManager.h"
 

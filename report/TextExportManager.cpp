@@ -1,6 +1,6 @@
 #include "report/TextExportManager.h"
 
-#include "base/TextObject.h"
+#include "base/textlayout/TextObject.h"
 
 #include <utility>
 

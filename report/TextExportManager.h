@@ -3,8 +3,8 @@
 // first the text frames of the pages that carry the section's pictures, then
 // the frames of text-only overflow pages placed around the template's title.
 
-#include "base/Geometry.h"
-#include "base/TextFrameRuns.h"
+#include "base/graphics/Geometry.h"
+#include "base/textlayout/TextFrameRuns.h"
 
 #include <cstdint>
 #include <vector>

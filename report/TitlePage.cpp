@@ -1,9 +1,9 @@
 #include "report/TitlePage.h"
 
-#include "base/DateParts.h"
-#include "document/Section.h"
-#include "document/Template.h"
-#include "document/TextStyle.h"
+#include "base/text/DateParts.h"
+#include "document/model/Section.h"
+#include "document/model/Template.h"
+#include "document/model/TextStyle.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 #include "DynamicLibrary.h"
-#include "TextEncoding.h"
+#include "base/text/TextEncoding.h"
 
 #include <string>
 

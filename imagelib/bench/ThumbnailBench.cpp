@@ -11,7 +11,7 @@
 //                                   thumbnails, as the pictures pane does
 // Each measurement prints pictures per second and the process's peak memory.
 
-#include "base/ImageManager.h"
+#include "base/images/ImageManager.h"
 #include "imagelib/RasterImageApi.h"
 
 #include <windows.h>

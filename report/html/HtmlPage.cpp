@@ -4,11 +4,11 @@
 #include "report/html/HtmlText.h"
 #include "report/html/KavHTMLExp.h"
 
-#include "base/ProgressInterface.h"
-#include "base/QVFile.h"
-#include "base/TextFormats.h"
-#include "document/TextNote.h"
-#include "document/TextStyle.h"
+#include "base/win/ProgressInterface.h"
+#include "base/io/QVFile.h"
+#include "base/richtext/TextFormats.h"
+#include "document/model/TextNote.h"
+#include "document/model/TextStyle.h"
 
 #include <algorithm>
 

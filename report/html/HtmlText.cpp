@@ -1,9 +1,9 @@
 #include "report/html/HtmlText.h"
 #include "report/html/KavHTMLExp.h"
 
-#include "base/IndexDecoder.h"
-#include "base/TextFormats.h"
-#include "document/TextStyle.h"
+#include "base/richtext/IndexDecoder.h"
+#include "base/richtext/TextFormats.h"
+#include "document/model/TextStyle.h"
 
 #include <cstdarg>
 #include <cwchar>

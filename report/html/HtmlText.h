@@ -2,7 +2,7 @@
 // The text pieces of the HTML report: escaping, colours, alignment names and
 // the FONT and P tags of styles, character runs and paragraph runs.
 
-#include "base/Color.h"
+#include "base/graphics/Color.h"
 
 #include <cstdint>
 #include <string>

@@ -5,16 +5,16 @@
 
 #include "report/html/HtmlText.h"
 
-#include "base/FileHelpers.h"
-#include "base/ImageManager.h"
-#include "base/PathUtils.h"
-#include "base/ProgressInterface.h"
-#include "base/QVFile.h"
-#include "base/ShellHelpers.h"
-#include "document/DocProperties.h"
-#include "document/Section.h"
-#include "document/SectionWalk.h"
-#include "document/TextStyle.h"
+#include "base/io/FileHelpers.h"
+#include "base/images/ImageManager.h"
+#include "base/text/PathUtils.h"
+#include "base/win/ProgressInterface.h"
+#include "base/io/QVFile.h"
+#include "base/win/ShellHelpers.h"
+#include "document/model/DocProperties.h"
+#include "document/model/Section.h"
+#include "document/model/SectionWalk.h"
+#include "document/model/TextStyle.h"
 #include "report/ReportBuildData.h"
 
 #include <cerrno>

@@ -4,10 +4,10 @@
 // HTML file per page, a contents page, one file per picture variant and the
 // navigation images.
 
-#include "base/Color.h"
+#include "base/graphics/Color.h"
 #include "report/KavPageExport.h"
 #include "report/PageBuilder.h"
-#include "document/RefCounter.h"
+#include "document/model/RefCounter.h"
 
 #include <windows.h>
 

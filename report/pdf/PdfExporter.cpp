@@ -2,17 +2,17 @@
 
 #include "PdfContentWriter.h"
 
-#include "base/FontData.h"
-#include "base/GdiPlus.h"
-#include "base/GdiPlusDraw.h"
-#include "base/ImageManager.h"
-#include "base/IndexDecoder.h"
-#include "base/ProgressInterface.h"
-#include "base/TextFormats.h"
-#include "document/FitImage.h"
-#include "document/Section.h"
-#include "document/TextNote.h"
-#include "document/TextStyle.h"
+#include "base/graphics/FontData.h"
+#include "base/graphics/GdiPlus.h"
+#include "base/graphics/GdiPlusDraw.h"
+#include "base/images/ImageManager.h"
+#include "base/richtext/IndexDecoder.h"
+#include "base/win/ProgressInterface.h"
+#include "base/richtext/TextFormats.h"
+#include "document/prefs/FitImage.h"
+#include "document/model/Section.h"
+#include "document/model/TextNote.h"
+#include "document/model/TextStyle.h"
 
 #include <algorithm>
 

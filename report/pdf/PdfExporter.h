@@ -8,7 +8,7 @@
 #include "PdfFontTable.h"
 #include "PdfPageRecord.h"
 
-#include "base/DrawStyles.h"
+#include "base/graphics/DrawStyles.h"
 #include "report/KavPageExport.h"
 #include "report/PageBuilder.h"
 #include "report/ReportBuildData.h"

@@ -1,6 +1,6 @@
 #include "PdfFileWriter.h"
 
-#include "base/BufStream.h"
+#include "base/io/BufStream.h"
 
 #include <algorithm>
 #include <cmath>

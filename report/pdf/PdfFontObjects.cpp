@@ -2,7 +2,7 @@
 #include "PdfFileWriter.h"
 
 #include "PdfFontData.h"
-#include "base/ProgressInterface.h"
+#include "base/win/ProgressInterface.h"
 
 void PdfFileWriter::WriteFonts(PdfFontTable& fonts, CQVProgressInterface* progress)
 {

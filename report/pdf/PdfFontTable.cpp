@@ -1,6 +1,6 @@
 #include "PdfFontTable.h"
 
-#include "base/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 
 #include <algorithm>
 #include <windows.h>

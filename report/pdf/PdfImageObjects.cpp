@@ -1,9 +1,9 @@
 #include "JpegFrameHeader.h"
 #include "PdfFileWriter.h"
 
-#include "base/ImageManager.h"
-#include "base/ProgressInterface.h"
-#include "base/RasterImage.h"
+#include "base/images/ImageManager.h"
+#include "base/win/ProgressInterface.h"
+#include "base/images/RasterImage.h"
 
 #include <cstdio>
 #include <cwctype>

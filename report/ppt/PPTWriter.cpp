@@ -1,7 +1,7 @@
 #include "report/ppt/PPTWriter.h"
 
-#include "base/IndexDecoder.h"
-#include "base/ProgressInterface.h"
+#include "base/richtext/IndexDecoder.h"
+#include "base/win/ProgressInterface.h"
 #include "report/ppt/EscherPropertyList.h"
 #include "report/ppt/PptPropertyStorage.h"
 #include "report/ppt/PptRecordHeader.h"

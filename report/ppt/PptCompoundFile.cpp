@@ -1,6 +1,6 @@
 #include "report/ppt/PptCompoundFile.h"
 
-#include "base/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 
 #include <windows.h>
 

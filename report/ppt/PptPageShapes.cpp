@@ -1,10 +1,10 @@
 #include "report/ppt/PptPageShapes.h"
 
-#include "base/ImageManager.h"
-#include "base/TextData.h"
-#include "base/TextFormats.h"
-#include "document/TextNote.h"
-#include "document/TextStyle.h"
+#include "base/images/ImageManager.h"
+#include "base/richtext/TextData.h"
+#include "base/richtext/TextFormats.h"
+#include "document/model/TextNote.h"
+#include "document/model/TextStyle.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "report/ppt/PptPictureLinks.h"
 
-#include "base/FileHelpers.h"
+#include "base/io/FileHelpers.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include "report/ppt/PptMemoryStream.h"
 
-#include "base/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 
 #include <windows.h>
 

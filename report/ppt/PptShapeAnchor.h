@@ -1,7 +1,7 @@
 #pragma once
 // Where a page object's shape goes on a slide, in master units.
 
-#include "base/Geometry.h"
+#include "base/graphics/Geometry.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "PageBuilderFixtures.h"
 #include "ReportFixtures.h"
 
-#include "base/IndexDecoder.h"
-#include "document/Section.h"
+#include "base/richtext/IndexDecoder.h"
+#include "document/model/Section.h"
 #include "report/ContentsPages.h"
 
 #include <gtest/gtest.h>

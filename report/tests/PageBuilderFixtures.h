@@ -2,7 +2,7 @@
 // Shared pieces of the whole-report layout tests: fixed contents metrics and
 // the document's text styles.
 
-#include "document/TextStyle.h"
+#include "document/model/TextStyle.h"
 #include "report/ContentsMeasurer.h"
 #include "report/ReportBuildData.h"
 

@@ -1,12 +1,12 @@
 #include "PageBuilderFixtures.h"
 #include "ReportFixtures.h"
 
-#include "base/GdiPlus.h"
-#include "document/DocProperties.h"
-#include "document/Picture.h"
-#include "document/Section.h"
-#include "document/Template.h"
-#include "document/TemplateManager.h"
+#include "base/graphics/GdiPlus.h"
+#include "document/model/DocProperties.h"
+#include "document/model/Picture.h"
+#include "document/model/Section.h"
+#include "document/model/Template.h"
+#include "document/model/TemplateManager.h"
 #include "report/PageBuilder.h"
 
 #include <gtest/gtest.h>

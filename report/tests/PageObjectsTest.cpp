@@ -1,7 +1,7 @@
 // The placed objects of laid-out pages: kinds, running numbers, fonts and helpers.
-#include "base/IndexDecoder.h"
-#include "document/Section.h"
-#include "document/TextStyle.h"
+#include "base/richtext/IndexDecoder.h"
+#include "document/model/Section.h"
+#include "document/model/TextStyle.h"
 #include "report/KavPageExport.h"
 
 #include <gtest/gtest.h>

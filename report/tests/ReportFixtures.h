@@ -5,12 +5,12 @@
 
 #include "TextLayoutFixtures.h"
 
-#include "document/Picture.h"
-#include "document/Section.h"
-#include "document/Template.h"
-#include "document/TemplateManager.h"
-#include "document/TextNote.h"
-#include "document/Watermark.h"
+#include "document/model/Picture.h"
+#include "document/model/Section.h"
+#include "document/model/Template.h"
+#include "document/model/TemplateManager.h"
+#include "document/model/TextNote.h"
+#include "document/model/Watermark.h"
 #include "report/SectionPages.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // backgrounds and watermarks, checked against golden page dumps and by case.
 #include "ReportFixtures.h"
 
-#include "document/TextStyle.h"
+#include "document/model/TextStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "PageBuilderFixtures.h"
 #include "ReportFixtures.h"
 
-#include "base/DateParts.h"
-#include "document/Template.h"
+#include "base/text/DateParts.h"
+#include "document/model/Template.h"
 #include "report/TitlePage.h"
 
 #include <gtest/gtest.h>

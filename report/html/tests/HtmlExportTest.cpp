@@ -1,8 +1,8 @@
 #include "HtmlFixtures.h"
 
-#include "base/FileHelpers.h"
-#include "document/Template.h"
-#include "document/TemplateManager.h"
+#include "base/io/FileHelpers.h"
+#include "document/model/Template.h"
+#include "document/model/TemplateManager.h"
 
 #include <cstdlib>
 

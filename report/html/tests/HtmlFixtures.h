@@ -6,10 +6,10 @@
 #include "TempFolder.h"
 #include "TestFiles.h"
 
-#include "base/ImageManager.h"
-#include "document/DocProperties.h"
-#include "document/Section.h"
-#include "document/TextStyle.h"
+#include "base/images/ImageManager.h"
+#include "document/model/DocProperties.h"
+#include "document/model/Section.h"
+#include "document/model/TextStyle.h"
 #include "report/KavPageExport.h"
 #include "report/html/KavHTMLExp.h"
 

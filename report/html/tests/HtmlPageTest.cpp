@@ -1,6 +1,6 @@
 #include "HtmlFixtures.h"
 
-#include "document/TextNote.h"
+#include "document/model/TextNote.h"
 
 #include <regex>
 

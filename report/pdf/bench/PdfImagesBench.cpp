@@ -5,8 +5,8 @@
 #include "report/pdf/PdfContentWriter.h"
 #include "report/pdf/PdfFileWriter.h"
 
-#include "base/ImageManager.h"
-#include "base/RasterImage.h"
+#include "base/images/ImageManager.h"
+#include "base/images/RasterImage.h"
 
 #include "TestFiles.h"
 #include "TestPictures.h"

@@ -6,13 +6,13 @@
 #include "report/pdf/PdfExporter.h"
 
 #include "TempFolder.h"
-#include "base/GdiPlus.h"
-#include "base/ImageManager.h"
-#include "base/ProgressInterface.h"
-#include "document/FitImage.h"
-#include "base/TextFormats.h"
-#include "document/Section.h"
-#include "document/TextNote.h"
+#include "base/graphics/GdiPlus.h"
+#include "base/images/ImageManager.h"
+#include "base/win/ProgressInterface.h"
+#include "document/prefs/FitImage.h"
+#include "base/richtext/TextFormats.h"
+#include "document/model/Section.h"
+#include "document/model/TextNote.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -3,7 +3,7 @@
 
 #include "TempFolder.h"
 #include "TestFiles.h"
-#include "base/ProgressInterface.h"
+#include "base/win/ProgressInterface.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

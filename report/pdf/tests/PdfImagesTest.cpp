@@ -8,8 +8,8 @@
 #include "report/pdf/PdfFontData.h"
 
 #include "TempFolder.h"
-#include "base/ImageManager.h"
-#include "base/ProgressInterface.h"
+#include "base/images/ImageManager.h"
+#include "base/win/ProgressInterface.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

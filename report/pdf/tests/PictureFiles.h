@@ -4,7 +4,7 @@
 #include "TempFolder.h"
 #include "TestFiles.h"
 #include "TestPictures.h"
-#include "base/ImageManager.h"
+#include "base/images/ImageManager.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "report/ppt/PPTWriter.h"
 #include "CountingProgress.h"
 
-#include "base/IndexDecoder.h"
-#include "base/ProgressInterface.h"
+#include "base/richtext/IndexDecoder.h"
+#include "base/win/ProgressInterface.h"
 #include "PptFixtureSlides.h"
 #include "StreamTestSupport.h"
 #include "TempFolder.h"

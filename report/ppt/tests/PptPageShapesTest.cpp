@@ -1,9 +1,9 @@
 #include "report/ppt/PptPageShapes.h"
 
-#include "base/TextFormats.h"
-#include "document/Section.h"
-#include "document/TextNote.h"
-#include "document/TextStyle.h"
+#include "base/richtext/TextFormats.h"
+#include "document/model/Section.h"
+#include "document/model/TextNote.h"
+#include "document/model/TextStyle.h"
 #include "PptFixtureSlides.h"
 #include "StreamTestSupport.h"
 #include "TempFolder.h"
