@@ -246,7 +246,7 @@ TEST_F(DeepSectionChain, LaysOutAndExportsThroughEveryWriter)
         {"ppt", L"deep.ppt",
          [&](const std::wstring& path) {
              KavPageList laidOut;
-             return ExportPresentation(data, path, laidOut, services_);
+             return PPTWriter().Export(data, path, laidOut, services_);
          },
          [&](const std::wstring& path) { EXPECT_EQ(pageCount, CountSlides(path)); }},
     };
