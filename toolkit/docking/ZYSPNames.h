@@ -1,6 +1,6 @@
 #pragma once
-// The toolkit's constant names and its registered window messages. They are
-// built at start-up, before the global data that uses the font names.
+// The toolkit's constant names and its registered window messages, built at
+// start-up before the global data (see ZYSPStaticObjects.cpp).
 
 #include "classlib/String.h"
 
