@@ -1,5 +1,7 @@
 #include "LengthUnits.h"
 
+#include "NumberReader.h"
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -43,75 +45,6 @@ const wchar_t* SkipBlanks(const wchar_t* p)
     return p;
 }
 
-// Skips to the first digit (taking a "." right before it as the decimal
-// point of ".5") and reads a decimal number; 0 when no digit follows.
-double ReadNumber(const wchar_t*& p)
-{
-    while (*p && !IsDigit(*p) && !(*p == L'.' && IsDigit(p[1])))
-        ++p;
-    std::string digits;
-    bool point = false;
-    while (IsDigit(*p) || (*p == L'.' && !point)) {
-        point = point || *p == L'.';
-        digits += static_cast<char>(*p++);
-    }
-    if (digits.empty())
-        return 0;
-    double value = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
-    (void)end;
-    if (error == std::errc::result_out_of_range)
-        return HUGE_VAL;
-    return value;
-}
-
-// Reads a number and the divisions that follow it ("3/2"); false for a zero divisor.
-bool ReadFraction(const wchar_t*& p, double& number)
-{
-    number = ReadNumber(p);
-    for (;;) {
-        const wchar_t* next = SkipBlanks(p);
-        if (*next != L'/')
-            return true;
-        p = next + 1;
-        double divisor = ReadNumber(p);
-        if (divisor == 0)
-            return false;
-        number /= divisor;
-    }
-}
-
-// Reads a unit after a number: an abbreviation of any of the 15 rows (with an
-// optional "."), or a double quote (fractional inches) or an apostrophe
-// (feet with fractional inches). -1 when none follows.
-int ReadUnit(const wchar_t*& p)
-{
-    p = SkipBlanks(p);
-    const wchar_t* letters = p;
-    while (*p >= L'a' && *p <= L'z')
-        ++p;
-    const size_t length = static_cast<size_t>(p - letters);
-    if (length > 0) {
-        for (int i = 0; i < kLengthUnitCount; ++i) {
-            const wchar_t* abbreviation = LengthUnitTable[i].abbreviation;
-            if (wcslen(abbreviation) == length && wcsncmp(abbreviation, letters, length) == 0) {
-                if (*p == L'.')
-                    ++p;
-                return i;
-            }
-        }
-    }
-    if (*p == L'"') {
-        ++p;
-        return kUnitFractionalInches;
-    }
-    if (*p == L'\'') {
-        ++p;
-        return kUnitFeetFractionalInches;
-    }
-    return -1;
-}
-
 // The unit a bare number after a number in this unit is taken in ("5 ft 3").
 int NextSmallerUnit(int unit, int current)
 {
@@ -152,29 +85,23 @@ double ParseLength(const wchar_t* text, int defaultUnit)
         return 0;
     if (defaultUnit >= kLengthUnitCount)
         defaultUnit = -1;
-    const wchar_t* p = SkipBlanks(text);
-    double sign = 1;
-    if (*p == L'+') {
-        ++p;
-    } else if (*p == L'-') {
-        sign = -1;
-        ++p;
-    }
+    const wchar_t* p = text;
+    const double sign = ReadSign(p);
 
     double sum = 0;
     while (*p) {
         double number = 0;
-        if (!ReadFraction(p, number))
+        if (!ReadQuotient(p, number))
             return 0;
         // A mixed number such as "1 1/2 in", as FormatLength writes fractional inches.
         const wchar_t* next = SkipBlanks(p);
         if (IsDigit(*next)) {
             const wchar_t* after = next;
-            ReadNumber(after);
+            ReadDecimal(after);
             if (*SkipBlanks(after) == L'/') {
                 p = next;
                 double fraction = 0;
-                if (!ReadFraction(p, fraction))
+                if (!ReadQuotient(p, fraction))
                     return 0;
                 number += fraction;
             }
@@ -196,21 +123,8 @@ bool HasUnitSuffix(const wchar_t* text)
     if (!text)
         return false;
     const wchar_t* p = SkipBlanks(text);
-    ReadNumber(p);
+    ReadDecimal(p);
     return *p != 0;
-}
-
-void RoundToSixtyFourths(double x, int* numerator, int* denominator)
-{
-    const long long tenths = static_cast<long long>(std::floor(x * 640));
-    int n = static_cast<int>(tenths / 10 + (tenths % 10 >= 5 ? 1 : 0));
-    int d = 64;
-    while (n > 0 && n % 2 == 0) {
-        n /= 2;
-        d /= 2;
-    }
-    *numerator = n;
-    *denominator = d;
 }
 
 namespace {
@@ -269,7 +183,7 @@ std::wstring FormatFeetFractionalInches(double magnitude)
     double inches = (magnitude - feet) * 12;
     int whole = static_cast<int>(std::floor(inches));
     int n = 0, d = 64;
-    RoundToSixtyFourths(inches - whole, &n, &d);
+    ToFraction(inches - whole, n, d);
     if (n == d) {
         ++whole;
         n = 0;
@@ -288,7 +202,7 @@ std::wstring FormatFractionalInches(double magnitude)
 {
     int whole = static_cast<int>(std::floor(magnitude));
     int n = 0, d = 64;
-    RoundToSixtyFourths(magnitude - whole, &n, &d);
+    ToFraction(magnitude - whole, n, d);
     if (n == d) {
         ++whole;
         n = 0;

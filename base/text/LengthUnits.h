@@ -47,6 +47,3 @@ bool HasUnitSuffix(const wchar_t* text);
 // Writes a length in a unit, with a blank and the unit's abbreviation after
 // it when asked. False, with an empty text, for an unknown unit.
 bool FormatLength(std::wstring& out, double value, int unit, bool appendAbbreviation);
-
-// x (0 to 1) in 64ths, reduced: 0.5 gives 1/2; 0 gives 0/64.
-void RoundToSixtyFourths(double x, int* numerator, int* denominator);

@@ -121,27 +121,6 @@ TEST(LengthUnits, HasUnitSuffixWantsTextAfterTheNumber)
         EXPECT_EQ(HasUnitSuffix(c.text), c.suffix) << (c.text ? c.text : L"(null)");
 }
 
-TEST(LengthUnits, RoundToSixtyFourthsReducesTheFraction)
-{
-    struct Case { double x; int numerator; int denominator; };
-    const Case cases[] = {
-        {0, 0, 64},
-        {0.5, 1, 2},
-        {0.25, 1, 4},
-        {0.015625, 1, 64},
-        {0.0078125, 1, 64},
-        {0.007, 0, 64},
-        {0.375, 3, 8},
-        {0.999, 1, 1},
-    };
-    for (const Case& c : cases) {
-        int n = -1, d = -1;
-        RoundToSixtyFourths(c.x, &n, &d);
-        EXPECT_EQ(n, c.numerator) << c.x;
-        EXPECT_EQ(d, c.denominator) << c.x;
-    }
-}
-
 TEST(LengthUnits, FormatLengthWritesEachUnitForm)
 {
     struct Case { double tenths; int unit; bool abbreviation; const wchar_t* text; };
