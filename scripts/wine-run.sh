@@ -34,6 +34,12 @@ if [ "$status" = "$start_failed" ] && [ ! -s "$output" ]; then
   echo "wine-run: Wine failed to start $1 (exit $status), retrying once"
   run "$@"
   status=$?
+elif [ "$status" != 0 ] && grep -q "^Inconsistency detected by ld.so: dl-fini.c" "$output"; then
+  # The host loader's assertion while Wine's own process tears down, after the
+  # program ended: Wine failed, not the program, so it runs once more.
+  echo "wine-run: Wine's host loader failed while $1 exited (exit $status), running it again"
+  run "$@"
+  status=$?
 elif [ "$status" != 0 ] && [ ! -s "$output" ]; then
   # Not retried, but named: a failure with no output says nothing else.
   echo "wine-run: $1 printed nothing and exited $status"
