@@ -368,4 +368,49 @@ TEST_F(BaseLookTest, ButtonTextColours)
     EXPECT_EQ(m_look.GetToolbarButtonTextColor(button.Get(), ButtonsIsRegular), GetSysColor(COLOR_BTNFACE));
 }
 
+TEST_F(BaseLookTest, ThreeDimensionalTabsAtTheTopOutlineAndJoinTheActiveTab)
+{
+    FakeTabWnd tabs;
+    tabs.facts.locationTop = true;
+    tabs.facts.tabsHeight = 20;
+    tabs.tabs.resize(2);
+    tabs.tabs[1].backColor = RGB(0, 200, 0);
+    MemoryCanvas canvas(60, 30, kGround);
+    m_look.OnDrawTab(&canvas.Dc(), CRect(2, 2, 30, 20), 0, TRUE, tabs.Get());
+    EXPECT_EQ(canvas.Get(30, 10), RGB(0, 0, 0));         // right edge in black
+    EXPECT_EQ(canvas.Get(2, 10), kHighlight);             // left edge
+    EXPECT_EQ(canvas.Get(10, 2), kHighlight);             // top edge
+    EXPECT_EQ(canvas.Get(29, 10), kShadow);               // inner right edge
+    EXPECT_EQ(canvas.Get(10, 20), kFace);                 // the 3-pixel strip joining the page
+    EXPECT_EQ(canvas.Get(10, 22), kFace);
+    EXPECT_EQ(canvas.Get(10, 23), kGround);
+
+    // An inactive tab with a colour loses 2 pixels at the top and is filled inside.
+    MemoryCanvas inactive(60, 30, kGround);
+    m_look.OnDrawTab(&inactive.Dc(), CRect(2, 2, 30, 20), 1, FALSE, tabs.Get());
+    EXPECT_EQ(inactive.Get(10, 4), kHighlight);
+    EXPECT_EQ(inactive.Get(10, 2), kGround);
+    EXPECT_EQ(inactive.Get(10, 10), RGB(0, 200, 0));
+    EXPECT_EQ(inactive.Get(10, 21), kGround);
+}
+
+TEST_F(BaseLookTest, TabScrollButtonBorderShiftsItsContentWhenPushed)
+{
+    FakeTabButton button;
+    button.facts.pushed = true;
+    button.facts.hot = true;
+    MemoryCanvas canvas(12, 12, kGround);
+    CRect rect(0, 0, 12, 12);
+    m_look.OnDrawTabsButtonBorder(&canvas.Dc(), rect, button.Get(), 0, nullptr);
+    EXPECT_EQ(canvas.Get(0, 0), kDarkShadow);
+    EXPECT_EQ(canvas.Get(11, 11), kHighlight);
+    EXPECT_EQ(rect, CRect(4, 4, 10, 10));
+
+    button.facts.pushed = false;
+    CRect plain(0, 0, 12, 12);
+    m_look.OnDrawTabsButtonBorder(&canvas.Dc(), plain, button.Get(), 0, nullptr);
+    EXPECT_EQ(canvas.Get(0, 0), kHighlight);
+    EXPECT_EQ(plain, CRect(2, 2, 10, 10));
+}
+
 } // namespace

@@ -326,4 +326,99 @@ TEST_F(FlatLookTest, MiniFrameHostingAToolbarTakesTheFrameBrush)
     EXPECT_EQ(border.Get(10, 10), kGround);
 }
 
+TEST_F(FlatLookTest, MenuSystemButtonsUseTheirGlyphsAndTheSelectionColours)
+{
+    MemoryCanvas hot(15, 15, kGround);
+    m_look->OnDrawMenuSystemButton(&hot.Dc(), CRect(0, 0, 15, 15), SC_CLOSE, 0x20000, TRUE);
+    EXPECT_EQ(hot.Get(0, 0), kSelection);
+    EXPECT_EQ(hot.Get(1, 1), m_colors.pressed);
+    EXPECT_EQ(hot.Get(3 + 4, 3 + 3), CZYSPToolBarImages::MapToSysColor(RGB(255, 255, 255)));
+
+    MemoryCanvas disabled(15, 15, kGround);
+    m_look->OnDrawMenuSystemButton(&disabled.Dc(), CRect(0, 0, 15, 15), SC_MINIMIZE, 0x40000, TRUE);
+    EXPECT_EQ(disabled.Get(0, 0), kGround);
+    EXPECT_EQ(disabled.Get(3 + 3, 3 + 6), CZYSPToolBarImages::MapToSysColor(RGB(128, 128, 128)));
+
+    MemoryCanvas other(15, 15, kGround);
+    const auto before = other.Pixels();
+    m_look->OnDrawMenuSystemButton(&other.Dc(), CRect(0, 0, 15, 15), SC_MOVE, 0, TRUE);
+    EXPECT_EQ(other.Pixels(), before);
+}
+
+TEST_F(FlatLookTest, ComboDropButtonByState)
+{
+    MemoryCanvas dropped(16, 20, kGround);
+    m_look->OnDrawComboDropButton(&dropped.Dc(), CRect(0, 0, 16, 20), FALSE, TRUE, TRUE, nullptr);
+    EXPECT_EQ(dropped.Get(0, 10), kSelection);
+    EXPECT_EQ(dropped.Get(2, 1), m_colors.pressed);
+    const CPoint arrow((16 - 9) / 2 + 1, (20 - 9) / 2 + 1);
+    EXPECT_EQ(dropped.Get(arrow.x + 4, arrow.y + 5), CZYSPToolBarImages::MapToSysColor(RGB(255, 255, 255)));
+
+    MemoryCanvas plain(16, 20, kGround);
+    m_look->OnDrawComboDropButton(&plain.Dc(), CRect(0, 0, 16, 20), TRUE, FALSE, FALSE, nullptr);
+    EXPECT_EQ(plain.Get(0, 10), kHighlight);
+    EXPECT_EQ(plain.Get(2, 1), kFace);
+    EXPECT_EQ(plain.Get(arrow.x + 4, arrow.y + 5), CZYSPToolBarImages::MapToSysColor(RGB(128, 128, 128)));
+}
+
+TEST_F(FlatLookTest, StatusPanesFrameInThePaneBorderColour)
+{
+    MemoryCanvas plain(10, 10, kGround);
+    m_look->OnDrawStatusBarPaneBorder(&plain.Dc(), nullptr, CRect(0, 0, 10, 10), 1, 0);
+    EXPECT_EQ(plain.Get(0, 0), kShadow);
+    EXPECT_EQ(plain.Get(9, 9), kShadow);
+    EXPECT_EQ(plain.Get(5, 5), kGround);
+
+    MemoryCanvas popOut(10, 10, RGB(100, 100, 100));
+    m_look->OnDrawStatusBarPaneBorder(&popOut.Dc(), nullptr, CRect(0, 0, 10, 10), 1, 0x200);
+    EXPECT_EQ(popOut.Get(5, 5), RGB(100 + (250 - 100) / 2, 100 + (245 - 100) / 2, 100 + (240 - 100) / 2));
+    EXPECT_EQ(popOut.Get(0, 0), kShadow);
+}
+
+TEST_F(FlatLookTest, DockingPaneGripperShowsItsTitleOverLinesOnFace)
+{
+    FakeBar pane;
+    pane.facts.kinds = ZYSPBarDockingPane;
+    pane.facts.windowText = L"Pane";
+    MemoryCanvas canvas(120, 18, kGround);
+    m_look->OnDrawBarGripper(&canvas.Dc(), CRect(0, 0, 120, 18), FALSE, pane.Get());
+    int text = 0, lines = 0, face = 0;
+    for (COLORREF pixel : canvas.Pixels()) {
+        text += pixel == kText;
+        lines += pixel == m_colors.lightShadow;
+        face += pixel == kFace;
+    }
+    EXPECT_GT(text, 10);
+    EXPECT_GT(lines, 10);
+    EXPECT_GT(face, 10);
+    EXPECT_EQ(canvas.Get(2, 9), kGround);   // 4 pixels kept clear at each end
+    EXPECT_EQ(canvas.Get(117, 9), kGround);
+}
+
+TEST_F(FlatLookTest, ActiveThreeDimensionalTabIsFaceWithTextRightEdge)
+{
+    FakeTabWnd tabs;
+    tabs.facts.locationTop = true;
+    tabs.tabs.resize(2);
+    tabs.tabs[0].nextIsActive = true;
+    MemoryCanvas canvas(60, 30, kGround);
+    m_look->OnDrawTab(&canvas.Dc(), CRect(2, 2, 30, 20), 1, TRUE, tabs.Get());
+    EXPECT_EQ(canvas.Get(29, 10), kText);
+    EXPECT_EQ(canvas.Get(3, 10), kHighlight);
+    EXPECT_EQ(canvas.Get(10, 2), kHighlight);
+    EXPECT_EQ(canvas.Get(10, 10), kFace);
+    EXPECT_EQ(canvas.Get(10, 20), kFace);
+    EXPECT_EQ(canvas.Get(2, 10), kGround);
+
+    // An inactive tab before the active one draws no shadow line at its right.
+    MemoryCanvas before(60, 30, kGround);
+    m_look->OnDrawTab(&before.Dc(), CRect(2, 2, 30, 20), 0, FALSE, tabs.Get());
+    EXPECT_EQ(before.Get(29, 10), kGround);
+    tabs.tabs[0].nextIsActive = false;
+    MemoryCanvas apart(60, 30, kGround);
+    m_look->OnDrawTab(&apart.Dc(), CRect(2, 2, 30, 20), 0, FALSE, tabs.Get());
+    EXPECT_EQ(apart.Get(29, 10), kShadow);
+    EXPECT_EQ(apart.Get(29, 4), kGround);
+}
+
 } // namespace
