@@ -87,14 +87,13 @@ CZYSPVisualManager* CZYSPVisualManager::GetInstance()
 {
     if (s_active)
         return s_active;
-    CZYSPVisualManager* made = nullptr;
+    // The class owns the manager it makes; a non-temporary one also enters itself as active.
     if (s_defaultClass)
-        made = static_cast<CZYSPVisualManager*>(s_defaultClass->CreateObject());
-    if (!made)
-        made = new CZYSPVisualManager(FALSE);
-    s_active = made;   // the class owns it from here
-    made->createdOnDemand = TRUE;
-    return made;
+        s_active = static_cast<CZYSPVisualManager*>(s_defaultClass->CreateObject());
+    if (!s_active)
+        s_active = new CZYSPVisualManager(FALSE);
+    s_active->createdOnDemand = TRUE;
+    return s_active;
 }
 
 void CZYSPVisualManager::SetDefaultManager(CRuntimeClass* managerClass)

@@ -84,6 +84,20 @@ TEST(MenuImages, FirstDrawLoadsTheStripsAndLaterDrawsReuseThem)
     EXPECT_FALSE(CZYSPMenuImages::DrawMenuImage(&canvas.Dc(), CZYSPMenuImages::GlyphCount, CPoint(0, 0)));
 }
 
+TEST(MenuImages, RecolouringRebuildsTheStripsThatDrawAsBefore)
+{
+    ASSERT_TRUE(CZYSPMenuImages::InitMenuImages());
+    MemoryCanvas before(9, 9, kWhite);
+    ASSERT_TRUE(CZYSPMenuImages::DrawMenuImage(&before.Dc(), CZYSPMenuImages::Bullet, CPoint(0, 0),
+                                               CZYSPMenuImages::ImageGray));
+    CZYSPMenuImages::UpdateColors();
+    ASSERT_NE(CZYSPMenuImages::GetStrip(CZYSPMenuImages::ImageGray), nullptr);
+    MemoryCanvas after(9, 9, kWhite);
+    ASSERT_TRUE(CZYSPMenuImages::DrawMenuImage(&after.Dc(), CZYSPMenuImages::Bullet, CPoint(0, 0),
+                                               CZYSPMenuImages::ImageGray));
+    EXPECT_EQ(after.Pixels(), before.Pixels());
+}
+
 TEST(MenuImages, EachToneDrawsTheGlyphInItsGreyAndLeavesTheBackground)
 {
     GlyphResource resource;
