@@ -30,3 +30,8 @@
 #define RT_DLGINIT_ID       240
 #define AFX_DLGINIT_LBADDSTRING 0x0401
 #define AFX_DLGINIT_CBADDSTRING 0x0403
+
+// Cursors of splitter bars (res/): moving a bar between side-by-side panes,
+// and between stacked panes.
+#define AFX_IDC_HSPLITBAR   30980
+#define AFX_IDC_VSPLITBAR   30981
