@@ -238,18 +238,20 @@ TEST(SplitLayoutTest, RefusedSplitReturnsNullAndChangesNothing)
         CQVSplitItem* node;
         CQVSplitItem* newNode;
         bool refuse;
+        CWnd* parent;
     };
     const Refusal refusals[] = {
-        {"missing node", nullptr, &c, false},
-        {"missing new node", &a, nullptr, false},
-        {"node refuses to split", &a, &c, true},
-        {"new node already in the tree", &a, &b, false},
-        {"node split with itself", &a, &a, false},
+        {"missing node", nullptr, &c, false, &scene.host},
+        {"missing new node", &a, nullptr, false, &scene.host},
+        {"node refuses to split", &a, &c, true, &scene.host},
+        {"new node already in the tree", &a, &b, false, &scene.host},
+        {"node split with itself", &a, &a, false, &scene.host},
+        {"no window to hold the bar", &a, &c, false, nullptr},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
         a.refuseSplit = refusal.refuse;
-        EXPECT_EQ(scene.host.Split(refusal.node, refusal.newNode, true, false, 50, &scene.host, 1001, false),
+        EXPECT_EQ(scene.host.Split(refusal.node, refusal.newNode, true, false, 50, refusal.parent, 1001, false),
                   nullptr);
         a.refuseSplit = false;
         EXPECT_EQ(scene.host.GetRoot(), splitter);
