@@ -1,11 +1,10 @@
 #include "framework/SplitLayout.h"
 
-#include "framework/SplitterWin.h"
+#include "framework/controls/ControlsFactory.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 
 namespace {
 
@@ -31,15 +30,6 @@ void PlaceWindow(CWnd* wnd, int x, int y, int width, int height, UINT flags)
         return;
     ::SetWindowPos(wnd->m_hWnd, nullptr, x, y, std::max(width, 0), std::max(height, 0), flags);
     ::UpdateWindow(wnd->m_hWnd);
-}
-
-CQVSplitterIFace* MakeSplitterBar(bool sideBySide, int, const CRect& bar, CWnd* parent, bool visible, UINT id,
-                                  int barLength)
-{
-    auto splitter = std::make_unique<CQVSplitterWin>(sideBySide, barLength);
-    if (!splitter->CreateBarWindow(bar, parent, id, visible))
-        return nullptr;
-    return splitter.release();
 }
 
 }  // namespace
@@ -526,9 +516,13 @@ CQVSplitterIFace* CQVSplitManager::InsertSplitter(CQVSplitItem* node, CQVSplitIt
     const int barLength = sideBySide ? whole.Height() : whole.Width();
 
     // The bar first: when it cannot be made the panes keep their places.
-    CQVSplitterIFace* splitter = MakeSplitterBar(sideBySide, position, bar, parent, visible, barId, barLength);
-    if (!splitter)
+    CQVSplitItem* made = GetControlsFactory()->CreateSplitter(sideBySide, position, bar, parent, visible, barId,
+                                                              barLength);
+    auto* splitter = dynamic_cast<CQVSplitterIFace*>(made);
+    if (!splitter) {
+        delete made;
         return nullptr;
+    }
     splitter->SetBarFirst(barFirst);
 
     node->SetRect(nodeFirst ? before : after);

@@ -4,6 +4,7 @@
 
 #include "framework/SplitLayout.h"
 #include "framework/SplitterWin.h"
+#include "framework/controls/ControlsFactory.h"
 
 #include "classlib/AfxRes.h"
 
@@ -291,6 +292,43 @@ TEST(SplitLayoutTest, BarWindowUsesTheSplitClassesAndCursors)
         EXPECT_EQ(DWORD(::GetWindowLongPtrW(wnd, GWL_STYLE)) & (WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE | WS_BORDER),
                   DWORD(WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE));
         EXPECT_EQ(::GetDlgCtrlID(wnd), 1000);
+    }
+}
+
+TEST(SplitLayoutTest, FactoryMakesASplitterWithItsBarWindow)
+{
+    Scene scene(404, kHeight);
+    struct FactoryCase {
+        bool sideBySide;
+        bool visible;
+        const wchar_t* className;
+    };
+    const FactoryCase cases[] = {
+        {true, true, L"QV_HSplitter"},
+        {false, false, L"QV_VSplitter"},
+    };
+    for (const FactoryCase& row : cases) {
+        SCOPED_TRACE(row.sideBySide ? "side by side" : "stacked");
+        const RECT rect{10, 20, 14, 120};
+        std::unique_ptr<CQVSplitItem> made(
+            GetControlsFactory()->CreateSplitter(row.sideBySide, 12, rect, &scene.host, row.visible, 1200, 100));
+        auto* splitter = dynamic_cast<CQVSplitterWin*>(made.get());
+        ASSERT_NE(splitter, nullptr);
+        EXPECT_TRUE(splitter->IsSplitter());
+        EXPECT_EQ(splitter->IsSideBySide(), row.sideBySide);
+        EXPECT_EQ(splitter->GetBarLength(), 100);
+        EXPECT_EQ(splitter->GetRestoreRatio(), 0.5);
+        ASSERT_TRUE(::IsWindow(splitter->m_hWnd));
+        EXPECT_EQ(::GetParent(splitter->m_hWnd), scene.host.m_hWnd);
+        EXPECT_EQ(scene.BoxOf(splitter->m_hWnd), (Box{10, 20, 14, 120}));
+        EXPECT_EQ(bool(::IsWindowVisible(splitter->m_hWnd)), row.visible);
+        EXPECT_EQ(::GetDlgCtrlID(splitter->m_hWnd), 1200);
+        wchar_t name[64] = {};
+        ::GetClassNameW(splitter->m_hWnd, name, 64);
+        EXPECT_STREQ(name, row.className);
+        const HWND bar = splitter->m_hWnd;
+        made.reset();
+        EXPECT_FALSE(::IsWindow(bar));
     }
 }
 
