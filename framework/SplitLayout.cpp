@@ -101,11 +101,18 @@ void CQVSplitItem::SetRect(const CRect& rect)
     PlaceWindow(GetWindow(), rect.left, rect.top, rect.Width(), rect.Height(), kPlaceFlags);
 }
 
-void CQVSplitItem::Layout(int width, int height, int dx, int dy)
+void CQVSplitItem::PlaceBy(int width, int height, int dx, int dy, UINT extraFlags)
 {
     const CPoint topLeft = TopLeft();
-    const UINT flags = (dx == 0 && dy == 0) ? kPlaceFlags | SWP_NOMOVE : kPlaceFlags;
+    UINT flags = kPlaceFlags | extraFlags;
+    if (dx == 0 && dy == 0)
+        flags |= SWP_NOMOVE;
     PlaceWindow(GetWindow(), topLeft.x + dx, topLeft.y + dy, width, height, flags);
+}
+
+void CQVSplitItem::Layout(int width, int height, int dx, int dy)
+{
+    PlaceBy(width, height, dx, dy, 0);
 }
 
 int CQVSplitItem::GetTotalWidth()

@@ -71,6 +71,10 @@ public:
     }
 
 protected:
+    // Sizes the node's window to width x height and moves it by (dx, dy)
+    // from its normal position, with extra SetWindowPos flags.
+    void PlaceBy(int width, int height, int dx, int dy, UINT extraFlags);
+
     CQVSplitterIFace* m_pSplitParent = nullptr;  // not owned
     bool m_bCollapsible = true;
     int m_nMinWidth = 0;

@@ -90,23 +90,12 @@ void CQVSplitterWin::ShowBar()
 
 void CQVSplitterWin::MoveAlongAxis(int delta)
 {
-    if (!m_hWnd)
-        return;
-    const CRect rect = WindowRect();
-    ::SetWindowPos(m_hWnd, nullptr, rect.left + (m_bSideBySide ? delta : 0), rect.top + (m_bSideBySide ? 0 : delta),
-                   0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveResize(m_bSideBySide ? delta : 0, m_bSideBySide ? 0 : delta, 0, 0);
 }
 
 void CQVSplitterWin::PlaceBar(int dx, int dy, int width, int height)
 {
-    if (!m_hWnd)
-        return;
-    const CRect rect = WindowRect();
-    UINT flags = SWP_NOZORDER | SWP_NOCOPYBITS | SWP_FRAMECHANGED | SWP_NOACTIVATE;
-    if (dx == 0 && dy == 0)
-        flags |= SWP_NOMOVE;
-    ::SetWindowPos(m_hWnd, nullptr, rect.left + dx, rect.top + dy, std::max(width, 0), std::max(height, 0), flags);
-    ::UpdateWindow(m_hWnd);
+    PlaceBy(width, height, dx, dy, SWP_FRAMECHANGED);
 }
 
 void CQVSplitterWin::GetTrackLimits(int& low, int& high)

@@ -105,8 +105,11 @@ void Release(CQVSplitterIFace* splitter, int x, int y)
 {
     BarOf(splitter)->SendMessage(WM_LBUTTONUP, 0, At(x, y));
 }
+// A double-click's whole sequence: its first click is a drag of no length.
 void DoubleClick(CQVSplitterIFace* splitter, UINT keys)
 {
+    BarOf(splitter)->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | keys, At(2, 2));
+    BarOf(splitter)->SendMessage(WM_LBUTTONUP, keys, At(2, 2));
     BarOf(splitter)->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON | keys, At(2, 2));
     BarOf(splitter)->SendMessage(WM_LBUTTONUP, keys, At(2, 2));
 }
