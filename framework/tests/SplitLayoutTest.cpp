@@ -55,6 +55,8 @@ protected:
 // as a document frame does.
 class SplitHost : public CWnd, public CQVSplitManager {
 public:
+    int positionChanges = 0;  // WM_WINDOWPOSCHANGING: a deferred batch ends with one
+
     bool Open(int width, int height)
     {
         if (!CreateEx(0, PlainClass(), L"split", WS_POPUP | WS_CLIPCHILDREN, 0, 0, width, height, nullptr, nullptr))
@@ -68,6 +70,12 @@ public:
     }
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_WINDOWPOSCHANGING)
+            ++positionChanges;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
     afx_msg void OnSize(UINT type, int cx, int cy)
     {
         Default();
@@ -489,6 +497,7 @@ TEST(SplitLayoutTest, DragMovesThePanesOnlyAtButtonUp)
     EXPECT_TRUE(bar->IsTracking());
     EXPECT_EQ(::GetCapture(), bar->m_hWnd);
     pair.scene.ResetCounts();
+    pair.scene.host.positionChanges = 0;
 
     MoveTo(pair.splitter, 32, 60);
     EXPECT_EQ(bar->GetTrackDelta(), 30);
@@ -497,6 +506,7 @@ TEST(SplitLayoutTest, DragMovesThePanesOnlyAtButtonUp)
     EXPECT_EQ(pair.Extents(), (std::array<int, 2>{100, 300}));
     EXPECT_EQ(pair.scene.BoxOf(pair.splitter), (Box{100, 0, 104, kHeight}));
     EXPECT_EQ(pair.a.placements + pair.b.placements, 0);
+    EXPECT_EQ(pair.scene.host.positionChanges, 0);
 
     Release(pair.splitter, 52, 70);
     EXPECT_FALSE(bar->IsTracking());
@@ -504,9 +514,10 @@ TEST(SplitLayoutTest, DragMovesThePanesOnlyAtButtonUp)
     EXPECT_EQ(pair.scene.BoxOf(pair.a), (Box{0, 0, 150, kHeight}));
     EXPECT_EQ(pair.scene.BoxOf(pair.splitter), (Box{150, 0, 154, kHeight}));
     EXPECT_EQ(pair.scene.BoxOf(pair.b), (Box{154, 0, 404, kHeight}));
-    // One placement of each pane, all at once.
+    // One placement of each pane, inside one deferred batch.
     EXPECT_EQ(pair.a.placements, 1);
     EXPECT_EQ(pair.b.placements, 1);
+    EXPECT_EQ(pair.scene.host.positionChanges, 1);
 }
 
 TEST(SplitLayoutTest, DragStepBelowAMinimumIsRefused)
