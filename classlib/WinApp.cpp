@@ -1,6 +1,7 @@
 #include "classlib/WinApp.h"
 
 #include "classlib/Module.h"
+#include "classlib/OleInit.h"
 #include "classlib/ThreadState.h"
 #include "classlib/Wnd.h"
 
@@ -202,5 +203,6 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, i
     } else {
         nResult = pApp->Run();
     }
+    AfxOleTerm();
     return nResult;
 }
