@@ -211,9 +211,9 @@ BOOL COleDataSource::OnRenderData(LPFORMATETC lpFormatEtc, LPSTGMEDIUM lpStgMedi
                 if (h)
                     return PutRenderedGlobal(h, lpStgMedium);
             }
-            CSharedFile file;
-            if (OnRenderFileData(lpFormatEtc, &file))
-                return PutRenderedGlobal(file.Detach(), lpStgMedium);
+            // Else rendered afresh and copied in.
+            if (HGLOBAL hFresh = renderFresh())
+                return PutRenderedGlobal(hFresh, lpStgMedium);
             return FALSE;
         }
         if (HGLOBAL h = renderFresh())
