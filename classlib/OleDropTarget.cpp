@@ -1,6 +1,7 @@
 #include "classlib/OleDropTarget.h"
 
 #include "classlib/Exceptions.h"
+#include "classlib/View.h"
 #include "classlib/Wnd.h"
 
 IMPLEMENT_DYNAMIC(COleDropTarget, CCmdTarget)
@@ -105,35 +106,48 @@ void COleDropTarget::Revoke()
     m_nScrollDirection = kNoScroll;
 }
 
-// ---- Default callbacks ----
+// ---- Default callbacks: a view's own, none for other windows ----
 
-DROPEFFECT COleDropTarget::OnDragEnter(CWnd*, COleDataObject*, DWORD, CPoint)
+DROPEFFECT COleDropTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
 {
-    return DROPEFFECT_NONE;
+    CView* pView = DYNAMIC_DOWNCAST(CView, pWnd);
+    return pView ? pView->OnDragEnter(pDataObject, dwKeyState, point) : DROPEFFECT_NONE;
 }
 
-DROPEFFECT COleDropTarget::OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint)
+DROPEFFECT COleDropTarget::OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
 {
-    return DROPEFFECT_NONE;
+    CView* pView = DYNAMIC_DOWNCAST(CView, pWnd);
+    return pView ? pView->OnDragOver(pDataObject, dwKeyState, point) : DROPEFFECT_NONE;
 }
 
-void COleDropTarget::OnDragLeave(CWnd*)
+void COleDropTarget::OnDragLeave(CWnd* pWnd)
 {
+    if (CView* pView = DYNAMIC_DOWNCAST(CView, pWnd))
+        pView->OnDragLeave();
 }
 
-BOOL COleDropTarget::OnDrop(CWnd*, COleDataObject*, DROPEFFECT, CPoint)
+BOOL COleDropTarget::OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point)
 {
-    return FALSE;
+    CView* pView = DYNAMIC_DOWNCAST(CView, pWnd);
+    return pView ? pView->OnDrop(pDataObject, dropEffect, point) : FALSE;
 }
 
-DROPEFFECT COleDropTarget::OnDropEx(CWnd*, COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint)
+DROPEFFECT COleDropTarget::OnDropEx(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropDefault,
+                                    DROPEFFECT dropList, CPoint point)
 {
-    return (DROPEFFECT)-1;
+    CView* pView = DYNAMIC_DOWNCAST(CView, pWnd);
+    return pView ? pView->OnDropEx(pDataObject, dropDefault, dropList, point) : (DROPEFFECT)-1;
 }
 
-DROPEFFECT COleDropTarget::OnDragScroll(CWnd*, DWORD, CPoint)
+DROPEFFECT COleDropTarget::OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint point)
 {
-    return DROPEFFECT_NONE;
+    CView* pView = DYNAMIC_DOWNCAST(CView, pWnd);
+    if (!pView)
+        return DROPEFFECT_NONE;
+    // A view that answers DROPEFFECT_SCROLL alone asks for the class
+    // library's scrolling.
+    DROPEFFECT dropEffect = pView->OnDragScroll(dwKeyState, point);
+    return dropEffect == DROPEFFECT_SCROLL ? AutoScroll(pWnd, dwKeyState, point) : dropEffect;
 }
 
 DROPEFFECT COleDropTarget::AutoScroll(CWnd* pWnd, DWORD dwKeyState, CPoint point)

@@ -33,7 +33,8 @@ public:
     virtual DROPEFFECT OnDropEx(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropDefault,
                                 DROPEFFECT dropList, CPoint point);
     // DROPEFFECT_SCROLL (with the effect to show) while the pointer scrolls
-    // the window; the other callbacks are not called meanwhile.
+    // the window; the other callbacks are not called meanwhile. A view that
+    // answers DROPEFFECT_SCROLL alone gets AutoScroll.
     virtual DROPEFFECT OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint point);
 
     LPUNKNOWN GetInterface(const IID* iid) override;

@@ -73,6 +73,28 @@ HGLOBAL AfxGlobalFromStream(IStream* pStream)
     return hGlobal;
 }
 
+HGLOBAL AfxCopyMetaFilePict(HGLOBAL hSource)
+{
+    const auto* pSource = static_cast<const METAFILEPICT*>(::GlobalLock(hSource));
+    if (!pSource)
+        return nullptr;
+    METAFILEPICT copy = *pSource;
+    ::GlobalUnlock(hSource);
+    copy.hMF = ::CopyMetaFileW(copy.hMF, nullptr);
+    if (!copy.hMF)
+        return nullptr;
+    HGLOBAL hCopy = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, sizeof(METAFILEPICT));
+    if (auto* pCopy = hCopy ? static_cast<METAFILEPICT*>(::GlobalLock(hCopy)) : nullptr) {
+        *pCopy = copy;
+        ::GlobalUnlock(hCopy);
+        return hCopy;
+    }
+    if (hCopy)
+        ::GlobalFree(hCopy);
+    ::DeleteMetaFile(copy.hMF);
+    return nullptr;
+}
+
 HRESULT AfxCopyStgMedium(CLIPFORMAT cfFormat, const STGMEDIUM& src, STGMEDIUM* pDest)
 {
     STGMEDIUM dest{};
@@ -84,10 +106,18 @@ HRESULT AfxCopyStgMedium(CLIPFORMAT cfFormat, const STGMEDIUM& src, STGMEDIUM* p
             return E_OUTOFMEMORY;
         break;
     case TYMED_GDI:
+        dest.hBitmap = (HBITMAP)::OleDuplicateData(src.hBitmap, cfFormat, 0);
+        if (!dest.hBitmap)
+            return E_OUTOFMEMORY;
+        break;
     case TYMED_MFPICT:
+        dest.hMetaFilePict = AfxCopyMetaFilePict(src.hMetaFilePict);
+        if (!dest.hMetaFilePict)
+            return E_OUTOFMEMORY;
+        break;
     case TYMED_ENHMF:
-        dest.hGlobal = (HGLOBAL)::OleDuplicateData(src.hGlobal, cfFormat, 0);
-        if (!dest.hGlobal)
+        dest.hEnhMetaFile = ::CopyEnhMetaFileW(src.hEnhMetaFile, nullptr);
+        if (!dest.hEnhMetaFile)
             return E_OUTOFMEMORY;
         break;
     case TYMED_ISTREAM: {

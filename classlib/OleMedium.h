@@ -15,6 +15,9 @@ HGLOBAL AfxCopyGlobalMemory(HGLOBAL hSource);
 // data is larger than the block, which is never grown.
 HRESULT AfxCopyGlobalInto(HGLOBAL hSource, HGLOBAL hDest);
 
+// A new METAFILEPICT block with a copy of the metafile; null on failure.
+HGLOBAL AfxCopyMetaFilePict(HGLOBAL hSource);
+
 // The stream's bytes from its current position to its end in a new block;
 // null when the stream cannot be read.
 HGLOBAL AfxGlobalFromStream(IStream* pStream);

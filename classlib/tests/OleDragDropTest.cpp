@@ -317,6 +317,86 @@ TEST_F(DropTargetTest, AutoScrollStepsAfterTheDelayInTheBorder)
     p->DragLeave();
 }
 
+namespace {
+
+// A view whose drop virtuals record their calls and answer as told.
+class DropView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    DROPEFFECT OnDragEnter(COleDataObject*, DWORD dwKeyState, CPoint point) override
+    {
+        m_calls.push_back(Call("enter", dwKeyState, point));
+        return DROPEFFECT_MOVE;
+    }
+    DROPEFFECT OnDragOver(COleDataObject*, DWORD dwKeyState, CPoint point) override
+    {
+        m_calls.push_back(Call("over", dwKeyState, point));
+        return dwKeyState & MK_CONTROL ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+    }
+    void OnDragLeave() override { m_calls.push_back(Call("leave")); }
+    BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override
+    {
+        m_calls.push_back(Call("drop", 0, point, dropEffect, 0, TakeGlobal(pDataObject->GetGlobalData(m_cf))));
+        return TRUE;
+    }
+    DROPEFFECT OnDragScroll(DWORD dwKeyState, CPoint point) override
+    {
+        m_calls.push_back(Call("scroll", dwKeyState, point));
+        return DROPEFFECT_NONE;
+    }
+    CLIPFORMAT m_cf = 0;
+    std::vector<Call> m_calls;
+};
+
+}  // namespace
+
+// The target of a view calls the view's own drop virtuals.
+TEST_F(DropTargetTest, ViewGetsTheCallbacksThroughItsVirtuals)
+{
+    auto* pView = new DropView;     // a view deletes itself with its window
+    pView->m_cf = m_cf;
+    ASSERT_TRUE(pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(20, 10, 220, 150), &m_wnd,
+                              AFX_IDW_PANE_FIRST, nullptr));
+    COleDropTarget target;
+    ASSERT_TRUE(target.Register(pView));
+    IDropTarget* p = Iface(target);
+    auto screen = [&](int x, int y) {
+        POINT pt{x, y};
+        ::ClientToScreen(pView->m_hWnd, &pt);
+        return POINTL{pt.x, pt.y};
+    };
+
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    ASSERT_EQ(S_OK, p->DragEnter(Data(), MK_LBUTTON, screen(5, 6), &effect));
+    EXPECT_EQ(DROPEFFECT_MOVE, effect);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    ASSERT_EQ(S_OK, p->DragOver(MK_LBUTTON | MK_CONTROL, screen(7, 8), &effect));
+    EXPECT_EQ(DROPEFFECT_COPY, effect);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    ASSERT_EQ(S_OK, p->DragLeave());
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    ASSERT_EQ(S_OK, p->DragEnter(Data(), MK_LBUTTON, screen(9, 10), &effect));
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    ASSERT_EQ(S_OK, p->Drop(Data(), MK_CONTROL, screen(11, 12), &effect));
+    EXPECT_EQ(DROPEFFECT_COPY, effect);
+
+    const std::vector<Call> expected = {
+        Call("scroll", MK_LBUTTON, CPoint(5, 6)),
+        Call("enter", MK_LBUTTON, CPoint(5, 6)),
+        Call("scroll", MK_LBUTTON | MK_CONTROL, CPoint(7, 8)),
+        Call("over", MK_LBUTTON | MK_CONTROL, CPoint(7, 8)),
+        Call("leave"),
+        Call("scroll", MK_LBUTTON, CPoint(9, 10)),
+        Call("enter", MK_LBUTTON, CPoint(9, 10)),
+        Call("over", MK_CONTROL, CPoint(11, 12)),
+        Call("drop", 0, CPoint(11, 12), DROPEFFECT_COPY, 0, "dropped bytes"),
+    };
+    EXPECT_EQ(expected, pView->m_calls);
+    // Destroying the view revokes its target.
+    pView->DestroyWindow();
+    EXPECT_EQ(nullptr, target.m_hWnd);
+}
+
 // ---- Real drags ----
 
 namespace {
