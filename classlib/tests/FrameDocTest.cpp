@@ -462,3 +462,37 @@ TEST_F(MdiAppTest, ClosingAnUntitledModifiedDocumentWithYesSavesItUnderTheChosen
     EXPECT_EQ(m_pNoteTemplate, pNoteAgain->GetDocTemplate());
     EXPECT_EQ(m_pNoteTemplate->m_hMenuShared, ::GetMenu(m_pMainFrame->m_hWnd));
 }
+
+TEST_F(MdiAppTest, ContextHelpModeAsksTheClickedWindowForItsTopic)
+{
+    CDocument* pDoc = NewText();
+    ASSERT_NE(nullptr, pDoc);
+    CRect viewRect;
+    FirstView(pDoc)->GetWindowRect(&viewRect);
+    CPoint click = viewRect.CenterPoint();
+    m_pMainFrame->ScreenToClient(&click);
+    auto clickThenHelp = [&] {
+        ::PostMessageW(m_pMainFrame->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(click.x, click.y));
+        m_pMainFrame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+    };
+
+    // Without a help file there is no help mode: the click stays an ordinary one.
+    clickThenHelp();
+    EXPECT_TRUE(m_pMainFrame->m_helpCalls.empty());
+    PumpPending();
+
+    m_app->m_pszHelpFilePath = _wcsdup(L"C:\\nowhere\\classlib-test.hlp");
+    clickThenHelp();
+    ASSERT_EQ(1u, m_pMainFrame->m_helpCalls.size());
+    EXPECT_EQ((DWORD_PTR)CTestView::kHelpContext, m_pMainFrame->m_helpCalls[0].first);
+    EXPECT_EQ((UINT)HELP_CONTEXT, m_pMainFrame->m_helpCalls[0].second);
+    EXPECT_FALSE(m_pMainFrame->m_bHelpMode);
+    EXPECT_EQ(nullptr, ::GetCapture());
+
+    // Esc leaves the mode without help.
+    ::PostMessageW(m_pMainFrame->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
+    m_pMainFrame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+    EXPECT_EQ(1u, m_pMainFrame->m_helpCalls.size());
+    EXPECT_FALSE(m_pMainFrame->m_bHelpMode);
+    EXPECT_EQ(nullptr, ::GetCapture());
+}
