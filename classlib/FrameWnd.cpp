@@ -39,6 +39,8 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_MESSAGE(WM_DDE_INITIATE, OnDDEInitiate)
     ON_MESSAGE(WM_DDE_EXECUTE, OnDDEExecute)
     ON_MESSAGE(WM_DDE_TERMINATE, OnDDETerminate)
+    ON_COMMAND_EX(ID_CONTEXT_HELP, OnContextHelpCommand)
+    ON_UPDATE_COMMAND_UI(ID_CONTEXT_HELP, OnUpdateContextHelp)
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -793,9 +795,133 @@ void CFrameWnd::WinHelp(DWORD_PTR dwData, UINT nCmd)
         AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP);
 }
 
+BOOL CFrameWnd::CanEnterHelpMode() const
+{
+    // Not twice, not while a modal dialog owns the frame, not without help.
+    CWinApp* pApp = AfxGetApp();
+    return !m_bHelpMode && m_hWnd && ::IsWindowEnabled(m_hWnd) && ::GetCapture() == nullptr && pApp &&
+           pApp->m_pszHelpFilePath && *pApp->m_pszHelpFilePath;
+}
+
 void CFrameWnd::ExitHelpMode()
 {
+    if (!m_bHelpMode)
+        return;
+    // The loop sees this and ends.
+    ::PostMessageW(m_hWnd, WM_EXITHELPMODE, 0, 0);
+}
+
+BOOL CFrameWnd::OnContextHelpCommand(UINT)
+{
+    // Help mode belongs to the top-level frame, which holds the capture.
+    if (GetStyle() & WS_CHILD)
+        return FALSE;
+    OnContextHelp();
+    return TRUE;
+}
+
+void CFrameWnd::OnUpdateContextHelp(CCmdUI* pCmdUI)
+{
+    if (GetStyle() & WS_CHILD) {
+        pCmdUI->ContinueRouting();
+        return;
+    }
+    pCmdUI->Enable(CanEnterHelpMode() || m_bHelpMode);
+    pCmdUI->SetCheck(m_bHelpMode);
+}
+
+DWORD CFrameWnd::HelpContextAt(POINT ptScreen)
+{
+    // The deepest visible window of this frame under the point.
+    HWND hWnd = m_hWnd;
+    for (;;) {
+        POINT pt = ptScreen;
+        ::ScreenToClient(hWnd, &pt);
+        HWND hWndChild = ::ChildWindowFromPointEx(hWnd, pt, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        if (!hWndChild || hWndChild == hWnd)
+            break;
+        hWnd = hWndChild;
+    }
+    for (; hWnd; hWnd = (hWnd == m_hWnd) ? nullptr : ::GetParent(hWnd)) {
+        POINT pt = ptScreen;
+        ::ScreenToClient(hWnd, &pt);
+        if (DWORD context = (DWORD)::SendMessageW(hWnd, WM_HELPHITTEST, 0, MAKELPARAM(pt.x, pt.y)))
+            return context;
+    }
+    return m_nIDHelp ? 0x20000 + m_nIDHelp : 0;   // the frame's own topic
+}
+
+void CFrameWnd::OnContextHelp()
+{
+    if (!CanEnterHelpMode())
+        return;
+    m_bHelpMode = TRUE;
+    SetMessageText(AFX_IDS_HELPMODEMESSAGE);
+    ::SetCapture(m_hWnd);
+    HCURSOR hHelpCursor = ::LoadCursorW(nullptr, IDC_HELP);
+    ::SetCursor(hHelpCursor);
+
+    DWORD context = 0;
+    bool done = false;
+    while (!done) {
+        MSG msg;
+        if (!::GetMessageW(&msg, nullptr, 0, 0)) {
+            ::PostQuitMessage((int)msg.wParam);   // the program is ending: let its loop see it
+            break;
+        }
+        switch (msg.message) {
+        case WM_EXITHELPMODE:
+            done = true;
+            break;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (msg.wParam == VK_ESCAPE)
+                done = true;
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_NCLBUTTONDOWN: {
+            // Only clicks meant for this frame count.
+            if (msg.hwnd != m_hWnd && !::IsChild(m_hWnd, msg.hwnd))
+                break;
+            // Client coordinates of the window clicked, or the screen's.
+            POINT pt{(short)LOWORD(msg.lParam), (short)HIWORD(msg.lParam)};
+            if (msg.message == WM_LBUTTONDOWN)
+                ::ClientToScreen(msg.hwnd, &pt);
+            context = HelpContextAt(pt);
+            done = true;
+            break;
+        }
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            done = true;
+            break;
+        case WM_MOUSEMOVE:
+        case WM_NCMOUSEMOVE:
+            ::SetCursor(hHelpCursor);
+            break;
+        case WM_CAPTURECHANGED:
+        case WM_CANCELMODE:
+            ::DispatchMessageW(&msg);
+            done = true;
+            break;
+        default:
+            // Painting and timers go on; other input is swallowed.
+            if ((msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) &&
+                (msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+            break;
+        }
+        if (::GetCapture() != m_hWnd)
+            done = true;   // something took the mouse away
+    }
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
     m_bHelpMode = FALSE;
+    SetMessageText(AFX_IDS_IDLEMESSAGE);
+    if (context)
+        WinHelp(context, HELP_CONTEXT);
 }
 
 void CFrameWnd::OnSetPreviewMode(BOOL, CPrintPreviewState*)

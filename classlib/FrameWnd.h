@@ -95,6 +95,10 @@ public:
 
     // ---- Help ----
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+    // Context help (ID_CONTEXT_HELP): the mouse is captured until a click,
+    // whose window (or the nearest parent) names its help context through
+    // WM_HELPHITTEST; Esc or ExitHelpMode ends the mode without help.
+    BOOL CanEnterHelpMode() const;
     virtual void ExitHelpMode();
     BOOL m_bHelpMode = FALSE;
 
@@ -150,6 +154,11 @@ protected:
     afx_msg LRESULT OnDDEInitiate(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDDEExecute(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDDETerminate(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnContextHelp();
+    afx_msg BOOL OnContextHelpCommand(UINT nID);
+    afx_msg void OnUpdateContextHelp(CCmdUI* pCmdUI);
+    // The help context of the window under a screen point; 0 for none.
+    DWORD HelpContextAt(POINT ptScreen);
 
     CView* m_pViewActive = nullptr;   // not owned
     int m_cModalStack = 0;

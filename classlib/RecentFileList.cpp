@@ -104,7 +104,10 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI)
         pMenu->GetMenuString(pCmdUI->m_nID, m_strOriginal, MF_BYCOMMAND);
 
     if (m_arrNames.front().IsEmpty()) {
-        // No files: the placeholder item, greyed.
+        // No files: the placeholder item, greyed, and none of the entries
+        // an earlier list put in.
+        for (int i = 1; i < m_nSize; ++i)
+            pMenu->DeleteMenu(pCmdUI->m_nID + (UINT)i, MF_BYCOMMAND);
         if (!m_strOriginal.IsEmpty())
             pMenu->ModifyMenu(pCmdUI->m_nID, MF_BYCOMMAND | MF_STRING, pCmdUI->m_nID, m_strOriginal.GetString());
         pCmdUI->Enable(FALSE);

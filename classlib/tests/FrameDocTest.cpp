@@ -418,3 +418,81 @@ TEST_F(MdiAppTest, SyncActivePopupFollowsItsFrameThroughActivationShowAndModalSt
     pPlain->DestroyWindow();
     other.DestroyWindow();
 }
+
+TEST_F(MdiAppTest, ClosingAnUntitledModifiedDocumentWithYesSavesItUnderTheChosenName)
+{
+    TempFolder folder;
+    const std::wstring path = folder.File(L"chosen.tst");
+    auto* pDoc = static_cast<CTestTextDoc*>(NewText());
+    ASSERT_NE(nullptr, pDoc);
+    pDoc->m_text = L"keep me";
+    pDoc->SetModifiedFlag();
+    HWND hFrame = FrameOf(pDoc)->m_hWnd;
+
+    m_app->m_answers = {IDYES};
+    CFileDialogFiller filler(path);
+    ::SendMessageW(hFrame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(1, CFileDialogFiller::Filled());
+    EXPECT_FALSE(::IsWindow(hFrame));
+    EXPECT_EQ(0, m_app->GetOpenDocumentCount());
+
+    CDocument* pReopened = m_app->OpenDocumentFile(path.c_str());
+    ASSERT_NE(nullptr, pReopened);
+    EXPECT_STREQ(L"keep me", static_cast<CTestTextDoc*>(pReopened)->m_text.GetString());
+    EXPECT_EQ(m_pTextTemplate, pReopened->GetDocTemplate());
+
+    // The Save command of a named document writes in place without asking.
+    static_cast<CTestTextDoc*>(pReopened)->m_text = L"changed";
+    pReopened->SetModifiedFlag();
+    m_pMainFrame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    EXPECT_FALSE(pReopened->IsModified());
+    EXPECT_EQ(1, CFileDialogFiller::Filled());
+    auto* pCheck = static_cast<CTestTextDoc*>(RUNTIME_CLASS(CTestTextDoc)->CreateObject());
+    EXPECT_TRUE(pCheck->OnOpenDocument(path.c_str()));
+    EXPECT_STREQ(L"changed", pCheck->m_text.GetString());
+    delete pCheck;
+
+    // A note file opens with the note template, by its extension.
+    const std::wstring notePath = folder.File(L"memo.nt2");
+    auto* pNote = static_cast<CTestTextDoc*>(NewNote());
+    ASSERT_TRUE(pNote->OnSaveDocument(notePath.c_str()));
+    pNote->OnCloseDocument();
+    CDocument* pNoteAgain = m_app->OpenDocumentFile(notePath.c_str());
+    ASSERT_NE(nullptr, pNoteAgain);
+    EXPECT_EQ(m_pNoteTemplate, pNoteAgain->GetDocTemplate());
+    EXPECT_EQ(m_pNoteTemplate->m_hMenuShared, ::GetMenu(m_pMainFrame->m_hWnd));
+}
+
+TEST_F(MdiAppTest, ContextHelpModeAsksTheClickedWindowForItsTopic)
+{
+    CDocument* pDoc = NewText();
+    ASSERT_NE(nullptr, pDoc);
+    CRect viewRect;
+    FirstView(pDoc)->GetWindowRect(&viewRect);
+    CPoint click = viewRect.CenterPoint();
+    m_pMainFrame->ScreenToClient(&click);
+    auto clickThenHelp = [&] {
+        ::PostMessageW(m_pMainFrame->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(click.x, click.y));
+        m_pMainFrame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+    };
+
+    // Without a help file there is no help mode: the click stays an ordinary one.
+    clickThenHelp();
+    EXPECT_TRUE(m_pMainFrame->m_helpCalls.empty());
+    PumpPending();
+
+    m_app->m_pszHelpFilePath = _wcsdup(L"C:\\nowhere\\classlib-test.hlp");
+    clickThenHelp();
+    ASSERT_EQ(1u, m_pMainFrame->m_helpCalls.size());
+    EXPECT_EQ((DWORD_PTR)CTestView::kHelpContext, m_pMainFrame->m_helpCalls[0].first);
+    EXPECT_EQ((UINT)HELP_CONTEXT, m_pMainFrame->m_helpCalls[0].second);
+    EXPECT_FALSE(m_pMainFrame->m_bHelpMode);
+    EXPECT_EQ(nullptr, ::GetCapture());
+
+    // Esc leaves the mode without help.
+    ::PostMessageW(m_pMainFrame->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
+    m_pMainFrame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+    EXPECT_EQ(1u, m_pMainFrame->m_helpCalls.size());
+    EXPECT_FALSE(m_pMainFrame->m_bHelpMode);
+    EXPECT_EQ(nullptr, ::GetCapture());
+}

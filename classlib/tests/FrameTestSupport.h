@@ -80,12 +80,15 @@ public:
         pDC->FillSolidRect(&rect, RGB(0, 128, 255));
     }
 
+    static constexpr DWORD kHelpContext = 0x10042;
+
 protected:
     afx_msg BOOL OnRoute(UINT)
     {
         RecordRoute(L"view");
         return FALSE;
     }
+    afx_msg LRESULT OnHelpHitTest(WPARAM, LPARAM) { return kHelpContext; }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -101,6 +104,10 @@ protected:
 };
 
 class CTestMainFrame : public CMDIFrameWnd {
+public:
+    std::vector<std::pair<DWORD_PTR, UINT>> m_helpCalls;   // instead of the help program
+    void WinHelp(DWORD_PTR dwData, UINT nCmd) override { m_helpCalls.emplace_back(dwData, nCmd); }
+
 protected:
     afx_msg BOOL OnRoute(UINT)
     {
