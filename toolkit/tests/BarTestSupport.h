@@ -56,12 +56,11 @@ public:
     using CZYSPControlBar::m_dwStyle;
 };
 
+// Left hidden: the bars' own visibility is their style, and showing
+// top-level windows under the test display costs seconds each.
 inline BOOL CreateFrame(CFrameWnd& frame, int cx = 600, int cy = 400)
 {
-    if (!CreateTopLevel(frame, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, cx, cy))
-        return FALSE;
-    frame.ShowWindow(SW_SHOWNOACTIVATE);
-    return TRUE;
+    return CreateTopLevel(frame, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, cx, cy);
 }
 
 inline BOOL CreateBar(CZYSPControlBar& bar, CWnd& parent, UINT id, DWORD barStyle = CBRS_TOP,
