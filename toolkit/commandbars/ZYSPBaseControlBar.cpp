@@ -3,6 +3,8 @@
 #include "classlib/DC.h"
 #include "classlib/Dialog.h"
 #include "classlib/FrameWnd.h"
+#include "toolkit/commandbars/ZYSPLookReaders.h"
+#include "toolkit/commandbars/ZYSPVisualManager.h"
 #include "toolkit/docking/ZYSPDockManager.h"
 #include "toolkit/docking/ZYSPFrameKinds.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
@@ -35,6 +37,13 @@ HDWP DeferOrMove(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UI
 }
 
 const CString kBaseBarKeyName(L"ZYSPBaseControlBar");
+
+// What the looks read of every bar.
+const bool barFactsReader = ZYSPAddLookReader<ZYSPBarReader>([](const CZYSPBaseControlBar& bar, ZYSPBarFacts& facts) {
+    facts.barStyle = bar.GetBarStyle();
+    facts.floating = bar.IsFloating() != FALSE;
+    facts.canFloat = bar.CanFloat() != FALSE;
+});
 const wchar_t kIsVisibleValue[] = L"IsVisible";
 
 } // namespace
@@ -247,8 +256,13 @@ CSize CZYSPBaseControlBar::CalcFixedLayout(BOOL stretch, BOOL horizontal)
     return horizontal ? CSize(0x7FFF, 0) : CSize(0, 0x7FFF);
 }
 
-void CZYSPBaseControlBar::DoPaint(CDC*)
+void CZYSPBaseControlBar::DoPaint(CDC* dc)
 {
+    CRect client;
+    GetClientRect(&client);
+    CRect clip;
+    dc->GetClipBox(&clip);
+    CZYSPVisualManager::GetInstance()->OnFillBarBackground(dc, this, client, clip);
 }
 
 void CZYSPBaseControlBar::AdjustDockingLayout(HDWP deferInfo)

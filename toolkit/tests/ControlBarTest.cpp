@@ -3,6 +3,11 @@
 // layout sizes, inside rectangles, deferred moves, context menus and drags.
 
 #include "BarTestSupport.h"
+#include "MemoryCanvas.h"
+
+#include "toolkit/commandbars/ZYSPLookReaders.h"
+#include "toolkit/commandbars/ZYSPVisualManager.h"
+#include "toolkit/docking/ZYSPGlobalData.h"
 
 #include "classlib/Archive.h"
 #include "classlib/Controls.h"
@@ -477,4 +482,27 @@ TEST_F(ControlBarTest, PressAndEscapeStartAndEndADrag)
     bar.SendMessage(WM_CANCELMODE);
     EXPECT_FALSE(bar.IsDragging());
     EXPECT_NE(::GetCapture(), bar.m_hWnd);
+}
+
+TEST_F(ControlBarTest, PaintsThroughTheActiveLook)
+{
+    CZYSPControlBar bar;
+    ASSERT_TRUE(CreateBar(bar, m_frame, 113, CBRS_ALIGN_TOP | CBRS_BORDER_ANY, 0, {0, 0, 40, 20}));
+
+    // The background is the look's face fill over the clip box.
+    MemoryCanvas canvas(40, 20, RGB(255, 0, 0));
+    bar.DoPaint(&canvas.Dc());
+    EXPECT_EQ(canvas.Get(0, 0), zyspGlobalData.buttonFaceColor);
+    EXPECT_EQ(canvas.Get(39, 19), zyspGlobalData.buttonFaceColor);
+
+    // The looks read the bar's own style and capabilities.
+    const ZYSPBarFacts facts = ZYSPReadBar(&bar);
+    EXPECT_EQ(facts.barStyle, bar.GetBarStyle());
+    EXPECT_FALSE(facts.floating);
+    EXPECT_FALSE(facts.canFloat);
+
+    // A docked bar's borders are drawn and taken from the rectangle.
+    CRect rect(0, 0, 40, 20);
+    CZYSPVisualManager::GetInstance()->OnDrawBarBorder(&canvas.Dc(), &bar, rect);
+    EXPECT_EQ(rect, CRect(1, 1, 39, 19));
 }
