@@ -286,6 +286,27 @@ BOOL CZYSPBaseControlBar::AddToDockManager(CZYSPBaseControlBar* bar, BOOL tail)
     return manager ? manager->AddControlBar(bar, tail) : FALSE;
 }
 
+BOOL CZYSPBaseControlBar::RemoveFromDockManager(CZYSPBaseControlBar* bar, BOOL destroy, BOOL adjustLayout,
+                                                BOOL autoHide)
+{
+    CZYSPDockManager* manager = GetDockSiteDockManager();
+    if (!manager)
+        return FALSE;
+    const CObList& list = autoHide ? manager->GetAutoHideBars() : manager->GetBars();
+    if (!list.Find(bar))
+        return FALSE;
+    manager->RemoveControlBarFromDockManager(bar, destroy, adjustLayout, autoHide);
+    return TRUE;
+}
+
+BOOL CZYSPBaseControlBar::IsPointNearDockSite(CPoint point, DWORD& alignment, BOOL& outer) const
+{
+    if (!GetDockSiteFrame())
+        return zyspGlobalUtils.m_bDialogApp;
+    CZYSPDockManager* manager = GetDockSiteDockManager();
+    return manager ? manager->IsPointNearDockBar(point, alignment, outer) : FALSE;
+}
+
 BOOL CZYSPBaseControlBar::InsertControlBar(CZYSPBaseControlBar* bar, CZYSPBaseControlBar* target, BOOL after)
 {
     CZYSPDockManager* manager = GetDockSiteDockManager();

@@ -39,7 +39,7 @@ public:
     virtual BOOL IsVisible() const;
     virtual BOOL AllowFloating() const { return CanFloat(); }
     virtual BOOL CanAcceptBar(const CZYSPBaseControlBar*) const { return FALSE; }
-    virtual BOOL CanBeDocked(CZYSPBaseControlBar*) const { return FALSE; }
+    virtual BOOL CanBeDocked(CZYSPDockBar*) const { return FALSE; }
     virtual BOOL IsDockingPane() const { return FALSE; }
     virtual DWORD GetCurrentAlignment() const { return m_dwStyle & CBRS_ALIGN_ANY; }
     virtual DWORD GetEnabledAlignment() const { return m_dwEnabledAlignment; }
@@ -97,6 +97,11 @@ public:
 
     // ---- Forwarding to the dock-site frame's dock manager ----
     BOOL AddToDockManager(CZYSPBaseControlBar* bar, BOOL tail = TRUE);
+    // FALSE when bar was not listed.
+    BOOL RemoveFromDockManager(CZYSPBaseControlBar* bar, BOOL destroy = TRUE, BOOL adjustLayout = FALSE,
+                               BOOL autoHide = FALSE);
+    // TRUE, with no side, when the frame is missing in a dialog.
+    BOOL IsPointNearDockSite(CPoint point, DWORD& alignment, BOOL& outer) const;
     BOOL InsertControlBar(CZYSPBaseControlBar* bar, CZYSPBaseControlBar* target, BOOL after = TRUE);
     CZYSPBaseControlBar* ControlBarFromPoint(CPoint point, int sensitivity, bool exactBar,
                                              CRuntimeClass* runtimeClass) const;

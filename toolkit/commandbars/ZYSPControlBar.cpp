@@ -121,7 +121,7 @@ BOOL CZYSPControlBar::IsTabbed() const
     return IsWindowOfClass(parent, "CZYSPDockingCBWrapper") && IsWindowOfClass(grandParent, "CZYSPBaseTabWnd");
 }
 
-BOOL CZYSPControlBar::CanBeDocked(CZYSPBaseControlBar* dockBar) const
+BOOL CZYSPControlBar::CanBeDocked(CZYSPDockBar* dockBar) const
 {
     return dockBar && (dockBar->GetCurrentAlignment() & m_dwEnabledAlignment) != 0;
 }
@@ -206,11 +206,11 @@ int CZYSPControlBar::StretchBarBy(int delta)
     return delta;
 }
 
-BOOL CZYSPControlBar::CheckDockStateChange(int sensitivity, CZYSPBaseControlBar*& dockBar)
+BOOL CZYSPControlBar::CheckDockStateChange(int sensitivity, CZYSPDockBar*& dockBar)
 {
     CPoint cursor;
     ::GetCursorPos(&cursor);
-    dockBar = ControlBarFromPoint(cursor, sensitivity, true, RUNTIME_CLASS(CZYSPDockBar));
+    dockBar = DYNAMIC_DOWNCAST(CZYSPDockBar, ControlBarFromPoint(cursor, sensitivity, true, RUNTIME_CLASS(CZYSPDockBar)));
 
     if (m_pParentDockBar) {
         CZYSPDockBar* parentDockBar = m_pParentDockBar;
@@ -609,4 +609,60 @@ void CZYSPControlBar::OnContextMenu(CWnd*, CPoint point)
     if (target)
         target->SendMessage(ZYSTOOLBAR_POPUPMENU, reinterpret_cast<WPARAM>(m_hWnd),
                             MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
+}
+
+BOOL CZYSPControlBar::DockToDockBar(CZYSPDockBar* dockBar, LPCRECT rect, int method)
+{
+    if (!OnBeforeDock(dockBar, rect, method) || !DoDock(dockBar, rect, method))
+        return FALSE;
+    OnAfterDock(dockBar, rect, method);
+    return TRUE;
+}
+
+BOOL CZYSPControlBar::DoDock(CZYSPDockBar* dockBar, LPCRECT, int method)
+{
+    if (method == 2) {
+        dockBar = m_recentDockInfo.m_pRecentDockBar;
+        if (!dockBar)
+            return FALSE;
+    }
+    if (!dockBar || !CanBeDocked(dockBar) || !dockBar->CanAcceptBar(this))
+        return FALSE;
+    AttachToDockBar(dockBar, method);
+    return TRUE;
+}
+
+void CZYSPControlBar::AttachToDockBar(CZYSPDockBar* dockBar, int method)
+{
+    m_pParentDockBar = dockBar;
+    ChangeParent(dockBar, method);
+    m_dwStyle = (m_dwStyle & ~CBRS_FLOATING) | CBRS_BORDER_ANY;
+    SetAlignment(dockBar->GetCurrentAlignment());
+}
+
+void CZYSPControlBar::ChangeParent(CWnd* newParent, int)
+{
+    OnBeforeChangeParent(newParent, FALSE);
+    CWnd* oldParent = GetParent();
+    HWND oldParentHandle = oldParent ? oldParent->m_hWnd : nullptr;
+    SetParentWindow(newParent);
+    OnAfterChangeParent(CWnd::FromHandle(oldParentHandle));
+}
+
+void CZYSPControlBar::OnBeforeChangeParent(CWnd*, BOOL)
+{
+}
+
+CZYSPMiniFrameWnd* CZYSPControlBar::CreateDefaultMiniframe(CRect)
+{
+    return nullptr;
+}
+
+BOOL CZYSPControlBar::FloatControlBar(CRect rect, int method, bool)
+{
+    if ((!IsDocked() && !IsTabbed()) || !CanFloat())
+        return TRUE;
+    if (!OnBeforeFloat(rect, method))
+        return TRUE;
+    return CreateDefaultMiniframe(rect) != nullptr;
 }

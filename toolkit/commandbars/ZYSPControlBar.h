@@ -32,7 +32,12 @@ public:
     // ---- Overrides of the root bar ----
     BOOL IsTabbed() const override;
     BOOL IsResizable() const override { return FALSE; }
-    BOOL CanBeDocked(CZYSPBaseControlBar* dockBar) const override;
+    BOOL CanBeDocked(CZYSPDockBar* dockBar) const override;
+    BOOL DockToDockBar(CZYSPDockBar* dockBar, LPCRECT rect, int method) override;
+    // Refused (FALSE, the bar untouched) while no floating frame can be made.
+    BOOL FloatControlBar(CRect rect, int method, bool show) override;
+    CZYSPMiniFrameWnd* CreateDefaultMiniframe(CRect rect) override;
+    void OnBeforeChangeParent(CWnd* newParent, BOOL delay = FALSE) override;
     BOOL LoadState(LPCTSTR profileName = nullptr, int id = -1, int index = -1) override;
     BOOL SaveState(LPCTSTR profileName = nullptr, int id = -1, int index = -1) override;
     void AdjustLayout() override;
@@ -51,6 +56,8 @@ public:
     virtual void SetActiveInGroup(BOOL active) { m_bActiveInGroup = active; }
     virtual void SetFullRow(BOOL fullRow) { m_bFullRow = fullRow; }
     virtual BOOL IsFullRow() const { return m_bFullRow; }
+    virtual void AttachToDockBar(CZYSPDockBar* dockBar, int method);
+    virtual BOOL DockByMouse(CZYSPDockBar* dockBar) { return DockToDockBar(dockBar, nullptr, 1); }
     virtual CSize CalcBarSize(BOOL) { return CSize(0, 0); }
     // Moves the bar to a screen rectangle; sizeChange gets the change.
     virtual void ResizeBar(CSize& sizeChange, CRect newRect, BOOL allowBelowMin);
@@ -59,7 +66,7 @@ public:
     virtual CZYSPControlBar* GetBarToFloat(BOOL& handled) { handled = FALSE; return this; }
     // TRUE: the bar should change state (float when docked, dock when
     // floating); dockBar gets the dock bar under the cursor.
-    virtual BOOL CheckDockStateChange(int sensitivity, CZYSPBaseControlBar*& dockBar);
+    virtual BOOL CheckDockStateChange(int sensitivity, CZYSPDockBar*& dockBar);
     virtual void StopDragging();
     virtual BOOL OnBeforeFloat(CRect&, int) { return TRUE; }
     virtual void OnAfterFloat();
@@ -71,11 +78,15 @@ public:
     virtual void AdjustSizeImmediate(BOOL recalcFrame = TRUE);
     virtual void ResumeDragging() { EnterDragMode(FALSE); }
     virtual void OnAfterDockHook() {}
-    virtual BOOL OnBeforeDock(CZYSPBaseControlBar*&, LPCRECT, int) { return TRUE; }
-    virtual void OnAfterDock(CZYSPBaseControlBar*, LPCRECT, int) {}
+    virtual BOOL OnBeforeDock(CZYSPDockBar*&, LPCRECT, int) { return TRUE; }
+    virtual void OnAfterDock(CZYSPDockBar*, LPCRECT, int) {}
     virtual void OnBeforeStretch(int&) {}
     virtual void OnAfterStretch(int) {}
+    virtual void ChangeParent(CWnd* newParent, int method);
     virtual void SetDragMode(BOOL dragMode) { m_bDragMode = dragMode; }
+    // Method 2 (and 4) use the recent dock bar; FALSE when the bar cannot
+    // dock there.
+    virtual BOOL DoDock(CZYSPDockBar* dockBar, LPCRECT param, int method);
     // FALSE when the bar is not docked or already dragging.
     virtual BOOL EnterDragMode(BOOL changeOffset);
     virtual UINT GetID() const { return m_nID; }

@@ -1,5 +1,9 @@
 #include "ZYSPDockManager.h"
 
+#include "ZYSPFrameKinds.h"
+#include "ZYSPGlobalUtils.h"
+
+#include "classlib/FrameWnd.h"
 #include "toolkit/commandbars/ZYSPBaseControlBar.h"
 
 IMPLEMENT_DYNAMIC(CZYSPDockManager, CObject)
@@ -49,6 +53,37 @@ BOOL CZYSPDockManager::InsertControlBar(CZYSPBaseControlBar* bar, CZYSPBaseContr
     else
         m_bars.InsertBefore(at, bar);
     return TRUE;
+}
+
+void CZYSPDockManager::RemoveControlBarFromDockManager(CZYSPBaseControlBar* bar, BOOL destroy, BOOL adjustLayout,
+                                                       BOOL autoHide)
+{
+    CObList& list = autoHide ? m_autoHideBars : m_bars;
+    POSITION at = bar ? list.Find(bar) : nullptr;
+    if (!at)
+        return;
+    list.RemoveAt(at);
+    if (destroy && bar->GetSafeHwnd())
+        bar->DestroyWindow();
+    if (adjustLayout)
+        ZYSPAdjustFrameDockingLayout(m_frame, nullptr);
+}
+
+BOOL CZYSPDockManager::IsPointNearDockBar(CPoint point, DWORD& alignment, BOOL& outer) const
+{
+    if (!m_frame || !m_frame->GetSafeHwnd())
+        return FALSE;
+    CRect bounds = m_rectOuterEdgeBounds;
+    m_frame->ClientToScreen(&bounds);
+    outer = TRUE;
+    if (zyspGlobalUtils.CheckAlignment(point, nullptr, m_nDockSensitivity, TRUE, alignment, m_dwEnabledDockBars,
+                                       &bounds))
+        return TRUE;
+    bounds = m_rectClientAreaBounds;
+    m_frame->ClientToScreen(&bounds);
+    outer = FALSE;
+    return zyspGlobalUtils.CheckAlignment(point, nullptr, m_nDockSensitivity, FALSE, alignment, m_dwEnabledDockBars,
+                                          &bounds);
 }
 
 CZYSPBaseControlBar* CZYSPDockManager::FindBarByID(UINT id, BOOL)

@@ -28,6 +28,13 @@ public:
     // FALSE when bar is listed already or target is not; the bar's dock site
     // stays as it is.
     BOOL InsertControlBar(CZYSPBaseControlBar* bar, CZYSPBaseControlBar* target, BOOL after = TRUE);
+    // Takes bar out of the bar list (the auto-hide list when autoHide);
+    // nothing when it is not listed.
+    void RemoveControlBarFromDockManager(CZYSPBaseControlBar* bar, BOOL destroy = TRUE, BOOL adjustLayout = FALSE,
+                                         BOOL autoHide = FALSE);
+    // Within the sensitivity outside the outer-edge bounds (outer TRUE), else
+    // across the edges of the client-area bounds, on a side with a dock bar.
+    BOOL IsPointNearDockBar(CPoint point, DWORD& alignment, BOOL& outer) const;
     // A bar listed with id in the auto-hide list, then in the bar list.
     virtual CZYSPBaseControlBar* FindBarByID(UINT id, BOOL searchMiniFrames);
     // The first listed bar of runtimeClass (when given) whose window
@@ -37,6 +44,15 @@ public:
                                                      const CZYSPBaseControlBar* barToIgnore = nullptr);
 
     const CObList& GetBars() const { return m_bars; }
+    // What the layout leaves of the frame's client area (frame client
+    // coordinates): after the dock bars only, and after every bar.
+    void SetLayoutBounds(const CRect& outerEdge, const CRect& clientArea)
+    {
+        m_rectOuterEdgeBounds = outerEdge;
+        m_rectClientAreaBounds = clientArea;
+    }
+    DWORD GetDockingSides() const { return m_dwEnabledDockBars; }
+    void SetDockingSides(DWORD sides) { m_dwEnabledDockBars = sides; }
     const CObList& GetAutoHideBars() const { return m_autoHideBars; }
 
     // Set while a saved layout is applied: bars then report their recent
@@ -49,4 +65,7 @@ private:
     CObList m_bars;           // not owned, in layout order
     CObList m_autoHideBars;   // not owned
     CFrameWnd* m_frame = nullptr;   // not owned
+    CRect m_rectOuterEdgeBounds;
+    CRect m_rectClientAreaBounds;
+    DWORD m_dwEnabledDockBars = 0;   // sides that have a dock bar
 };

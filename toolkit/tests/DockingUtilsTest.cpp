@@ -303,7 +303,7 @@ TEST(DockStateChange, FindsTheDockBarUnderTheCursorThroughTheFrame)
     CPoint cursor;
     ::GetCursorPos(&cursor);
     ASSERT_TRUE(dockRect.PtInRect(cursor));
-    CZYSPBaseControlBar* target = nullptr;
+    CZYSPDockBar* target = nullptr;
     EXPECT_TRUE(bar.CheckDockStateChange(15, target));
     EXPECT_EQ(target, &dockBar);
     bar.EnableDocking(CBRS_ALIGN_LEFT);
@@ -321,23 +321,133 @@ TEST(DockStateChange, FindsTheDockBarUnderTheCursorThroughTheFrame)
     frame.DestroyWindow();
 }
 
+namespace {
+
+// A toolkit frame with a top dock bar in its dock manager.
+class DockedFrameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateFrame(m_frame));
+        m_frame.m_dockManager.Create(&m_frame);
+        ASSERT_TRUE(m_dockBar.CreateEx(0, TestWndClass(), L"", WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
+                                       CRect(0, 0, 500, 30), &m_frame, AFX_IDW_DOCKBAR_TOP));
+        ASSERT_TRUE(m_dockBar.AddToDockManager(&m_dockBar));
+    }
+    void TearDown() override { m_frame.DestroyWindow(); }
+
+    CTestDockFrame m_frame;
+    CZYSPDockBar m_dockBar;
+};
+
+} // namespace
+
+TEST_F(DockedFrameTest, DockingAttachesTheBarToTheDockBar)
+{
+    CZYSPControlBar bar;
+    ASSERT_TRUE(CreateBar(bar, m_frame, 910, CBRS_ALIGN_LEFT | CBRS_FLOATING, ZYSP_CBRS_FLOAT, {50, 100, 150, 126}));
+
+    // Not enabled for the top side: refused, nothing changes.
+    bar.EnableDocking(CBRS_ALIGN_LEFT);
+    EXPECT_FALSE(bar.DockToDockBar(&m_dockBar, nullptr, 1));
+    EXPECT_EQ(::GetParent(bar.m_hWnd), m_frame.m_hWnd);
+    EXPECT_EQ(bar.GetParentDockBar(), nullptr);
+    // Double-click docking without a recent dock bar is refused too.
+    EXPECT_FALSE(bar.DockToDockBar(nullptr, nullptr, 2));
+
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(bar.DockByMouse(&m_dockBar));
+    EXPECT_EQ(::GetParent(bar.m_hWnd), m_dockBar.m_hWnd);
+    EXPECT_EQ(bar.GetParentDockBar(), &m_dockBar);
+    EXPECT_EQ(bar.GetCurrentAlignment(), static_cast<DWORD>(CBRS_ALIGN_TOP));
+    EXPECT_FALSE(bar.GetBarStyle() & CBRS_FLOATING);
+    EXPECT_EQ(bar.GetBarStyle() & CBRS_BORDER_ANY, static_cast<DWORD>(CBRS_BORDER_ANY));
+    EXPECT_TRUE(bar.IsDocked());
+
+    // The recent place is the dock bar and the rectangle in its client area.
+    bar.SetWindowPos(nullptr, 40, 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER, nullptr);
+    bar.StoreRecentDockInfo();
+    EXPECT_EQ(bar.GetRecentDockInfo().m_pRecentDockBar, &m_dockBar);
+    EXPECT_EQ(bar.GetRecentDockInfo().GetRecentDockedRect(), CRect(40, 2, 140, 28));
+
+    // Leaving the dock bar forgets it; docking by the recent place comes back.
+    bar.ChangeParent(&m_frame, 1);
+    EXPECT_EQ(bar.GetParentDockBar(), nullptr);
+    EXPECT_EQ(::GetParent(bar.m_hWnd), m_frame.m_hWnd);
+    ASSERT_TRUE(bar.DockToDockBar(nullptr, nullptr, 2));
+    EXPECT_EQ(bar.GetParentDockBar(), &m_dockBar);
+}
+
+TEST_F(DockedFrameTest, ForwardingReachesTheFramesDockManager)
+{
+    CZYSPControlBar first, second;
+    ASSERT_TRUE(CreateBar(first, m_frame, 920));
+    ASSERT_TRUE(CreateBar(second, m_frame, 921));
+    ASSERT_TRUE(first.AddToDockManager(&first, FALSE));
+    const CObList& bars = m_frame.m_dockManager.GetBars();
+    EXPECT_EQ(bars.GetHead(), &first);
+    EXPECT_TRUE(first.InsertControlBar(&second, &m_dockBar, TRUE));
+    EXPECT_FALSE(first.InsertControlBar(&second, &m_dockBar, TRUE));
+    EXPECT_EQ(bars.GetTail(), &second);
+
+    const int layouts = m_frame.m_layoutCount;
+    EXPECT_TRUE(first.RemoveFromDockManager(&second, FALSE, TRUE));
+    EXPECT_EQ(m_frame.m_layoutCount, layouts + 1);
+    EXPECT_TRUE(::IsWindow(second.m_hWnd));
+    EXPECT_FALSE(first.RemoveFromDockManager(&second, FALSE, TRUE));
+    EXPECT_EQ(bars.GetCount(), 2);
+
+    // Near the docking sides only, outside the outer edges first.
+    m_frame.m_dockManager.SetDockingSides(CBRS_ALIGN_TOP | CBRS_ALIGN_LEFT);
+    m_frame.m_dockManager.SetLayoutBounds(CRect(0, 30, 500, 300), CRect(40, 60, 460, 280));
+    CPoint origin(0, 0);
+    m_frame.ClientToScreen(&origin);
+    struct Case {
+        CPoint point;   // frame client coordinates
+        BOOL isNear;
+        DWORD side;
+        BOOL outer;
+    };
+    const Case cases[] = {
+        {{200, 20}, TRUE, CBRS_ALIGN_TOP, TRUE},
+        {{200, 65}, TRUE, CBRS_ALIGN_TOP, FALSE},
+        {{45, 150}, TRUE, CBRS_ALIGN_LEFT, FALSE},
+        {{455, 150}, FALSE, 0, FALSE},   // right: no dock bar there
+        {{250, 150}, FALSE, 0, FALSE},
+    };
+    for (const Case& c : cases) {
+        DWORD side = 0;
+        BOOL outer = FALSE;
+        EXPECT_EQ(first.IsPointNearDockSite(c.point + origin, side, outer), c.isNear) << c.point.x << "," << c.point.y;
+        if (c.isNear) {
+            EXPECT_EQ(side, c.side) << c.point.x << "," << c.point.y;
+            EXPECT_EQ(outer, c.outer) << c.point.x << "," << c.point.y;
+        }
+    }
+}
+
 TEST(DialogBars, ABarInADialogFindsNoFrameAndForwardsNothing)
 {
     CZYSPGlobalUtils& utils = zyspGlobalUtils;
     const BOOL before = utils.m_bDialogApp;
-    CFrameWnd owner;
-    ASSERT_TRUE(CreateTopLevel(owner));
+    utils.m_bDialogApp = FALSE;
     CDialog dialog;
-    ASSERT_TRUE(dialog.CreateEx(0, TestWndClass(), L"dialog", WS_POPUP, CRect(0, 0, 200, 100), &owner, 0));
+    ASSERT_TRUE(dialog.CreateEx(0, TestWndClass(), L"dialog", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
     CZYSPControlBar bar;
     ASSERT_TRUE(CreateBar(bar, dialog, 950));
-    // The dialog's frame is the owner frame found up the parents; a bar whose
-    // dock site is missing in a dialog marks the class-wide flag.
+    EXPECT_EQ(bar.GetDockSiteFrame(), nullptr);
+    const BOOL flagged = utils.m_bDialogApp;
+
+    // Every forwarding answers its neutral value.
     EXPECT_EQ(bar.GetDockSiteDockManager(), nullptr);
     EXPECT_FALSE(bar.AddToDockManager(&bar));
     EXPECT_FALSE(bar.InsertControlBar(&bar, &bar));
+    EXPECT_FALSE(bar.RemoveFromDockManager(&bar));
     EXPECT_EQ(bar.ControlBarFromPoint(CPoint(0, 0), 15, false, nullptr), nullptr);
+    DWORD side = 0;
+    BOOL outer = FALSE;
+    EXPECT_TRUE(bar.IsPointNearDockSite(CPoint(0, 0), side, outer));
     utils.m_bDialogApp = before;
     dialog.DestroyWindow();
-    owner.DestroyWindow();
+    EXPECT_TRUE(flagged);
 }
