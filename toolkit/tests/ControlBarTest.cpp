@@ -2,6 +2,7 @@
 // routing of commands and notifications, idle update, help hit tests,
 // layout sizes, inside rectangles, deferred moves, context menus and drags.
 
+#include "BarTestResource.h"
 #include "BarTestSupport.h"
 #include "MemoryCanvas.h"
 
@@ -505,4 +506,33 @@ TEST_F(ControlBarTest, PaintsThroughTheActiveLook)
     CRect rect(0, 0, 40, 20);
     CZYSPVisualManager::GetInstance()->OnDrawBarBorder(&canvas.Dc(), &bar, rect);
     EXPECT_EQ(rect, CRect(1, 1, 39, 19));
+}
+
+TEST_F(ControlBarTest, ABarMadeFromADialogTemplate)
+{
+    CZYSPControlBar bar;
+    bar.SetDialogTemplate(MAKEINTRESOURCEW(IDD_TEST_BAR));
+    ASSERT_TRUE(bar.Create(nullptr, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 10, 10), &m_frame, 930,
+                           ZYSP_CBRS_FLOAT));
+    EXPECT_EQ(bar.GetDlgCtrlID(), 930);
+    EXPECT_EQ(bar.GetDockSiteFrame(), &m_frame);
+    EXPECT_EQ(bar.GetCurrentAlignment(), static_cast<DWORD>(CBRS_ALIGN_TOP));
+    CRect window;
+    bar.GetWindowRect(&window);
+    EXPECT_EQ(bar.GetDialogTemplateSize(), window.Size());
+    EXPECT_GT(window.Width(), 0);
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(::GetClassLongPtrW(bar.m_hWnd, GCLP_HBRBACKGROUND)),
+              ::GetSysColorBrush(COLOR_BTNFACE));
+    // The template's init data filled the combo box.
+    EXPECT_EQ(::SendDlgItemMessageW(bar.m_hWnd, IDC_BAR_COMBO, CB_GETCOUNT, 0, 0), 2);
+
+    // Init data for a control the template lacks fails the creation.
+    CZYSPControlBar bad;
+    bad.SetDialogTemplate(MAKEINTRESOURCEW(IDD_TEST_BAR_BADINIT));
+    EXPECT_FALSE(bad.Create(nullptr, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 10, 10), &m_frame, 931));
+    EXPECT_EQ(bad.m_hWnd, nullptr);
+    // A template that does not exist as well.
+    CZYSPControlBar missing;
+    missing.SetDialogTemplate(MAKEINTRESOURCEW(399));
+    EXPECT_FALSE(missing.Create(nullptr, WS_CHILD | CBRS_TOP, CRect(0, 0, 10, 10), &m_frame, 932));
 }
