@@ -536,3 +536,97 @@ TEST_F(ControlBarTest, ABarMadeFromADialogTemplate)
     missing.SetDialogTemplate(MAKEINTRESOURCEW(399));
     EXPECT_FALSE(missing.Create(nullptr, WS_CHILD | CBRS_TOP, CRect(0, 0, 10, 10), &m_frame, 932));
 }
+
+TEST_F(ControlBarTest, PreTranslationGoesAlongTheOwnersFrames)
+{
+    class CTranslatingFrame : public CFrameWnd {
+    public:
+        UINT takes = 0;
+        std::vector<UINT> seen;
+        BOOL PreTranslateMessage(MSG* msg) override
+        {
+            seen.push_back(msg->message);
+            return msg->message == takes;
+        }
+    };
+    CTranslatingFrame outer;
+    ASSERT_TRUE(CreateFrame(outer));
+    CTranslatingFrame inner;
+    ASSERT_TRUE(inner.CreateEx(0, TestWndClass(), L"inner", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &outer, 1));
+    CWnd ownerChild;
+    ASSERT_TRUE(CreateChild(ownerChild, inner, 2));
+    CZYSPControlBar bar;
+    ASSERT_TRUE(CreateBar(bar, m_frame, 114));
+    bar.SetOwner(&ownerChild);
+
+    // The owner is no frame; its parent frame, then that one's, are asked.
+    MSG msg = {bar.m_hWnd, WM_KEYDOWN, 'A', 0};
+    outer.takes = WM_KEYDOWN;
+    EXPECT_TRUE(bar.PreTranslateMessage(&msg));
+    EXPECT_EQ(inner.seen.size(), 1u);
+    EXPECT_EQ(outer.seen.size(), 1u);
+
+    // Nobody takes a message that is no input either.
+    outer.takes = 0;
+    msg.message = WM_APP;
+    EXPECT_FALSE(bar.PreTranslateMessage(&msg));
+    EXPECT_EQ(inner.seen.size(), 2u);
+    EXPECT_EQ(outer.seen.size(), 2u);
+    outer.DestroyWindow();
+}
+
+TEST_F(ControlBarTest, DesiredRectangleAndImmediateSize)
+{
+    CRecordingBar bar;
+    ASSERT_TRUE(CreateBar(bar, m_frame, 115, CBRS_TOP, ZYSP_CBRS_FLOAT, {20, 30, 70, 50}));
+    bar.m_fixedSize = CSize(90, 24);
+    bar.UpdateDesiredRect();
+    EXPECT_EQ(bar.GetDesiredRect(), CRect(20, 30, 110, 54));
+    bar.SetDesiredSize(40, 10);
+    EXPECT_EQ(bar.GetDesiredRect(), CRect(20, 30, 60, 40));
+    CRect onScreen;
+    bar.GetDesiredRectOnScreen(onScreen);
+    CPoint origin(0, 0);
+    m_frame.ClientToScreen(&origin);
+    EXPECT_EQ(onScreen, CRect(20 + origin.x, 30 + origin.y, 60 + origin.x, 40 + origin.y));
+
+    // The fixed layout's size is applied at once, the place kept.
+    bar.AdjustSizeImmediate(FALSE);
+    CRect window;
+    bar.GetWindowRect(&window);
+    m_frame.ScreenToClient(&window);
+    EXPECT_EQ(window, CRect(20, 30, 110, 54));
+
+    // What reaching a rectangle takes, never below the minimum size.
+    bar.m_minSize = CSize(30, 12);
+    EXPECT_EQ(bar.GetResizeDelta(CRect(0, 0, 100, 30)), CSize(10, 6));
+    EXPECT_EQ(bar.GetResizeDelta(CRect(0, 0, 5, 5)), CSize(-60, -12));
+}
+
+TEST_F(ControlBarTest, MoveByAlignmentMovesAcrossTheSideAndTheSavedRectangle)
+{
+    struct Case {
+        DWORD alignment;
+        int offset;
+        CPoint expected;
+    };
+    const Case cases[] = {
+        {CBRS_ALIGN_LEFT, 7, {17, 10}},
+        {CBRS_ALIGN_RIGHT, -3, {7, 10}},
+        {CBRS_ALIGN_TOP, 5, {10, 15}},
+        {CBRS_ALIGN_BOTTOM, -4, {10, 6}},
+    };
+    UINT id = 120;
+    for (const Case& c : cases) {
+        CZYSPControlBar bar;
+        ASSERT_TRUE(CreateBar(bar, m_frame, id++, CBRS_TOP, ZYSP_CBRS_FLOAT, {10, 10, 60, 30}));
+        bar.m_rectSavedDockedRect = CRect(0, 0, 50, 20);
+        bar.MoveByAlignment(c.alignment, c.offset);
+        CRect window;
+        bar.GetWindowRect(&window);
+        m_frame.ScreenToClient(&window);
+        EXPECT_EQ(window.TopLeft(), c.expected) << c.alignment;
+        EXPECT_EQ(window.Size(), CSize(50, 20)) << c.alignment;
+        EXPECT_EQ(bar.m_rectSavedDockedRect.TopLeft(), c.expected - CSize(10, 10)) << c.alignment;
+    }
+}
