@@ -16,14 +16,6 @@
 
 namespace {
 
-// Window classes of the docking parts that build on the bars are found by
-// name, so that the bars need not know them.
-BOOL IsWindowOfClass(const CWnd* window, const char* className)
-{
-    CRuntimeClass* runtimeClass = CRuntimeClass::FromName(className);
-    return window && runtimeClass && window->IsKindOf(runtimeClass);
-}
-
 // A failed deferral has freed its batch already: the window then moves at
 // once and no batch is handed back, so callers go on moving directly.
 HDWP DeferOrMove(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags, HDWP deferInfo)
@@ -47,6 +39,12 @@ const bool barFactsReader = ZYSPAddLookReader<ZYSPBarReader>([](const CZYSPBaseC
 const wchar_t kIsVisibleValue[] = L"IsVisible";
 
 } // namespace
+
+BOOL ZYSPIsKindOfClassNamed(const CObject* object, const char* className)
+{
+    CRuntimeClass* runtimeClass = CRuntimeClass::FromName(className);
+    return object && runtimeClass && object->IsKindOf(runtimeClass);
+}
 
 CString ZYSPFormatBarKey(LPCTSTR basePath, LPCTSTR name, int id, int index)
 {
@@ -92,7 +90,7 @@ BOOL CZYSPBaseControlBar::IsDocked() const
 
 BOOL CZYSPBaseControlBar::IsTabbed() const
 {
-    return IsWindowOfClass(GetParent(), "CZYSPBaseTabWnd");
+    return ZYSPIsKindOfClassNamed(GetParent(), "CZYSPBaseTabWnd");
 }
 
 BOOL CZYSPBaseControlBar::IsVisible() const
@@ -154,7 +152,7 @@ void CZYSPBaseControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL)
 CWnd* CZYSPBaseControlBar::GetParentMiniFrame(BOOL) const
 {
     for (CWnd* parent = GetParent(); parent; parent = parent->GetParent()) {
-        if (IsWindowOfClass(parent, "CZYSPMiniFrameWnd"))
+        if (ZYSPIsKindOfClassNamed(parent, "CZYSPMiniFrameWnd"))
             return parent;
     }
     return nullptr;

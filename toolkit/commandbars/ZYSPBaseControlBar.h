@@ -16,6 +16,11 @@ class CZYSPDockBarRow;
 class CZYSPDockManager;
 class CZYSPMiniFrameWnd;
 
+// Whether object is of the named runtime class: the windows that build on the
+// bars (mini frames, tab windows, sliders) are known to them by name only,
+// and a class that is not linked in is never matched.
+BOOL ZYSPIsKindOfClassNamed(const CObject* object, const char* className);
+
 // The registry key of a bar's state: pattern formatted with the base path
 // and id, or, when index is not -1, with the index in hex after the id.
 CString ZYSPFormatBarKey(LPCTSTR basePath, LPCTSTR name, int id, int index);

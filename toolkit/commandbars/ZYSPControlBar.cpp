@@ -4,8 +4,6 @@
 #include "classlib/FrameWnd.h"
 #include "toolkit/commandbars/ZYSPControlBarState.h"
 #include "toolkit/docking/ZYSPDockBar.h"
-#include "toolkit/docking/ZYSPDockManager.h"
-#include "toolkit/docking/ZYSPGlobalData.h"
 #include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 
@@ -18,12 +16,6 @@ namespace {
 
 constexpr int kGripperSize = 7;
 const CString kControlBarKeyName(L"ZYSPControlBar");
-
-BOOL IsWindowOfClass(const CWnd* window, const char* className)
-{
-    CRuntimeClass* runtimeClass = CRuntimeClass::FromName(className);
-    return window && runtimeClass && window->IsKindOf(runtimeClass);
-}
 
 // Registered on first use; a class that cannot be registered is a resource
 // failure.
@@ -116,9 +108,9 @@ BOOL CZYSPControlBar::IsTabbed() const
     if (!parent)
         return FALSE;
     CWnd* grandParent = parent->GetParent();
-    if (IsWindowOfClass(parent, "CZYSPBaseTabWnd"))
-        return IsWindowOfClass(grandParent, "CZYSPBaseTabbedBar") || IsWindowOfClass(grandParent, "CZYSPTabbedToolbar");
-    return IsWindowOfClass(parent, "CZYSPDockingCBWrapper") && IsWindowOfClass(grandParent, "CZYSPBaseTabWnd");
+    if (ZYSPIsKindOfClassNamed(parent, "CZYSPBaseTabWnd"))
+        return ZYSPIsKindOfClassNamed(grandParent, "CZYSPBaseTabbedBar") || ZYSPIsKindOfClassNamed(grandParent, "CZYSPTabbedToolbar");
+    return ZYSPIsKindOfClassNamed(parent, "CZYSPDockingCBWrapper") && ZYSPIsKindOfClassNamed(grandParent, "CZYSPBaseTabWnd");
 }
 
 BOOL CZYSPControlBar::CanBeDocked(CZYSPDockBar* dockBar) const
@@ -128,7 +120,6 @@ BOOL CZYSPControlBar::CanBeDocked(CZYSPDockBar* dockBar) const
 
 int CZYSPControlBar::GetStepValue() const
 {
-    IsHorizontal();
     return 10;
 }
 
@@ -453,9 +444,8 @@ void CZYSPControlBar::AdjustLayout()
         UpdateDesiredRect();
 }
 
-void CZYSPControlBar::OnAfterChangeParent(CWnd* oldParent)
+void CZYSPControlBar::OnAfterChangeParent(CWnd*)
 {
-    (void)oldParent;
     UpdateDesiredRect();
     if (!DYNAMIC_DOWNCAST(CZYSPDockBar, GetParent())) {
         m_pParentDockBar = nullptr;
@@ -647,15 +637,6 @@ void CZYSPControlBar::ChangeParent(CWnd* newParent, int)
     HWND oldParentHandle = oldParent ? oldParent->m_hWnd : nullptr;
     SetParentWindow(newParent);
     OnAfterChangeParent(CWnd::FromHandle(oldParentHandle));
-}
-
-void CZYSPControlBar::OnBeforeChangeParent(CWnd*, BOOL)
-{
-}
-
-CZYSPMiniFrameWnd* CZYSPControlBar::CreateDefaultMiniframe(CRect)
-{
-    return nullptr;
 }
 
 BOOL CZYSPControlBar::FloatControlBar(CRect rect, int method, bool)

@@ -36,8 +36,7 @@ public:
     BOOL DockToDockBar(CZYSPDockBar* dockBar, LPCRECT rect, int method) override;
     // Refused (FALSE, the bar untouched) while no floating frame can be made.
     BOOL FloatControlBar(CRect rect, int method, bool show) override;
-    CZYSPMiniFrameWnd* CreateDefaultMiniframe(CRect rect) override;
-    void OnBeforeChangeParent(CWnd* newParent, BOOL delay = FALSE) override;
+
     BOOL LoadState(LPCTSTR profileName = nullptr, int id = -1, int index = -1) override;
     BOOL SaveState(LPCTSTR profileName = nullptr, int id = -1, int index = -1) override;
     void AdjustLayout() override;

@@ -9,16 +9,6 @@
 
 CZYSPGlobalUtils zyspGlobalUtils;
 
-namespace {
-
-// Sliders build on the bars and are known here by their class name.
-BOOL IsSlider(const CWnd* bar)
-{
-    CRuntimeClass* sliderClass = CRuntimeClass::FromName("CZYSPSlider");
-    return sliderClass && bar->IsKindOf(sliderClass);
-}
-
-} // namespace
 
 CZYSPDockManager* CZYSPGlobalUtils::GetDockManager(CWnd* window)
 {
@@ -94,7 +84,7 @@ void CZYSPGlobalUtils::SetNewParent(CObList& bars, CWnd* newParent, BOOL visible
         auto* bar = static_cast<CZYSPBaseControlBar*>(bars.GetNext(at));
         if (!bar->GetSafeHwnd() || (visibleOnly && !(bar->GetStyle() & WS_VISIBLE)))
             continue;
-        if (IsSlider(bar)) {
+        if (ZYSPIsKindOfClassNamed(bar, "CZYSPSlider")) {
             bar->SetParent(newParent);
             continue;
         }
