@@ -186,12 +186,12 @@ BOOL CZYSPBaseControlBar::SaveState(LPCTSTR profileName, int id, int index)
 
 HDWP CZYSPBaseControlBar::MoveWindow(CRect& rect, BOOL repaint, HDWP deferInfo)
 {
+    // Compared where the move places it: in the parent's client area, which
+    // is the mini frame's or the frame's unless a dock bar holds the bar.
     CRect current;
     GetWindowRect(&current);
-    if (CWnd* miniFrame = GetParentMiniFrame())
-        miniFrame->ScreenToClient(&current);
-    else if (CFrameWnd* frame = GetDockSiteFrame())
-        frame->ScreenToClient(&current);
+    if (CWnd* parent = GetParent())
+        parent->ScreenToClient(&current);
     if (current == rect)
         return deferInfo;
     UINT flags = SWP_NOACTIVATE | SWP_NOZORDER;
