@@ -3,6 +3,8 @@
 // toolkit's own capability bits. Guarded, so the class library's control-bar
 // header may define the same values first.
 
+#include "classlib/AfxRes.h"
+
 #ifndef CBRS_ALIGN_LEFT
 #define CBRS_ALIGN_LEFT     0x1000L
 #define CBRS_ALIGN_TOP      0x2000L
@@ -39,11 +41,3 @@
 #define ZYSP_CBRS_RESIZE      0x4
 #define ZYSP_CBRS_CLOSE       0x8
 #define ZYSP_CBRS_AUTO_ROLLUP 0x10
-
-// The class library's dock-bar ids, one per frame side.
-#ifndef AFX_IDW_DOCKBAR_TOP
-#define AFX_IDW_DOCKBAR_TOP     0xE81B
-#define AFX_IDW_DOCKBAR_LEFT    0xE81C
-#define AFX_IDW_DOCKBAR_RIGHT   0xE81D
-#define AFX_IDW_DOCKBAR_BOTTOM  0xE81E
-#endif

@@ -336,6 +336,9 @@ BOOL CZYSPBaseControlBar::PreTranslateMessage(MSG* msg)
 {
     if (CWnd::PreTranslateMessage(msg))
         return TRUE;
+    // In context-help mode the frame's own loop takes every message.
+    if (CFrameWnd* topFrame = GetTopLevelFrame(); topFrame && topFrame->m_bHelpMode)
+        return FALSE;
     for (CWnd* owner = GetOwner(); owner; owner = owner->GetParentFrame()) {
         if (owner->PreTranslateMessage(msg))
             return TRUE;

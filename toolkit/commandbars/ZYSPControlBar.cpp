@@ -289,8 +289,10 @@ void CZYSPControlBar::AdjustSizeImmediate(BOOL recalcFrame)
         CWnd::SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
     if (m_pParentDockBar) {
         UpdateDesiredRect();
-        if (recalcFrame)
-            AdjustDockingLayout();
+        if (recalcFrame) {
+            if (CFrameWnd* frame = GetDockSiteFrame())
+                frame->RecalcLayout();
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 // Frames and bars for the bar tests: a plain frame, a toolkit frame kind with
 // its own dock manager, and a bar that records what it is asked.
 
+#include "KeptFrame.h"
+
 #include "toolkit/commandbars/ZYSPControlBar.h"
 #include "toolkit/docking/ZYSPDockManager.h"
 
@@ -27,6 +29,9 @@ class CTestDockFrame : public CFrameWnd {
 public:
     CZYSPDockManager m_dockManager;
     int m_layoutCount = 0;
+
+    // Kept by the test, as CKeptFrame.
+    void PostNcDestroy() override {}
 };
 
 class CRecordingBar : public CZYSPControlBar {

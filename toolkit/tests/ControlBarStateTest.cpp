@@ -49,7 +49,7 @@ protected:
     }
 
     CString m_path;
-    CFrameWnd m_frame;
+    CKeptFrame m_frame;
 };
 
 Bytes Dword(DWORD value)

@@ -65,7 +65,7 @@ protected:
             m_frame.DestroyWindow();
     }
 
-    CFrameWnd m_frame;
+    CKeptFrame m_frame;
 };
 
 } // namespace
@@ -232,7 +232,7 @@ TEST_F(ControlBarTest, IdleUpdateGoesToTheOwnerFrameOrTheBarsFrame)
     EXPECT_FALSE(bar.m_updates[1].disable);
 
     // An owner frame elsewhere is the target.
-    CFrameWnd otherFrame;
+    CKeptFrame otherFrame;
     ASSERT_TRUE(CreateTopLevel(otherFrame));
     bar.SetOwner(&otherFrame);
     bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
@@ -386,7 +386,7 @@ TEST_F(ControlBarTest, DeferredMoveWhoseBatchFailsStillMovesTheBar)
 
 TEST_F(ControlBarTest, ContextMenuAsksTheDockSiteFrame)
 {
-    class CPopupFrame : public CFrameWnd {
+    class CPopupFrame : public CKeptFrame {
     public:
         std::vector<std::pair<WPARAM, LPARAM>> requests;
         LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -539,7 +539,7 @@ TEST_F(ControlBarTest, ABarMadeFromADialogTemplate)
 
 TEST_F(ControlBarTest, PreTranslationGoesAlongTheOwnersFrames)
 {
-    class CTranslatingFrame : public CFrameWnd {
+    class CTranslatingFrame : public CKeptFrame {
     public:
         UINT takes = 0;
         std::vector<UINT> seen;
@@ -571,6 +571,15 @@ TEST_F(ControlBarTest, PreTranslationGoesAlongTheOwnersFrames)
     msg.message = WM_APP;
     EXPECT_FALSE(bar.PreTranslateMessage(&msg));
     EXPECT_EQ(inner.seen.size(), 2u);
+    EXPECT_EQ(outer.seen.size(), 2u);
+
+    // While the bar's top-level frame is in context-help mode nobody is asked.
+    outer.takes = WM_KEYDOWN;
+    msg.message = WM_KEYDOWN;
+    m_frame.m_bHelpMode = TRUE;
+    const BOOL inHelpMode = bar.PreTranslateMessage(&msg);
+    m_frame.m_bHelpMode = FALSE;
+    EXPECT_FALSE(inHelpMode);
     EXPECT_EQ(outer.seen.size(), 2u);
     outer.DestroyWindow();
 }

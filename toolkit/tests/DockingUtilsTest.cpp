@@ -78,7 +78,7 @@ TEST(CheckAlignment, BandsOfBothModes)
 
 TEST(CheckAlignment, StraddlingTopBandReachesOverAPanesCaption)
 {
-    CFrameWnd frame;
+    CKeptFrame frame;
     ASSERT_TRUE(CreateFrame(frame));
     CCaptionPane pane;
     ASSERT_TRUE(CreateBar(pane, frame, 600, CBRS_LEFT, ZYSP_CBRS_FLOAT, {20, 20, 220, 220}));
@@ -135,7 +135,7 @@ TEST(GetDockManager, FramesDialogsAndOtherWindows)
     EXPECT_EQ(utils.GetDockManager(&toolkitFrame), &toolkitFrame.m_dockManager);
     EXPECT_TRUE(ZYSPIsToolkitFrame(&toolkitFrame));
 
-    CFrameWnd plainFrame;
+    CKeptFrame plainFrame;
     EXPECT_EQ(utils.GetDockManager(&plainFrame), nullptr);
     EXPECT_FALSE(ZYSPIsToolkitFrame(&plainFrame));
     EXPECT_FALSE(utils.m_bDialogApp);
@@ -168,7 +168,7 @@ TEST(FrameKinds, KindsAreTestedByRankAndLeaveWithTheirRegistration)
 
 TEST(CanAttachToMultiFrame, ByFloatMultiStyle)
 {
-    CFrameWnd frame;
+    CKeptFrame frame;
     ASSERT_TRUE(CreateFrame(frame));
     CZYSPControlBar multi;
     ASSERT_TRUE(CreateBar(multi, frame, 700, CBRS_TOP | CBRS_FLOAT_MULTI));
@@ -184,7 +184,7 @@ TEST(CanAttachToMultiFrame, ByFloatMultiStyle)
 
 TEST(SetNewParent, ParksBarsOutsideTheNewParent)
 {
-    CFrameWnd oldFrame, newFrame;
+    CKeptFrame oldFrame, newFrame;
     ASSERT_TRUE(CreateFrame(oldFrame));
     ASSERT_TRUE(CreateFrame(newFrame));
     CZYSPControlBar shown, hidden;

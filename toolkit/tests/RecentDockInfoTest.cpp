@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override { m_frame.DestroyWindow(); }
 
-    CFrameWnd m_frame;
+    CKeptFrame m_frame;
     CZYSPControlBar m_pane;
     CZYSPControlBar m_other;
 };
