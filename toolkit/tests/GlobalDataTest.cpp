@@ -3,6 +3,8 @@
 
 #include "toolkit/docking/ZYSPGlobalData.h"
 
+#include "KeptFrame.h"
+
 #include "classlib/FrameWnd.h"
 #include "classlib/tests/WindowTestSupport.h"
 
@@ -161,7 +163,7 @@ TEST(GlobalData, DrawParentBackgroundPaintsWhatTheParentShowsBehindTheControl)
 
 TEST(GlobalData, GetDockSiteFrameWndWalksUpToTheFrame)
 {
-    CFrameWnd frame;
+    CKeptFrame frame;
     ASSERT_TRUE(CreateTopLevel(frame));
     CWnd pane;
     ASSERT_TRUE(CreateChild(pane, frame, 1));

@@ -1,0 +1,3 @@
+#include "ZYSPDockBar.h"
+
+IMPLEMENT_DYNAMIC(CZYSPDockBar, CZYSPBaseControlBar)

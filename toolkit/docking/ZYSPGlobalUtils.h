@@ -1,0 +1,41 @@
+#pragma once
+// Docking utilities: the dock manager of the frame a window belongs to, the
+// edge bands in which a point offers docking, re-parenting groups of bars,
+// and rotating border values for side-aligned drawing.
+
+#include "classlib/Geometry.h"
+#include "classlib/List.h"
+#include "classlib/Object.h"
+
+class CWnd;
+class CZYSPDockManager;
+
+class CZYSPGlobalUtils : public CObject {
+public:
+    CZYSPGlobalUtils() = default;
+    ~CZYSPGlobalUtils() override = default;
+
+    // The manager embedded in window when it is a toolkit frame; null and
+    // the bars-in-dialog flag set for a dialog or property sheet.
+    CZYSPDockManager* GetDockManager(CWnd* window);
+
+    // Bounds are window's window rectangle, else rect. outerEdge: bands just
+    // outside the bounds; otherwise bands across each edge (reaching a
+    // docking pane's caption and lower tab area). Sides tested top, left,
+    // bottom, right; only sides in enabledSides count.
+    BOOL CheckAlignment(CPoint point, CWnd* window, int sensitivity, BOOL outerEdge, DWORD& alignment,
+                        DWORD enabledSides = 0xF000, LPCRECT rect = nullptr);
+    // A movable bar (or a mini frame's bar) that may join a multi mini frame.
+    BOOL CanAttachToMultiFrame(CWnd* window);
+    // Sliders are only re-parented; other bars are parked just outside
+    // newParent's client area until the next layout.
+    void SetNewParent(CObList& bars, CWnd* newParent, BOOL visibleOnly = TRUE);
+    // 90: (bottom, left, top, right); -90: (top, right, bottom, left); 180
+    // swaps top and bottom; other angles change nothing.
+    static void FlipRect(CRect& borders, int angle);
+
+    BOOL m_bDialogApp = FALSE;   // bars live in a dialog, not a toolkit frame
+};
+
+// The class-wide instance.
+extern CZYSPGlobalUtils zyspGlobalUtils;

@@ -1,0 +1,75 @@
+#pragma once
+// Frames and bars for the bar tests: a plain frame, a toolkit frame kind with
+// its own dock manager, and a bar that records what it is asked.
+
+#include "KeptFrame.h"
+
+#include "toolkit/commandbars/ZYSPControlBar.h"
+#include "toolkit/docking/ZYSPDockManager.h"
+
+#include "classlib/FrameWnd.h"
+#include "classlib/tests/WindowTestSupport.h"
+
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const CRect& rect, std::ostream* os)
+{
+    *os << "(" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << ")";
+}
+inline void PrintTo(const CSize& size, std::ostream* os)
+{
+    *os << size.cx << " x " << size.cy;
+}
+
+// A frame of the toolkit's kind for the tests: it embeds a dock manager and
+// counts the docking layouts it is asked for.
+class CTestDockFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CTestDockFrame)
+public:
+    CZYSPDockManager m_dockManager;
+    int m_layoutCount = 0;
+
+    // Kept by the test, as CKeptFrame.
+    void PostNcDestroy() override {}
+};
+
+class CRecordingBar : public CZYSPControlBar {
+    DECLARE_DYNCREATE(CRecordingBar)
+public:
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override
+    {
+        m_updates.push_back({target, disableIfNoHandler});
+    }
+    void OnAfterChangeAlignment(DWORD style) override { m_alignmentChanges.push_back(style); }
+    CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override
+    {
+        return stretch ? CZYSPControlBar::CalcFixedLayout(stretch, horizontal) : m_fixedSize;
+    }
+
+    CSize GetMinSize() const override { return m_minSize; }
+
+    struct Update {
+        CFrameWnd* target;
+        BOOL disable;
+    };
+    std::vector<Update> m_updates;
+    std::vector<DWORD> m_alignmentChanges;
+    CSize m_fixedSize{120, 26};
+    CSize m_minSize{1, 1};
+
+    using CZYSPControlBar::m_dwStyle;
+};
+
+// Left hidden: the bars' own visibility is their style, and showing
+// top-level windows under the test display costs seconds each.
+inline BOOL CreateFrame(CFrameWnd& frame, int cx = 600, int cy = 400)
+{
+    return CreateTopLevel(frame, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, cx, cy);
+}
+
+inline BOOL CreateBar(CZYSPControlBar& bar, CWnd& parent, UINT id, DWORD barStyle = CBRS_TOP,
+                      DWORD controlBarStyle = ZYSP_CBRS_FLOAT, RECT rect = {10, 10, 130, 36})
+{
+    return bar.Create(nullptr, WS_CHILD | WS_VISIBLE | barStyle, rect, &parent, id, controlBarStyle);
+}
