@@ -556,6 +556,12 @@ TEST(EditControlsTest, TimeEditCreateMakesItsField)
     EXPECT_EQ(dialog.m_notified[0].code, 1u);
     EXPECT_DOUBLE_EQ(timeEdit->GetTime(), 0.5 + 30 * 60 / 86400.0);
 
+    // Redraw only invalidates, even when asked to update at once.
+    ::UpdateWindow(hMade);
+    ASSERT_FALSE(::GetUpdateRect(hMade, nullptr, FALSE));
+    timeEdit->Redraw(true);
+    EXPECT_TRUE(::GetUpdateRect(hMade, nullptr, FALSE));
+
     owned.reset();
     EXPECT_TRUE(::IsWindow(hMade));
 }
