@@ -59,7 +59,7 @@ CQVSpinEditCtrlImpWin::~CQVSpinEditCtrlImpWin()
 void CQVSpinEditCtrlImpWin::DestroyChildren()
 {
     // Made here, so they go here, even inside a placeholder that stays.
-    for (CQVCtrlImpWin* child : {(CQVCtrlImpWin*)m_edit.get(), (CQVCtrlImpWin*)m_spin.get()}) {
+    for (CQVCtrlImpWin* child : {static_cast<CQVCtrlImpWin*>(m_edit.get()), static_cast<CQVCtrlImpWin*>(m_spin.get())}) {
         if (child && child->GetHwnd() && ::IsWindow(child->GetHwnd()))
             ::DestroyWindow(child->GetHwnd());
     }
