@@ -59,7 +59,8 @@ CQVSpinEditCtrlImpWin::~CQVSpinEditCtrlImpWin()
 void CQVSpinEditCtrlImpWin::DestroyChildren()
 {
     // Made here, so they go here, even inside a placeholder that stays.
-    for (CQVCtrlImpWin* child : {static_cast<CQVCtrlImpWin*>(m_edit.get()), static_cast<CQVCtrlImpWin*>(m_spin.get())}) {
+    CQVCtrlImpWin* children[] = {m_edit.get(), m_spin.get()};
+    for (CQVCtrlImpWin* child : children) {
         if (child && child->GetHwnd() && ::IsWindow(child->GetHwnd()))
             ::DestroyWindow(child->GetHwnd());
     }
