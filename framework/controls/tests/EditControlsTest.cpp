@@ -10,6 +10,8 @@
 #include "framework/tests/DialogTemplate.h"
 #include "framework/tests/WindowWaiting.h"
 
+#include "base/graphics/FontData.h"
+#include "base/graphics/GdiPlus.h"
 #include "base/win/ClipboardSession.h"
 
 #include <gtest/gtest.h>
@@ -350,6 +352,16 @@ TEST(EditControlsTest, SpinEditPlacesFieldAndSpinInItsContainer)
     spinEdit->Show(true);
     EXPECT_TRUE(spinEdit->IsVisible());
 
+    // The font is the field's.
+    ASSERT_TRUE(StartupGdiPlus());
+    CQVFontData font;
+    ASSERT_TRUE(font.CreateWithFallback(L"Arial", 14, 0));
+    spinEdit->SetFont(font);
+    HFONT hFont = spinEdit->GetEdit()->GetFont();
+    ASSERT_NE(hFont, nullptr);
+    EXPECT_EQ((HFONT)::SendMessageW(hEdit, WM_GETFONT, 0, 0), hFont);
+    EXPECT_NE((HFONT)::SendMessageW(hContainer, WM_GETFONT, 0, 0), hFont);
+
     // The windows it made go with it.
     spinEdit.reset();
     EXPECT_FALSE(::IsWindow(hContainer));
@@ -428,6 +440,25 @@ TEST(EditControlsTest, SpinEditOverAPlaceholderTellsItsOwner)
     EXPECT_FALSE(::IsWindow(hSpin));
     EXPECT_TRUE(::IsWindow(hPlaceholder));
     EXPECT_EQ(::GetWindowLongPtrW(hPlaceholder, GWLP_WNDPROC), procBefore);
+}
+
+TEST(EditControlsTest, SpinEditLeavesAPlaceholderThatAnotherObjectHolds)
+{
+    CTestDialog dialog(EditItems());
+    ASSERT_TRUE(dialog.Created());
+    HWND hPlaceholder = dialog.Item(IDC_PLACEHOLDER);
+    CWnd other;
+    ASSERT_TRUE(other.SubclassWindow(hPlaceholder));
+    CRecordingSpinOwner owner;
+    auto spinEdit = MakeSpinEdit(hPlaceholder);
+    ASSERT_NE(spinEdit, nullptr);
+    spinEdit->SetOwner(&owner);
+    EXPECT_FALSE(spinEdit->CreateChildren());
+    EXPECT_EQ(::GetWindow(hPlaceholder, GW_CHILD), nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(hPlaceholder), &other);
+    spinEdit.reset();
+    EXPECT_EQ(CWnd::FromHandlePermanent(hPlaceholder), &other);
+    other.UnsubclassWindow();
 }
 
 TEST(EditControlsTest, TabOntoTheSpinEditMovesOnIntoItsField)
