@@ -4,10 +4,10 @@
 #include "framework/controls/ComboBoxCtrlImpWin.h"
 #include "framework/controls/CtrlImpWin.h"
 #include "framework/controls/EditCtrlImpWin.h"
-#include "framework/controls/ListBoxCtrlImpWin.h"
 #include "framework/controls/RangeCtrlImpWin.h"
 #include "framework/controls/SpinEditCtrlImpWin.h"
 #include "framework/controls/TimeEditCtrlImpWin.h"
+#include "framework/controls/ListBoxCtrlImpWin.h"
 
 #include <memory>
 #include <new>
