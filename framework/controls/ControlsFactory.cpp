@@ -8,6 +8,7 @@
 #include "framework/controls/SpinEditCtrlImpWin.h"
 #include "framework/controls/TimeEditCtrlImpWin.h"
 #include "framework/controls/ListBoxCtrlImpWin.h"
+#include "framework/SplitterWin.h"
 
 #include <memory>
 #include <new>
@@ -157,9 +158,13 @@ CQVCtrlImp* CQVControlsFactory::CreateSpinEditImp(HWND hWnd)
     return MakeOverWindow<CQVSpinEditCtrlImpWin>(hWnd);
 }
 
-CQVSplitItem* CQVControlsFactory::CreateSplitter(bool, int, const RECT&, CWnd*, bool, UINT, int)
+CQVSplitItem* CQVControlsFactory::CreateSplitter(bool sideBySide, int, const RECT& barRect, CWnd* parent,
+                                                bool visible, UINT id, int length)
 {
-    return nullptr;
+    std::unique_ptr<CQVSplitterWin> splitter(new (std::nothrow) CQVSplitterWin(sideBySide, length));
+    if (!splitter || !splitter->CreateBarWindow(barRect, parent, id, visible))
+        return nullptr;
+    return splitter.release();
 }
 
 CQVCtrlImp* CQVControlsFactory::CreateDateTimePickerImp(HWND hWnd)
