@@ -1,5 +1,7 @@
 #include "framework/controls/ButtonCtrlImpWin.h"
 
+#include "framework/controls/WindowBinding.h"
+
 #include "classlib/DC.h"
 
 namespace {
@@ -10,21 +12,6 @@ bool KeepsCheckState(HWND hWnd)
 {
     DWORD type = (DWORD)::GetWindowLongPtrW(hWnd, GWL_STYLE) & BS_TYPEMASK;
     return (type & 0x2) || (type & 0x4) || (type & 0x9) == 0x9;
-}
-
-// Un-subclasses a button bound by an implementation, leaving the window alive.
-void GiveBack(CWnd& button)
-{
-    if (button.m_hWnd)
-        button.UnsubclassWindow();
-}
-
-// Leaves the object unbound when the window belongs to another object already:
-// taking it over would leave that object with a window it no longer receives.
-void SubclassButton(CWnd& button, HWND hWnd)
-{
-    if (hWnd && !CWnd::FromHandlePermanent(hWnd))
-        button.SubclassWindow(hWnd);
 }
 
 }  // namespace
@@ -103,7 +90,7 @@ void CQVColorButtonCtrlWnd::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 
 CQVColorButtonCtrlImpWin::CQVColorButtonCtrlImpWin(HWND hWnd) : CQVButtonCtrlImpWin(hWnd)
 {
-    SubclassButton(m_button, hWnd);
+    SubclassUnbound(m_button, hWnd);
 }
 
 CQVColorButtonCtrlImpWin::~CQVColorButtonCtrlImpWin()
@@ -131,7 +118,7 @@ void CFBitmapButton::OnMouseMove(UINT flags, CPoint point)
 
 CQVFocusedButtonCtrlImpWin::CQVFocusedButtonCtrlImpWin(HWND hWnd) : CQVCtrlImpWin(hWnd)
 {
-    SubclassButton(m_button, hWnd);
+    SubclassUnbound(m_button, hWnd);
 }
 
 CQVFocusedButtonCtrlImpWin::~CQVFocusedButtonCtrlImpWin()

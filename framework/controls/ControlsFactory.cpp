@@ -3,6 +3,10 @@
 #include "framework/controls/ButtonCtrlImpWin.h"
 #include "framework/controls/ComboBoxCtrlImpWin.h"
 #include "framework/controls/CtrlImpWin.h"
+#include "framework/controls/EditCtrlImpWin.h"
+#include "framework/controls/RangeCtrlImpWin.h"
+#include "framework/controls/SpinEditCtrlImpWin.h"
+#include "framework/controls/TimeEditCtrlImpWin.h"
 #include "framework/controls/ListBoxCtrlImpWin.h"
 #include "framework/SplitterWin.h"
 
@@ -79,19 +83,19 @@ CQVCtrlImp* CQVControlsFactory::CreateSpinButtonImp(HWND hWnd)
     return MakeOverWindow<CQVSpinButtonCtrlImpWin>(hWnd);
 }
 
-CQVCtrlImp* CQVControlsFactory::CreateEditImp(HWND)
+CQVCtrlImp* CQVControlsFactory::CreateEditImp(HWND hWnd)
 {
-    return nullptr;
+    return MakeOverWindow<CQVEditCtrlImpWin>(hWnd);
 }
 
-CQVCtrlImp* CQVControlsFactory::CreateProgressImp(HWND)
+CQVCtrlImp* CQVControlsFactory::CreateProgressImp(HWND hWnd)
 {
-    return nullptr;
+    return MakeOverWindow<CQVProgressCtrlImpWin>(hWnd);
 }
 
-CQVCtrlImp* CQVControlsFactory::CreateSliderImp(HWND)
+CQVCtrlImp* CQVControlsFactory::CreateSliderImp(HWND hWnd)
 {
-    return nullptr;
+    return MakeOverWindow<CQVSliderCtrlImpWin>(hWnd);
 }
 
 CQVCtrlImp* CQVControlsFactory::CreateListCtrlImp(HWND)
@@ -149,9 +153,9 @@ CQVCtrlImp* CQVControlsFactory::CreateReserved(DWORD, DWORD, const RECT&, CWnd*,
     return nullptr;
 }
 
-CQVCtrlImp* CQVControlsFactory::CreateSpinEditImp(HWND)
+CQVCtrlImp* CQVControlsFactory::CreateSpinEditImp(HWND hWnd)
 {
-    return nullptr;
+    return MakeOverWindow<CQVSpinEditCtrlImpWin>(hWnd);
 }
 
 CQVSplitItem* CQVControlsFactory::CreateSplitter(bool sideBySide, int, const RECT& barRect, CWnd* parent,
@@ -163,17 +167,17 @@ CQVSplitItem* CQVControlsFactory::CreateSplitter(bool sideBySide, int, const REC
     return splitter.release();
 }
 
-CQVCtrlImp* CQVControlsFactory::CreateDateTimePickerImp(HWND)
+CQVCtrlImp* CQVControlsFactory::CreateDateTimePickerImp(HWND hWnd)
 {
-    return nullptr;
+    return MakeOverWindow<CQVDataTimePickerCtrlImpWin>(hWnd);
 }
 
-CQVCtrlImp* CQVControlsFactory::CreateTimeEditImp(HWND)
+CQVCtrlImp* CQVControlsFactory::CreateTimeEditImp(HWND hWnd)
 {
-    return nullptr;
+    return MakeOverWindow<CQVTimeEditCtrlImpWin>(hWnd);
 }
 
-CQVCtrlImp* CQVControlsFactory::CreateScrollBarImp(HWND)
+CQVCtrlImp* CQVControlsFactory::CreateScrollBarImp(HWND hWnd)
 {
-    return nullptr;
+    return MakeOverWindow<CQVScrollBarCtrlImpWin>(hWnd);
 }
