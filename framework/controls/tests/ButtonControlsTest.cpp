@@ -184,6 +184,35 @@ TEST(ButtonControlsTest, ColorSwatchPixelsFollowTheState)
     }
 }
 
+// The pixel at the middle of a window as it stands on the screen.
+COLORREF ScreenPixelAtMiddle(HWND hWnd)
+{
+    RECT rect;
+    ::GetClientRect(hWnd, &rect);
+    HDC hdc = ::GetDC(hWnd);
+    COLORREF pixel = ::GetPixel(hdc, rect.right / 2, rect.bottom / 2);
+    ::ReleaseDC(hWnd, hdc);
+    return pixel;
+}
+
+TEST(ButtonControlsTest, NewColourShowsOnlyOnceRedrawn)
+{
+    CTestDialog dialog(ButtonItems());
+    ASSERT_TRUE(dialog.Created());
+    HWND hButton = dialog.Item(IDC_COLOR);
+    CQVColorButtonControl color;
+    color.Attach(hButton);
+    color.SetColor(RGB(255, 0, 0));
+    color.Redraw(true);
+    ASSERT_TRUE(PumpUntil([&] { return ScreenPixelAtMiddle(hButton) == RGB(255, 0, 0); }));
+
+    color.SetColor(RGB(0, 0, 255));
+    PumpPending();
+    EXPECT_EQ(ScreenPixelAtMiddle(hButton), RGB(255, 0, 0));
+    color.Redraw(true);
+    EXPECT_EQ(ScreenPixelAtMiddle(hButton), RGB(0, 0, 255));
+}
+
 TEST(ButtonControlsTest, ColorButtonGivesTheWindowBack)
 {
     CTestDialog dialog(ButtonItems());
