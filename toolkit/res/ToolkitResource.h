@@ -25,3 +25,6 @@
 #define IDS_ZYSP_SCROLL_LEFT         16034
 #define IDS_ZYSP_SCROLL_RIGHT        16035
 #define IDS_ZYSP_TOO_MANY_TOOLBARS   16243
+
+// The standard menu images: 24 glyphs of 9 x 9, black on magenta.
+#define IDB_ZYSP_MENU_IMAGES         16129
