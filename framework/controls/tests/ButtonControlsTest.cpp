@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -213,24 +214,36 @@ TEST(ButtonControlsTest, NewColourShowsOnlyOnceRedrawn)
     EXPECT_EQ(ScreenPixelAtMiddle(hButton), RGB(0, 0, 255));
 }
 
-TEST(ButtonControlsTest, ColorButtonGivesTheWindowBack)
+TEST(ButtonControlsTest, SubclassingButtonsGiveTheWindowBack)
 {
     CTestDialog dialog(ButtonItems());
     ASSERT_TRUE(dialog.Created());
-    HWND hButton = dialog.Item(IDC_COLOR);
-    LONG_PTR procBefore = ::GetWindowLongPtrW(hButton, GWLP_WNDPROC);
-    {
-        CQVColorButtonControl color;
-        color.Attach(hButton);
-        ASSERT_NE(color.GetImp(), nullptr);
-        EXPECT_NE(CWnd::FromHandlePermanent(hButton), nullptr);
-        // Attached again to the same button: the first implementation let go first.
-        color.Attach(hButton);
-        ASSERT_NE(color.GetImp(), nullptr);
+    struct {
+        const char* name;
+        WORD id;
+        std::function<std::unique_ptr<CQVControl>()> make;
+    } const kinds[] = {
+        {"colour button", IDC_COLOR, [] { return std::make_unique<CQVColorButtonControl>(); }},
+        {"focused button", IDC_FOCUS_A, [] { return std::make_unique<CQVFocusedButtonControl>(); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        HWND hButton = dialog.Item(kind.id);
+        LONG_PTR procBefore = ::GetWindowLongPtrW(hButton, GWLP_WNDPROC);
+        {
+            std::unique_ptr<CQVControl> button = kind.make();
+            button->Attach(hButton);
+            ASSERT_NE(button->GetImp(), nullptr);
+            EXPECT_NE(CWnd::FromHandlePermanent(hButton), nullptr);
+            EXPECT_NE(::GetWindowLongPtrW(hButton, GWLP_WNDPROC), procBefore);
+            // Attached again to the same button: the first implementation let go first.
+            button->Attach(hButton);
+            ASSERT_NE(button->GetImp(), nullptr);
+        }
+        EXPECT_TRUE(::IsWindow(hButton));
+        EXPECT_EQ(CWnd::FromHandlePermanent(hButton), nullptr);
+        EXPECT_EQ(::GetWindowLongPtrW(hButton, GWLP_WNDPROC), procBefore);
     }
-    EXPECT_TRUE(::IsWindow(hButton));
-    EXPECT_EQ(CWnd::FromHandlePermanent(hButton), nullptr);
-    EXPECT_EQ(::GetWindowLongPtrW(hButton, GWLP_WNDPROC), procBefore);
 }
 
 TEST(ButtonControlsTest, ButtonBoundElsewhereCannotBeSubclassed)
