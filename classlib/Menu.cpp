@@ -133,7 +133,8 @@ void AfxUpdateMenuItems(CCmdTarget* pTarget, CMenu* pPopupMenu, BOOL bDisableIfN
         state.m_pSubMenu = nullptr;
         if (state.m_nID == 0 || state.m_nID == (UINT)-1)
             continue;   // separators; sub-menus are updated when they open
-        const bool systemCommand = state.m_nID >= 0xF000 && state.m_nID < 0xF1F0;
+        // System commands and the MDI window list have no handlers of ours.
+        const bool systemCommand = state.m_nID >= 0xF000;
         state.DoUpdate(pTarget, bDisableIfNoHndler && !systemCommand);
     }
 }

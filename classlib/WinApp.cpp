@@ -1,6 +1,8 @@
 #include "classlib/WinApp.h"
 
+#include "classlib/DocManager.h"
 #include "classlib/Module.h"
+#include "classlib/RecentFileList.h"
 #include "classlib/ThreadState.h"
 #include "classlib/Wnd.h"
 
@@ -10,6 +12,12 @@
 #include <cwchar>
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
+
+BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+    ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
+    ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
+END_MESSAGE_MAP()
 
 namespace {
 CWinApp* g_pApp = nullptr;  // not owned: the application object owns itself
@@ -44,6 +52,12 @@ CWinApp::CWinApp(LPCWSTR lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    delete m_pDocManager;
+    delete m_pRecentFileList;
+    if (m_atomApp)
+        ::GlobalDeleteAtom(m_atomApp);
+    if (m_atomSystemTopic)
+        ::GlobalDeleteAtom(m_atomSystemTopic);
     for (LPCWSTR* p : {&m_pszAppName, &m_pszExeName, &m_pszHelpFilePath, &m_pszProfileName, &m_pszRegistryKey})
         ReplaceString(*p, nullptr);
     if (m_hDevMode)
@@ -79,6 +93,8 @@ BOOL CWinApp::OnIdle(LONG lCount)
 
 int CWinApp::ExitInstance()
 {
+    if (m_pRecentFileList || m_nNumPreviewPages)
+        SaveStdProfileSettings();
     return (int)m_msgCur.wParam;
 }
 

@@ -4,8 +4,19 @@
 // HKEY_CURRENT_USER\Software\<registry key>\<profile name> (or in an INI file
 // when no registry key is set).
 
+#include "classlib/CollectionHelpers.h"
 #include "classlib/String.h"
 #include "classlib/WinThread.h"
+
+#include <commdlg.h>
+
+class CCommandLineInfo;
+class CDC;
+class CDocManager;
+class CDocTemplate;
+class CDocument;
+class CPrintDialog;
+class CRecentFileList;
 
 class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
@@ -28,6 +39,17 @@ public:
     int m_nCmdShow = SW_SHOWNORMAL;
     HGLOBAL m_hDevMode = nullptr;   // printer defaults, owned
     HGLOBAL m_hDevNames = nullptr;
+
+    CDocManager* m_pDocManager = nullptr;          // owned
+    CRecentFileList* m_pRecentFileList = nullptr;  // owned
+    // Not owned: the command line while a print or print-to from it (or
+    // from DDE) runs, so that printing can find the printer it names.
+    CCommandLineInfo* m_pCmdInfo = nullptr;
+    // The shell's DDE conversation: application and "system" topic atoms
+    // (EnableShellOpen); 0 when shell open is off.
+    ATOM m_atomApp = 0;
+    ATOM m_atomSystemTopic = 0;
+    UINT m_nNumPreviewPages = 0;
 
     virtual BOOL InitApplication();
     BOOL InitInstance() override;
@@ -61,6 +83,61 @@ public:
     HICON LoadStandardIcon(LPCWSTR lpszIconName) const { return ::LoadIconW(nullptr, lpszIconName); }
 
     virtual int DoMessageBox(LPCWSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+
+    // ---- Documents ----
+    // The manager is made on first use; it owns auto-delete templates.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    virtual CDocument* OpenDocumentFile(LPCWSTR lpszFileName);
+    virtual void AddToRecentFileList(LPCWSTR lpszPathName);
+    BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+    int GetOpenDocumentCount();
+    virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                  CDocTemplate* pTemplate);
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
+    afx_msg void OnAppExit();
+    afx_msg BOOL OnOpenRecentFile(UINT nID);
+    afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+
+    // Reads the recent-file list (nMaxMRU entries, 0 for none) and the
+    // preview page count from the profile; ExitInstance writes them back.
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void SaveStdProfileSettings();
+
+    // ---- Command line and shell ----
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    // Runs what the command line asks; FALSE ends the program (printing,
+    // registering, or a failure).
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+    // The main frame answers the shell's DDE conversation from now on.
+    void EnableShellOpen();
+    void RegisterShellFileTypes(BOOL bCompat = FALSE);
+    void UnregisterShellFileTypes();
+    // Removes the application's profile and its shell file types; FALSE
+    // when something could not be removed.
+    virtual BOOL Unregister();
+    // open, print and printto from the shell; FALSE for anything else.
+    virtual BOOL OnDDECommand(LPWSTR lpszCommand);
+
+    // ---- Printer defaults ----
+    // Fills hDevMode / hDevNames with the application's printer (the
+    // system's default the first time); FALSE when there is no printer.
+    BOOL GetPrinterDeviceDefaults(PRINTDLGW* pPrintDlg);
+    // A DC for the application's printer; FALSE when there is none.
+    BOOL CreatePrinterDC(CDC& dc);
+    // Replaces the printer (the handles become the application's).
+    void SelectPrinter(HANDLE hDevNames, HANDLE hDevMode, BOOL bFreeOld = TRUE);
+    virtual INT_PTR DoPrintDialog(CPrintDialog* pPD);
+    afx_msg void OnFilePrintSetup();
+
+protected:
+    // Takes the system's default printer when none is chosen (or when asked).
+    void UpdatePrinterSelection(BOOL bForceDefaults);
+
+    DECLARE_MESSAGE_MAP()
 };
 
 CWinApp* AfxGetApp();

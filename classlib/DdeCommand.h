@@ -1,0 +1,16 @@
+#pragma once
+// The shell's DDE execute strings: one or more bracketed commands, each a
+// name and quoted (or bare) arguments, e.g. [open("C:\a.kvd")] or
+// [printto("a.kvd","Printer","driver","port")].
+
+#include "classlib/String.h"
+
+#include <vector>
+
+struct CDdeCommand {
+    CString m_strName;
+    std::vector<CString> m_args;
+};
+
+// FALSE (and nothing in rCommands) for text that is not such a sequence.
+BOOL AfxParseDdeCommands(LPCWSTR lpszText, std::vector<CDdeCommand>& rCommands);
