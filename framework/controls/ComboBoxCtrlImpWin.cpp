@@ -3,6 +3,18 @@
 #include <algorithm>
 #include <new>
 
+namespace {
+
+// Where the combo box stands in a container of the rectangle's size: the
+// container's width at its top, with room below for the drop-down list.
+CRect ComboArea(const RECT& container)
+{
+    return CRect(0, 0, container.right - container.left,
+                 container.bottom - container.top + CQVComboBoxCtrlImpWin::kDropDownHeight);
+}
+
+}  // namespace
+
 BOOL CComboBaseWnd::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && m_owner && m_owner->OnKeyDown((UINT)pMsg->wParam))
@@ -32,8 +44,8 @@ bool CQVComboBoxCtrlImpWin::Create(DWORD, DWORD style, const RECT& rect, CWnd* p
     if (!m_container->CreateEx(0, L"STATIC", L"", style, rect, parent, 0))
         return false;
     m_combo.reset(new (std::nothrow) CComboBox);
-    CRect inside(0, 0, rect.right - rect.left, rect.bottom - rect.top + kDropDownHeight);
-    if (!m_combo || !m_combo->Create(style | WS_VSCROLL | CBS_DROPDOWNLIST, inside, m_container.get(), id)) {
+    // At its place in the container at once, not only after the first SetWindowRect.
+    if (!m_combo || !m_combo->Create(style | WS_VSCROLL | CBS_DROPDOWNLIST, ComboArea(rect), m_container.get(), id)) {
         m_combo.reset();
         m_container->DestroyWindow();
         return false;
@@ -61,13 +73,10 @@ void CQVComboBoxCtrlImpWin::SetWindowRect(const RECT& rect)
         return;
     }
     m_container->MoveWindow(&rect, TRUE);
-    PlaceCombo(rect.right - rect.left, rect.bottom - rect.top);
-}
-
-void CQVComboBoxCtrlImpWin::PlaceCombo(int width, int height)
-{
-    if (m_combo && m_combo->m_hWnd)
-        m_combo->SetWindowPos(nullptr, 0, 0, width, height + kDropDownHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (m_combo && m_combo->m_hWnd) {
+        CRect area = ComboArea(rect);
+        m_combo->SetWindowPos(nullptr, area.left, area.top, area.Width(), area.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 int CQVComboBoxCtrlImpWin::Send(UINT message, WPARAM wParam, LPARAM lParam) const

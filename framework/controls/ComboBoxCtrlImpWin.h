@@ -58,9 +58,6 @@ protected:
     int Send(UINT message, WPARAM wParam, LPARAM lParam) const;
 
 private:
-    // The combo box fills the container's width at its top, with the drop-down room below.
-    void PlaceCombo(int width, int height);
-
     std::unique_ptr<CComboBaseWnd> m_container;  // owned; made by SetOwner
     std::unique_ptr<CComboBox> m_combo;          // owned; made by Create, child of the container
 };

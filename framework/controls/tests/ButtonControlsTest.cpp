@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -184,24 +185,65 @@ TEST(ButtonControlsTest, ColorSwatchPixelsFollowTheState)
     }
 }
 
-TEST(ButtonControlsTest, ColorButtonGivesTheWindowBack)
+// The pixel at the middle of a window as it stands on the screen.
+COLORREF ScreenPixelAtMiddle(HWND hWnd)
+{
+    RECT rect;
+    ::GetClientRect(hWnd, &rect);
+    HDC hdc = ::GetDC(hWnd);
+    COLORREF pixel = ::GetPixel(hdc, rect.right / 2, rect.bottom / 2);
+    ::ReleaseDC(hWnd, hdc);
+    return pixel;
+}
+
+TEST(ButtonControlsTest, NewColourShowsOnlyOnceRedrawn)
 {
     CTestDialog dialog(ButtonItems());
     ASSERT_TRUE(dialog.Created());
     HWND hButton = dialog.Item(IDC_COLOR);
-    LONG_PTR procBefore = ::GetWindowLongPtrW(hButton, GWLP_WNDPROC);
-    {
-        CQVColorButtonControl color;
-        color.Attach(hButton);
-        ASSERT_NE(color.GetImp(), nullptr);
-        EXPECT_NE(CWnd::FromHandlePermanent(hButton), nullptr);
-        // Attached again to the same button: the first implementation let go first.
-        color.Attach(hButton);
-        ASSERT_NE(color.GetImp(), nullptr);
+    CQVColorButtonControl color;
+    color.Attach(hButton);
+    color.SetColor(RGB(255, 0, 0));
+    color.Redraw(true);
+    ASSERT_TRUE(PumpUntil([&] { return ScreenPixelAtMiddle(hButton) == RGB(255, 0, 0); }));
+
+    color.SetColor(RGB(0, 0, 255));
+    PumpPending();
+    EXPECT_EQ(ScreenPixelAtMiddle(hButton), RGB(255, 0, 0));
+    color.Redraw(true);
+    EXPECT_EQ(ScreenPixelAtMiddle(hButton), RGB(0, 0, 255));
+}
+
+TEST(ButtonControlsTest, SubclassingButtonsGiveTheWindowBack)
+{
+    CTestDialog dialog(ButtonItems());
+    ASSERT_TRUE(dialog.Created());
+    struct {
+        const char* name;
+        WORD id;
+        std::function<std::unique_ptr<CQVControl>()> make;
+    } const kinds[] = {
+        {"colour button", IDC_COLOR, [] { return std::make_unique<CQVColorButtonControl>(); }},
+        {"focused button", IDC_FOCUS_A, [] { return std::make_unique<CQVFocusedButtonControl>(); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        HWND hButton = dialog.Item(kind.id);
+        LONG_PTR procBefore = ::GetWindowLongPtrW(hButton, GWLP_WNDPROC);
+        {
+            std::unique_ptr<CQVControl> button = kind.make();
+            button->Attach(hButton);
+            ASSERT_NE(button->GetImp(), nullptr);
+            EXPECT_NE(CWnd::FromHandlePermanent(hButton), nullptr);
+            EXPECT_NE(::GetWindowLongPtrW(hButton, GWLP_WNDPROC), procBefore);
+            // Attached again to the same button: the first implementation let go first.
+            button->Attach(hButton);
+            ASSERT_NE(button->GetImp(), nullptr);
+        }
+        EXPECT_TRUE(::IsWindow(hButton));
+        EXPECT_EQ(CWnd::FromHandlePermanent(hButton), nullptr);
+        EXPECT_EQ(::GetWindowLongPtrW(hButton, GWLP_WNDPROC), procBefore);
     }
-    EXPECT_TRUE(::IsWindow(hButton));
-    EXPECT_EQ(CWnd::FromHandlePermanent(hButton), nullptr);
-    EXPECT_EQ(::GetWindowLongPtrW(hButton, GWLP_WNDPROC), procBefore);
 }
 
 TEST(ButtonControlsTest, ButtonBoundElsewhereCannotBeSubclassed)
