@@ -34,3 +34,7 @@
 #include "classlib/DocManager.h"
 #include "classlib/RecentFileList.h"
 #include "classlib/CommandLineInfo.h"
+#include "classlib/ControlBar.h"
+#include "classlib/DockState.h"
+#include "classlib/Print.h"
+#include "classlib/Preview.h"

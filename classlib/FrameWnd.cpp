@@ -798,7 +798,3 @@ void CFrameWnd::ExitHelpMode()
     m_bHelpMode = FALSE;
 }
 
-void CFrameWnd::OnSetPreviewMode(BOOL, CPrintPreviewState*)
-{
-    // The printing layer swaps menus, bars and views here.
-}
