@@ -4,6 +4,7 @@
 #include "framework/controls/ComboBoxCtrlImpWin.h"
 #include "framework/controls/CtrlImpWin.h"
 #include "framework/controls/ListBoxCtrlImpWin.h"
+#include "framework/SplitterWin.h"
 
 #include <memory>
 #include <new>
@@ -153,9 +154,13 @@ CQVCtrlImp* CQVControlsFactory::CreateSpinEditImp(HWND)
     return nullptr;
 }
 
-CQVSplitItem* CQVControlsFactory::CreateSplitter(bool, int, const RECT&, CWnd*, bool, UINT, int)
+CQVSplitItem* CQVControlsFactory::CreateSplitter(bool sideBySide, int, const RECT& barRect, CWnd* parent,
+                                                bool visible, UINT id, int length)
 {
-    return nullptr;
+    std::unique_ptr<CQVSplitterWin> splitter(new (std::nothrow) CQVSplitterWin(sideBySide, length));
+    if (!splitter || !splitter->CreateBarWindow(barRect, parent, id, visible))
+        return nullptr;
+    return splitter.release();
 }
 
 CQVCtrlImp* CQVControlsFactory::CreateDateTimePickerImp(HWND)
