@@ -218,10 +218,14 @@ void CView::OnFilePrint()
     };
 
     if (!printInfo.m_bDocObject) {
+        // A file the job never started on keeps what it held.
+        const bool outputExisted =
+            !strOutput.IsEmpty() && ::GetFileAttributesW(strOutput.GetString()) != INVALID_FILE_ATTRIBUTES;
         printInfo.m_nJobNumber = ::StartDocW(dcPrint.m_hDC, &docInfo);
         if (printInfo.m_nJobNumber <= 0) {
             finish();
-            discardOutput();
+            if (!outputExisted)
+                discardOutput();
             AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT);
             return;
         }

@@ -12,6 +12,7 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -55,10 +56,11 @@ public:
     std::function<void(CPrintInfo*)> m_afterPrepare;   // what the print dialog would have chosen
     std::function<void(UINT)> m_onPage;
     int m_endPrinting = 0;
+    UINT m_nMaxPage = 3;   // 0xFFFF: the view says when it has no more pages
 
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override
     {
-        pInfo->SetMaxPage(3);
+        pInfo->SetMaxPage(m_nMaxPage);
         if (!DoPreparePrinting(pInfo))
             return FALSE;
         if (m_afterPrepare)
@@ -66,6 +68,12 @@ public:
         return TRUE;
     }
     void OnEndPrinting(CDC*, CPrintInfo*) override { ++m_endPrinting; }
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        CView::OnPrepareDC(pDC, pInfo);
+        if (pInfo && pInfo->m_nCurPage > 3)
+            pInfo->m_bContinuePrinting = FALSE;
+    }
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
     {
         m_printed.push_back(pInfo->m_nCurPage);
@@ -459,6 +467,11 @@ private:
                 if (!::IsWindowVisible(hWnd) || wcscmp(title, L"Print to File") != 0)
                     return TRUE;
                 s_self->m_caption = title;
+                if (s_self->m_answered >= 40) {
+                    // The dialog keeps refusing the name: give up rather than hang.
+                    ::PostMessageW(hWnd, WM_COMMAND, IDCANCEL, 0);
+                    return FALSE;
+                }
                 ::SendMessageW(hWnd, CDM_SETCONTROLTEXT, cmb13, (LPARAM)s_self->m_path.c_str());
                 ::SendMessageW(hWnd, CDM_SETCONTROLTEXT, edt1, (LPARAM)s_self->m_path.c_str());
                 ::PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hWnd, IDOK));
@@ -532,6 +545,8 @@ TEST_F(PrintLoopTest, ThreePagesGoToAPostScriptFileWithTheStatusDialogShowingEac
     std::wstring path = m_folder + L"\\three.prn";
     if (const wchar_t* sample = _wgetenv(L"QUILLET_PRINT_SAMPLE")) {
         path = sample;
+        // The file dialog takes Windows separators only.
+        std::replace(path.begin(), path.end(), L'/', L'\\');
         std::wstring dir = path.substr(0, path.find_last_of(L"\\/"));
         ::CreateDirectoryW(dir.c_str(), nullptr);
     }
@@ -575,6 +590,29 @@ TEST_F(PrintLoopTest, RangeStartingAfterItsEndPrintsBackwards)
     EXPECT_EQ((std::vector<UINT>{3, 2, 1}), m_pView->m_printed);
     EXPECT_EQ(3, CountOf(ReadWholeFile(path), "%%Page:"));
     ::DeleteFileW(path.c_str());
+}
+
+TEST_F(PrintLoopTest, OpenEndedRangeRunsUntilTheViewHasNoMorePages)
+{
+    const std::wstring path = m_folder + L"\\open.prn";
+    m_pView->m_nMaxPage = 0xFFFF;
+    PrintToFile(path, 1, 0xFFFF);
+    EXPECT_EQ((std::vector<UINT>{1, 2, 3}), m_pView->m_printed);
+    EXPECT_EQ(3, CountOf(ReadWholeFile(path), "%%Page:"));
+    ::DeleteFileW(path.c_str());
+}
+
+TEST_F(PrintLoopTest, PrintingToAMissingPrinterSaysTheJobCouldNotStart)
+{
+    CCommandLineInfo info;
+    info.m_nShellCommand = CCommandLineInfo::FilePrintTo;
+    info.m_strPrinterName = L"No Such Printer";
+    info.m_strDriverName = L"winspool";
+    m_app->m_pCmdInfo = &info;
+    m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    m_app->m_pCmdInfo = nullptr;
+    EXPECT_EQ((std::vector<CString>{L"Could not start print job."}), m_app->m_prompts);
+    EXPECT_TRUE(m_pView->m_printed.empty());
 }
 
 TEST_F(PrintLoopTest, RangeIsKeptWithinTheDocumentsPages)
