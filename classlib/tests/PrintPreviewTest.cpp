@@ -512,6 +512,13 @@ class PrintLoopTest : public FrameBarsTest {
 protected:
     void SetUp() override
     {
+        // Wine's spooler numbers the jobs of parallel processes alike: the
+        // test programs take turns with the printer.
+        m_hPrinterTurn = ::CreateMutexW(nullptr, FALSE, L"Quillet test printer");
+        ASSERT_NE(nullptr, m_hPrinterTurn);
+        const DWORD wait = ::WaitForSingleObject(m_hPrinterTurn, 240000);
+        ASSERT_TRUE(wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) << "the printer stayed busy";
+        m_bHoldsPrinter = true;
         FrameBarsTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -536,8 +543,19 @@ protected:
         EXPECT_EQ(1, answer.m_answered);
     }
 
+    void TearDown() override
+    {
+        FrameBarsTest::TearDown();
+        if (m_bHoldsPrinter)
+            ::ReleaseMutex(m_hPrinterTurn);
+        if (m_hPrinterTurn)
+            ::CloseHandle(m_hPrinterTurn);
+    }
+
     CString m_printer;
     std::wstring m_folder;
+    HANDLE m_hPrinterTurn = nullptr;
+    bool m_bHoldsPrinter = false;
 };
 
 TEST_F(PrintLoopTest, ThreePagesGoToAPostScriptFileWithTheStatusDialogShowingEachPage)
