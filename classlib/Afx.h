@@ -44,3 +44,7 @@
 #include "classlib/OleIPFrameWnd.h"
 #include "classlib/RecentFileList.h"
 #include "classlib/CommandLineInfo.h"
+#include "classlib/ControlBar.h"
+#include "classlib/DockState.h"
+#include "classlib/Print.h"
+#include "classlib/Preview.h"

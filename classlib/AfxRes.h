@@ -198,6 +198,25 @@
 #define AFX_IDP_UNREG_DONE            0xF10B
 #define AFX_IDP_UNREG_FAILURE         0xF10C
 
+// ---- Printing and print preview ----
+// The printing status dialog and its fields.
+#define AFX_IDD_PRINTDLG            30725
+#define AFX_IDC_PRINT_DOCNAME       0xE340
+#define AFX_IDC_PRINT_PRINTERNAME   0xE341
+#define AFX_IDC_PRINT_PORTNAME      0xE342
+#define AFX_IDC_PRINT_PAGENUM       0xE343
+// The preview's dialog bar: a plain strip that a toolbar may fill.
+#define AFX_IDD_PREVIEW_TOOLBAR     16658
+// Keys of print preview (Escape closes it, Page Up/Down turn pages).
+#define AFX_IDR_PREVIEW_ACCEL       30724
+// The preview's commands under the class library's names.
+#define AFX_ID_PREVIEW_CLOSE        ID_PREVIEW_CLOSE
+#define AFX_ID_PREVIEW_NUMPAGE      ID_PREVIEW_NUMPAGE
+#define AFX_ID_PREVIEW_NEXT         ID_PREVIEW_NEXT
+#define AFX_ID_PREVIEW_PREV         ID_PREVIEW_PREV
+#define AFX_ID_PREVIEW_PRINT        ID_PREVIEW_PRINT
+#define AFX_ID_PREVIEW_ZOOMIN       ID_PREVIEW_ZOOMIN
+#define AFX_ID_PREVIEW_ZOOMOUT      ID_PREVIEW_ZOOMOUT
 // ---- Cursors ----
 #define AFX_IDC_HSPLITBAR       30980
 #define AFX_IDC_VSPLITBAR       30981

@@ -75,7 +75,7 @@ public:
     CPoint GetViewportOrg() const;
     virtual CSize SetViewportExt(int cx, int cy);
     CSize SetViewportExt(SIZE size) { return SetViewportExt(size.cx, size.cy); }
-    CPoint SetWindowOrg(int x, int y);
+    virtual CPoint SetWindowOrg(int x, int y);
     CPoint SetWindowOrg(POINT point) { return SetWindowOrg(point.x, point.y); }
     CPoint GetWindowOrg() const;
     virtual CSize SetWindowExt(int cx, int cy);
@@ -168,8 +168,7 @@ public:
     BOOL GetTextMetrics(LPTEXTMETRICW lpMetrics) const { return ::GetTextMetricsW(m_hAttribDC, lpMetrics); }
     int GetTextFace(int nCount, LPWSTR lpszFacename) const { return ::GetTextFaceW(m_hAttribDC, nCount, lpszFacename); }
 
-protected:
-    BOOL m_bPrinting = FALSE;
+    BOOL m_bPrinting = FALSE;   // set by the print loop and print preview
 };
 
 // The DC of a WM_PAINT: BeginPaint in the constructor, EndPaint in the destructor.

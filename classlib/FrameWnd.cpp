@@ -924,7 +924,3 @@ void CFrameWnd::OnContextHelp()
         WinHelp(context, HELP_CONTEXT);
 }
 
-void CFrameWnd::OnSetPreviewMode(BOOL, CPrintPreviewState*)
-{
-    // The printing layer swaps menus, bars and views here.
-}

@@ -8,8 +8,11 @@
 
 #include "classlib/AfxRes.h"
 #include "classlib/CreateContext.h"
+#include "classlib/List.h"
 #include "classlib/Wnd.h"
 
+class CControlBar;
+class CDockState;
 class CDocument;
 class CView;
 struct CPrintPreviewState;
@@ -92,6 +95,20 @@ public:
     // ---- Print preview (the printing layer takes over here) ----
     virtual void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState);
     BOOL IsInPreviewMode() const { return m_lpfnCloseProc != nullptr; }
+
+    // ---- Control bars (ControlBar.cpp lists them here) ----
+    CControlBar* GetControlBar(UINT nID);
+    // Shows or hides pBar; bDelay leaves it to the next layout.
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    void AddControlBar(CControlBar* pBar);
+    void RemoveControlBar(CControlBar* pBar);
+    // Sides bars may dock on; recorded only (the toolkit docks its bars).
+    void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle; }
+    void GetDockState(CDockState& state) const;
+    // Applies the stored visibility to the listed bars with those ids.
+    void SetDockState(const CDockState& state);
+    CPtrList m_listControlBars;   // not owned: the bars of this frame, in creation order
+    DWORD m_dwDockStyle = 0;
 
     // ---- Help ----
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);

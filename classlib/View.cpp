@@ -133,10 +133,6 @@ void CView::OnEndPrinting(CDC*, CPrintInfo*)
 {
 }
 
-void CView::OnEndPrintPreview(CDC*, CPrintInfo*, POINT, CPreviewView*)
-{
-}
-
 DROPEFFECT CView::OnDragEnter(COleDataObject*, DWORD, CPoint)
 {
     return DROPEFFECT_NONE;

@@ -16,6 +16,7 @@ class CDocument;
 class COleDataObject;
 class CPreviewView;
 struct CPrintInfo;
+struct CPrintPreviewState;
 
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
@@ -41,6 +42,17 @@ public:
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);
+    // The print dialog, or the printer defaults when printing directly or
+    // previewing; FALSE when cancelled or when there is no printer.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    // The print loop (ViewPrint.cpp); ID_FILE_PRINT_DIRECT prints without the dialog.
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintPreview();
+    // Takes the main frame over with a pPreviewViewClass view that previews
+    // pPrintView, under the dialog bar nIDResource. pState becomes the
+    // preview's on success; FALSE leaves it to the caller.
+    BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
+                        CPrintPreviewState* pState);
 
     // ---- OLE drop target (used by the OLE layer's COleDropTarget) ----
     virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);

@@ -26,6 +26,11 @@ detached() {
 
 # Makes the prefix once, under a lock, so that parallel callers share it.
 make_prefix() {
+  make_base_prefix
+  add_test_printer
+}
+
+make_base_prefix() {
   [ -f "$WINEPREFIX/.quillet-ready" ] && return 0
   (
     flock 9
@@ -35,6 +40,26 @@ make_prefix() {
         detached "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /t REG_SZ /d "${pair#*=}" /f
       done
       touch "$WINEPREFIX/.quillet-ready"
+    fi
+  ) 9>"$wdir/prefix.lock"
+}
+
+# The tests' printer ("Quillet PostScript" on Wine's PostScript driver, the
+# default printer), added once the build has its program; a stamp of its own,
+# so that prefixes made before it get the printer too.
+add_test_printer() {
+  local stamp=$WINEPREFIX/.quillet-printer adder=$build/quillet_add_test_printer.exe
+  [ -f "$stamp" ] && return 0
+  [ -f "$adder" ] || return 0
+  (
+    flock 9
+    if [ ! -f "$stamp" ]; then
+      if "$wine" "$adder" </dev/null >"$wdir/add-printer.log" 2>&1 9>&-; then
+        touch "$stamp"
+      else
+        echo "wine-env: adding the test printer failed:" >&2
+        cat "$wdir/add-printer.log" >&2
+      fi
     fi
   ) 9>"$wdir/prefix.lock"
 }
