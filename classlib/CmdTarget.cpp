@@ -6,6 +6,26 @@
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
+DWORD CCmdTarget::InternalRelease()
+{
+    if (m_dwRef == 0)
+        return 0;
+    DWORD left = --m_dwRef;
+    if (left == 0)
+        OnFinalRelease();
+    return left;
+}
+
+void CCmdTarget::OnFinalRelease()
+{
+    delete this;
+}
+
+LPUNKNOWN CCmdTarget::GetInterface(const IID*)
+{
+    return nullptr;
+}
+
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
 {
     static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, nullptr, nullptr}};

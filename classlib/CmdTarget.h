@@ -6,6 +6,8 @@
 #include "classlib/MessageMap.h"
 #include "classlib/Object.h"
 
+#include <unknwn.h>
+
 class CMenu;
 class CWnd;
 
@@ -24,6 +26,17 @@ public:
     void EndWaitCursor();
     void RestoreWaitCursor();
 
+    // The reference count of an object that hands out COM interfaces (data
+    // sources, drop targets and sources). It starts at 1, the creator's
+    // reference; the release that brings it to 0 calls OnFinalRelease, which
+    // deletes the object.
+    DWORD InternalAddRef() { return ++m_dwRef; }
+    DWORD InternalRelease();
+    virtual void OnFinalRelease();
+    // The object's COM interface for the given IID, not add-ref'd; null when
+    // it has none.
+    virtual LPUNKNOWN GetInterface(const IID* iid);
+
 protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
@@ -35,6 +48,8 @@ protected:
     // Runs the first entry of the chain that takes (nMsg, wCode, nID) and
     // does not decline it.
     BOOL DispatchCmd(UINT nMsg, UINT wCode, UINT nID, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+
+    DWORD m_dwRef = 1;
 
     friend class CWnd;
     friend class CWinThread;

@@ -1,5 +1,7 @@
 #include "classlib/ThreadState.h"
 
+#include "classlib/OleInit.h"
+
 namespace {
 thread_local AFX_THREAD_STATE* t_state = nullptr;   // owned by this thread
 }
@@ -17,6 +19,7 @@ void AfxTermThreadState()
     if (!state)
         return;
     AfxDeleteTempMaps();
+    AfxOleTerm();
     if (state->m_hHookCbt)
         UnhookWindowsHookEx(state->m_hHookCbt);
     if (state->m_hWndToolTip && IsWindow(state->m_hWndToolTip))

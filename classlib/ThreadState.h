@@ -10,6 +10,7 @@
 #include <vector>
 
 class CFrameWnd;
+class COleDataSource;
 class CWinThread;
 class CWnd;
 
@@ -50,6 +51,12 @@ struct AFX_THREAD_STATE {
     HWND m_hWndLastHit = nullptr;
     INT_PTR m_nLastHit = -1;
     TOOLINFOW m_lastInfo{};     // the tool shown now (text not kept)
+
+    // AfxOleInit initialised OLE on this thread: its end uninitialises it.
+    BOOL m_bOleInitialized = FALSE;
+    // The data source this thread last put on the clipboard (the clipboard
+    // holds its reference), while it is there.
+    COleDataSource* m_pClipboardSource = nullptr;
 
     // AfxRegisterWndClass returns its class name in this buffer.
     wchar_t m_szClassName[128]{};

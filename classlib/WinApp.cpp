@@ -2,6 +2,7 @@
 
 #include "classlib/DocManager.h"
 #include "classlib/Module.h"
+#include "classlib/OleInit.h"
 #include "classlib/RecentFileList.h"
 #include "classlib/ThreadState.h"
 #include "classlib/Wnd.h"
@@ -218,5 +219,6 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, i
     } else {
         nResult = pApp->Run();
     }
+    AfxOleTerm();
     return nResult;
 }

@@ -19,6 +19,7 @@ class CDC;
 class CFont;
 class CFrameWnd;
 class CMenu;
+class COleDropTarget;
 class CRgn;
 class CScrollBar;
 class CDataExchange;
@@ -71,6 +72,7 @@ public:
     HWND m_hWndOwner = nullptr; // explicit owner for routing, or null: the parent
     UINT m_nFlags = 0;
     WNDPROC m_pfnSuper = nullptr;  // procedure the window had before ours
+    COleDropTarget* m_pDropTarget = nullptr;   // not owned; revoked when the window goes
 
     static const MSG* GetCurrentMessage();
 

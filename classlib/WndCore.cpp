@@ -5,6 +5,7 @@
 
 #include "classlib/Exceptions.h"
 #include "classlib/Module.h"
+#include "classlib/OleDropTarget.h"
 #include "classlib/ThreadState.h"
 #include "classlib/WinThread.h"
 
@@ -283,6 +284,8 @@ void CWnd::CleanUpAfterNcDestroy()
     if (pThread && pThread->m_pActiveWnd == this)
         pThread->m_pActiveWnd = nullptr;
 
+    if (m_pDropTarget)
+        m_pDropTarget->Revoke();
     CancelToolTips();
     AFX_THREAD_STATE* state = AfxGetThreadState();
     if (state->m_hWndLastHit == m_hWnd) {

@@ -14,10 +14,6 @@ fi
 
 make_prefix
 
-# Wine's loader ends a process whose start failed (a DLL that did not load or
-# initialise) with STATUS_DLL_INIT_FAILED, 0xC0000142, seen here as exit 66,
-# before the program printed anything. Only that is run again.
-start_failed=66
 output=$(mktemp "$wdir/output.XXXXXX")
 trap 'rm -f "$output"' EXIT
 
@@ -30,18 +26,20 @@ run() {
 
 run "$@"
 status=$?
-if [ "$status" = "$start_failed" ] && [ ! -s "$output" ]; then
-  echo "wine-run: Wine failed to start $1 (exit $status), retrying once"
+if [ "$status" != 0 ] && [ ! -s "$output" ]; then
+  # Every test program prints before it runs a case, so a failure with no
+  # output at all means Wine never got the program going (exit 66 is the
+  # loader's STATUS_DLL_INIT_FAILED; other codes were seen under load). A
+  # program that truly fails before main fails the second run too.
+  echo "wine-run: Wine failed to start $1 (exit $status), running it again"
   run "$@"
   status=$?
+  [ "$status" != 0 ] && [ ! -s "$output" ] && echo "wine-run: $1 printed nothing and exited $status"
 elif [ "$status" != 0 ] && grep -q "^Inconsistency detected by ld.so: dl-fini.c" "$output"; then
   # The host loader's assertion while Wine's own process tears down, after the
   # program ended: Wine failed, not the program, so it runs once more.
   echo "wine-run: Wine's host loader failed while $1 exited (exit $status), running it again"
   run "$@"
   status=$?
-elif [ "$status" != 0 ] && [ ! -s "$output" ]; then
-  # Not retried, but named: a failure with no output says nothing else.
-  echo "wine-run: $1 printed nothing and exited $status"
 fi
 exit "$status"

@@ -189,3 +189,58 @@ TEST(GdiObjects, ImageListAddsMaskedImagesAndDrawsThem)
     EXPECT_EQ(nullptr, CImageList::FromHandlePermanent(h));
     ImageList_Destroy(h);
 }
+
+// A recorded drawing plays back scaled to where it is played, for both kinds
+// of metafile; the metafile DC answers queries only through its attribute DC.
+TEST(MetaFileDC, RecordsDrawingThatPlaysBackScaled)
+{
+    CDC screen;
+    ASSERT_TRUE(screen.CreateIC(L"DISPLAY", nullptr, nullptr, nullptr));
+    for (bool enhanced : {false, true}) {
+        SCOPED_TRACE(enhanced ? "enhanced" : "windows metafile");
+        CMetaFileDC meta;
+        if (enhanced) {
+            // The frame of 100 x 100 screen pixels in hundredths of a millimetre.
+            const RECT frame{0, 0, MulDiv(100, screen.GetDeviceCaps(HORZSIZE) * 100, screen.GetDeviceCaps(HORZRES)),
+                             MulDiv(100, screen.GetDeviceCaps(VERTSIZE) * 100, screen.GetDeviceCaps(VERTRES))};
+            ASSERT_TRUE(meta.CreateEnhanced(&screen, nullptr, &frame, nullptr));
+        } else {
+            ASSERT_TRUE(meta.Create());
+            EXPECT_EQ(0, meta.GetDeviceCaps(LOGPIXELSX));
+            meta.SetAttribDC(screen.GetSafeHdc());
+            EXPECT_EQ(screen.GetDeviceCaps(LOGPIXELSX), meta.GetDeviceCaps(LOGPIXELSX));
+            // A Windows metafile gives its window; the viewport is the player's.
+            meta.SetMapMode(MM_ANISOTROPIC);
+            meta.SetWindowOrg(0, 0);
+            meta.SetWindowExt(100, 100);
+            meta.SetAttribDC(nullptr);
+        }
+        // Left half red, right half blue, in a 100 x 100 drawing.
+        meta.FillSolidRect(0, 0, 50, 100, kRed);
+        meta.FillSolidRect(50, 0, 50, 100, kBlue);
+
+        Canvas canvas;
+        if (enhanced) {
+            HENHMETAFILE h = meta.CloseEnhanced();
+            ASSERT_NE(nullptr, h);
+            EXPECT_EQ(nullptr, meta.m_hDC);
+            const RECT into{0, 0, 32, 32};
+            ASSERT_TRUE(::PlayEnhMetaFile(canvas.dc, h, &into));
+            ::DeleteEnhMetaFile(h);
+        } else {
+            HMETAFILE h = meta.Close();
+            ASSERT_NE(nullptr, h);
+            EXPECT_EQ(nullptr, meta.m_hDC);
+            canvas.dc.SetMapMode(MM_ANISOTROPIC);
+            canvas.dc.SetViewportExt(32, 32);
+            ASSERT_TRUE(::PlayMetaFile(canvas.dc, h));
+            canvas.dc.SetMapMode(MM_TEXT);
+            ::DeleteMetaFile(h);
+        }
+        EXPECT_EQ(kRed, canvas.dc.GetPixel(4, 16));
+        EXPECT_EQ(kBlue, canvas.dc.GetPixel(28, 16));
+        // Rounding of the frame may reach a pixel past the rectangle.
+        EXPECT_TRUE(canvas.AllWhite(34, 0, 64, 64));
+        EXPECT_TRUE(canvas.AllWhite(0, 34, 34, 64));
+    }
+}

@@ -282,9 +282,9 @@ BOOL CZYSPToolBarImages::Load(UINT resourceId, HINSTANCE module, BOOL append)
             return FALSE;
         }
         m_resourceIds.push_back(resourceId);
-    } else {
-        m_bitmap = loaded;
+        return TRUE;
     }
+    m_bitmap = loaded;
     UpdateCount();
     CreateFadedImages();
     return TRUE;
@@ -558,13 +558,20 @@ BOOL CZYSPToolBarImages::ReplaceColor(BOOL useRgbQuad, COLORREF sourceColor, COL
 {
     if (!m_bitmap || m_isShared)
         return FALSE;
-    if (sourceColor == kNoColor)
-        return RecolorBitmap(m_bitmap, [](COLORREF color) { return MapToSysColor(color); });
-    if (destinationColor == kNoColor)
-        return FALSE;
-    const COLORREF from = useRgbQuad ? SwapRedBlue(sourceColor) : sourceColor;
-    const COLORREF to = useRgbQuad ? SwapRedBlue(destinationColor) : destinationColor;
-    return RecolorBitmap(m_bitmap, [from, to](COLORREF color) { return color == from ? to : color; });
+    bool recolored = false;
+    if (sourceColor == kNoColor) {
+        recolored = RecolorBitmap(m_bitmap, [](COLORREF color) { return MapToSysColor(color); });
+    } else {
+        if (destinationColor == kNoColor)
+            return FALSE;
+        const COLORREF from = useRgbQuad ? SwapRedBlue(sourceColor) : sourceColor;
+        const COLORREF to = useRgbQuad ? SwapRedBlue(destinationColor) : destinationColor;
+        recolored = RecolorBitmap(m_bitmap, [from, to](COLORREF color) { return color == from ? to : color; });
+    }
+    // The faded copy follows the strip's new colours.
+    if (recolored)
+        CreateFadedImages();
+    return recolored;
 }
 
 COLORREF CZYSPToolBarImages::MapToSysColor(COLORREF color, BOOL useRgbQuad)

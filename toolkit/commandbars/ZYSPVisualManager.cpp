@@ -87,14 +87,13 @@ CZYSPVisualManager* CZYSPVisualManager::GetInstance()
 {
     if (s_active)
         return s_active;
-    CZYSPVisualManager* made = nullptr;
+    // The class owns the manager it makes; a non-temporary one also enters itself as active.
     if (s_defaultClass)
-        made = static_cast<CZYSPVisualManager*>(s_defaultClass->CreateObject());
-    if (!made)
-        made = new CZYSPVisualManager(FALSE);
-    s_active = made;   // the class owns it from here
-    made->createdOnDemand = TRUE;
-    return made;
+        s_active = static_cast<CZYSPVisualManager*>(s_defaultClass->CreateObject());
+    if (!s_active)
+        s_active = new CZYSPVisualManager(FALSE);
+    s_active->createdOnDemand = TRUE;
+    return s_active;
 }
 
 void CZYSPVisualManager::SetDefaultManager(CRuntimeClass* managerClass)
@@ -425,7 +424,7 @@ void CZYSPVisualManager::OnDrawButtonBorder(CDC* dc, CZYSPToolbarButton* button,
         dc->Draw3dRect(&rect, Colors().highlight3dColor, shadow);
 }
 
-void CZYSPVisualManager::OnHighlightMenuItem(CDC* dc, CZYSPToolbarMenuButton*, CRect rect, COLORREF&)
+void CZYSPVisualManager::OnHighlightMenuItem(CDC* dc, CZYSPToolbarButton*, CRect rect, COLORREF&)
 {
     FillWithBrush(dc, rect, static_cast<HBRUSH>(Colors().selectionBrush.GetSafeHandle()));
 }
@@ -573,21 +572,31 @@ void CZYSPVisualManager::OnDrawTab(CDC* dc, CRect tabRect, int tab, BOOL active,
                 : CRect(tabRect.left, tabRect.top - 3, tabRect.right - 1, tabRect.top);
             FillWithBrush(dc, joint, static_cast<HBRUSH>(Colors().faceBrush.GetSafeHandle()));
         }
-        if (tabRect.Width() >= 4 + facts.imageSize.cx) {
-            const int imageTop = tabRect.top + (tabRect.Height() - facts.imageSize.cy) / 2
-                - (active && !window.locationTop ? 1 : 0);
-            const CPoint imageAt(tabRect.left + 4, imageTop);
-            if (facts.icon)
-                dc->DrawState(imageAt, facts.imageSize, facts.icon, DST_ICON | DSS_NORMAL, static_cast<HBRUSH>(nullptr));
-            else if (facts.imageList && facts.imageIndex >= 0)
-                ImageList_Draw(facts.imageList->GetSafeHandle(), facts.imageIndex, dc->GetSafeHdc(), imageAt.x,
-                               imageAt.y, ILD_TRANSPARENT);
-            CRect textRect = tabRect;
-            textRect.left += facts.imageSize.cx + 8;
-            dc->DrawText(facts.label, &textRect,
-                         DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | (window.labelsNoPrefix ? DT_NOPREFIX : 0));
-        }
+        DrawTabContent(dc, tabRect, active, window, facts, dc->GetTextColor());
     }
+    dc->SetBkMode(oldMode);
+    dc->SetTextColor(oldText);
+}
+
+void CZYSPVisualManager::DrawTabContent(CDC* dc, const CRect& tabRect, BOOL active, const ZYSPTabWndFacts& window,
+                                        const ZYSPTabFacts& facts, COLORREF textColor)
+{
+    if (tabRect.Width() < 4 + facts.imageSize.cx)
+        return;
+    const int imageTop =
+        tabRect.top + (tabRect.Height() - facts.imageSize.cy) / 2 - (active && !window.locationTop ? 1 : 0);
+    const CPoint imageAt(tabRect.left + 4, imageTop);
+    if (facts.icon)
+        dc->DrawState(imageAt, facts.imageSize, facts.icon, DST_ICON | DSS_NORMAL, static_cast<HBRUSH>(nullptr));
+    else if (facts.imageList && facts.imageIndex >= 0)
+        ImageList_Draw(facts.imageList->GetSafeHandle(), facts.imageIndex, dc->GetSafeHdc(), imageAt.x, imageAt.y,
+                       ILD_TRANSPARENT);
+    CRect textRect = tabRect;
+    textRect.left += facts.imageSize.cx + 8;
+    const COLORREF oldText = dc->SetTextColor(textColor);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    dc->DrawText(facts.label, &textRect,
+                 DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | (window.labelsNoPrefix ? DT_NOPREFIX : 0));
     dc->SetBkMode(oldMode);
     dc->SetTextColor(oldText);
 }
@@ -720,26 +729,32 @@ void CZYSPVisualManager::OnDrawPanelGroupFrame(CDC* dc, CRect rect, BOOL special
     SelectObject(hdc, oldPen);
 }
 
+void CZYSPVisualManager::DrawPanelEntryWith(CDC* dc, const ZYSPPanelEntry& entry, CImageList* images,
+                                            const CFont& font, COLORREF textColor)
+{
+    int iconWidth = 0;
+    if (images && images->GetSafeHandle() && entry.icon >= 0) {
+        int width = 0, height = 0;
+        ImageList_GetIconSize(images->GetSafeHandle(), &width, &height);
+        iconWidth = width;
+        ImageList_Draw(images->GetSafeHandle(), entry.icon, dc->GetSafeHdc(), entry.rect.left, entry.rect.top,
+                       ILD_TRANSPARENT);
+    }
+    CRect textRect = entry.rect;
+    textRect.left += iconWidth + panelMetrics[7];
+    CFont* oldFont = dc->SelectObject(const_cast<CFont*>(&font));
+    const COLORREF oldText = dc->SetTextColor(textColor);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    dc->DrawText(entry.text, &textRect, DT_SINGLELINE | DT_VCENTER);
+    dc->SetBkMode(oldMode);
+    dc->SetTextColor(oldText);
+    dc->SelectObject(oldFont);
+}
+
 void CZYSPVisualManager::OnDrawPanelEntry(CDC* dc, const ZYSPPanelEntry* entry, CImageList* images, BOOL hot, BOOL)
 {
     if (!entry)
         return;
-    int iconWidth = 0;
-    if (images && images->GetSafeHandle() && entry->icon >= 0) {
-        int width = 0, height = 0;
-        ImageList_GetIconSize(images->GetSafeHandle(), &width, &height);
-        iconWidth = width;
-        ImageList_Draw(images->GetSafeHandle(), entry->icon, dc->GetSafeHdc(), entry->rect.left, entry->rect.top,
-                       ILD_TRANSPARENT);
-    }
-    CRect textRect = entry->rect;
-    textRect.left += iconWidth + panelMetrics[7];
-    const CFont& font = entry->active && hot ? Colors().underlineFont : Colors().regularFont;
-    CFont* oldFont = dc->SelectObject(const_cast<CFont*>(&font));
-    const COLORREF oldText = dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    dc->DrawText(entry->text, &textRect, DT_SINGLELINE | DT_VCENTER);
-    dc->SetBkMode(oldMode);
-    dc->SetTextColor(oldText);
-    dc->SelectObject(oldFont);
+    DrawPanelEntryWith(dc, *entry, images, entry->active && hot ? Colors().underlineFont : Colors().regularFont,
+                       GetSysColor(COLOR_WINDOWTEXT));
 }

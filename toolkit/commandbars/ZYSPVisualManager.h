@@ -14,7 +14,6 @@ class CZYSPCaptionBar;
 class CZYSPStatusBar;
 class CZYSPToolbarComboBoxButton;
 class CZYSPToolbarEditBoxButton;
-class CZYSPToolbarMenuButton;
 
 // A button's state as the looks see it.
 enum ZYSPButtonState {
@@ -93,7 +92,8 @@ public:
     virtual void OnDrawTearOffCaption(CDC* dc, CRect rect, BOOL active);
     virtual void OnFillButtonInterior(CDC* dc, CZYSPToolbarButton* button, CRect rect, ZYSPButtonState state);
     virtual void OnDrawButtonBorder(CDC* dc, CZYSPToolbarButton* button, CRect rect, ZYSPButtonState state);
-    virtual void OnHighlightMenuItem(CDC* dc, CZYSPToolbarMenuButton* button, CRect rect, COLORREF& textColor);
+    // button: a menu button.
+    virtual void OnHighlightMenuItem(CDC* dc, CZYSPToolbarButton* button, CRect rect, COLORREF& textColor);
     virtual void OnHighlightRarelyUsedMenuItems(CDC* dc, CRect rect);
     virtual COLORREF GetToolbarButtonTextColor(CZYSPToolbarButton* button, ZYSPButtonState state);
     virtual COLORREF GetCaptionBarTextColor(CZYSPCaptionBar* bar);
@@ -147,6 +147,12 @@ protected:
     // The base look's bar border for the facts given.
     void DrawBarBorderEdges(CDC* dc, CRect& rect, DWORD barStyle, bool moveOnly, COLORREF topLeft,
                             COLORREF bottomRight);
+    // A tab's image or icon and its label, in textColor.
+    void DrawTabContent(CDC* dc, const CRect& tabRect, BOOL active, const ZYSPTabWndFacts& window,
+                        const ZYSPTabFacts& facts, COLORREF textColor);
+    // A panel entry's icon, then its text after the icon and the entry gap.
+    void DrawPanelEntryWith(CDC* dc, const ZYSPPanelEntry& entry, CImageList* images, const CFont& font,
+                            COLORREF textColor);
     // A standard menu glyph centred in rect.
     static void DrawGlyphCentered(CDC* dc, const CRect& rect, int glyph, int tone, CPoint offset = CPoint(0, 0));
 

@@ -34,6 +34,17 @@ struct FakeMiniFrame {
     CZYSPMiniFrameWnd* Get() { return reinterpret_cast<CZYSPMiniFrameWnd*>(this); }
 };
 
+struct FakeTabWnd {
+    ZYSPTabWndFacts facts;
+    std::vector<ZYSPTabFacts> tabs;
+    CZYSPBaseTabWnd* Get() { return reinterpret_cast<CZYSPBaseTabWnd*>(this); }
+};
+
+struct FakeTabButton {
+    ZYSPTabButtonFacts facts;
+    CZYSPButton* Get() { return reinterpret_cast<CZYSPButton*>(this); }
+};
+
 template <class Reader>
 class ReplacedReaders {
 public:
@@ -73,6 +84,17 @@ private:
         }};
     ReplacedReaders<ZYSPMiniFrameReader> m_miniFrames{[](const CZYSPMiniFrameWnd& frame, ZYSPMiniFrameFacts& facts) {
         facts = reinterpret_cast<const FakeMiniFrame&>(frame).facts;
+    }};
+    ReplacedReaders<ZYSPTabWndReader> m_tabWnds{[](const CZYSPBaseTabWnd& tabWnd, ZYSPTabWndFacts& facts) {
+        facts = reinterpret_cast<const FakeTabWnd&>(tabWnd).facts;
+    }};
+    ReplacedReaders<ZYSPTabReader> m_tabs{[](const CZYSPBaseTabWnd& tabWnd, int tab, ZYSPTabFacts& facts) {
+        const auto& tabs = reinterpret_cast<const FakeTabWnd&>(tabWnd).tabs;
+        if (tab >= 0 && tab < static_cast<int>(tabs.size()))
+            facts = tabs[tab];
+    }};
+    ReplacedReaders<ZYSPTabButtonReader> m_tabButtons{[](const CZYSPButton& button, ZYSPTabButtonFacts& facts) {
+        facts = reinterpret_cast<const FakeTabButton&>(button).facts;
     }};
     ReplacedReaders<ZYSPToolbarSettingsReader> m_settings{[](ZYSPToolbarSettings& settings) {
         settings = Settings();

@@ -425,4 +425,130 @@ TEST_F(ToolBarImagesTest, SavedStripKeepsTheStandardGreysInItsColourTable)
     RemoveFile(saved);
 }
 
+// Closes every message box this thread shows and keeps the texts it held.
+class MessageBoxCatcher {
+public:
+    MessageBoxCatcher()
+    {
+        s_texts.clear();
+        m_hook = SetWindowsHookExW(WH_CBT, Watch, nullptr, GetCurrentThreadId());
+    }
+    ~MessageBoxCatcher() { UnhookWindowsHookEx(m_hook); }
+    MessageBoxCatcher(const MessageBoxCatcher&) = delete;
+    MessageBoxCatcher& operator=(const MessageBoxCatcher&) = delete;
+    static const std::vector<std::wstring>& Texts() { return s_texts; }
+
+private:
+    static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_ACTIVATE) {
+            HWND box = reinterpret_cast<HWND>(wParam);
+            wchar_t className[16] = {};
+            GetClassNameW(box, className, 16);
+            if (std::wstring(className) == L"#32770") {
+                std::wstring all;
+                EnumChildWindows(
+                    box,
+                    [](HWND child, LPARAM collected) {
+                        wchar_t text[256] = {};
+                        GetWindowTextW(child, text, 256);
+                        *reinterpret_cast<std::wstring*>(collected) += std::wstring(text) + L"|";
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&all));
+                s_texts.push_back(all);
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline std::vector<std::wstring> s_texts;
+    HHOOK m_hook;
+};
+
+// Holds the clipboard open from another thread until destroyed.
+class ClipboardHolder {
+public:
+    ClipboardHolder()
+    {
+        m_opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        m_release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        m_thread = CreateThread(nullptr, 0, Hold, this, 0, nullptr);
+        WaitForSingleObject(m_opened, 30000);
+    }
+    ~ClipboardHolder()
+    {
+        SetEvent(m_release);
+        WaitForSingleObject(m_thread, 30000);
+        CloseHandle(m_thread);
+        CloseHandle(m_opened);
+        CloseHandle(m_release);
+    }
+    ClipboardHolder(const ClipboardHolder&) = delete;
+    ClipboardHolder& operator=(const ClipboardHolder&) = delete;
+    bool IsHolding() const { return m_holding; }
+
+private:
+    static DWORD WINAPI Hold(void* self)
+    {
+        auto* holder = static_cast<ClipboardHolder*>(self);
+        HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        holder->m_holding = OpenClipboard(owner) != FALSE;
+        SetEvent(holder->m_opened);
+        WaitForSingleObject(holder->m_release, 30000);
+        if (holder->m_holding)
+            CloseClipboard();
+        DestroyWindow(owner);
+        return 0;
+    }
+    HANDLE m_opened, m_release, m_thread;
+    bool m_holding = false;
+};
+
+TEST_F(ToolBarImagesTest, CopiesAnImageToTheClipboardAsABitmap)
+{
+    CZYSPToolBarImages strip;
+    strip.SetImageSize(CSize(16, 16));
+    ASSERT_TRUE(strip.Load(IDB_TEST_STRIP24));
+    MessageBoxCatcher boxes;
+    ASSERT_TRUE(strip.CopyImageToClipboard(6));
+    EXPECT_TRUE(MessageBoxCatcher::Texts().empty());
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HBITMAP copied = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+    ASSERT_NE(copied, nullptr);
+    BITMAP info = {};
+    GetObjectW(copied, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 16);
+    EXPECT_EQ(info.bmHeight, 16);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, copied);
+    EXPECT_EQ(GetPixel(dc, 6, 0), kRed);   // the marker of image 6
+    EXPECT_EQ(GetPixel(dc, 13, 8), GetSysColor(COLOR_BTNHIGHLIGHT));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    CloseClipboard();
+}
+
+TEST_F(ToolBarImagesTest, ClipboardThatCannotBeOpenedIsReportedWithItsMessage)
+{
+    CZYSPToolBarImages strip;
+    strip.SetImageSize(CSize(16, 16));
+    ASSERT_TRUE(strip.Load(IDB_TEST_STRIP24));
+    CString expected;
+    expected.LoadString(16010);
+    ASSERT_FALSE(expected.IsEmpty());
+    {
+        ClipboardHolder holder;
+        ASSERT_TRUE(holder.IsHolding());
+        MessageBoxCatcher boxes;
+        EXPECT_FALSE(strip.CopyImageToClipboard(2));
+        ASSERT_EQ(MessageBoxCatcher::Texts().size(), 1u);
+        EXPECT_NE(MessageBoxCatcher::Texts()[0].find(expected.GetString()), std::wstring::npos);
+    }
+    // An index outside the strip is refused the same way.
+    MessageBoxCatcher boxes;
+    EXPECT_FALSE(strip.CopyImageToClipboard(10));
+    EXPECT_EQ(MessageBoxCatcher::Texts().size(), 1u);
+}
+
 } // namespace
