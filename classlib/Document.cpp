@@ -344,20 +344,7 @@ BOOL CDocument::DoSave(LPCWSTR lpszPathName, BOOL bReplace)
 {
     CString newName = lpszPathName ? lpszPathName : L"";
     if (newName.IsEmpty()) {
-        newName = m_strPathName;
-        if (bReplace && newName.IsEmpty()) {
-            // The title up to anything a file name cannot hold, plus the
-            // template's extension.
-            newName = m_strTitle;
-            int cut = newName.FindOneOf(L":/\\");
-            if (cut >= 0)
-                newName = newName.Left(cut);
-            CString ext;
-            if (m_pDocTemplate && m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt) && !ext.IsEmpty()) {
-                int semicolon = ext.Find(L';');
-                newName += semicolon >= 0 ? ext.Left(semicolon) : ext;
-            }
-        }
+        newName = ProposedSaveName(bReplace);
         CWinApp* pApp = AfxGetApp();
         if (!pApp || !pApp->DoPromptFileName(newName, bReplace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY,
                                              OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE, m_pDocTemplate))
@@ -368,6 +355,23 @@ BOOL CDocument::DoSave(LPCWSTR lpszPathName, BOOL bReplace)
     if (bReplace)
         SetPathName(newName.GetString());
     return TRUE;
+}
+
+CString CDocument::ProposedSaveName(BOOL bReplace) const
+{
+    CString name = m_strPathName;
+    if (!bReplace || !name.IsEmpty())
+        return name;
+    name = m_strTitle;
+    int cut = name.FindOneOf(L":/\\");
+    if (cut >= 0)
+        name = name.Left(cut);
+    CString ext;
+    if (m_pDocTemplate && m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt) && !ext.IsEmpty()) {
+        int semicolon = ext.Find(L';');
+        name += semicolon >= 0 ? ext.Left(semicolon) : ext;
+    }
+    return name;
 }
 
 BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

@@ -83,6 +83,11 @@ protected:
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
 
+    // The name a Save As dialog starts from: the path; for a document that
+    // takes the name and has none, its title up to a character no file name
+    // holds, plus the template's first extension.
+    CString ProposedSaveName(BOOL bReplace) const;
+
     // Writes the document to a file beside lpszPathName and replaces the
     // target only when every write and the close succeeded.
     BOOL SaveReplacing(LPCWSTR lpszPathName);

@@ -299,17 +299,23 @@ int32_t CQVBlockArchive::ReadCount(int bytesPerItem)
 
 // ---- finishing ------------------------------------------------------------
 
-void CQVBlockArchive::Close()
+bool CQVBlockArchive::Close()
 {
     if (!stream_) {
         pending_.clear();
-        return;
+        return true;
     }
-    if (!loading_)
+    bool written = true;
+    if (!loading_) {
         FinishPending();
+        // The stream keeps its error flag until closed, and its close ignores
+        // the last flush: ask both here.
+        written = !(stream_->status & kStatusError) && BufStreamFlush(stream_) == 0;
+    }
     pending_.clear();
     BufStreamClose(stream_);
     stream_ = nullptr;
+    return written;
 }
 
 bool CQVBlockArchive::DetachBuffer(void*& block, int& length)

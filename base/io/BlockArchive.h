@@ -73,7 +73,9 @@ public:
     // Bytes left before the innermost block's end (or the data's end).
     int64_t BytesLeft() const;
 
-    void Close();
+    // Storing: false when a write failed (a full disk), whether at once or
+    // in the final flush; the data on the device is then incomplete.
+    bool Close();
     // Memory archives being stored: finishes the pending header and gives the
     // block and data length, still owned by the archive.
     bool DetachBuffer(void*& block, int& length);

@@ -356,6 +356,37 @@ TEST(BlockArchiveFile, TruncatedFileRaisesReadError)
     EXPECT_THROW(a.BeginBlock(5), CQVArchiveException);
 }
 
+TEST(BlockArchiveFile, CloseReportsWhetherEveryWriteReachedTheFile)
+{
+    TempFolder dir;
+    CQVBlockArchive written;
+    written.ConstructOnFile(dir.File(L"ok.bin").c_str(), CQVBlockArchive::kStoring);
+    ASSERT_TRUE(written.IsOpen());
+    written.BeginBlock(5);
+    written.WriteInt(7);
+    written.EndBlock();
+    EXPECT_TRUE(written.Close());
+    EXPECT_TRUE(written.Close()) << "closing a closed archive is harmless";
+
+    // A device with no room: small data fails only in the final flush, large
+    // data already while writing.
+    for (int bytes : {16, 3 * 8192}) {
+        CQVBlockArchive full;
+        full.ConstructOnFile(L"Z:\\dev\\full", CQVBlockArchive::kStoring);
+        ASSERT_TRUE(full.IsOpen());
+        full.BeginBlock(5);
+        std::vector<char> data(static_cast<size_t>(bytes), 'x');
+        full.Write(data.data(), bytes);
+        full.EndBlock();
+        EXPECT_FALSE(full.Close()) << bytes << " bytes";
+    }
+
+    CQVBlockArchive loading;
+    loading.ConstructOnFile(dir.File(L"ok.bin").c_str(), CQVBlockArchive::kLoading);
+    ASSERT_TRUE(loading.IsOpen());
+    EXPECT_TRUE(loading.Close());
+}
+
 TEST(BlockArchiveFile, MissingFileLeavesArchiveClosed)
 {
     TempFolder dir;

@@ -1,0 +1,118 @@
+#include "framework/Document.h"
+
+#include "classlib/Exceptions.h"
+#include "classlib/View.h"
+
+#include <exception>
+
+IMPLEMENT_DYNCREATE(CQVDocument, CQVWinDocument)
+
+namespace {
+
+// Documents are made on the interface thread only.
+int g_lastSerialNumber = 0;
+
+}  // namespace
+
+CQVDocument::CQVDocument() : m_nSerialNumber(++g_lastSerialNumber)
+{
+}
+
+CQVDocument::~CQVDocument() = default;
+
+void CQVDocument::OnDocumentLoaded(UINT)
+{
+    CreatePrintIFace();
+    InitialUpdateFirstView();
+}
+
+void CQVDocument::DeletePrintIFace()
+{
+    m_pPrintIFace.reset();
+}
+
+void CQVDocument::OnModifiedChanged(BOOL, CView*)
+{
+}
+
+CString CQVDocument::GetDocName(CFrameWnd*)
+{
+    const CString& title = GetTitle();
+    int dot = title.ReverseFind(L'.');
+    return dot >= 0 ? title.Left(dot) : title;
+}
+
+BOOL CQVDocument::InitNewDocument()
+{
+    CreatePrintIFace();
+    return TRUE;
+}
+
+void CQVDocument::InitialUpdateFirstView()
+{
+    // Framework views take their document here once they exist; class-library
+    // views get theirs from the frame's initial update.
+}
+
+BOOL CQVDocument::OnNewDocument()
+{
+    if (!CQVWinDocument::OnNewDocument() || !InitNewDocument())
+        return FALSE;
+    InitialUpdateFirstView();
+    return TRUE;
+}
+
+BOOL CQVDocument::OnOpenDocument(LPCWSTR lpszPathName)
+{
+    return SerializeFile(lpszPathName, CQVBlockArchive::kLoading);
+}
+
+BOOL CQVDocument::OnSaveDocument(LPCWSTR lpszPathName)
+{
+    return SerializeFile(lpszPathName, CQVBlockArchive::kStoring);
+}
+
+BOOL CQVDocument::SerializeFile(LPCWSTR lpszPathName, CQVBlockArchive::Direction direction)
+{
+    if (!lpszPathName || !*lpszPathName)
+        return FALSE;
+    if (direction == CQVBlockArchive::kStoring) {
+        // Opening for writing would truncate a read-only file wherever the
+        // platform lets the process write it all the same (an administrator).
+        DWORD attributes = ::GetFileAttributesW(lpszPathName);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+            return FALSE;
+    }
+    try {
+        CQVBlockArchive archive;
+        archive.ConstructOnFile(lpszPathName, direction);
+        if (!archive.IsOpen())
+            return FALSE;
+        SerializeDocument(archive, 0);
+        if (direction == CQVBlockArchive::kLoading) {
+            SetModifiedFlag(FALSE);
+            OnDocumentLoaded(0);
+            archive.Close();
+            return TRUE;
+        }
+        // A write that failed shows at the latest when the file is closed;
+        // until then the document stays modified.
+        if (!archive.Close())
+            return FALSE;
+        SetModifiedFlag(FALSE);
+        return TRUE;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (const std::exception&) {
+    }
+    return FALSE;
+}
+
+void CQVDocument::SetModifiedFlag(BOOL bModified)
+{
+    if (!IsModified() == !bModified)
+        return;
+    CQVWinDocument::SetModifiedFlag(bModified);
+    for (POSITION pos = GetFirstViewPosition(); pos;)
+        OnModifiedChanged(bModified, GetNextView(pos));
+}
