@@ -372,24 +372,29 @@ TEST_F(MdiAppTest, SyncActivePopupFollowsItsFrameThroughActivationShowAndModalSt
     CWnd other;
     ASSERT_TRUE(CreateTopLevel(other));
     other.ShowWindow(SW_SHOW);
-    ::SetActiveWindow(other.m_hWnd);
-    PumpPending();
-    EXPECT_FALSE(pSync->m_bActive);
+    // Test programs run side by side on one desktop and may take the
+    // foreground meanwhile: activate until it holds, then wait for the state.
+    const auto activate = [](HWND hWnd) {
+        return PumpUntil([hWnd] {
+            if (::GetActiveWindow() != hWnd) {
+                ::SetForegroundWindow(hWnd);
+                ::SetActiveWindow(hWnd);
+            }
+            return ::GetActiveWindow() == hWnd;
+        });
+    };
+    ASSERT_TRUE(activate(other.m_hWnd));
+    EXPECT_TRUE(PumpUntil([&] { return !pSync->m_bActive; }));
 
-    ::SetActiveWindow(m_pMainFrame->m_hWnd);
-    PumpPending();
-    EXPECT_TRUE(pSync->m_bActive);
+    ASSERT_TRUE(activate(m_pMainFrame->m_hWnd));
+    EXPECT_TRUE(PumpUntil([&] { return pSync->m_bActive != FALSE; }));
     EXPECT_FALSE(pPlain->m_bActive);   // only synchronised popups follow
 
     // The popup taking the focus keeps the frame active; leaving both ends it.
-    ::SetActiveWindow(hSync);
-    PumpPending();
-    EXPECT_TRUE(pSync->m_bActive);
-    EXPECT_TRUE(m_pMainFrame->m_nFlags & WF_STAYACTIVE);
-    ::SetActiveWindow(other.m_hWnd);
-    PumpPending();
-    EXPECT_FALSE(pSync->m_bActive);
-    EXPECT_FALSE(m_pMainFrame->m_nFlags & WF_STAYACTIVE);
+    ASSERT_TRUE(activate(hSync));
+    EXPECT_TRUE(PumpUntil([&] { return pSync->m_bActive && (m_pMainFrame->m_nFlags & WF_STAYACTIVE); }));
+    ASSERT_TRUE(activate(other.m_hWnd));
+    EXPECT_TRUE(PumpUntil([&] { return !pSync->m_bActive && !(m_pMainFrame->m_nFlags & WF_STAYACTIVE); }));
 
     // Hidden and shown with the frame.
     m_pMainFrame->ShowWindow(SW_HIDE);

@@ -290,7 +290,10 @@ protected:
     void SetUp() override
     {
         m_app = std::make_unique<CBarsApp>();
-        m_app->SetRegistryKey(L"Quillet Tests");
+        // A key of its own per test: the cases run in parallel processes over one registry.
+        CString key(L"Quillet Tests DockState ");
+        key += CString(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_app->SetRegistryKey(key);
         m_app->WriteProfileString(L"Bars-Summary", nullptr, nullptr);
         for (int i = 0; i < 4; ++i) {
             CString section;
