@@ -1,5 +1,6 @@
 #include "ZYSPVisualManager.h"
 
+#include "classlib/BarStyles.h"
 #include "classlib/ImageList.h"
 #include "classlib/WinThread.h"
 #include "classlib/Wnd.h"
@@ -15,12 +16,6 @@ CZYSPVisualManager* CZYSPVisualManager::s_active = nullptr;
 CRuntimeClass* CZYSPVisualManager::s_defaultClass = nullptr;
 
 namespace {
-
-constexpr DWORD kBorderLeft = 0x0100;     // CBRS_BORDER_LEFT
-constexpr DWORD kBorderTop = 0x0200;      // CBRS_BORDER_TOP
-constexpr DWORD kBorderRight = 0x0400;    // CBRS_BORDER_RIGHT
-constexpr DWORD kBorderBottom = 0x0800;   // CBRS_BORDER_BOTTOM
-constexpr DWORD kBorderAny = 0x0F00;
 
 constexpr UINT kButtonChecked = 0x10000;         // TBBS_CHECKED
 constexpr UINT kButtonPressed = 0x20000;         // TBBS_PRESSED
@@ -178,25 +173,25 @@ void CZYSPVisualManager::DrawBarBorderEdges(CDC* dc, CRect& rect, DWORD barStyle
     const COLORREF oldBack = dc->GetBkColor();
     const int width = rect.Width();
     const int height = rect.Height();
-    if (barStyle & kBorderLeft)
+    if (barStyle & CBRS_BORDER_LEFT)
         dc->FillSolidRect(rect.left, rect.top, 1, height - 1, topLeft);
-    if (barStyle & kBorderTop)
+    if (barStyle & CBRS_BORDER_TOP)
         dc->FillSolidRect(rect.left, rect.top, width - 1, 1, topLeft);
-    if (barStyle & kBorderRight)
+    if (barStyle & CBRS_BORDER_RIGHT)
         dc->FillSolidRect(rect.right - 1, rect.top, 1, height, bottomRight);
-    if (barStyle & kBorderBottom)
+    if (barStyle & CBRS_BORDER_BOTTOM)
         dc->FillSolidRect(rect.left, rect.bottom - 1, width - 1, 1, bottomRight);
     if (etchTop) {
         dc->FillSolidRect(rect.left, rect.top, width, 1, Colors().buttonShadowColor);
         dc->FillSolidRect(rect.left, rect.top + 1, width, 1, Colors().highlight3dColor);
     }
-    if (barStyle & kBorderLeft)
+    if (barStyle & CBRS_BORDER_LEFT)
         ++rect.left;
-    if (barStyle & kBorderTop)
+    if (barStyle & CBRS_BORDER_TOP)
         ++rect.top;
-    if (barStyle & kBorderRight)
+    if (barStyle & CBRS_BORDER_RIGHT)
         --rect.right;
-    if (barStyle & kBorderBottom)
+    if (barStyle & CBRS_BORDER_BOTTOM)
         --rect.bottom;
     dc->SetBkColor(oldBack);
 }
@@ -204,7 +199,7 @@ void CZYSPVisualManager::DrawBarBorderEdges(CDC* dc, CRect& rect, DWORD barStyle
 void CZYSPVisualManager::OnDrawBarBorder(CDC* dc, CZYSPBaseControlBar* bar, CRect& rect)
 {
     const ZYSPBarFacts facts = ZYSPReadBar(bar);
-    if (facts.floating || !(facts.barStyle & kBorderAny))
+    if (facts.floating || !(facts.barStyle & CBRS_BORDER_ANY))
         return;
     DrawBarBorderEdges(dc, rect, facts.barStyle, !facts.canFloat, Colors().highlight3dColor,
                        Colors().buttonShadowColor);
