@@ -196,6 +196,23 @@ struct Pair {
     CQVSplitterIFace* splitter = nullptr;
 };
 
+// a | (b over c): a side-by-side root whose second side is split stacked.
+struct Nested {
+    Nested() : scene(404, kHeight), a(scene.AddPane()), b(scene.AddPane()), c(scene.AddPane())
+    {
+        scene.host.SetRoot(&a);
+        root = scene.host.Split(&a, &b, true, true, 102, &scene.host, 1000, false);
+        stacked = scene.host.Split(&b, &c, true, false, 102, &scene.host, 1001, false);
+    }
+
+    Scene scene;
+    TestPane& a;
+    TestPane& b;
+    TestPane& c;
+    CQVSplitterIFace* root = nullptr;
+    CQVSplitterIFace* stacked = nullptr;
+};
+
 // ---- Splitting ----
 
 TEST(SplitLayoutTest, SplitPlacesBothPanesAndTheBarAtThePosition)
@@ -468,13 +485,9 @@ TEST(SplitLayoutTest, DeletingTheRootSplitterUnlinksThePanesAndDestroysTheBars)
 
 TEST(SplitLayoutTest, HidingASplitterHidesItsBarAndEveryPane)
 {
-    Scene scene(404, kHeight);
-    TestPane& a = scene.AddPane();
-    TestPane& b = scene.AddPane();
-    TestPane& c = scene.AddPane();
-    scene.host.SetRoot(&a);
-    CQVSplitterIFace* root = scene.host.Split(&a, &b, true, true, 102, &scene.host, 1000, false);
-    CQVSplitterIFace* inner = scene.host.Split(&b, &c, true, false, 102, &scene.host, 1001, false);
+    Nested nested;
+    TestPane &a = nested.a, &b = nested.b, &c = nested.c;
+    CQVSplitterIFace *root = nested.root, *inner = nested.stacked;
     ASSERT_TRUE(root && inner);
     root->Hide();
     for (const HWND wnd : {a.m_hWnd, b.m_hWnd, c.m_hWnd, BarOf(root)->m_hWnd})
@@ -574,13 +587,10 @@ TEST(SplitLayoutTest, LostCaptureEndsTheDragWithoutMoving)
 TEST(SplitLayoutTest, NestedPerpendicularSplitterFollowsItsParentsBar)
 {
     // a | (b over c)
-    Scene scene(404, kHeight);
-    TestPane& a = scene.AddPane();
-    TestPane& b = scene.AddPane();
-    TestPane& c = scene.AddPane();
-    scene.host.SetRoot(&a);
-    CQVSplitterIFace* root = scene.host.Split(&a, &b, true, true, 102, &scene.host, 1000, false);
-    CQVSplitterIFace* stacked = scene.host.Split(&b, &c, true, false, 102, &scene.host, 1001, false);
+    Nested nested;
+    Scene& scene = nested.scene;
+    TestPane &a = nested.a, &b = nested.b, &c = nested.c;
+    CQVSplitterIFace *root = nested.root, *stacked = nested.stacked;
     ASSERT_TRUE(root && stacked);
 
     Press(root, 2, 50);
@@ -748,13 +758,10 @@ TEST(SplitLayoutTest, RestoreGivesBackTheShareLastDragged)
 TEST(SplitLayoutTest, CollapseOfANestedSplitterCarriesItsPanes)
 {
     // a | (b over c): collapsing the second side takes the nested splitter.
-    Scene scene(404, kHeight);
-    TestPane& a = scene.AddPane();
-    TestPane& b = scene.AddPane();
-    TestPane& c = scene.AddPane();
-    scene.host.SetRoot(&a);
-    CQVSplitterIFace* root = scene.host.Split(&a, &b, true, true, 102, &scene.host, 1000, false);
-    CQVSplitterIFace* stacked = scene.host.Split(&b, &c, true, false, 102, &scene.host, 1001, false);
+    Nested nested;
+    Scene& scene = nested.scene;
+    TestPane &a = nested.a, &b = nested.b, &c = nested.c;
+    CQVSplitterIFace *root = nested.root, *stacked = nested.stacked;
     ASSERT_TRUE(root && stacked);
     c.SetCollapsible(false);
     // The nested side may not collapse, so a plain double-click takes the first.
