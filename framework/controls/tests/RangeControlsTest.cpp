@@ -191,16 +191,27 @@ int BarPos(HWND hBar)
     return (int)::SendMessageW(hBar, PBM_GETPOS, 0, 0);
 }
 
-TEST(RangeControlsTest, ProgressWindowStagesDriveTheBar)
-{
-    CTestDialog dialog(ProgressWindowItems(), 186, 36);
-    ASSERT_TRUE(dialog.Created());
-    HWND hBar = dialog.Item(IDC_PROGRESS_BAR);
+// The base library's progress window: its dialog with the bar as it starts,
+// position 0 and range 0 to 1000.
+class ProgressWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dialog.Created());
+        hBar = dialog.Item(IDC_PROGRESS_BAR);
+        bar.Attach(hBar);
+        bar.SetPos(0);
+        bar.SetRange(0, 1000);
+    }
+
+    CTestDialog dialog{ProgressWindowItems(), 186, 36};
+    HWND hBar = nullptr;
     CQVProgressControl bar;
-    bar.Attach(hBar);
-    // As the progress window starts: position 0, range 0 to 1000, step 1.
-    bar.SetPos(0);
-    bar.SetRange(0, 1000);
+};
+
+TEST_F(ProgressWindowTest, StagesDriveTheBar)
+{
+    // The progress window also steps by 1.
     bar.SetStep(1);
     CProgressOverBar progress(bar);
 
@@ -227,15 +238,8 @@ TEST(RangeControlsTest, ProgressWindowStagesDriveTheBar)
     EXPECT_EQ(BarPos(hBar), 1000);
 }
 
-TEST(RangeControlsTest, ProgressWindowStageWithoutStepsMovesOneUnitAtATime)
+TEST_F(ProgressWindowTest, StageWithoutStepsMovesOneUnitAtATime)
 {
-    CTestDialog dialog(ProgressWindowItems(), 186, 36);
-    ASSERT_TRUE(dialog.Created());
-    HWND hBar = dialog.Item(IDC_PROGRESS_BAR);
-    CQVProgressControl bar;
-    bar.Attach(hBar);
-    bar.SetPos(0);
-    bar.SetRange(0, 1000);
     CProgressOverBar progress(bar);
     progress.SetStageShare(0.002);  // two units of the bar
     progress.BeginStage(0);
@@ -247,15 +251,8 @@ TEST(RangeControlsTest, ProgressWindowStageWithoutStepsMovesOneUnitAtATime)
     EXPECT_EQ(BarPos(hBar), 2);
 }
 
-TEST(RangeControlsTest, ProgressWindowBarShowsItsShare)
+TEST_F(ProgressWindowTest, BarShowsItsShare)
 {
-    CTestDialog dialog(ProgressWindowItems(), 186, 36);
-    ASSERT_TRUE(dialog.Created());
-    HWND hBar = dialog.Item(IDC_PROGRESS_BAR);
-    CQVProgressControl bar;
-    bar.Attach(hBar);
-    bar.SetRange(0, 1000);
-    bar.SetPos(0);
     CProgressOverBar progress(bar);
     progress.SetStageShare(0.5);
     progress.BeginStage(1);
