@@ -194,7 +194,8 @@ private:
         if (code == HCBT_ACTIVATE) {
             wchar_t cls[64] = L"";
             ::GetClassNameW((HWND)wParam, cls, 64);
-            if (wcscmp(cls, L"#32770") == 0)
+            // The hook also hears of other programs' windows taking the foreground.
+            if (wcscmp(cls, L"#32770") == 0 && ::GetWindowThreadProcessId((HWND)wParam, nullptr) == ::GetCurrentThreadId())
                 ::SetTimer((HWND)wParam, 0xF11E, 1, &CFileDialogFiller::Fill);
         }
         return ::CallNextHookEx(nullptr, code, wParam, lParam);

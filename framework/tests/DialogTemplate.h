@@ -6,6 +6,7 @@
 #include "classlib/Dialog.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TestDialogItem {
@@ -86,8 +87,25 @@ public:
     }
     bool Created() const { return m_created && m_hWnd; }
     HWND Item(int id) const { return ::GetDlgItem(m_hWnd, id); }
+    // Whether the control sent the notification code to the dialog.
+    bool Notified(int id, int code) const
+    {
+        for (const auto& [sentId, sentCode] : m_notifications)
+            if (sentId == id && sentCode == code)
+                return true;
+        return false;
+    }
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (lParam)
+            m_notifications.emplace_back(LOWORD(wParam), HIWORD(wParam));
+        return CDialog::OnCommand(wParam, lParam);
+    }
 
 private:
+    std::vector<std::pair<int, int>> m_notifications;
     CDialogTemplateBuilder m_template;
     bool m_created = false;
 };

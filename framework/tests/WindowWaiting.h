@@ -24,6 +24,19 @@ inline bool PumpUntil(const std::function<bool()>& pred, std::chrono::millisecon
     return true;
 }
 
+// Runs the steps of a keyboard test with top in the foreground. Another
+// program of the test run may take the foreground, and with it this thread's
+// focus, while they run: failed steps run again, a few times at most.
+inline bool InForeground(HWND top, const std::function<bool()>& steps, int tries = 4)
+{
+    for (int i = 0; i < tries; ++i) {
+        ::SetForegroundWindow(top);
+        if (PumpUntil([&] { return ::GetForegroundWindow() == top; }) && steps())
+            return true;
+    }
+    return false;
+}
+
 // Watches thread threadId for a visible window of class className; calls
 // onFound with it from the watching thread once. Joined by the destructor.
 class CWindowClassWatcher {

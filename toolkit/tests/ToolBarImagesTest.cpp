@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -431,6 +432,7 @@ public:
     MessageBoxCatcher()
     {
         s_texts.clear();
+        s_boxes.clear();
         m_hook = SetWindowsHookExW(WH_CBT, Watch, nullptr, GetCurrentThreadId());
     }
     ~MessageBoxCatcher() { UnhookWindowsHookEx(m_hook); }
@@ -445,7 +447,10 @@ private:
             HWND box = reinterpret_cast<HWND>(wParam);
             wchar_t className[16] = {};
             GetClassNameW(box, className, 16);
-            if (std::wstring(className) == L"#32770") {
+            // The hook may also hear of other programs' windows taking the
+            // foreground, and of a box activated again.
+            if (std::wstring(className) == L"#32770" &&
+                GetWindowThreadProcessId(box, nullptr) == GetCurrentThreadId() && s_boxes.insert(box).second) {
                 std::wstring all;
                 EnumChildWindows(
                     box,
@@ -463,6 +468,7 @@ private:
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
     static inline std::vector<std::wstring> s_texts;
+    static inline std::set<HWND> s_boxes;
     HHOOK m_hook;
 };
 

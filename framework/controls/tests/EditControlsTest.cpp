@@ -152,7 +152,7 @@ TEST(EditControlsTest, ClearDeletesTheSelectionOrTheCharacterAfterTheCaret)
     }
 }
 
-TEST(EditControlsTest, CutAndCopyNeedASelection)
+TEST(EditClipboardTest, CutAndCopyNeedASelection)
 {
     CTestDialog dialog(EditItems());
     ASSERT_TRUE(dialog.Created());
@@ -183,7 +183,7 @@ TEST(EditControlsTest, CutAndCopyNeedASelection)
     EXPECT_EQ(TextOf(hEdit), L"hello");
 }
 
-TEST(EditControlsTest, PasteTakesTextFromTheClipboard)
+TEST(EditClipboardTest, PasteTakesTextFromTheClipboard)
 {
     CTestDialog dialog(EditItems());
     ASSERT_TRUE(dialog.Created());
@@ -238,7 +238,7 @@ TEST(EditControlsTest, EditOperationsOnTheField)
     EXPECT_EQ(TextOf(hEdit), L"abcdef");
 }
 
-TEST(EditControlsTest, EditWithoutWindowAnswersNothing)
+TEST(EditClipboardTest, EditWithoutWindowAnswersNothing)
 {
     CQVEditControl wrapper;
     EXPECT_FALSE(wrapper.Cut());
@@ -473,15 +473,18 @@ TEST(EditControlsTest, TabOntoTheSpinEditMovesOnIntoItsField)
     HWND hEdit = spinEdit->GetEdit()->GetHwnd();
 
     HWND hButton = dialog.Item(IDC_BUTTON);
-    ::SetFocus(hButton);
-    ASSERT_EQ(::GetFocus(), hButton);
-    // Tab pressed on the button: the dialog moves the focus to the container.
-    ::PostMessageW(hButton, WM_KEYDOWN, VK_TAB, 1);
-    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == hPlaceholder; }));
-    // Released there: the container hands the focus to its field.
-    ::PostMessageW(hPlaceholder, WM_KEYUP, VK_TAB, 0xC0000001);
-    EXPECT_TRUE(PumpUntil([&] { return ::GetFocus() == hEdit; }));
-    EXPECT_TRUE(spinEdit->HasFocus());
+    EXPECT_TRUE(InForeground(dialog, [&] {
+        ::SetFocus(hButton);
+        if (::GetFocus() != hButton)
+            return false;
+        // Tab pressed on the button: the dialog moves the focus to the container.
+        ::PostMessageW(hButton, WM_KEYDOWN, VK_TAB, 1);
+        if (!PumpUntil([&] { return ::GetFocus() == hPlaceholder; }))
+            return false;
+        // Released there: the container hands the focus to its field.
+        ::PostMessageW(hPlaceholder, WM_KEYUP, VK_TAB, 0xC0000001);
+        return PumpUntil([&] { return ::GetFocus() == hEdit; }) && spinEdit->HasFocus();
+    }));
 }
 
 // ---- Time edit ----

@@ -234,7 +234,10 @@ TEST_F(ComboFixture, ShowDropDownIsPosted)
     HWND hCombo = dialog.Item(IDC_COMBO);
     imp->ShowDropDown(true);
     EXPECT_FALSE(::SendMessageW(hCombo, CB_GETDROPPEDSTATE, 0, 0));
-    EXPECT_TRUE(PumpUntil([&] { return ::SendMessageW(hCombo, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
+    EXPECT_FALSE(dialog.Notified(IDC_COMBO, CBN_DROPDOWN));
+    // The list may close again at once when another program takes the
+    // foreground, so the notification shows the drop-down arrived.
+    EXPECT_TRUE(PumpUntil([&] { return dialog.Notified(IDC_COMBO, CBN_DROPDOWN); }));
     imp->ShowDropDown(false);
     EXPECT_TRUE(PumpUntil([&] { return ::SendMessageW(hCombo, CB_GETDROPPEDSTATE, 0, 0) == 0; }));
 }
