@@ -11,6 +11,12 @@ BEGIN_MESSAGE_MAP(CQVListCtrlWnd, CListCtrl)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
+CQVListCtrlWnd::~CQVListCtrlWnd()
+{
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
+        DestroyWindow();
+}
+
 void CQVListCtrlWnd::SetMultiSelect(bool multiSelect)
 {
     if (IsMultiSelect() != multiSelect)

@@ -14,6 +14,9 @@
 class CQVListCtrlWnd : public CListCtrl {
 public:
     CQVListCtrlWnd() = default;
+    // Destroys a window it still holds while it is still this class, so
+    // that the items' data objects go with it.
+    ~CQVListCtrlWnd() override;
 
     // Single selection is the list view's style: multiple clears it.
     virtual void SetMultiSelect(bool multiSelect);

@@ -301,3 +301,26 @@ TEST_F(ListFixture, EndEditLabelCancelsOrAccepts)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListCtrlWndTest, DeletingTheObjectOfAMadeWindowDeletesItsItemsData)
+{
+    CTestDialog dialog({});
+    ASSERT_TRUE(dialog.Created());
+    std::vector<int> deletions;
+    auto list = std::make_unique<CQVListCtrlWnd>();
+    ASSERT_TRUE(list->CreateEx(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 100, 80),
+                               &dialog, 450));
+    list->InsertColumn(0, L"Name", LVCFMT_LEFT, 80);
+    for (int number : {0, 1}) {
+        ASSERT_EQ(list->InsertItem(number, L"item"), number);
+        ASSERT_TRUE(list->SetItemData(number, new CCountedItemData(deletions, number), true));
+    }
+    HWND hList = list->m_hWnd;
+    list.reset();
+    EXPECT_FALSE(::IsWindow(hList));
+    EXPECT_EQ(deletions, (std::vector<int>{1, 0}));
+}
+
+}  // namespace
