@@ -204,6 +204,40 @@ TEST_F(ButtonTest, AutoRepeatSendsWhileHeldInsideOnlyAndResumesWhenThePointerRet
     EXPECT_EQ(m_dialog.CountFor(IDC_BTN_PUSH), released);
 }
 
+TEST_F(ButtonTest, CancelModeEndsTheTrackingAndTheRepeat)
+{
+    m_push.SetAutoRepeat(50);
+    m_push.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10));
+    ASSERT_EQ(::GetCapture(), m_push.m_hWnd);
+    m_push.SendMessage(WM_CANCELMODE);
+    EXPECT_FALSE(m_push.IsPressed() || m_push.IsHighlighted());
+    EXPECT_NE(::GetCapture(), m_push.m_hWnd);
+    EXPECT_FALSE(::KillTimer(m_push.m_hWnd, 1)) << "the repeat stopped";
+}
+
+TEST_F(ButtonTest, EnterAndSpaceSendTheCommandThroughTheMessageLoop)
+{
+    struct Case {
+        CZYSPButton* button;
+        UINT key;
+        UINT id;
+        int checkAfter;
+    };
+    const Case cases[] = {
+        {&m_push, VK_RETURN, IDC_BTN_PUSH, BST_UNCHECKED},
+        {&m_check, VK_SPACE, IDC_BTN_CHECK, BST_CHECKED},
+        {&m_check, VK_SPACE, IDC_BTN_CHECK, BST_UNCHECKED},
+        {&m_check, VK_RETURN, IDC_BTN_CHECK, BST_UNCHECKED},
+    };
+    for (const Case& c : cases) {
+        m_dialog.m_commands.clear();
+        c.button->PostMessage(WM_KEYDOWN, c.key, 1);
+        PumpPending();
+        EXPECT_EQ(m_dialog.CountFor(c.id), 1) << "key " << c.key;
+        EXPECT_EQ(c.button->SendMessage(BM_GETCHECK), c.checkAfter) << "key " << c.key;
+    }
+}
+
 TEST_F(ButtonTest, CheckingARadioButtonUnchecksTheRestOfItsGroupOnly)
 {
     m_after.SendMessage(BM_SETCHECK, BST_CHECKED);   // a push button has no check
@@ -363,6 +397,27 @@ TEST_F(ButtonTest, MenuButtonReportsTheChosenItem)
     m_menuButton.ShowMenu();
     EXPECT_EQ(m_dialog.CountFor(IDC_BTN_MENU), 1);
     EXPECT_EQ(m_menuButton.m_nMenuResult, 502);
+}
+
+TEST_F(ButtonTest, MenuButtonOpensOnSpaceAndDownAndWantsArrows)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 601, L"Only");
+    m_menuButton.m_hMenu = menu.GetSafeHmenu();
+    EXPECT_TRUE(m_menuButton.SendMessage(WM_GETDLGCODE) & DLGC_WANTARROWS);
+    int expected = 0;
+    for (UINT key : {VK_SPACE, VK_DOWN}) {
+        m_menuButton.PostMessage(WM_KEYDOWN, VK_DOWN, 0);
+        m_menuButton.PostMessage(WM_KEYDOWN, VK_RETURN, 0);
+        m_menuButton.m_nMenuResult = 0;
+        m_menuButton.SendMessage(WM_KEYDOWN, key, 1);
+        EXPECT_EQ(m_menuButton.m_nMenuResult, 601) << "key " << key;
+        EXPECT_EQ(m_dialog.CountFor(IDC_BTN_MENU), ++expected);
+    }
+    m_menuButton.m_hMenu = nullptr;
+    m_menuButton.SendMessage(WM_KEYDOWN, VK_SPACE, 1);   // no menu: nothing opens
+    EXPECT_EQ(m_dialog.CountFor(IDC_BTN_MENU), expected);
 }
 
 TEST_F(ButtonTest, MenuButtonIsWiderByTheArrow)

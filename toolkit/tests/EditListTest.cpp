@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -258,6 +259,82 @@ TEST_F(EditListTest, ButtonsAreDisabledWhileALabelIsEdited)
     EXPECT_EQ(Texts(m_list), (std::vector<std::wstring>{L"A2", L"B"}));
 }
 
+TEST_F(EditListTest, AClickOnTheSelectedLabelEditsItOnceReleased)
+{
+    const bool done = InForeground(m_frame.m_hWnd, [&] {
+        Fill({L"A", L"B"}, 1);
+        m_list.GetList().SetFocus();
+        CRect label;
+        m_list.GetList().GetItemRect(1, &label, LVIR_LABEL);
+        const LPARAM at = MAKELPARAM(label.left + 4, label.CenterPoint().y);
+        m_list.GetList().PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PumpPending();
+        if (::GetFocus() != m_list.GetList().m_hWnd)
+            return false;
+        EXPECT_EQ(::GetCapture(), m_list.m_hWnd) << "the press is held back";
+        CPoint release(label.left + 5, label.CenterPoint().y);
+        m_list.GetList().MapWindowPoints(&m_list, &release, 1);
+        m_list.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
+        PumpPending();
+        EXPECT_NE(::GetCapture(), m_list.m_hWnd);
+        return FinishEdit(L"B2");
+    });
+    ASSERT_TRUE(done);
+    EXPECT_EQ(Texts(m_list), (std::vector<std::wstring>{L"A", L"B2"}));
+}
+
+TEST_F(EditListTest, TheBrowseButtonTakesTwentyPixelsOfTheEditAndCallsBrowse)
+{
+    class CBrowsingList : public CZYSPEditListBox {
+    public:
+        int m_browsed = 0;
+        void OnBrowse() override { ++m_browsed; }
+    };
+    CBrowsingList list;
+    ASSERT_TRUE(list.Create(L"Tools", WS_CHILD | WS_VISIBLE, CRect(10, 10, 250, 200), &m_frame, 501));
+    list.EnableBrowseButton();
+    list.AddItem(L"Tool");
+    const bool done = InForeground(m_frame.m_hWnd, [&] {
+        if (!list.EditItem(0))
+            return false;
+        CZYSPEditListEdit& edit = list.GetEdit();
+        CRect window;
+        edit.GetWindowRect(&window);
+        CRect client;
+        edit.GetClientRect(&client);
+        edit.ClientToScreen(&client);
+        EXPECT_EQ(edit.GetBrowseRect(), CRect(window.right - 20, window.top, window.right, window.bottom));
+        EXPECT_LE(client.right, window.right - 20) << "the text stays left of the button";
+        const CPoint inside = edit.GetBrowseRect().CenterPoint();
+        EXPECT_EQ(edit.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y)), HTCAPTION);
+        edit.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(inside.x, inside.y));
+        CPoint up = inside;
+        edit.ScreenToClient(&up);
+        edit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(up.x, up.y));
+        EXPECT_EQ(list.m_browsed, 1);
+        HWND open = reinterpret_cast<HWND>(list.GetList().SendMessage(LVM_GETEDITCONTROL));
+        if (open)
+            ::SendMessageW(open, WM_KEYDOWN, VK_ESCAPE, 1);
+        return true;
+    });
+    EXPECT_TRUE(done);
+    list.DestroyWindow();
+}
+
+TEST_F(EditListTest, DisablingTheBoxDisablesAndGreysItsButtonsAndList)
+{
+    m_list.EnableWindow(FALSE);
+    EXPECT_FALSE(m_list.GetList().IsWindowEnabled());
+    for (int i = 0; i < m_list.GetButtonCount(); ++i) {
+        EXPECT_FALSE(m_list.GetButton(i)->IsWindowEnabled());
+        EXPECT_TRUE(m_list.GetButton(i)->m_bGrayDisabled);
+    }
+    m_list.EnableWindow(TRUE);
+    EXPECT_TRUE(m_list.GetList().IsWindowEnabled());
+    EXPECT_TRUE(m_list.GetButton(0)->IsWindowEnabled());
+    EXPECT_FALSE(m_list.GetButton(0)->m_bGrayDisabled) << "the grey look follows the option again";
+}
+
 TEST_F(EditListTest, ABoxWithoutAWindowAnswersNothing)
 {
     CZYSPEditListBox none;
@@ -327,6 +404,36 @@ TEST_F(ExCheckListTest, ClicksOnADisabledItemsBoxLeaveItsCheck)
     m_list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, CheckBoxOf(2));
     m_list.SendMessage(WM_LBUTTONUP, 0, CheckBoxOf(2));
     EXPECT_EQ(m_list.GetCheck(2), 1) << "an enabled item's box still checks";
+}
+
+TEST_F(ExCheckListTest, ADoubleClickOnAnEnabledBoxTellsTheParent)
+{
+    class CCommandParent : public CWnd {
+    public:
+        std::vector<UINT> m_codes;
+        BOOL OnCommand(WPARAM wParam, LPARAM) override
+        {
+            m_codes.push_back(HIWORD(wParam));
+            return TRUE;
+        }
+    };
+    CCommandParent parent;
+    ASSERT_TRUE(CreateTopLevel(parent, WS_POPUP, 200, 200));
+    CZYSPExCheckList list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_HASSTRINGS, CRect(0, 0, 180, 180), &parent, 601));
+    list.AddString(L"A");
+    list.AddString(L"B");
+    list.EnableCheck(1, FALSE);
+    RECT item = {};
+    list.GetItemRect(1, &item);
+    list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(item.left + 4, (item.top + item.bottom) / 2));
+    EXPECT_TRUE(std::find(parent.m_codes.begin(), parent.m_codes.end(), UINT(CLBN_CHKCHANGE)) ==
+                parent.m_codes.end());
+    list.GetItemRect(0, &item);
+    list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(item.left + 4, (item.top + item.bottom) / 2));
+    EXPECT_EQ(list.GetCheck(0), 1);
+    EXPECT_GE(std::count(parent.m_codes.begin(), parent.m_codes.end(), UINT(CLBN_CHKCHANGE)), 1);
+    parent.DestroyWindow();
 }
 
 TEST_F(ExCheckListTest, InsertingAndDeletingKeepTheFlagsWithTheirItems)
