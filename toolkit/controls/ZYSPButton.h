@@ -119,7 +119,7 @@ protected:
     void EndTracking(BOOL stopTimer);
 
     BOOL m_bPushed = FALSE;
-    BOOL m_bClickiedInside = FALSE;   // armed: the press started here
+    BOOL m_bClickedInside = FALSE;   // armed: the press started here
     BOOL m_bHighlighted = FALSE;
     BOOL m_bCaptured = FALSE;
     BOOL m_bHover = FALSE;            // the mouse is inside
