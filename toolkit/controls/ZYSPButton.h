@@ -127,7 +127,6 @@ protected:
     BOOL m_bCheckButton = FALSE;
     BOOL m_bRadioButton = FALSE;
     BOOL m_bAutoCheck = FALSE;
-    BOOL m_bMenuOpen = FALSE;         // a menu button's menu is open
 
     CSize m_sizeImage{0, 0};
     CImageList m_Images;
