@@ -618,7 +618,7 @@ void CZYSPButton::EndTracking(BOOL stopTimer)
         if (::GetCapture() == m_hWnd)
             ::ReleaseCapture();
     }
-    m_bPushed = m_bClickiedInside = m_bHighlighted = m_bHover = FALSE;
+    m_bPushed = m_bClickedInside = m_bHighlighted = m_bHover = FALSE;
     if (stopTimer)
         KillTimer(kRepeatTimer);
     Invalidate();
@@ -629,7 +629,7 @@ void CZYSPButton::OnLButtonDown(UINT flags, CPoint point)
     if (m_bResponseOnButtonDown) {
         SendCommandToParent();
     } else {
-        m_bPushed = m_bClickiedInside = m_bHighlighted = TRUE;
+        m_bPushed = m_bClickedInside = m_bHighlighted = TRUE;
         if (!m_bCaptured) {
             SetCapture();
             m_bCaptured = TRUE;
@@ -646,8 +646,8 @@ void CZYSPButton::OnLButtonUp(UINT flags, CPoint point)
 {
     CRect client;
     GetClientRect(&client);
-    const bool click = m_bPushed && m_bClickiedInside && m_bHighlighted && client.PtInRect(point);
-    m_bPushed = m_bClickiedInside = m_bHighlighted = FALSE;
+    const bool click = m_bPushed && m_bClickedInside && m_bHighlighted && client.PtInRect(point);
+    m_bPushed = m_bClickedInside = m_bHighlighted = FALSE;
     if (click && m_bAutoCheck) {
         if (m_bCheckButton) {
             m_bChecked = !m_bChecked;
@@ -668,7 +668,7 @@ void CZYSPButton::OnLButtonUp(UINT flags, CPoint point)
 
 void CZYSPButton::OnLButtonDblClk(UINT flags, CPoint point)
 {
-    m_bPushed = m_bClickiedInside = m_bHighlighted = TRUE;
+    m_bPushed = m_bClickedInside = m_bHighlighted = TRUE;
     Invalidate();
     UpdateWindow();
     CButton::OnLButtonDblClk(flags, point);
@@ -687,7 +687,7 @@ void CZYSPButton::OnMouseMove(UINT flags, CPoint point)
                 m_bHighlighted = TRUE;
                 changed = true;
             }
-            if (buttonDown && m_bClickiedInside && !m_bPushed) {
+            if (buttonDown && m_bClickedInside && !m_bPushed) {
                 m_bPushed = TRUE;
                 changed = true;
             }

@@ -119,7 +119,7 @@ protected:
     void EndTracking(BOOL stopTimer);
 
     BOOL m_bPushed = FALSE;
-    BOOL m_bClickiedInside = FALSE;   // armed: the press started here
+    BOOL m_bClickedInside = FALSE;   // armed: the press started here
     BOOL m_bHighlighted = FALSE;
     BOOL m_bCaptured = FALSE;
     BOOL m_bHover = FALSE;            // the mouse is inside
@@ -127,7 +127,6 @@ protected:
     BOOL m_bCheckButton = FALSE;
     BOOL m_bRadioButton = FALSE;
     BOOL m_bAutoCheck = FALSE;
-    BOOL m_bMenuOpen = FALSE;         // a menu button's menu is open
 
     CSize m_sizeImage{0, 0};
     CImageList m_Images;

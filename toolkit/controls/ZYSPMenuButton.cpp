@@ -97,7 +97,7 @@ bool CZYSPMenuButton::KeepPressedLook()
 {
     if (!(m_bMenuIsActive && m_bStayPressed))
         return false;
-    m_bClickiedInside = FALSE;
+    m_bClickedInside = FALSE;
     m_bHover = FALSE;
     if (m_bCaptured) {
         m_bCaptured = FALSE;

@@ -26,5 +26,11 @@
 #define IDS_ZYSP_SCROLL_RIGHT        16035
 #define IDS_ZYSP_TOO_MANY_TOOLBARS   16243
 
+// The editable list's button images: New, Delete, Move Item Up, Move Item Down.
+#define IDB_ZYSP_EDITLIST_NEW        16929
+#define IDB_ZYSP_EDITLIST_DELETE     16930
+#define IDB_ZYSP_EDITLIST_UP         16931
+#define IDB_ZYSP_EDITLIST_DOWN       16932
+
 // The standard menu images: 24 glyphs of 9 x 9, black on magenta.
 #define IDB_ZYSP_MENU_IMAGES         16129

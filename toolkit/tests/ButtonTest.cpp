@@ -5,7 +5,10 @@
 #include "ControlTestResource.h"
 #include "ControlTestSupport.h"
 
+#include "toolkit/commandbars/ZYSPMenuImages.h"
+#include "toolkit/commandbars/ZYSPToolBarImages.h"
 #include "toolkit/controls/ZYSPMenuButton.h"
+#include "toolkit/tests/BarTestSupport.h"
 #include "toolkit/tests/MemoryCanvas.h"
 
 #include "classlib/Dialog.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -58,8 +62,9 @@ protected:
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
-// A 16 x 16 image: light grey (transparent) with a red 4 x 4 square at 6..9.
-HBITMAP MakeSquareImage()
+// A 16 x 16 image: light grey (transparent) with a 4 x 4 square at 6..9 in
+// the colour given as 0xRRGGBB.
+HBITMAP MakeSquareImage(DWORD square = 0xFF0000)
 {
     BITMAPINFO info = {};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
@@ -68,7 +73,7 @@ HBITMAP MakeSquareImage()
     auto* pixels = static_cast<DWORD*>(bits);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x)
-            pixels[y * 16 + x] = (x >= 6 && x < 10 && y >= 6 && y < 10) ? 0xFF0000 : 0xC0C0C0;
+            pixels[y * 16 + x] = (x >= 6 && x < 10 && y >= 6 && y < 10) ? square : 0xC0C0C0;
     }
     return bitmap;
 }
@@ -114,13 +119,17 @@ protected:
         button.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc().GetSafeHdc()), PRF_CLIENT);
     }
 
-    // The smallest rectangle around the red pixels; empty when none.
-    static CRect RedBounds(const MemoryCanvas& canvas, CSize size)
+    // The smallest rectangle around the pixels of a colour; empty when none.
+    static CRect ColorBounds(const MemoryCanvas& canvas, CSize size, COLORREF color = kRed)
+    {
+        return Bounds(canvas, size, [color](COLORREF pixel) { return pixel == color; });
+    }
+    static CRect Bounds(const MemoryCanvas& canvas, CSize size, const std::function<bool(COLORREF)>& wanted)
     {
         CRect bounds(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
         for (int y = 0; y < size.cy; ++y) {
             for (int x = 0; x < size.cx; ++x) {
-                if (canvas.Get(x, y) == kRed) {
+                if (wanted(canvas.Get(x, y))) {
                     bounds.left = std::min<LONG>(bounds.left, x);
                     bounds.top = std::min<LONG>(bounds.top, y);
                     bounds.right = std::max<LONG>(bounds.right, x + 1);
@@ -202,6 +211,40 @@ TEST_F(ButtonTest, AutoRepeatSendsWhileHeldInsideOnlyAndResumesWhenThePointerRet
     const int released = m_dialog.CountFor(IDC_BTN_PUSH);
     EXPECT_FALSE(::KillTimer(m_push.m_hWnd, 1)) << "the timer stops with the release";
     EXPECT_EQ(m_dialog.CountFor(IDC_BTN_PUSH), released);
+}
+
+TEST_F(ButtonTest, CancelModeEndsTheTrackingAndTheRepeat)
+{
+    m_push.SetAutoRepeat(50);
+    m_push.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10));
+    ASSERT_EQ(::GetCapture(), m_push.m_hWnd);
+    m_push.SendMessage(WM_CANCELMODE);
+    EXPECT_FALSE(m_push.IsPressed() || m_push.IsHighlighted());
+    EXPECT_NE(::GetCapture(), m_push.m_hWnd);
+    EXPECT_FALSE(::KillTimer(m_push.m_hWnd, 1)) << "the repeat stopped";
+}
+
+TEST_F(ButtonTest, EnterAndSpaceSendTheCommandThroughTheMessageLoop)
+{
+    struct Case {
+        CZYSPButton* button;
+        UINT key;
+        UINT id;
+        int checkAfter;
+    };
+    const Case cases[] = {
+        {&m_push, VK_RETURN, IDC_BTN_PUSH, BST_UNCHECKED},
+        {&m_check, VK_SPACE, IDC_BTN_CHECK, BST_CHECKED},
+        {&m_check, VK_SPACE, IDC_BTN_CHECK, BST_UNCHECKED},
+        {&m_check, VK_RETURN, IDC_BTN_CHECK, BST_UNCHECKED},
+    };
+    for (const Case& c : cases) {
+        m_dialog.m_commands.clear();
+        c.button->PostMessage(WM_KEYDOWN, c.key, 1);
+        PumpPending();
+        EXPECT_EQ(m_dialog.CountFor(c.id), 1) << "key " << c.key;
+        EXPECT_EQ(c.button->SendMessage(BM_GETCHECK), c.checkAfter) << "key " << c.key;
+    }
 }
 
 TEST_F(ButtonTest, CheckingARadioButtonUnchecksTheRestOfItsGroupOnly)
@@ -304,13 +347,58 @@ TEST_F(ButtonTest, ImageIsCentredWithoutTextAndFivePixelsInWithText)
     MemoryCanvas alone(60, 40, RGB(1, 2, 3));
     Render(m_push, alone);
     // Inside the 2-pixel border: 56 x 36, the image at (2 + 20, 2 + 10).
-    EXPECT_EQ(RedBounds(alone, size), CRect(22 + 6, 12 + 6, 22 + 10, 12 + 10));
+    EXPECT_EQ(ColorBounds(alone, size), CRect(22 + 6, 12 + 6, 22 + 10, 12 + 10));
     EXPECT_NE(alone.Get(30, 30), RGB(1, 2, 3)) << "the face is painted";
 
     m_push.SetWindowText(L"Go");
     MemoryCanvas withText(60, 40, RGB(1, 2, 3));
     Render(m_push, withText);
-    EXPECT_EQ(RedBounds(withText, size), CRect(7 + 6, 12 + 6, 7 + 10, 12 + 10));
+    EXPECT_EQ(ColorBounds(withText, size), CRect(7 + 6, 12 + 6, 7 + 10, 12 + 10));
+}
+
+TEST_F(ButtonTest, CheckedButtonShowsItsCheckedImages)
+{
+    m_check.SetWindowText(L"");
+    m_check.SetImage(MakeSquareImage(0xFF0000));
+    m_check.SetImage(MakeSquareImage(0x0000FF), TRUE, nullptr, TRUE, TRUE);
+    const CSize size = ClientSize(m_check);
+    MemoryCanvas unchecked(size.cx, size.cy, RGB(1, 2, 3));
+    Render(m_check, unchecked);
+    EXPECT_FALSE(ColorBounds(unchecked, size, kRed).IsRectEmpty());
+    EXPECT_TRUE(ColorBounds(unchecked, size, RGB(0, 0, 255)).IsRectEmpty());
+    m_check.SendMessage(BM_SETCHECK, BST_CHECKED);
+    MemoryCanvas checked(size.cx, size.cy, RGB(1, 2, 3));
+    Render(m_check, checked);
+    EXPECT_TRUE(ColorBounds(checked, size, kRed).IsRectEmpty());
+    // A checked button is lightened and sunken: its content area loses the
+    // pushed offset at the top-left, so the centred square, paler, moves by
+    // half of it.
+    CRect square = ColorBounds(unchecked, size, kRed);
+    square.OffsetRect(m_check.m_sizePushOffset.cx / 2, m_check.m_sizePushOffset.cy / 2);
+    EXPECT_EQ(Bounds(checked, size, [](COLORREF pixel) { return GetBValue(pixel) > GetRValue(pixel) + 60; }),
+              square);
+}
+
+TEST_F(ButtonTest, StandardGlyphIsCentredAndAnUnknownOneDrawsNothing)
+{
+    m_push.SetWindowText(L"");
+    m_push.SetWindowPos(nullptr, 0, 0, 30, 20, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_push.SetStdImage(CZYSPMenuImages::ArrowDown);
+    EXPECT_EQ(m_push.GetImageSize(), CSize(9, 9));
+    const CSize size = ClientSize(m_push);
+    MemoryCanvas shown(size.cx, size.cy, RGB(1, 2, 3));
+    Render(m_push, shown);
+    // Inside the border 26 x 16: the glyph's cell at (2 + 8, 2 + 3).
+    const COLORREF black = CZYSPToolBarImages::MapToSysColor(RGB(0, 0, 0));
+    const CRect glyph = ColorBounds(shown, size, black);
+    ASSERT_FALSE(glyph.IsRectEmpty());
+    EXPECT_TRUE(CRect(10, 5, 19, 14).PtInRect(glyph.TopLeft()));
+    EXPECT_TRUE(CRect(10, 5, 20, 15).PtInRect(glyph.BottomRight()));
+
+    m_push.SetStdImage(99);
+    MemoryCanvas unknown(size.cx, size.cy, RGB(1, 2, 3));
+    Render(m_push, unknown);
+    EXPECT_TRUE(ColorBounds(unknown, size, black).IsRectEmpty());
 }
 
 TEST_F(ButtonTest, SetImageWithResourceZeroLeavesNoImage)
@@ -324,7 +412,7 @@ TEST_F(ButtonTest, SetImageWithResourceZeroLeavesNoImage)
     const CSize size = ClientSize(m_push);
     MemoryCanvas shown(size.cx, size.cy, RGB(1, 2, 3));
     Render(m_push, shown);
-    EXPECT_TRUE(RedBounds(shown, size).IsRectEmpty());
+    EXPECT_TRUE(ColorBounds(shown, size).IsRectEmpty());
 }
 
 TEST_F(ButtonTest, DisabledButtonDrawsItsGreyImageInsteadOfTheColouredOne)
@@ -336,7 +424,7 @@ TEST_F(ButtonTest, DisabledButtonDrawsItsGreyImageInsteadOfTheColouredOne)
     const CSize size = ClientSize(m_push);
     MemoryCanvas shown(size.cx, size.cy, RGB(1, 2, 3));
     Render(m_push, shown);
-    EXPECT_TRUE(RedBounds(shown, size).IsRectEmpty());
+    EXPECT_TRUE(ColorBounds(shown, size).IsRectEmpty());
 }
 
 TEST_F(ButtonTest, MenuButtonReportsTheChosenItem)
@@ -363,6 +451,27 @@ TEST_F(ButtonTest, MenuButtonReportsTheChosenItem)
     m_menuButton.ShowMenu();
     EXPECT_EQ(m_dialog.CountFor(IDC_BTN_MENU), 1);
     EXPECT_EQ(m_menuButton.m_nMenuResult, 502);
+}
+
+TEST_F(ButtonTest, MenuButtonOpensOnSpaceAndDownAndWantsArrows)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 601, L"Only");
+    m_menuButton.m_hMenu = menu.GetSafeHmenu();
+    EXPECT_TRUE(m_menuButton.SendMessage(WM_GETDLGCODE) & DLGC_WANTARROWS);
+    int expected = 0;
+    for (UINT key : {VK_SPACE, VK_DOWN}) {
+        m_menuButton.PostMessage(WM_KEYDOWN, VK_DOWN, 0);
+        m_menuButton.PostMessage(WM_KEYDOWN, VK_RETURN, 0);
+        m_menuButton.m_nMenuResult = 0;
+        m_menuButton.SendMessage(WM_KEYDOWN, key, 1);
+        EXPECT_EQ(m_menuButton.m_nMenuResult, 601) << "key " << key;
+        EXPECT_EQ(m_dialog.CountFor(IDC_BTN_MENU), ++expected);
+    }
+    m_menuButton.m_hMenu = nullptr;
+    m_menuButton.SendMessage(WM_KEYDOWN, VK_SPACE, 1);   // no menu: nothing opens
+    EXPECT_EQ(m_dialog.CountFor(IDC_BTN_MENU), expected);
 }
 
 TEST_F(ButtonTest, MenuButtonIsWiderByTheArrow)
