@@ -234,3 +234,40 @@ TEST_F(ButtonDrawTest, HorizontalLabelFollowsTheImage)
     EXPECT_GE(firstTextColumn, 3 + 16 + 3 + 3);
     EXPECT_LT(firstTextColumn, 3 + 16 + 3 + 3 + 3);
 }
+
+TEST_F(ButtonDrawTest, CustomiseListEntryShowsTheImageColumnAndTheText)
+{
+    static CZYSPToolBarImages* shared = nullptr;
+    shared = m_strip.get();
+    ReplacedReaders<ZYSPToolbarSettingsReader> settings([](ZYSPToolbarSettings& s) { s.images = shared; });
+    const int column = 16 + 6;
+
+    for (BOOL selected : {FALSE, TRUE}) {
+        MemoryCanvas canvas(120, 22, kGround);
+        TestFont font(canvas.Dc());
+        CZYSPToolbarButton button(0x8104, 0, L"Open", FALSE, TRUE);
+        button.m_bText = TRUE;
+        const int width = button.OnDrawOnCustomizeList(&canvas.Dc(), CRect(0, 0, 120, 22), selected);
+        EXPECT_EQ(column + canvas.Dc().GetTextExtent(CString(L"Open")).cx, width) << selected;
+        EXPECT_TRUE(button.m_bText) << "restored";
+
+        // The image centred in its column; a selection leaves the column unfilled.
+        ExpectMarkerAt(canvas, CPoint((column - 16) / 2, 3), selected ? "selected" : "not selected");
+        EXPECT_EQ(selected ? kGround : kFace, canvas.Get(1, 1)) << selected;
+        EXPECT_EQ(selected ? kSelection : kFace, canvas.Get(118, 1)) << selected;
+        const COLORREF textColor = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : kText;
+        int inColumn = 0;
+        int afterColumn = 0;
+        for (int y = 0; y < 22; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (canvas.Get(x, y) == textColor)
+                    ++(x < 16 + 10 ? inColumn : afterColumn);
+        EXPECT_EQ(0, inColumn) << selected;
+        EXPECT_GT(afterColumn, 5) << selected;
+    }
+
+    MemoryCanvas canvas(120, 22, kGround);
+    CZYSPToolbarButton bare(0x8105, -1, nullptr, FALSE, TRUE);
+    EXPECT_EQ(column, bare.OnDrawOnCustomizeList(&canvas.Dc(), CRect(0, 0, 120, 22), TRUE));
+    EXPECT_EQ(kSelection, canvas.Get(1, 1)) << "no image column to leave out";
+}
