@@ -6,8 +6,8 @@
 #define IDC_BAR_COMBO         3001
 
 // The property-sheet control's host dialog and pages.
-#define IDD_TEST_SHEET_HOST   310
-#define IDD_TEST_SHEET_PAGE1  311
-#define IDD_TEST_SHEET_PAGE2  312
-#define IDC_SHEET_PLACEHOLDER 3101
-#define IDC_SHEET_PAGE_EDIT   3102
+#define IDD_TEST_SHEET_HOST   320
+#define IDD_TEST_SHEET_PAGE1  321
+#define IDD_TEST_SHEET_PAGE2  322
+#define IDC_SHEET_PLACEHOLDER 3201
+#define IDC_SHEET_PAGE_EDIT   3202
