@@ -5,8 +5,6 @@
 #include "ZYSPLookReaders.h"
 
 #include "classlib/Archive.h"
-#include "classlib/Exceptions.h"
-#include "classlib/Module.h"
 #include "classlib/Wnd.h"
 
 IMPLEMENT_SERIAL(CZYSPToolbarButton, CObject, VERSIONABLE_SCHEMA | 1)

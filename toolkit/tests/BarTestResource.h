@@ -4,3 +4,10 @@
 #define IDD_TEST_BAR          300
 #define IDD_TEST_BAR_BADINIT  301
 #define IDC_BAR_COMBO         3001
+
+// The property-sheet control's host dialog and pages.
+#define IDD_TEST_SHEET_HOST   320
+#define IDD_TEST_SHEET_PAGE1  321
+#define IDD_TEST_SHEET_PAGE2  322
+#define IDC_SHEET_PLACEHOLDER 3201
+#define IDC_SHEET_PAGE_EDIT   3202
