@@ -148,7 +148,6 @@ COleDataSource* CQVWinSrvrItem::OnGetClipboardData(BOOL, LPPOINT lpOffset, LPSIZ
         pDataSource->InternalRelease();
         throw;
     }
-    m_pLastDataSource = pDataSource;
     return pDataSource;
 }
 
@@ -163,6 +162,7 @@ DROPEFFECT CQVWinSrvrItem::DoDragDrop(CWnd*, LPCRECT lpRectStart, int, int, DWOR
     CSize size = m_rectStartDrag.Size();
 
     COleDataSource* pDataSource = OnGetClipboardData(FALSE, &offset, &size);
+    m_pLastDataSource = pDataSource;
     DROPEFFECT dropEffect = DROPEFFECT_NONE;
     try {
         CQVOleDropSource dropSource;

@@ -74,8 +74,8 @@ public:
     // The data source of the drag that is running, or null.
     COleDataSource* GetLastDataSource() const { return m_pLastDataSource; }
 
-    // A new data source with the record, icon and payload, then the class
-    // library's item formats; remembered while the drag runs.
+    // A new data source (the caller's: one reference) with the record, icon
+    // and payload, then the class library's item formats.
     COleDataSource* OnGetClipboardData(BOOL bIncludeLink, LPPOINT lpOffset, LPSIZE lpSize) override;
     // The class library's rendering first, then the Render operations.
     BOOL OnRenderData(LPFORMATETC lpFormatEtc, LPSTGMEDIUM lpStgMedium) override;

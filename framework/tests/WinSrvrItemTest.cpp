@@ -174,7 +174,7 @@ TEST_F(WinSrvrItemTest, PrepareDataResetsAndOffersOnlyTheDelayedMetafile)
 
 // The clipboard-data preparation: the task's own formats, then the class
 // library's object descriptor; the metafile that renders nothing is left out.
-TEST_F(WinSrvrItemTest, ClipboardDataHasTheTasksFormatsThenTheDescriptor)
+TEST_F(WinSrvrItemTest, PreparedDataHasTheTasksFormatsThenTheDescriptor)
 {
     CTestTask task(&m_doc);
     task.m_bRender = FALSE;
@@ -183,7 +183,7 @@ TEST_F(WinSrvrItemTest, ClipboardDataHasTheTasksFormatsThenTheDescriptor)
     CSize size(20, 10);
     COleDataSource* pSource = task.OnGetClipboardData(FALSE, &offset, &size);
     ASSERT_NE(nullptr, pSource);
-    EXPECT_EQ(pSource, task.GetLastDataSource());
+    EXPECT_EQ(nullptr, task.GetLastDataSource());     // only a running drag's
     EXPECT_EQ((std::vector<CLIPFORMAT>{GetDragInfoFormat(), GetDragObjectFormat(), AfxObjectDescriptorFormat()}),
               FormatsOf(DataOf(pSource)));
     EXPECT_EQ((std::vector<std::string>{"FillItemData document", "metafile"}), task.m_calls);
@@ -475,6 +475,26 @@ TEST_F(DragDropClipboardTest, AReadyImageListIsSharedForTheDragOnly)
 
 // A drop source made and destroyed outside a drag begins and ends the image
 // drag itself; an unreadable bitmap changes nothing.
+// A clipboard copy by the task: the record and payload stay on the
+// clipboard after the task is gone.
+TEST_F(DragDropClipboardTest, CopyLeavesTheRecordOnTheClipboard)
+{
+    m_task->CopyToClipboard();
+    COleDataSource::FlushClipboard();
+    m_task.reset();
+    COleDataObject clipboard;
+    ASSERT_TRUE(clipboard.AttachClipboard());
+    CQVDragInfo read;
+    ASSERT_TRUE(ReadDragInfo(&clipboard, read));
+    EXPECT_EQ(CString(L"dragged section"), read.m_strName);
+    EXPECT_EQ(1, read.m_nKind);
+    EXPECT_EQ("task payload", TakeGlobal(clipboard.GetGlobalData(GetDragObjectFormat())));
+    clipboard.Release();
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::CloseClipboard();
+}
+
 TEST_F(DragDropClipboardTest, DropSourceEndsItsImageDragWhenItGoes)
 {
     {
