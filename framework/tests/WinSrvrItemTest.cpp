@@ -331,6 +331,7 @@ public:
     CSize m_imageSize;
     CPoint m_imagePos;
     CPoint m_cursor;
+    COLORREF m_besideCursor = CLR_INVALID;
 
     BOOL DataEntered(CPoint point, const CQVDragInfo* pInfo, const CQVDragPayload* pPayload, DWORD dwFlags) override
     {
@@ -345,6 +346,10 @@ public:
             m_imagePos = pos;
         }
         ::GetCursorPos(&m_cursor);
+        // On screen, beside the cursor's own picture: the image or the pane.
+        HDC hScreen = ::GetDC(nullptr);
+        m_besideCursor = ::GetPixel(hScreen, m_cursor.x - 6, m_cursor.y + 6);
+        ::ReleaseDC(nullptr, hScreen);
         SendMouse(MOUSEEVENTF_LEFTUP);
         return CRecordingPane::DataEntered(point, pInfo, pPayload, dwFlags);
     }
@@ -434,6 +439,10 @@ TEST_F(DragDropClipboardTest, DragWithABitmapShowsItCentredAndDropsTheRecord)
     EXPECT_TRUE(m_pane.m_bSawImage);
     EXPECT_EQ(CSize(32, 24), m_pane.m_imageSize);
     EXPECT_EQ(CPoint(m_pane.m_cursor.x - 16, m_pane.m_cursor.y - 12), m_pane.m_imagePos);
+    // Drawn over what lies beneath, so only mostly red.
+    EXPECT_GT(GetRValue(m_pane.m_besideCursor), 150) << std::hex << m_pane.m_besideCursor;
+    EXPECT_LT(GetGValue(m_pane.m_besideCursor), 100) << std::hex << m_pane.m_besideCursor;
+    EXPECT_LT(GetBValue(m_pane.m_besideCursor), 100) << std::hex << m_pane.m_besideCursor;
     ASSERT_FALSE(m_pane.m_calls.empty());
     EXPECT_EQ(0u, m_pane.m_calls.front().rfind("DataEntered", 0));
     EXPECT_EQ(0u, m_pane.m_calls.back().rfind("DataDropped", 0));
@@ -452,6 +461,7 @@ TEST_F(DragDropClipboardTest, DragWithoutABitmapUsesTheDefaultFeedback)
     const DROPEFFECT effect = Drag();
     EXPECT_EQ(DWORD(kDropEffectAcceptedMove), effect);
     EXPECT_FALSE(m_pane.m_bSawImage);
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOW), m_pane.m_besideCursor);
     EXPECT_EQ(0u, m_pane.m_calls.back().rfind("DataDropped", 0));
 }
 
