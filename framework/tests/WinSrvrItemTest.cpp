@@ -10,10 +10,7 @@
 #include "framework/OleDropSource.h"
 #include "framework/WinSrvrItem.h"
 
-#include "classlib/AfxRes.h"
-#include "classlib/CreateContext.h"
 #include "classlib/FrameWnd.h"
-#include "classlib/View.h"
 #include "classlib/WinApp.h"
 #include "classlib/WinThread.h"
 
@@ -256,47 +253,41 @@ TEST_F(WinSrvrItemTest, TheTaskTakesItsDragBitmap)
 
 // ---- The document of the active frame ----
 
-class CBlankView : public CView {
+// A main frame whose active document is whatever the test says.
+class CDocumentFrame : public CFrameWnd {
 public:
-    void OnDraw(CDC*) override {}
+    CDocument* m_pDocument = nullptr;   // not owned
+    CDocument* GetActiveDocument() override { return m_pDocument; }
 };
 
 TEST_F(WinSrvrItemTest, TheDefaultTaskBelongsToTheActiveFramesDocument)
 {
     CWinApp app;    // the thread's main window is the application's
-    CWinThread* pThread = AfxGetThread();
-    ASSERT_EQ(&app, pThread);
-
-    auto* pFrame = new CFrameWnd;   // deletes itself with its window
-    ASSERT_TRUE(pFrame->Create(nullptr, L"frame"));
-    auto* pView = new CBlankView;   // the same
-    CCreateContext context;
-    context.m_pCurrentDoc = &m_doc;
-    ASSERT_TRUE(pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), pFrame,
-                              AFX_IDW_PANE_FIRST, &context));
-    pFrame->SetActiveView(pView);
-
-    pThread->m_pMainWnd = nullptr;
-    {
-        CQVWinSrvrItem noMainWindow;
-        EXPECT_EQ(nullptr, noMainWindow.GetQVDocument());
-    }
-    pThread->m_pMainWnd = pFrame;
-    {
-        CQVWinSrvrItem active;
-        EXPECT_EQ(&m_doc, active.GetQVDocument());
-    }
-    // A document that is not the framework's gives no document.
+    ASSERT_EQ(&app, AfxGetThread());
+    CDocumentFrame frame;
     CDocument plain;
-    m_doc.RemoveView(pView);
-    plain.AddView(pView);
-    {
-        CQVWinSrvrItem notFramework;
-        EXPECT_EQ(nullptr, notFramework.GetQVDocument());
+    CWnd notAFrame;
+    const struct {
+        const char* name;
+        CWnd* pMainWnd;
+        CDocument* pActive;
+        CQVDocument* pExpected;
+    } rows[] = {
+        {"no main window", nullptr, &m_doc, nullptr},
+        {"a main window that is no frame", &notAFrame, &m_doc, nullptr},
+        {"a frame without a document", &frame, nullptr, nullptr},
+        {"a document that is not the framework's", &frame, &plain, nullptr},
+        {"the framework's document", &frame, &m_doc, &m_doc},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        app.m_pMainWnd = row.pMainWnd;
+        frame.m_pDocument = row.pActive;
+        CQVWinSrvrItem task;
+        EXPECT_EQ(row.pExpected, task.GetQVDocument());
+        EXPECT_EQ(static_cast<COleServerDoc*>(row.pExpected), task.GetDocument());
     }
-    plain.RemoveView(pView);
-    pThread->m_pMainWnd = nullptr;
-    pFrame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
 }
 
 TEST(ImageViewDataTest, DerivedDataIsDeletedThroughTheBase)
