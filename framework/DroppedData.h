@@ -7,6 +7,8 @@
 #include "classlib/Array.h"
 #include "classlib/OleDataObject.h"
 
+#include <initializer_list>
+
 // The bytes of an application drag's object format: (byte size, pointer).
 struct CQVDragPayload {
     SIZE_T nSize = 0;

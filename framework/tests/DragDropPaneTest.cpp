@@ -231,6 +231,48 @@ TEST_F(DragDropPaneTest, DroppedTextUsesTheLocaleBlocksCodePage)
     EXPECT_NE(m_pane.m_lastText[3], CString(ansi.c_str(), 4, 1252)[3]);
 }
 
+// Blocks another program may offer: nothing past a block is read, and what
+// is read reaches the pane cut to size.
+TEST_F(DragDropPaneTest, HostileBlocksReachThePaneCutToTheirSize)
+{
+    std::string unterminated = RecordBytes(SectionRecord(0));
+    for (size_t i = 40; i < unterminated.size(); i += 2) {
+        unterminated[i] = 'z';
+        unterminated[i + 1] = '\x01';
+    }
+    const struct {
+        const char* name;
+        CLIPFORMAT format;
+        std::string block;
+        bool bPayload;
+        std::vector<std::string> calls;
+    } rows[] = {
+        {"a 100-byte record", GetDragInfoFormat(), std::string(100, '\x02'), true,
+         {"DataOver 12,22", "DataDropped 12,22"}},
+        {"a record with unterminated texts", GetDragInfoFormat(), unterminated, true,
+         {"DataEntered 10,20 kind 1 payload 13", "DataOver 12,22 kind 1", "DataDropped 12,22 kind 1 payload 13"}},
+        {"a Unicode text without terminator", CF_UNICODETEXT, WideBytes(L"abc"), false,
+         {"TextEntered 13", "TextOver 13", "TextDropped abc"}},
+        {"a file list offset past its block", CF_HDROP, DropFilesHeader(9000, true), false,
+         {"FilesEntered", "FilesOver", "FilesDropped"}},
+        {"a file name without terminator", CF_HDROP, DropFilesBlock(WideBytes(L"C:\\open")), false,
+         {"FilesEntered [C:\\open]", "FilesOver [C:\\open]", "FilesDropped [C:\\open]"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        COleDataSource source;
+        source.CacheGlobalData(row.format, GlobalFromBytes(row.block));
+        if (row.bPayload)
+            source.CacheGlobalData(GetDragObjectFormat(), GlobalFromBytes(kPayload));
+        m_pane.m_calls.clear();
+        Enter(source, MK_CONTROL);
+        Drop(source, MK_CONTROL);
+        EXPECT_EQ(row.calls, m_pane.m_calls);
+    }
+    EXPECT_EQ(253, m_pane.m_lastInfo.m_strText.GetLength());
+    EXPECT_EQ(1025, m_pane.m_lastInfo.m_strName.GetLength());
+}
+
 TEST_F(DragDropPaneTest, EmptyTextIsNotDropped)
 {
     COleDataSource source;
