@@ -107,6 +107,16 @@ bool CQVTreeCtrlImpWin::Create(DWORD exStyle, DWORD style, const RECT& rect, CWn
     return m_madeWindow;
 }
 
+void CQVTreeCtrlImpWin::EnableDropTarget(bool enable)
+{
+    if (!m_tree.m_hWnd)
+        return;
+    if (enable)
+        m_tree.RegisterDropTarget(&m_tree);
+    else
+        m_tree.RevokeDropTarget();
+}
+
 HTREEITEM CQVTreeCtrlImpWin::InsertItem(const wchar_t* text, HTREEITEM parent, HTREEITEM insertAfter)
 {
     if (!m_tree.m_hWnd)

@@ -2,6 +2,7 @@
 // The tree control kind over a tree view window: one the implementation
 // makes with Create, or a dialog's that it subclasses for as long as it lives.
 
+#include "framework/DragDropPane.h"
 #include "framework/controls/CtrlImpWin.h"
 #include "framework/controls/LabelEdit.h"
 #include "framework/controls/PaneLinks.h"
@@ -10,8 +11,9 @@
 #include "classlib/CommonControls.h"
 
 // The tree view window: owns its items' data objects, selects the item under
-// a right click and shows the context menu there, and reports the focus.
-class CQVTreeCtrlWnd : public CTreeCtrl {
+// a right click and shows the context menu there, reports the focus, and is
+// a drop pane whose drops its owner hands on to a drop delegate.
+class CQVTreeCtrlWnd : public CTreeCtrl, public CQVDragDropPane {
 public:
     CQVTreeCtrlWnd() = default;
     // Destroys a window it still holds while it is still this class, so
@@ -56,6 +58,10 @@ public:
     {
         m_tree.SetFocusManager(manager, focusIndex);
     }
+    // The tree window's drops go to handler.
+    void SetDropHandler(CQVDragDropPane* handler) override { m_tree.SetDropDelegate(handler); }
+    // Registers the tree window as a drop target, or revokes it.
+    void EnableDropTarget(bool enable) override;
     HWND GetHwnd() const override { return m_tree.m_hWnd; }
 
     int ReservedTreeQuery() override { return 0; }

@@ -13,6 +13,9 @@
 #include "framework/tests/TestResource.h"
 #include "framework/tests/WindowWaiting.h"
 
+#include "classlib/OleDropTarget.h"
+#include "classlib/OleInit.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -291,6 +294,44 @@ TEST_F(TreeFixture, RightClickSelectsTheItemUnderThePointOrNothingAndShowsTheMen
         EXPECT_EQ(tree.GetSelectedItem(), c.selected);
         PumpPending();
     }
+}
+
+// A pane that keeps the texts dropped on it.
+class CTextDropRecorder : public CQVDragDropPane {
+public:
+    std::vector<std::wstring> texts;
+    BOOL TextDropped(CPoint, const CString& text) override
+    {
+        texts.emplace_back(text.GetString());
+        return TRUE;
+    }
+};
+
+TEST_F(TreeFixture, DropTargetFollowsTheRequestAndDropsGoToTheHandler)
+{
+    ASSERT_TRUE(AfxOleInit());
+    CQVTreeCtrlWnd* window = dynamic_cast<CQVTreeCtrlWnd*>(CWnd::FromHandlePermanent(TreeHwnd()));
+    ASSERT_NE(window, nullptr);
+    struct {
+        bool enable;
+        bool registered;
+    } const steps[] = {{true, true}, {true, true}, {false, false}, {true, true}, {false, false}};
+    for (const auto& step : steps) {
+        tree.EnableDropTarget(step.enable);
+        COleDropTarget probe;
+        bool probeTaken = probe.Register(window) != FALSE;
+        EXPECT_EQ(probeTaken, !step.registered) << step.enable;
+        probe.Revoke();
+    }
+
+    CTextDropRecorder handler;
+    tree.SetDropHandler(&handler);
+    EXPECT_TRUE(window->TextDropped(CPoint(5, 5), CString(L"dropped")));
+    EXPECT_EQ(handler.texts, (std::vector<std::wstring>{L"dropped"}));
+    tree.SetDropHandler(nullptr);
+    EXPECT_FALSE(window->TextDropped(CPoint(5, 5), CString(L"lost")));
+    EXPECT_EQ(handler.texts.size(), 1u);
+    AfxOleTerm();
 }
 
 TEST_F(TreeFixture, TakingTheFocusReportsTheIndex)
