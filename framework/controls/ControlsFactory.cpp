@@ -8,6 +8,7 @@
 #include "framework/controls/RangeCtrlImpWin.h"
 #include "framework/controls/SpinEditCtrlImpWin.h"
 #include "framework/controls/TimeEditCtrlImpWin.h"
+#include "framework/controls/TreeCtrlImpWin.h"
 #include "framework/controls/ListBoxCtrlImpWin.h"
 #include "framework/SplitterWin.h"
 
@@ -124,14 +125,15 @@ CQVCtrlImp* CQVControlsFactory::CreateBitmapImp(HWND)
     return nullptr;
 }
 
-CQVCtrlImp* CQVControlsFactory::CreateTreeWindow(DWORD, DWORD, const RECT&, CWnd*, UINT)
+CQVCtrlImp* CQVControlsFactory::CreateTreeWindow(DWORD exStyle, DWORD style, const RECT& rect, CWnd* parent,
+                                                 UINT id)
 {
-    return nullptr;
+    return CreateWithWindow(MakeOverWindow<CQVTreeCtrlImpWin>(nullptr), exStyle, style, rect, parent, id);
 }
 
-CQVCtrlImp* CQVControlsFactory::CreateTreeImp(HWND)
+CQVCtrlImp* CQVControlsFactory::CreateTreeImp(HWND hWnd)
 {
-    return nullptr;
+    return MakeOverWindow<CQVTreeCtrlImpWin>(hWnd);
 }
 
 CQVCtrlImp* CQVControlsFactory::CreateListImageViewWindow(DWORD, DWORD, const RECT&, CWnd*, UINT)

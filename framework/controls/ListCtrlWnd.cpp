@@ -4,7 +4,18 @@
 
 #include "classlib/DC.h"
 
+namespace {
+
+// A drag starts once the pointer is further than this from the press point.
+const int kDragDistance = 5;
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CQVListCtrlWnd, CListCtrl)
+    ON_WM_CREATE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
     ON_WM_RBUTTONDOWN()
     ON_WM_SETFOCUS()
     ON_WM_ERASEBKGND()
@@ -116,6 +127,45 @@ BOOL CQVListCtrlWnd::PreTranslateMessage(MSG* pMsg)
         return TRUE;
     }
     return CListCtrl::PreTranslateMessage(pMsg);
+}
+
+int CQVListCtrlWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    int result = CListCtrl::OnCreate(lpCreateStruct);
+    if (result != -1)
+        RegisterDropTarget(this);
+    return result;
+}
+
+void CQVListCtrlWnd::OnLButtonDown(UINT flags, CPoint point)
+{
+    CListCtrl::OnLButtonDown(flags, point);
+    if (!m_dragEnabled)
+        return;
+    SetCapture();
+    m_pressPoint = point;
+}
+
+void CQVListCtrlWnd::OnMouseMove(UINT flags, CPoint point)
+{
+    CListCtrl::OnMouseMove(flags, point);
+    if (!m_dragEnabled || ::GetCapture() != m_hWnd)
+        return;
+    int dx = point.x - m_pressPoint.x, dy = point.y - m_pressPoint.y;
+    if (dx * dx + dy * dy <= kDragDistance * kDragDistance)
+        return;
+    ::ReleaseCapture();
+    BeginDrag(point);
+}
+
+void CQVListCtrlWnd::OnLButtonUp(UINT flags, CPoint point)
+{
+    CListCtrl::OnLButtonUp(flags, point);
+    if (!m_dragEnabled)
+        return;
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    m_pressPoint = CPoint(-1, -1);
 }
 
 void CQVListCtrlWnd::OnRButtonDown(UINT flags, CPoint point)

@@ -5,13 +5,14 @@
 // a context menu, paints a background picture while it has no items, and
 // keeps Return, Escape and Delete for its label editor inside dialogs.
 
+#include "framework/DragDropPane.h"
 #include "framework/controls/ItemData.h"
 #include "framework/controls/LabelEdit.h"
 #include "framework/controls/PaneLinks.h"
 
 #include "classlib/CommonControls.h"
 
-class CQVListCtrlWnd : public CListCtrl {
+class CQVListCtrlWnd : public CListCtrl, public CQVDragDropPane {
 public:
     CQVListCtrlWnd() = default;
     // Destroys a window it still holds while it is still this class, so
@@ -30,6 +31,8 @@ public:
     virtual bool ReservedQuery() { return false; }
     virtual int ReservedValue() { return 0; }
 
+    // Drags go to the drag handler (SetDragHandler) once the pointer has
+    // moved more than 5 pixels from where the left button went down.
     void EnableDrag(bool enable) { m_dragEnabled = enable; }
     bool IsDragEnabled() const { return m_dragEnabled; }
     void SetContextMenu(UINT menuId) { m_links.SetContextMenu(menuId); }
@@ -66,6 +69,10 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -74,5 +81,6 @@ protected:
 
     CQVPaneLinks m_links;
     bool m_dragEnabled = false;
+    CPoint m_pressPoint{-1, -1};  // where the left button went down; (-1, -1) when up
     CBitmap m_background;  // shown while the list is empty
 };

@@ -2,14 +2,16 @@
 // The static window that shows one picture scaled to fit and centred, with
 // button-face bands around it; the bitmap control subclasses a dialog's
 // static with it. The picture made from pixels, when there is one, is shown
-// instead of the resource bitmap.
+// instead of the resource bitmap. It is a drop pane: its owner registers it
+// as a drop target and gives it a drop delegate.
 
+#include "framework/DragDropPane.h"
 #include "framework/controls/PaneLinks.h"
 
 #include "base/images/RasterImage.h"
 #include "classlib/Controls.h"
 
-class CQVWinStatic : public CStatic {
+class CQVWinStatic : public CStatic, public CQVDragDropPane {
 public:
     CQVWinStatic() = default;
     // Deletes the picture bitmap.

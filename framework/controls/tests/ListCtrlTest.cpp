@@ -11,6 +11,9 @@
 #include "framework/tests/TestResource.h"
 #include "framework/tests/WindowWaiting.h"
 
+#include "classlib/OleDropTarget.h"
+#include "classlib/OleInit.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -245,6 +248,57 @@ TEST_F(ListFixture, RightClickOnAnItemMakesItHotAndShowsTheMenu)
     EXPECT_EQ(list->GetHotItem(), 1);
 }
 
+// A pane that keeps the points of the drags handed to it.
+class CDragRecorder : public CQVDragDropPane {
+public:
+    std::vector<CPoint> drags;
+    void BeginDrag(CPoint point) override { drags.push_back(point); }
+};
+
+TEST_F(ListFixture, DragBeginsOnlyWhenEnabledAndAfterMoreThanFivePixels)
+{
+    AddThree();
+    CDragRecorder handler;
+    Wnd().SetDragHandler(&handler);
+    CRect client;
+    Wnd().GetClientRect(&client);
+    const CPoint press(client.right / 2, client.bottom - 20);  // below the items
+    struct {
+        const char* name;
+        bool enabled;
+        std::vector<CSize> moves;  // from the press point, with the button down
+        int dragAt;                // index of the move that begins the drag; -1 for none
+    } const cases[] = {
+        {"not enabled", false, {{20, 0}, {0, -15}}, -1},
+        {"five pixels across", true, {{5, 0}, {-5, 0}}, -1},
+        {"five pixels slanting", true, {{3, 4}, {-4, -3}}, -1},
+        {"just over five", true, {{3, 4}, {4, 4}}, 1},
+        {"six pixels up", true, {{0, -6}}, 0},
+        {"once per press", true, {{10, 0}, {20, 0}, {30, 0}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wnd().EnableDrag(c.enabled);
+        handler.drags.clear();
+        HWND hList = Wnd().m_hWnd;
+        ::SendMessageW(hList, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+        EXPECT_EQ(::GetCapture() == hList, c.enabled);
+        for (const CSize& move : c.moves)
+            ::SendMessageW(hList, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + move.cx, press.y + move.cy));
+        ::SendMessageW(hList, WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
+        EXPECT_NE(::GetCapture(), hList);
+        if (c.dragAt < 0) {
+            EXPECT_TRUE(handler.drags.empty());
+        } else {
+            ASSERT_EQ(handler.drags.size(), 1u);
+            EXPECT_EQ(handler.drags[0], press + c.moves[c.dragAt]);
+        }
+        // Without the button held, moving never drags.
+        ::SendMessageW(hList, WM_MOUSEMOVE, 0, MAKELPARAM(press.x + 30, press.y - 30));
+        EXPECT_EQ(handler.drags.size(), c.dragAt < 0 ? 0u : 1u);
+    }
+}
+
 TEST_F(ListFixture, TakingTheFocusReportsTheIndex)
 {
     CQVFocusManager manager;
@@ -303,6 +357,24 @@ TEST_F(ListFixture, EndEditLabelCancelsOrAccepts)
 }  // namespace
 
 namespace {
+
+TEST(ListCtrlWndTest, AMadeWindowIsADropTargetFromItsCreation)
+{
+    ASSERT_TRUE(AfxOleInit());
+    {
+        CTestDialog dialog({});
+        ASSERT_TRUE(dialog.Created());
+        CQVListCtrlWnd list;
+        ASSERT_TRUE(list.CreateEx(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 100, 80),
+                                  &dialog, 450));
+        COleDropTarget probe;
+        EXPECT_FALSE(probe.Register(&list));  // taken already
+        list.RevokeDropTarget();
+        EXPECT_TRUE(probe.Register(&list));
+        probe.Revoke();
+    }
+    AfxOleTerm();
+}
 
 TEST(ListCtrlWndTest, DeletingTheObjectOfAMadeWindowDeletesItsItemsData)
 {

@@ -3,12 +3,14 @@
 // Larger pictures shrink with their proportions kept, smaller ones stay at
 // their size; both are centred; the static fills the rest with button face.
 
+#include "framework/FocusManager.h"
 #include "framework/controls/FittedPicture.h"
 #include "framework/controls/ListCtrlWnd.h"
 #include "framework/controls/WinStatic.h"
 #include "framework/tests/DialogTemplate.h"
 #include "framework/tests/PrintedClient.h"
 #include "framework/tests/TestResource.h"
+#include "framework/tests/WindowWaiting.h"
 
 #include "base/graphics/BitmapHolder.h"
 #include "base/images/RasterImage.h"
@@ -213,6 +215,27 @@ TEST_F(PictureWindowsFixture, SetPictureHandleHandsThePreviousBitmapBack)
     ::DeleteObject(made);
     CPrintedClient printed(picture);
     ExpectPictureAt(printed, CRect(30, 30, 70, 50), kRed, kBlue, ::GetSysColor(COLOR_BTNFACE), "handed-in bitmap");
+}
+
+TEST_F(PictureWindowsFixture, StaticShowsItsMenuOnARightClickAndReportsTheFocus)
+{
+    CQVFocusManager manager;
+    picture.SetFocusManager(&manager, 2);
+    ::SendMessageW(picture, WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(manager.GetFocusIndex(), 2);
+
+    for (UINT menuId : {0u, (UINT)IDR_TEST_CONTEXT_MENU}) {
+        picture.SetContextMenu(menuId);
+        CWindowClassWatcher watcher(::GetCurrentThreadId(), L"#32768",
+                                    [](HWND hMenu) { ::PostMessageW(hMenu, WM_KEYDOWN, VK_ESCAPE, 0); });
+        ::SendMessageW(picture, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
+        if (menuId) {
+            EXPECT_TRUE(watcher.Found());
+        } else {
+            // Nothing to wait for: the menu would have shown during the message.
+            EXPECT_FALSE(watcher.Found());
+        }
+    }
 }
 
 }  // namespace
