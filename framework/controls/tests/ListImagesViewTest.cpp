@@ -351,6 +351,29 @@ TEST_F(ListImagesViewTest, InsertSelectedItemAtMinusOneGoesWhereTheImagesEnd)
     EXPECT_EQ(m_view.GetItemText(1), L"B");
 }
 
+TEST_F(ListImagesViewTest, ScrollPositionMovesTheContentsByTheDifferenceAlongOneAxis)
+{
+    for (int i = 0; i < 24; ++i)
+        ASSERT_EQ(Add(L"item", i), i);
+    HWND list = m_imp->GetHwnd();
+    RECT start = {};
+    ASSERT_TRUE(m_view.GetItemRect(0, &start));
+    ASSERT_EQ(m_view.GetScrollPos(true), 0);
+    struct {
+        int position;
+        int expectedTop;  // item 0's top relative to its first place
+    } const steps[] = {{100, -100}, {40, -40}, {0, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.position);
+        m_view.SetScrollPos(true, step.position);
+        RECT now = {};
+        ASSERT_TRUE(m_view.GetItemRect(0, &now));
+        EXPECT_EQ(now.top - start.top, step.expectedTop);
+        EXPECT_EQ(now.left, start.left) << "the other axis moved";
+        EXPECT_EQ(::GetScrollPos(list, SB_VERT), step.position);
+    }
+}
+
 TEST_F(ListImagesViewTest, AttachedListGoesBackWithoutDataOrImages)
 {
     ASSERT_EQ(Add(L"A", 0), 0);
