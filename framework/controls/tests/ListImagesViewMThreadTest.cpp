@@ -93,24 +93,53 @@ TEST_F(ListImagesViewMThreadTest, OperationHoldsTheMutexAndNestedCallsGoThrough)
     EXPECT_TRUE(OtherThreadGetsTheListMutex(kDeadline)) << "the operation kept the mutex";
 }
 
-TEST_F(ListImagesViewMThreadTest, AnotherThreadsOperationOnTheOtherListWaits)
+TEST_F(ListImagesViewMThreadTest, AnotherThreadsOperationOnEitherListWaits)
 {
-    std::atomic<bool> started{false};
-    std::atomic<int> answer{-1};
-    std::thread worker;
-    m_dialog.inNotification = [&] {
-        worker = std::thread([&] {
-            started = true;
-            answer = m_second.GetItemCount();
-        });
-        ASSERT_TRUE(PumpUntil([&] { return started.load(); }));
-        // The worker's call would come back here as a sent message if it got through.
-        EXPECT_FALSE(PumpUntil([&] { return answer.load() >= 0; }, std::chrono::milliseconds(300)))
-            << "the other thread's operation did not wait";
-    };
-    m_first.SelectItem(0);
-    EXPECT_TRUE(PumpUntil([&] { return answer.load() == 2; }));
+    for (CQVListImagesView* target : {&m_first, &m_second}) {
+        SCOPED_TRACE(target == &m_first ? "the same list" : "the other list");
+        std::atomic<bool> started{false};
+        std::atomic<int> answer{-1};
+        std::thread worker;
+        m_dialog.inNotification = [&] {
+            worker = std::thread([&] {
+                started = true;
+                answer = target->GetItemCount();
+            });
+            ASSERT_TRUE(PumpUntil([&] { return started.load(); }));
+            // The worker's call would come back here as a sent message if it got through.
+            EXPECT_FALSE(PumpUntil([&] { return answer.load() >= 0; }, std::chrono::milliseconds(300)))
+                << "the other thread's operation did not wait";
+        };
+        // One operation an iteration: a second one would wait for the worker's.
+        m_first.SelectItem(target == &m_first ? 0 : 1);
+        EXPECT_TRUE(PumpUntil([&] { return answer.load() == 2; }));
+        if (worker.joinable())
+            worker.join();
+    }
+}
+
+TEST_F(ListImagesViewMThreadTest, WaitingForTheMutexDeliversWhatTheHolderSendsToThisThread)
+{
+    // The worker holds the mutex and, inside its list operation, sends to
+    // the list of this thread, which is itself waiting for the mutex.
+    // This thread pumps nothing from setting `waiting` to its wait for the
+    // mutex, so the worker's message can only arrive through that wait.
+    std::atomic<bool> holding{false};
+    std::atomic<int> workerAnswer{-1};
+    HANDLE waiting = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread worker([&] {
+        CQVListControlsMutex mutex;
+        CQVSingleLock lock(&mutex, TRUE);
+        holding = true;
+        if (::WaitForSingleObject(waiting, kDeadline) == WAIT_OBJECT_0)
+            workerAnswer = m_first.GetItemCount();
+    });
+    ASSERT_TRUE(PumpUntil([&] { return holding.load(); }));
+    ::SetEvent(waiting);
+    EXPECT_EQ(m_first.GetItemCount(), 2);
     worker.join();
+    ::CloseHandle(waiting);
+    EXPECT_EQ(workerAnswer.load(), 2);
 }
 
 TEST_F(ListImagesViewMThreadTest, SecondProcessWaitsForAListOperation)
