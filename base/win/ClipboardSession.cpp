@@ -27,14 +27,6 @@ private:
     void* bytes_;
 };
 
-UINT DefaultAnsiCodePage(LCID locale)
-{
-    wchar_t digits[8] = {};
-    if (!GetLocaleInfoW(locale, LOCALE_IDEFAULTANSICODEPAGE, digits, 8))
-        return 0;
-    return UINT(wcstoul(digits, nullptr, 10));
-}
-
 // The first installed locale whose ANSI code page is the one sought.
 struct LocaleSearch {
     UINT codePage;
@@ -45,7 +37,7 @@ thread_local LocaleSearch* g_localeSearch = nullptr;  // EnumSystemLocalesW pass
 BOOL CALLBACK CheckLocale(LPWSTR name)
 {
     const LCID locale = LCID(wcstoul(name, nullptr, 16));
-    if (DefaultAnsiCodePage(locale) != g_localeSearch->codePage)
+    if (AnsiCodePageOfLocale(locale) != g_localeSearch->codePage)
         return TRUE;
     g_localeSearch->found = locale;
     return FALSE;
@@ -61,6 +53,23 @@ LCID FindLocaleOfCodePage(UINT codePage)
 }
 
 }  // namespace
+
+UINT AnsiCodePageOfLocale(LCID locale)
+{
+    wchar_t digits[8] = {};
+    if (!GetLocaleInfoW(locale, LOCALE_IDEFAULTANSICODEPAGE, digits, 8))
+        return 0;
+    return UINT(wcstoul(digits, nullptr, 10));
+}
+
+UINT AnsiCodePageOfLocaleBlock(const void* bytes, size_t size)
+{
+    if (!bytes || size < sizeof(LCID))
+        return 0;
+    LCID locale;
+    std::memcpy(&locale, bytes, sizeof locale);
+    return AnsiCodePageOfLocale(locale);
+}
 
 std::wstring WideTextInBlock(const void* bytes, size_t size)
 {
@@ -182,12 +191,8 @@ bool ClipboardSession::GetAnsiText(std::wstring& text, int* charset) const
     UINT codePage = GetACP();
     if (ClipboardHasFormat(CF_LOCALE)) {
         LockedBlock localeBlock(GetClipboardData(CF_LOCALE));
-        if (localeBlock.Bytes() && localeBlock.Size() >= sizeof(LCID)) {
-            LCID locale;
-            std::memcpy(&locale, localeBlock.Bytes(), sizeof locale);
-            if (const UINT localeCodePage = DefaultAnsiCodePage(locale))
-                codePage = localeCodePage;
-        }
+        if (const UINT localeCodePage = AnsiCodePageOfLocaleBlock(localeBlock.Bytes(), localeBlock.Size()))
+            codePage = localeCodePage;
     }
     if (charset)
         *charset = CodePageToCharset(int(codePage));

@@ -11,6 +11,11 @@ bool ClipboardHasFormat(UINT format);
 // the block's end (an odd last byte of a wide block is dropped).
 std::wstring WideTextInBlock(const void* bytes, size_t size);
 std::string AnsiTextInBlock(const void* bytes, size_t size);
+// The ANSI code page of a locale; 0 for a locale the system does not know.
+UINT AnsiCodePageOfLocale(LCID locale);
+// The ANSI code page of the locale in a CF_LOCALE block; 0 for a block too
+// short to hold one or an unknown locale.
+UINT AnsiCodePageOfLocaleBlock(const void* bytes, size_t size);
 
 class ClipboardSession {
 public:
