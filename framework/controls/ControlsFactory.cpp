@@ -1,10 +1,12 @@
 #include "framework/controls/ControlsFactory.h"
 
+#include "framework/controls/BitmapCtrlImpWin.h"
 #include "framework/controls/ButtonCtrlImpWin.h"
 #include "framework/controls/ComboBoxCtrlImpWin.h"
 #include "framework/controls/CtrlImpWin.h"
 #include "framework/controls/EditCtrlImpWin.h"
 #include "framework/controls/ListCtrlImpWin.h"
+#include "framework/controls/ListImageViewImpWin.h"
 #include "framework/controls/RangeCtrlImpWin.h"
 #include "framework/controls/SpinEditCtrlImpWin.h"
 #include "framework/controls/TimeEditCtrlImpWin.h"
@@ -120,9 +122,9 @@ CQVCtrlImp* CQVControlsFactory::CreateEditComboBoxImp(HWND hWnd)
     return MakeOverWindow<CQVEditComboBoxCtrlImpWin>(hWnd);
 }
 
-CQVCtrlImp* CQVControlsFactory::CreateBitmapImp(HWND)
+CQVCtrlImp* CQVControlsFactory::CreateBitmapImp(HWND hWnd)
 {
-    return nullptr;
+    return MakeOverWindow<CQVBitmapControlImpWin>(hWnd);
 }
 
 CQVCtrlImp* CQVControlsFactory::CreateTreeWindow(DWORD exStyle, DWORD style, const RECT& rect, CWnd* parent,
@@ -136,19 +138,20 @@ CQVCtrlImp* CQVControlsFactory::CreateTreeImp(HWND hWnd)
     return MakeOverWindow<CQVTreeCtrlImpWin>(hWnd);
 }
 
-CQVCtrlImp* CQVControlsFactory::CreateListImageViewWindow(DWORD, DWORD, const RECT&, CWnd*, UINT)
+CQVCtrlImp* CQVControlsFactory::CreateListImageViewWindow(DWORD exStyle, DWORD style, const RECT& rect,
+                                                          CWnd* parent, UINT id)
 {
-    return nullptr;
+    return CreateWithWindow(MakeOverWindow<CQVListImageViewImpWin>(nullptr), exStyle, style, rect, parent, id);
 }
 
-CQVCtrlImp* CQVControlsFactory::CreateListImageViewImp(HWND)
+CQVCtrlImp* CQVControlsFactory::CreateListImageViewImp(HWND hWnd)
 {
-    return nullptr;
+    return MakeOverWindow<CQVListImageViewImpWin>(hWnd);
 }
 
-CQVCtrlImp* CQVControlsFactory::CreateListImageViewMTImp(HWND)
+CQVCtrlImp* CQVControlsFactory::CreateListImageViewMTImp(HWND hWnd)
 {
-    return nullptr;
+    return MakeOverWindow<CQVListImageViewImpWin_MThread>(hWnd);
 }
 
 CQVCtrlImp* CQVControlsFactory::CreateReserved(DWORD, DWORD, const RECT&, CWnd*, UINT)

@@ -26,4 +26,9 @@ public:
 class CQVListControlsMutex : public CMutex {
 public:
     CQVListControlsMutex() : CMutex(FALSE, kListControlsSyncMutexName) {}
+    // While waiting, messages that other threads send to this thread's
+    // windows are delivered: the thread holding the mutex may be inside a
+    // list operation that sends to a list of this thread, and would never
+    // release it otherwise. An abandoned mutex counts as acquired.
+    BOOL Lock(DWORD timeout = INFINITE) override;
 };

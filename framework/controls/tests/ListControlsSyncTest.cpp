@@ -3,6 +3,7 @@
 // not wait, and a mutex whose owner died holding it counts as acquired.
 
 #include "framework/controls/ListControlsSync.h"
+#include "framework/controls/tests/ListSyncTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,6 @@
 namespace {
 
 const DWORD kDeadline = 30000;
-
-// The second process's case reads these: the events it signals on the way.
-const char kChildWaitingVariable[] = "QUILLET_LIST_SYNC_CHILD_WAITING";
-const char kChildAcquiredVariable[] = "QUILLET_LIST_SYNC_CHILD_ACQUIRED";
 
 class CEventLog {
 public:
@@ -38,20 +35,6 @@ private:
     std::mutex m_mutex;
     std::vector<std::string> m_events;
 };
-
-// Whether another thread could take the list mutex within timeout ms, and
-// gives it back at once when it could.
-bool OtherThreadGetsTheMutex(DWORD timeout)
-{
-    bool acquired = false;
-    std::thread other([&] {
-        CQVListControlsMutex mutex;
-        CQVSingleLock lock(&mutex);
-        acquired = lock.Lock(timeout) != FALSE;
-    });
-    other.join();
-    return acquired;
-}
 
 }  // namespace
 
@@ -104,10 +87,10 @@ TEST(ListControlsSyncTest, NestedLockOnTheOwningThreadDoesNotWait)
         CQVSingleLock inner(&innerMutex);
         EXPECT_TRUE(inner.Lock(0));
     }
-    EXPECT_FALSE(OtherThreadGetsTheMutex(50)) << "leaving the nested lock released the outer one";
+    EXPECT_FALSE(OtherThreadGetsTheListMutex(50)) << "leaving the nested lock released the outer one";
     outer.Unlock();
     EXPECT_FALSE(outer.IsLocked());
-    EXPECT_TRUE(OtherThreadGetsTheMutex(kDeadline));
+    EXPECT_TRUE(OtherThreadGetsTheListMutex(kDeadline));
 }
 
 TEST(ListControlsSyncTest, AbandonedMutexCountsAsAcquired)
@@ -162,42 +145,15 @@ TEST(ListControlsSyncChild, TakesTheListMutex)
 
 TEST(ListControlsSyncTest, SecondProcessWaitsForTheFirst)
 {
-    const std::string prefix = "QuilletListSync" + std::to_string(::GetCurrentProcessId());
-    const std::string waitingName = prefix + "Waiting";
-    const std::string acquiredName = prefix + "Acquired";
-    HANDLE waiting = ::CreateEventA(nullptr, TRUE, FALSE, waitingName.c_str());
-    HANDLE acquired = ::CreateEventA(nullptr, TRUE, FALSE, acquiredName.c_str());
-    ASSERT_TRUE(waiting && acquired);
-
-    PROCESS_INFORMATION process = {};
+    CListSyncChild child;
     {
         CQVListControlsMutex mutex;
         CQVSingleLock lock(&mutex, TRUE);
         ASSERT_TRUE(lock.IsLocked());
-
-        ::SetEnvironmentVariableA(kChildWaitingVariable, waitingName.c_str());
-        ::SetEnvironmentVariableA(kChildAcquiredVariable, acquiredName.c_str());
-        wchar_t self[MAX_PATH];
-        ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-        std::wstring command = std::wstring(L"\"") + self + L"\" --gtest_filter=ListControlsSyncChild.TakesTheListMutex";
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        const BOOL started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                              &startup, &process);
-        ::SetEnvironmentVariableA(kChildWaitingVariable, nullptr);
-        ::SetEnvironmentVariableA(kChildAcquiredVariable, nullptr);
-        ASSERT_TRUE(started);
-
-        ASSERT_EQ(::WaitForSingleObject(waiting, 120000), WAIT_OBJECT_0) << "the second process never reached its lock";
-        EXPECT_EQ(::WaitForSingleObject(acquired, 300), WAIT_TIMEOUT) << "the second process did not wait";
+        ASSERT_TRUE(child.Start());
+        ASSERT_TRUE(child.ReachedItsLock(120000)) << "the second process never reached its lock";
+        EXPECT_FALSE(child.HoldsTheMutex(300)) << "the second process did not wait";
     }
-    EXPECT_EQ(::WaitForSingleObject(acquired, 120000), WAIT_OBJECT_0);
-    EXPECT_EQ(::WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
-    DWORD exitCode = 1;
-    ::GetExitCodeProcess(process.hProcess, &exitCode);
-    EXPECT_EQ(exitCode, 0u);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    ::CloseHandle(waiting);
-    ::CloseHandle(acquired);
+    EXPECT_TRUE(child.HoldsTheMutex(120000));
+    EXPECT_EQ(child.Finish(), 0u);
 }
