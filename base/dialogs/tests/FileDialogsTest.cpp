@@ -1,0 +1,244 @@
+// The open, save and folder dialogs, driven as a user drives them: names
+// typed into the name box, a file type picked, buttons pressed.
+
+#include "DialogDriver.h"
+#include "FormatListFixture.h"
+#include "TempFolder.h"
+
+#include "base/dialogs/FileDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <dlgs.h>
+#include <objbase.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void MakeFile(const std::wstring& path)
+{
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    ::CloseHandle(h);
+}
+
+// What the user types into the file dialog's name box.
+void TypeFileName(HWND dialog, const std::wstring& name)
+{
+    for (int id : {cmb13, edt1})
+        if (HWND box = ::GetDlgItem(dialog, id))
+            ::SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+}
+
+std::wstring FileNameBox(HWND dialog)
+{
+    wchar_t name[MAX_PATH] = L"";
+    ::SendMessageW(dialog, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(name));
+    return name;
+}
+
+// Picks entry index (from 0) of the file-type box as a click in its list does.
+void PickFileType(HWND dialog, int index)
+{
+    HWND types = ::GetDlgItem(dialog, cmb1);
+    ::SendMessageW(types, CB_SETCURSEL, index, 0);
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
+}
+
+std::vector<std::wstring> FileTypes(HWND dialog)
+{
+    std::vector<std::wstring> types;
+    HWND box = ::GetDlgItem(dialog, cmb1);
+    int count = (int)::SendMessageW(box, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = L"";
+        ::SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        types.push_back(text);
+    }
+    return types;
+}
+
+bool SamePath(const CString& a, const std::wstring& b)
+{
+    return a.CompareNoCase(b.c_str()) == 0;
+}
+
+}  // namespace
+
+TEST(ImportFileDialog, ReturnsTheTypedSelectionInOrderAsFullWidePaths)
+{
+    TempFolder dir;
+    const std::vector<std::wstring> names = {L"c.jpg", L"\u0436\u0443\u043a.jpg", L"a.png", L"b.jpg", L"skipped.jpg"};
+    for (const std::wstring& name : names)
+        MakeFile(dir.File(name));
+    auto formats = MakeProgramFormats();
+    CQVImportFileDialog dialog(formats.get(), 1025, 0, "png", false, L"Open Pictures", true);
+    dialog.SetInitialFolder(dir.Path().c_str());
+
+    std::vector<std::wstring> types;
+    int shownType = -1;
+    CDialogScript script([&](DWORD thread) {
+        HWND hDlg = WaitForThreadWindow(thread, DialogTitled(L"Open Pictures"));
+        ASSERT_NE(nullptr, hDlg);
+        types = FileTypes(hDlg);
+        shownType = (int)::SendDlgItemMessageW(hDlg, cmb1, CB_GETCURSEL, 0, 0);
+        // Every file, whatever its type, once all files are listed.
+        TypeFileName(hDlg, L"\"c.jpg\" \"\u0436\u0443\u043a.jpg\" \"a.png\"");
+        PressButton(hDlg, IDOK);
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    script.Finish();
+
+    EXPECT_EQ((std::vector<std::wstring>{L"All supported files (*.jpg; *.jpeg; *.png)", L"JPEG (*.jpg, *.jpeg)",
+                                         L"PNG (*.png)"}),
+              types);
+    EXPECT_EQ(2, shownType);  // the default extension's entry, after the combined one
+    CStringList paths;
+    ASSERT_EQ(3, dialog.GetSelectedPaths(paths));
+    POSITION pos = paths.GetHeadPosition();
+    for (const std::wstring& name : {names[0], names[1], names[2]})
+        EXPECT_TRUE(SamePath(paths.GetNext(pos), dir.File(name))) << std::string(name.begin(), name.end());
+}
+
+TEST(ImportFileDialog, ASelectionLongerThanTheBufferComesBackWhole)
+{
+    TempFolder dir;
+    std::vector<std::wstring> names;
+    std::wstring typed;
+    for (int i = 0; i < 40; ++i) {
+        wchar_t name[128];
+        swprintf(name, 128, L"a picture with a name long enough to fill the result buffer quickly %02d.jpg", i);
+        names.push_back(name);
+        MakeFile(dir.File(name));
+        typed += L"\"" + names.back() + L"\" ";
+    }
+    ASSERT_GT(typed.size(), size_t(CQVImportFileDialog::kMultiSelectBuffer));
+    auto formats = MakePictureFormats();
+    CQVImportFileDialog dialog(formats.get(), 1025, 0, nullptr, false, L"Open Many", true);
+    dialog.SetInitialFolder(dir.Path().c_str());
+    CDialogScript script([&](DWORD thread) {
+        HWND hDlg = WaitForThreadWindow(thread, DialogTitled(L"Open Many"));
+        ASSERT_NE(nullptr, hDlg);
+        TypeFileName(hDlg, typed);
+        PressButton(hDlg, IDOK);
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal()) << "extended error " << ::CommDlgExtendedError();
+    script.Finish();
+    CStringList paths;
+    ASSERT_EQ(40, dialog.GetSelectedPaths(paths));
+    POSITION pos = paths.GetHeadPosition();
+    for (const std::wstring& name : names)
+        EXPECT_TRUE(SamePath(paths.GetNext(pos), dir.File(name)));
+}
+
+TEST(ImportFileDialog, ACancelledDialogChoosesNothing)
+{
+    auto formats = MakeProgramFormats();
+    CQVImportFileDialog dialog(formats.get(), 0x4000, 0x4000, nullptr, false, L"Open Template", false);
+    CDialogScript script([&](DWORD thread) {
+        HWND hDlg = WaitForThreadWindow(thread, DialogTitled(L"Open Template"));
+        ASSERT_NE(nullptr, hDlg);
+        PressButton(hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    script.Finish();
+    CStringList paths;
+    EXPECT_EQ(0, dialog.GetSelectedPaths(paths));
+    EXPECT_TRUE(paths.IsEmpty());
+}
+
+TEST(ExportFileDialog, ChangingTheTypeRewritesTheNamesExtension)
+{
+    TempFolder dir;
+    auto formats = MakeProgramFormats();
+    const std::wstring initial = dir.File(L"\u0436\u0443\u043a report.html");
+    CQVExportFileDialog dialog(formats.get(), 0xE0, initial.c_str(), nullptr, CZYFormatInfo::kHtml, L"Export");
+    std::wstring atStart, afterPpt, afterPdf;
+    CDialogScript script([&](DWORD thread) {
+        HWND hDlg = WaitForThreadWindow(thread, DialogTitled(L"Export"));
+        ASSERT_NE(nullptr, hDlg);
+        atStart = FileNameBox(hDlg);
+        TypeFileName(hDlg, L"report.txt");
+        PickFileType(hDlg, 1);
+        afterPpt = FileNameBox(hDlg);
+        PickFileType(hDlg, 2);
+        afterPdf = FileNameBox(hDlg);
+        PressButton(hDlg, IDOK);
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    script.Finish();
+    EXPECT_EQ(L"\u0436\u0443\u043a report.html", atStart);
+    EXPECT_EQ(L"report.ppt", afterPpt);
+    EXPECT_EQ(L"report.pdf", afterPdf);
+    ASSERT_NE(nullptr, dialog.GetSelectedFormat());
+    EXPECT_EQ(CZYFormatInfo::kPdf, dialog.GetSelectedFormat()->kind);
+    EXPECT_TRUE(SamePath(dialog.GetPathName(), dir.File(L"report.pdf")));
+    EXPECT_TRUE(SamePath(dialog.GetPathWithExtension(), dir.File(L"report.pdf")));
+    EXPECT_EQ(3u, dialog.GetOfferedFormats().size());
+}
+
+TEST(ExportFileDialog, ANameThatIsOnlyAnExtensionIsRefused)
+{
+    TempFolder dir;
+    auto formats = MakeProgramFormats();
+    CQVExportFileDialog dialog(formats.get(), 0xE0, dir.File(L"first.pdf").c_str(), "pdf", CZYFormatInfo::kPdf,
+                               L"Export PDF");
+    bool refusedWithBox = false, stillOpen = false;
+    CDialogScript script([&](DWORD thread) {
+        HWND hDlg = WaitForThreadWindow(thread, DialogTitled(L"Export PDF"));
+        ASSERT_NE(nullptr, hDlg);
+        TypeFileName(hDlg, L".pdf");
+        PressButton(hDlg, IDOK);
+        HWND box = WaitForThreadWindow(thread, MessageBoxShowing(L"Invalid filename!"));
+        ASSERT_NE(nullptr, box);
+        refusedWithBox = true;
+        PressButton(box, IDOK);
+        ASSERT_TRUE(WaitFor([&] { return !::IsWindow(box); }));
+        stillOpen = ::IsWindowVisible(hDlg) != FALSE;
+        TypeFileName(hDlg, L"final");
+        PressButton(hDlg, IDOK);
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    script.Finish();
+    EXPECT_TRUE(refusedWithBox);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(SamePath(dialog.GetPathWithExtension(), dir.File(L"final.pdf")));
+}
+
+TEST(FolderChooseDlg, OkReturnsTheInitialFolder)
+{
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    // The browser's tree leaves hidden folders out, the temporary folder's
+    // parents among them: the folder lies on a visible path.
+    wchar_t base[64];
+    swprintf(base, 64, L"C:\\quillet-folder-test-%lu", ::GetCurrentProcessId());
+    const std::wstring folder = std::wstring(base) + L"\\\u65e5\u672c pictures";
+    ::CreateDirectoryW(base, nullptr);
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    CQVFolderChooseDlg chooser(folder.c_str(), nullptr);
+    EXPECT_TRUE(SamePath(chooser.GetFolderPath(), folder));
+    CDialogScript script([&](DWORD thread) {
+        HWND hDlg = WaitForThreadWindow(thread, IsDialogClass);
+        ASSERT_NE(nullptr, hDlg);
+        PressButton(hDlg, IDOK);
+    });
+    EXPECT_EQ(IDOK, chooser.DoModal());
+    script.Finish();
+    EXPECT_TRUE(SamePath(chooser.GetFolderPath(), folder)) << chooser.GetFolderPath().GetLength();
+
+    CQVFolderChooseDlg cancelled(folder.c_str(), nullptr);
+    CDialogScript cancel([&](DWORD thread) {
+        HWND hDlg = WaitForThreadWindow(thread, IsDialogClass);
+        ASSERT_NE(nullptr, hDlg);
+        PressButton(hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, cancelled.DoModal());
+    cancel.Finish();
+    EXPECT_TRUE(SamePath(cancelled.GetFolderPath(), folder));
+    ::RemoveDirectoryW(folder.c_str());
+    ::RemoveDirectoryW(base);
+    ::CoUninitialize();
+}
