@@ -39,28 +39,43 @@ int CQVBitmapHolder::GetHeight() const
     return bitmap_ ? int(bitmap_->GetHeight()) : 0;
 }
 
-HBITMAP CreateDibFromPixels(const RasterImage* image)
+HBITMAP CreateTopDownDib(int width, int height, uint8_t** bits)
 {
-    if (!image || image->width <= 0 || image->height <= 0 || image->bytesPerRow < image->width * 4)
+    if (width < 1 || height < 1)
         return nullptr;
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = image->width;
-    info.bmiHeader.biHeight = -image->height;  // top-down, as the rows are stored
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down, as rows are stored
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!dib || !bits) {
+    void* sectionBits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &sectionBits, nullptr, 0);
+    if (!dib || !sectionBits) {
         if (dib)
             DeleteObject(dib);
         return nullptr;
     }
-    // A DIB row of 32-bit pixels is exactly width * 4 bytes; copy row by row
-    // so that a padded source row never overruns the section.
-    const size_t dibRow = size_t(image->width) * 4;
+    *bits = static_cast<uint8_t*>(sectionBits);
+    return dib;
+}
+
+void CopyPixelsInto(const RasterImage* image, uint8_t* bits, size_t stride, int left, int top)
+{
+    const size_t row = size_t(image->width) * 4;
     for (int32_t y = 0; y < image->height; ++y)
-        std::memcpy(static_cast<uint8_t*>(bits) + y * dibRow, RasterImageConstPixels(image) + size_t(y) * image->bytesPerRow, dibRow);
+        std::memcpy(bits + size_t(top + y) * stride + size_t(left) * 4,
+                    RasterImageConstPixels(image) + size_t(y) * image->bytesPerRow, row);
+}
+
+HBITMAP CreateDibFromPixels(const RasterImage* image)
+{
+    if (!image || image->width <= 0 || image->height <= 0 || image->bytesPerRow < image->width * 4)
+        return nullptr;
+    uint8_t* bits = nullptr;
+    HBITMAP dib = CreateTopDownDib(image->width, image->height, &bits);
+    if (dib)
+        CopyPixelsInto(image, bits, size_t(image->width) * 4, 0, 0);
     return dib;
 }

@@ -35,3 +35,14 @@ private:
 // A top-down 32-bit DIB section holding a copy of the image's rows; null for
 // a null image or when the section cannot be made. The caller owns the bitmap.
 HBITMAP CreateDibFromPixels(const RasterImage* image);
+
+// A top-down 32-bit DIB section of that size with its bits (rows of exactly
+// width * 4 bytes) in *bits; null for a size below 1 or when it cannot be
+// made. The caller owns the bitmap.
+HBITMAP CreateTopDownDib(int width, int height, uint8_t** bits);
+
+// Copies the image's pixels into 32-bit rows of stride bytes with the first
+// pixel at left, top: width * 4 bytes a row, each source row read at its
+// bytesPerRow step, so neither a padded source row nor the target's edge is
+// overrun. The caller makes sure the image fits.
+void CopyPixelsInto(const RasterImage* image, uint8_t* bits, size_t stride, int left, int top);

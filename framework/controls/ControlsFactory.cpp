@@ -4,6 +4,7 @@
 #include "framework/controls/ComboBoxCtrlImpWin.h"
 #include "framework/controls/CtrlImpWin.h"
 #include "framework/controls/EditCtrlImpWin.h"
+#include "framework/controls/ListCtrlImpWin.h"
 #include "framework/controls/RangeCtrlImpWin.h"
 #include "framework/controls/SpinEditCtrlImpWin.h"
 #include "framework/controls/TimeEditCtrlImpWin.h"
@@ -98,9 +99,9 @@ CQVCtrlImp* CQVControlsFactory::CreateSliderImp(HWND hWnd)
     return MakeOverWindow<CQVSliderCtrlImpWin>(hWnd);
 }
 
-CQVCtrlImp* CQVControlsFactory::CreateListCtrlImp(HWND)
+CQVCtrlImp* CQVControlsFactory::CreateListCtrlImp(HWND hWnd)
 {
-    return nullptr;
+    return MakeOverWindow<CQVListCtrlImpWin>(hWnd);
 }
 
 CQVCtrlImp* CQVControlsFactory::CreateListBoxImp(HWND hWnd)

@@ -6,6 +6,7 @@
 #include "framework/controls/ButtonCtrlImpWin.h"
 #include "framework/controls/ControlsFactory.h"
 #include "framework/tests/DialogTemplate.h"
+#include "framework/tests/PrintedClient.h"
 #include "framework/tests/TestResource.h"
 #include "framework/tests/WindowWaiting.h"
 
@@ -38,35 +39,6 @@ std::vector<TestDialogItem> ButtonItems()
         {L"EDIT", L"7", IDC_EDIT, WS_BORDER, 80, 50, 40, 12},
     };
 }
-
-// The client area of a window as it paints itself into a memory bitmap.
-class CPrintedClient {
-public:
-    explicit CPrintedClient(HWND hWnd)
-    {
-        ::GetClientRect(hWnd, &m_rect);
-        HDC hdcScreen = ::GetDC(nullptr);
-        m_hdc = ::CreateCompatibleDC(hdcScreen);
-        m_hBitmap = ::CreateCompatibleBitmap(hdcScreen, m_rect.right, m_rect.bottom);
-        ::ReleaseDC(nullptr, hdcScreen);
-        m_hOld = ::SelectObject(m_hdc, m_hBitmap);
-        ::SendMessageW(hWnd, WM_PRINTCLIENT, (WPARAM)m_hdc, PRF_CLIENT | PRF_ERASEBKGND);
-    }
-    ~CPrintedClient()
-    {
-        ::SelectObject(m_hdc, m_hOld);
-        ::DeleteObject(m_hBitmap);
-        ::DeleteDC(m_hdc);
-    }
-    COLORREF Pixel(int x, int y) const { return ::GetPixel(m_hdc, x, y); }
-    const RECT& Rect() const { return m_rect; }
-
-private:
-    RECT m_rect;
-    HDC m_hdc;
-    HBITMAP m_hBitmap;
-    HGDIOBJ m_hOld;
-};
 
 TEST(ButtonControlsTest, CheckStateFollowsTheButtonType)
 {

@@ -1,0 +1,23 @@
+#pragma once
+// Helpers for the toolkit control tests.
+
+#include "toolkit/controls/ZYSPButton.h"
+
+#include "classlib/String.h"
+
+// The text a button's tooltip shows for the whole button; empty without one.
+inline CString ButtonTooltipText(const CZYSPButton& button)
+{
+    CToolTipCtrl* tip = button.GetToolTipCtrl();
+    if (!tip || !tip->m_hWnd)
+        return CString();
+    wchar_t text[256] = L"";
+    TOOLINFOW info = {};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.hwnd = ::GetParent(button.m_hWnd);
+    info.uFlags = TTF_IDISHWND;
+    info.uId = reinterpret_cast<UINT_PTR>(button.m_hWnd);
+    info.lpszText = text;
+    tip->SendMessage(TTM_GETTEXTW, sizeof text / sizeof text[0], reinterpret_cast<LPARAM>(&info));
+    return CString(text);
+}
