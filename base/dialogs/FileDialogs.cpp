@@ -37,6 +37,10 @@ std::wstring AnsiToWideText(const char* text)
 
 IMPLEMENT_DYNAMIC(CQVImportFileDialog, CFileDialog)
 
+BEGIN_MESSAGE_MAP(CQVImportFileDialog, CFileDialog)
+    ON_BN_CLICKED(IDC_PREVIEW_SHOW, OnShowPreviewClicked)
+END_MESSAGE_MAP()
+
 CQVImportFileDialog::CQVImportFileDialog(const CZYFormatInfo* formats, int32_t mask, int32_t defaultKind,
                                          const char* defaultExtension, bool preview, LPCWSTR title, bool multiSelect,
                                          CWnd* pParentWnd)
@@ -69,6 +73,40 @@ INT_PTR CQVImportFileDialog::DoModal()
 {
     m_ofn.lpstrInitialDir = m_strInitialFolder.IsEmpty() ? nullptr : m_strInitialFolder.GetString();
     return CFileDialog::DoModal();
+}
+
+BOOL CQVImportFileDialog::OnInitDialog()
+{
+    BOOL result = CFileDialog::OnInitDialog();
+    if (m_bPreview && ::GetDlgItem(m_hWnd, IDC_PREVIEW_AREA)) {
+        m_preview.SubclassDlgItem(IDC_PREVIEW_AREA, this);
+        m_preview.SetRenderFunc(m_pfnRender);
+        m_showPreview.Attach(::GetDlgItem(m_hWnd, IDC_PREVIEW_SHOW));
+        m_showPreview.SetCheck(BST_CHECKED);
+    }
+    return result;
+}
+
+void CQVImportFileDialog::OnFileNameChange()
+{
+    UpdatePreview();
+}
+
+void CQVImportFileDialog::OnShowPreviewClicked()
+{
+    UpdatePreview();
+}
+
+void CQVImportFileDialog::UpdatePreview()
+{
+    if (!m_bPreview || !m_preview.m_hWnd)
+        return;
+    // A folder or a name still being typed has no picture to decode.
+    CString path = GetPathName();
+    DWORD attributes = ::GetFileAttributesW(path.GetString());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        path.Empty();
+    m_preview.SetPreview(path.GetString(), m_showPreview.GetCheck() == BST_CHECKED, true);
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include "base/io/FormatInfo.h"
 #include "classlib/CommonDialogs.h"
 #include "classlib/List.h"
+#include "framework/controls/ButtonControls.h"
+#include "framework/controls/PreviewCtrl.h"
 
 #include <vector>
 
@@ -23,6 +25,9 @@ public:
                         bool preview, LPCWSTR title, bool multiSelect, CWnd* pParentWnd = nullptr);
 
     void SetInitialFolder(LPCWSTR folder);
+    // Makes the preview's bitmap of a (wide) path; without one the preview
+    // shows its text.
+    void SetPreviewRenderer(CQVPreviewCtrl::RenderFunc render) { m_pfnRender = render; }
     INT_PTR DoModal() override;
     // Appends every chosen path, in the dialog's order; answers how many.
     int GetSelectedPaths(CStringList& paths) const;
@@ -30,9 +35,15 @@ public:
     const FileFilter& GetFilter() const { return m_filter; }
     bool HasPreview() const { return m_bPreview; }
 
+    BOOL OnInitDialog() override;
+
 protected:
     void OnInitDone() override;
+    void OnFileNameChange() override;
     BOOL OnFileNameOK() override;
+    afx_msg void OnShowPreviewClicked();
+    // The selected path and the box's state to the preview.
+    void UpdatePreview();
 
     // Sees OK pressed before the system copies the chosen names, so that the
     // result buffer can grow to hold them.
@@ -45,6 +56,11 @@ protected:
     CString m_strTitle;
     CString m_strInitialFolder;
     WNDPROC m_pfnDialogProc = nullptr;  // the system dialog's own procedure
+    CQVPreviewCtrl m_preview;            // item 9000 of the preview template
+    CQVButtonControl m_showPreview;      // item 9001
+    CQVPreviewCtrl::RenderFunc m_pfnRender = nullptr;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 class CQVExportFileDialog : public CFileDialog {

@@ -1,14 +1,17 @@
 // The open, save and folder dialogs, driven as a user drives them: names
-// typed into the name box, a file type picked, buttons pressed.
+// typed into the name box, a file or a file type picked, buttons pressed,
+// and the open dialog's preview read back as pixels.
 
 #include "DialogDriver.h"
 #include "FormatListFixture.h"
 #include "TempFolder.h"
 
 #include "base/dialogs/FileDialogs.h"
+#include "resources/BaseDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
 #include <dlgs.h>
 #include <objbase.h>
 
@@ -241,4 +244,138 @@ TEST(FolderChooseDlg, OkReturnsTheInitialFolder)
     ::RemoveDirectoryW(folder.c_str());
     ::RemoveDirectoryW(base);
     ::CoUninitialize();
+}
+
+namespace {
+
+const COLORREF kLeftColour = RGB(255, 0, 0);
+const COLORREF kRightColour = RGB(0, 0, 255);
+std::vector<std::wstring> g_rendered;
+
+// A 60 x 40 bitmap file, red on the left and blue on the right.
+void WriteTwoColourBitmap(const std::wstring& path)
+{
+    const int width = 60, height = 40;
+    std::string bytes(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + width * height * 4, '\0');
+    auto* file = reinterpret_cast<BITMAPFILEHEADER*>(bytes.data());
+    auto* info = reinterpret_cast<BITMAPINFOHEADER*>(bytes.data() + sizeof(BITMAPFILEHEADER));
+    file->bfType = 0x4D42;
+    file->bfSize = (DWORD)bytes.size();
+    file->bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    info->biSize = sizeof(BITMAPINFOHEADER);
+    info->biWidth = width;
+    info->biHeight = height;
+    info->biPlanes = 1;
+    info->biBitCount = 32;
+    auto* pixels = reinterpret_cast<uint32_t*>(bytes.data() + file->bfOffBits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[y * width + x] = x < width / 2 ? 0x00FF0000u : 0x000000FFu;  // 0x00RRGGBB
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    DWORD written = 0;
+    ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+    ::CloseHandle(h);
+    ASSERT_EQ(bytes.size(), written);
+}
+
+// The program's renderer decodes pictures; the test's reads its bitmap file
+// by the wide path it is given.
+HBITMAP RenderBitmapFile(const CString* path, int)
+{
+    g_rendered.emplace_back(path->GetString());
+    return (HBITMAP)::LoadImageW(nullptr, path->GetString(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+}
+
+HWND FindDescendant(HWND parent, int id)
+{
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    ::EnumChildWindows(
+        parent,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            if (::GetDlgCtrlID(hWnd) == s->id) {
+                s->found = hWnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// How many pixels of the window's client area have the colour.
+int CountPixels(HWND hWnd, COLORREF colour)
+{
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    HDC dc = ::GetDC(hWnd);
+    int count = 0;
+    for (int y = 0; y < rc.bottom; y += 2)
+        for (int x = 0; x < rc.right; x += 2)
+            if (::GetPixel(dc, x, y) == colour)
+                ++count;
+    ::ReleaseDC(hWnd, dc);
+    return count;
+}
+
+}  // namespace
+
+TEST(ImportFileDialog, ThePreviewShowsThePictureWhenTickedAndItsTextWhenNot)
+{
+    g_rendered.clear();
+    TempFolder dir;
+    const std::wstring picture = dir.File(L"\u0436\u0443\u043a \u65e5\u672c.bmp");
+    WriteTwoColourBitmap(picture);
+    CZYFormatInfo formats(CZYFormatInfo::kPicture, 0, 0, L"Bitmap", Extension("bmp", 1, 1));
+    CQVImportFileDialog dialog(&formats, 1025, 0, "bmp", true, L"Open With Preview", false);
+    dialog.SetInitialFolder(dir.Path().c_str());
+    dialog.SetPreviewRenderer(&RenderBitmapFile);
+
+    bool tickedAtStart = false, pictureShown = false, textShown = false, pictureAgain = false;
+    std::wstring previewText;
+    CDialogScript script([&](DWORD thread) {
+        HWND hDlg = WaitForThreadWindow(thread, DialogTitled(L"Open With Preview"));
+        ASSERT_NE(nullptr, hDlg);
+        HWND preview = FindDescendant(hDlg, IDC_PREVIEW_AREA);
+        HWND box = FindDescendant(hDlg, IDC_PREVIEW_SHOW);
+        ASSERT_NE(nullptr, preview);
+        ASSERT_NE(nullptr, box);
+        tickedAtStart = ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        // The user clicks the picture in the folder's list.
+        HWND view = ::FindWindowExW(hDlg, nullptr, L"SHELLDLL_DefView", nullptr);
+        HWND list = ::FindWindowExW(view, nullptr, WC_LISTVIEWW, nullptr);
+        ASSERT_NE(nullptr, list);
+        ASSERT_TRUE(WaitFor([&] { return ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }));
+        LVITEMW item{};
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+        pictureShown = WaitFor([&] {
+            return CountPixels(preview, kLeftColour) > 100 && CountPixels(preview, kRightColour) > 100;
+        });
+        // Unticked: the text instead of the picture.
+        ::SendMessageW(box, BM_CLICK, 0, 0);
+        textShown = WaitFor([&] {
+            return CountPixels(preview, kLeftColour) == 0 && CountPixels(preview, kRightColour) == 0;
+        });
+        previewText = WindowText(preview);
+        ::SendMessageW(box, BM_CLICK, 0, 0);
+        pictureAgain = WaitFor([&] { return CountPixels(preview, kLeftColour) > 100; });
+        PressButton(hDlg, IDOK);
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    script.Finish();
+    EXPECT_TRUE(tickedAtStart);
+    EXPECT_TRUE(pictureShown);
+    EXPECT_TRUE(textShown);
+    EXPECT_EQ(L"No preview available...", previewText);
+    EXPECT_TRUE(pictureAgain);
+    ASSERT_FALSE(g_rendered.empty());
+    for (const std::wstring& rendered : g_rendered)
+        EXPECT_TRUE(SamePath(rendered.c_str(), picture)) << rendered.size();
+    EXPECT_TRUE(SamePath(dialog.GetPathName(), picture));
 }
