@@ -335,7 +335,7 @@ TEST(ImportFileDialog, ThePreviewShowsThePictureWhenTickedAndItsTextWhenNot)
     dialog.SetInitialFolder(dir.Path().c_str());
     dialog.SetPreviewRenderer(&RenderBitmapFile);
 
-    bool tickedAtStart = false, pictureShown = false, textShown = false, pictureAgain = false;
+    bool tickedAtStart = false, pictureShown = false, textShown = false, pictureAgain = false, paneBesideList = false;
     std::wstring previewText;
     CDialogScript script([&](DWORD thread) {
         HWND hDlg = WaitForThreadWindow(thread, DialogTitled(L"Open With Preview"));
@@ -349,6 +349,11 @@ TEST(ImportFileDialog, ThePreviewShowsThePictureWhenTickedAndItsTextWhenNot)
         HWND view = ::FindWindowExW(hDlg, nullptr, L"SHELLDLL_DefView", nullptr);
         HWND list = ::FindWindowExW(view, nullptr, WC_LISTVIEWW, nullptr);
         ASSERT_NE(nullptr, list);
+        // The template's pane lies beside the system's controls, not over them.
+        RECT previewRect, listRect, overlap;
+        ::GetWindowRect(preview, &previewRect);
+        ::GetWindowRect(view, &listRect);
+        paneBesideList = !::IntersectRect(&overlap, &previewRect, &listRect) && previewRect.left >= listRect.right;
         ASSERT_TRUE(WaitFor([&] { return ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }));
         LVITEMW item{};
         item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -370,6 +375,7 @@ TEST(ImportFileDialog, ThePreviewShowsThePictureWhenTickedAndItsTextWhenNot)
     ASSERT_EQ(IDOK, dialog.DoModal());
     script.Finish();
     EXPECT_TRUE(tickedAtStart);
+    EXPECT_TRUE(paneBesideList);
     EXPECT_TRUE(pictureShown);
     EXPECT_TRUE(textShown);
     EXPECT_EQ(L"No preview available...", previewText);
