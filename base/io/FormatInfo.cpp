@@ -124,17 +124,13 @@ CZYFormatInfo::CZYFormatInfo(int32_t kind_, uint8_t flagA_, uint8_t flagB_, cons
 CZYFormatInfo::CZYFormatInfo(const CZYFormatInfo& other)
 {
     CopyFormatFields(*this, other);
-    next = CopyFormatChain(other.next);
-    if (next)
-        next->previous = this;
+    LinkAfterLast(CopyFormatChain(other.next));
 }
 
 CZYFormatInfo::CZYFormatInfo(const RasterFormatRecord& other)
 {
     CopyFormatFields(*this, other);
-    next = CopyFormatChain(other.next);
-    if (next)
-        next->previous = this;
+    LinkAfterLast(CopyFormatChain(other.next));
 }
 
 CZYFormatInfo::~CZYFormatInfo()
@@ -157,22 +153,21 @@ CZYFormatInfo* CZYFormatInfo::Last()
 void CZYFormatInfo::Append(const CZYFormatInfo* chain)
 {
     // The copy is complete before it is linked, so a list may append itself.
-    CZYFormatInfo* copy = CopyFormatChain(chain);
-    if (!copy)
-        return;
-    CZYFormatInfo* last = Last();
-    last->next = copy;
-    copy->previous = last;
+    LinkAfterLast(CopyFormatChain(chain));
 }
 
 void CZYFormatInfo::Append(const RasterFormatRecord* chain)
 {
-    CZYFormatInfo* copy = CopyFormatChain(chain);
-    if (!copy)
+    LinkAfterLast(CopyFormatChain(chain));
+}
+
+void CZYFormatInfo::LinkAfterLast(CZYFormatInfo* chain)
+{
+    if (!chain)
         return;
     CZYFormatInfo* last = Last();
-    last->next = copy;
-    copy->previous = last;
+    last->next = chain;
+    chain->previous = last;
 }
 
 bool EqualsAnsiString(const wchar_t* wide, const char* ansi)

@@ -71,6 +71,10 @@ public:
     uint8_t flagB = 0;
     CZYFormatInfo* previous = nullptr;      // not owned
     CZYFormatInfo* next = nullptr;          // owned
+
+private:
+    // Links a chain of copies after the last record.
+    void LinkAfterLast(CZYFormatInfo* chain);
 };
 
 // True when the 8-bit text, converted from the ANSI code page, equals wide.

@@ -7,6 +7,7 @@
 #include "TempFolder.h"
 
 #include "base/dialogs/FileDialogs.h"
+#include "base/text/PathUtils.h"
 #include "resources/BaseDialogs.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <commctrl.h>
 #include <dlgs.h>
 #include <objbase.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -67,6 +69,43 @@ std::vector<std::wstring> FileTypes(HWND dialog)
 bool SamePath(const CString& a, const std::wstring& b)
 {
     return a.CompareNoCase(b.c_str()) == 0;
+}
+
+HWND FindDescendantOfClass(HWND parent, const wchar_t* className)
+{
+    struct Search {
+        const wchar_t* className;
+        HWND found;
+    } search{className, nullptr};
+    ::EnumChildWindows(
+        parent,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            wchar_t name[64] = L"";
+            if (::GetClassNameW(hWnd, name, 64) && _wcsicmp(name, s->className) == 0) {
+                s->found = hWnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The text of the tree's selected item.
+std::wstring SelectedTreeText(HWND tree)
+{
+    auto item = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (!item)
+        return L"";
+    wchar_t text[MAX_PATH] = L"";
+    TVITEMW data{};
+    data.mask = TVIF_TEXT;
+    data.hItem = item;
+    data.pszText = text;
+    data.cchTextMax = MAX_PATH;
+    ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+    return text;
 }
 
 }  // namespace
@@ -215,22 +254,28 @@ TEST(FolderChooseDlg, OkReturnsTheInitialFolder)
 {
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     // The browser's tree leaves hidden folders out, the temporary folder's
-    // parents among them: the folder lies on a visible path.
-    wchar_t base[64];
-    swprintf(base, 64, L"C:\\quillet-folder-test-%lu", ::GetCurrentProcessId());
-    const std::wstring folder = std::wstring(base) + L"\\\u65e5\u672c pictures";
-    ::CreateDirectoryW(base, nullptr);
+    // parents among them; a folder on the desktop is reached without
+    // walking the drives, which other programs of the run may hold up.
+    wchar_t desktop[MAX_PATH] = L"";
+    ASSERT_EQ(S_OK, ::SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY | CSIDL_FLAG_CREATE, nullptr, 0, desktop));
+    wchar_t base[MAX_PATH];
+    swprintf(base, MAX_PATH, L"%ls\\quillet-folder-test-%lu \u65e5\u672c", desktop, ::GetCurrentProcessId());
+    const std::wstring folder = base;
     ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
     CQVFolderChooseDlg chooser(folder.c_str(), nullptr);
     EXPECT_TRUE(SamePath(chooser.GetFolderPath(), folder));
     CDialogScript script([&](DWORD thread) {
         HWND hDlg = WaitForThreadWindow(thread, IsDialogClass);
         ASSERT_NE(nullptr, hDlg);
+        // The browser selects the folder in its tree once it has filled it.
+        HWND tree = FindDescendantOfClass(hDlg, WC_TREEVIEWW);
+        ASSERT_NE(nullptr, tree);
+        EXPECT_TRUE(WaitFor([&] { return SelectedTreeText(tree) == GetPathFileName(folder, true); }));
         PressButton(hDlg, IDOK);
     });
     EXPECT_EQ(IDOK, chooser.DoModal());
     script.Finish();
-    EXPECT_TRUE(SamePath(chooser.GetFolderPath(), folder)) << chooser.GetFolderPath().GetLength();
+    EXPECT_TRUE(SamePath(chooser.GetFolderPath(), folder)) << CStringA(chooser.GetFolderPath()).GetString();
 
     CQVFolderChooseDlg cancelled(folder.c_str(), nullptr);
     CDialogScript cancel([&](DWORD thread) {
@@ -242,7 +287,6 @@ TEST(FolderChooseDlg, OkReturnsTheInitialFolder)
     cancel.Finish();
     EXPECT_TRUE(SamePath(cancelled.GetFolderPath(), folder));
     ::RemoveDirectoryW(folder.c_str());
-    ::RemoveDirectoryW(base);
     ::CoUninitialize();
 }
 
