@@ -126,6 +126,21 @@ private:
     }
 };
 
+// A panel that adds message-map entries of its own for messages the panel
+// window does not route, as the text panel does for characters and timers.
+class CCharPanel : public CRecordingPanel {
+public:
+    std::vector<UINT> chars;
+
+protected:
+    afx_msg void OnChar(UINT ch, UINT, UINT) { chars.push_back(ch); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCharPanel, CRecordingPanel)
+    ON_WM_CHAR()
+END_MESSAGE_MAP()
+
 class CCommandFrame : public CWnd {
 public:
     std::vector<UINT> commands;
@@ -415,6 +430,17 @@ TEST_F(PanelTest, MouseAndKeyMessagesReachTheirOperations)
     EXPECT_EQ((std::vector<std::string>{"KeyDown 65 shift ctrl", "KeyUp 113 alt", "LDbl 3,4", "RDown -3,7",
                                         "RUp 8,9"}),
               m_panel.calls);
+}
+
+TEST_F(PanelTest, DerivedMessageMapsGetTheMessagesThePanelDoesNotRoute)
+{
+    CCharPanel panel;
+    ASSERT_TRUE(panel.Open(m_frame, 0));
+    panel.SendMessage(WM_CHAR, L'x');
+    panel.SendMessage(WM_KEYDOWN, VK_LEFT);
+    EXPECT_EQ(std::vector<UINT>{L'x'}, panel.chars);
+    EXPECT_EQ(std::vector<std::string>{"KeyDown 37"}, panel.calls);
+    panel.DestroyWindow();
 }
 
 TEST_F(PanelTest, FocusReachesItsOperations)
