@@ -27,6 +27,7 @@ class CZYSPCaptionButton;
 class CZYSPMiniFrameWnd;
 class CZYSPPopupMenu;
 class CZYSPToolbarButton;
+class CZYSPToolBarImages;
 
 constexpr COLORREF kZYSPDefaultColor = static_cast<COLORREF>(-1);
 
@@ -52,6 +53,7 @@ struct ZYSPBarFacts {
     bool colorBarIsToolbar = false;              // a colour bar standing as a toolbar
     bool stackPaneHasPicture = false;            // a stack page with a background picture
     CString windowText;                          // a docking pane's title
+    bool buttonExtraSize = false;                // a toolbar whose buttons take the look's extra size
     // A stack page paints its own background; null when it does not.
     void (*fillOwnBackground)(const CZYSPBaseControlBar& bar, CDC* dc, const CRect& rect) = nullptr;
 };
@@ -81,6 +83,18 @@ struct ZYSPToolbarSettings {
     bool customizing = false;         // the toolbars are being customised
     COLORREF hotTextColor = kZYSPDefaultColor;
     bool menuShadows = true;          // toolbar parameter "MenuShadows"
+
+    // What the buttons read of the toolbar class's shared state.
+    CZYSPToolBarImages* images = nullptr;       // the shared normal strip, not owned
+    CZYSPToolBarImages* userImages = nullptr;   // the user strip, not owned
+    // The image that the toolbar resources give a command, -1 for none.
+    int (*defaultImage)(UINT command) = nullptr;
+    // Recent files, OLE verbs, system commands and the like: not editable.
+    bool (*isSystemCommand)(UINT command) = nullptr;
+    // Set while the application has a user-tools manager: a command the
+    // manager runs, and drawing that tool's icon in place of an image.
+    bool (*isUserTool)(UINT command) = nullptr;
+    void (*drawUserToolIcon)(UINT command, CDC* dc, const CRect& rect) = nullptr;
 };
 
 struct ZYSPPopupMenuFacts {

@@ -69,6 +69,15 @@ public:
     }
     SelectedBitmap(const SelectedBitmap&) = delete;
     SelectedBitmap& operator=(const SelectedBitmap&) = delete;
+    // Puts the first bitmap back, then selects bitmap (none when null).
+    void Select(HBITMAP bitmap)
+    {
+        if (!m_dc)
+            return;
+        if (m_old)
+            SelectObject(m_dc, m_old);
+        m_old = bitmap ? SelectObject(m_dc, bitmap) : nullptr;
+    }
     bool IsValid() const { return m_dc && m_old; }
     HDC Dc() const { return m_dc; }
 
@@ -86,6 +95,48 @@ HBITMAP CreateTrueColorDib(int width, int height, DWORD** bits = nullptr)
     if (bits)
         *bits = static_cast<DWORD*>(pixels);
     return bitmap;
+}
+
+// The mask and the masked image of a transparent draw, kept between draws:
+// a toolbar draws every image through them, and making them anew for each
+// image cost most of a toolbar's painting. They only grow.
+struct TransparentScratch {
+    CSize size{0, 0};
+    HBITMAP maskBitmap = nullptr;
+    HBITMAP imageBitmap = nullptr;
+    SelectedBitmap mask{nullptr};
+    SelectedBitmap image{nullptr};
+
+    ~TransparentScratch()
+    {
+        mask.Select(nullptr);
+        image.Select(nullptr);
+        if (maskBitmap)
+            DeleteObject(maskBitmap);
+        if (imageBitmap)
+            DeleteObject(imageBitmap);
+    }
+    bool IsValid() const { return mask.IsValid() && image.IsValid(); }
+};
+
+TransparentScratch& Scratch(int width, int height)
+{
+    static TransparentScratch scratch;
+    if (scratch.IsValid() && scratch.size.cx >= width && scratch.size.cy >= height)
+        return scratch;
+    const CSize size(std::max<LONG>(scratch.size.cx, width), std::max<LONG>(scratch.size.cy, height));
+    scratch.mask.Select(nullptr);
+    scratch.image.Select(nullptr);
+    if (scratch.maskBitmap)
+        DeleteObject(scratch.maskBitmap);
+    if (scratch.imageBitmap)
+        DeleteObject(scratch.imageBitmap);
+    scratch.maskBitmap = CreateBitmap(size.cx, size.cy, 1, 1, nullptr);
+    scratch.imageBitmap = CreateTrueColorDib(size.cx, size.cy);
+    scratch.size = scratch.maskBitmap && scratch.imageBitmap ? size : CSize(0, 0);
+    scratch.mask.Select(scratch.maskBitmap);
+    scratch.image.Select(scratch.imageBitmap);
+    return scratch;
 }
 
 // An indexed DIB section with the colour table of model.
@@ -845,38 +896,28 @@ void CZYSPToolBarImages::DrawTransparent(CDC* dc, int x, int y, int width, int h
     HDC target = dc->GetSafeHdc();
     HDC source = sourceDc->GetSafeHdc();
 
-    HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
-    HBITMAP image = CreateCompatibleBitmap(target, width, height);
-    if (!mask || !image) {
-        if (mask)
-            DeleteObject(mask);
-        if (image)
-            DeleteObject(image);
+    TransparentScratch& scratch = Scratch(width, height);
+    if (!scratch.IsValid())
         return;
-    }
-    {
-        SelectedBitmap maskDC(mask);
-        SelectedBitmap imageDC(image);
-        // Transparent pixels white in the mask, black in the image.
-        const COLORREF oldSourceBack = SetBkColor(source, transparentColor);
-        BitBlt(maskDC.Dc(), 0, 0, width, height, source, sourceX, sourceY, SRCCOPY);
-        SetBkColor(source, oldSourceBack);
-        BitBlt(imageDC.Dc(), 0, 0, width, height, source, sourceX, sourceY, SRCCOPY);
-        SetTextColor(imageDC.Dc(), RGB(0, 0, 0));
-        SetBkColor(imageDC.Dc(), RGB(255, 255, 255));
-        BitBlt(imageDC.Dc(), 0, 0, width, height, maskDC.Dc(), 0, 0, kRopClearUnderMask);
+    HDC maskDC = scratch.mask.Dc();
+    HDC imageDC = scratch.image.Dc();
+    // Transparent pixels white in the mask, black in the image.
+    const COLORREF oldSourceBack = SetBkColor(source, transparentColor);
+    BitBlt(maskDC, 0, 0, width, height, source, sourceX, sourceY, SRCCOPY);
+    SetBkColor(source, oldSourceBack);
+    BitBlt(imageDC, 0, 0, width, height, source, sourceX, sourceY, SRCCOPY);
+    SetTextColor(imageDC, RGB(0, 0, 0));
+    SetBkColor(imageDC, RGB(255, 255, 255));
+    BitBlt(imageDC, 0, 0, width, height, maskDC, 0, 0, kRopClearUnderMask);
 
-        const COLORREF oldText = SetTextColor(target, RGB(0, 0, 0));
-        const COLORREF oldBack = SetBkColor(target, RGB(255, 255, 255));
-        const int oldMode = SetStretchBltMode(target, COLORONCOLOR);
-        StretchBlt(target, x, y, outWidth, outHeight, maskDC.Dc(), 0, 0, width, height, SRCAND);
-        StretchBlt(target, x, y, outWidth, outHeight, imageDC.Dc(), 0, 0, width, height, SRCPAINT);
-        SetStretchBltMode(target, oldMode);
-        SetTextColor(target, oldText);
-        SetBkColor(target, oldBack);
-    }
-    DeleteObject(mask);
-    DeleteObject(image);
+    const COLORREF oldText = SetTextColor(target, RGB(0, 0, 0));
+    const COLORREF oldBack = SetBkColor(target, RGB(255, 255, 255));
+    const int oldMode = SetStretchBltMode(target, COLORONCOLOR);
+    StretchBlt(target, x, y, outWidth, outHeight, maskDC, 0, 0, width, height, SRCAND);
+    StretchBlt(target, x, y, outWidth, outHeight, imageDC, 0, 0, width, height, SRCPAINT);
+    SetStretchBltMode(target, oldMode);
+    SetTextColor(target, oldText);
+    SetBkColor(target, oldBack);
 }
 
 void CZYSPToolBarImages::FillDitheredRect(CDC* dc, const RECT& rect)

@@ -65,6 +65,9 @@ public:
 
     void SetImageSize(SIZE size) { m_imageSize = size; UpdateCount(); }
     CSize GetImageSize() const { return m_imageSize; }
+    // The size images are drawn at: the destination size between PrepareDraw
+    // and EndDraw, else the image size.
+    CSize GetDrawSize() const { return m_destSize.cx > 0 && m_destSize.cy > 0 ? m_destSize : m_imageSize; }
     int GetCount() const { return m_count; }
     HBITMAP GetImageWell() const { return m_bitmap; }
     HBITMAP GetFadedImageWell() const { return m_fadedBitmap; }

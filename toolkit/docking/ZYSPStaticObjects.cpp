@@ -1,7 +1,8 @@
 // The toolkit's process-wide objects, in the order they must be built: the
 // names, the registered messages, then the global data, which reads the
-// font names. Destroyed in reverse order at exit.
+// font names, and the command manager. Destroyed in reverse order at exit.
 
+#include "toolkit/commandbars/ZYSPCommandManager.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
 #include "toolkit/docking/ZYSPNames.h"
 
@@ -55,3 +56,9 @@ const ZYSPRegisteredMessage zyspRegisteredMessages[7] = {
 };
 
 CZYSPGlobalData zyspGlobalData;
+CZYSPCommandManager zyspCommandManager;
+
+CZYSPCommandManager* GetCommandManager()
+{
+    return &zyspCommandManager;
+}

@@ -1,6 +1,7 @@
 // The toolkit's start-up objects: names, registered messages (the same in
 // every process), classes creatable by stored name and the string resources.
 
+#include "toolkit/commandbars/ZYSPToolbarButton.h"
 #include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 #include "toolkit/res/ToolkitResource.h"
@@ -127,6 +128,7 @@ TEST(StaticObjects, ToolkitClassesAreCreatableByStoredName)
     struct Case { const char* name; CRuntimeClass* runtimeClass; };
     const Case cases[] = {
         {"CZYSPRegistry", RUNTIME_CLASS(CZYSPRegistry)},
+        {"CZYSPToolbarButton", RUNTIME_CLASS(CZYSPToolbarButton)},
     };
     for (const Case& c : cases) {
         CRuntimeClass* found = CRuntimeClass::FromName(c.name);

@@ -1,0 +1,252 @@
+#pragma once
+// The toolkit's toolbar: a movable bar whose contents are a list of button
+// objects. It lays them out in rows, sizes itself for docked, floating and
+// stretched states, paints through one off-screen bitmap and answers hit
+// tests. Images come from eight strips shared by all toolbars, or, for a
+// locked bar, from eight strips of its own.
+
+#include "toolkit/commandbars/ZYSPBaseToolBar.h"
+#include "toolkit/commandbars/ZYSPControlBarImpl.h"
+#include "toolkit/commandbars/ZYSPToolBarImages.h"
+
+#include "classlib/CommonControls.h"
+#include "classlib/GdiObject.h"
+#include "classlib/List.h"
+#include "classlib/Map.h"
+
+#include <vector>
+
+class CZYSPToolbarButton;
+
+// The eight strips of a toolbar, shared or its own.
+enum ZYSPToolBarStrip {
+    ZYSPStripNormal,
+    ZYSPStripCold,         // shown when not highlighted
+    ZYSPStripDisabled,
+    ZYSPStripLargeNormal,
+    ZYSPStripLargeCold,
+    ZYSPStripLargeDisabled,
+    ZYSPStripMenu,
+    ZYSPStripMenuDisabled,
+    ZYSPStripCount
+};
+
+class CZYSPToolBar : public CZYSPBaseToolBar {
+    DECLARE_SERIAL(CZYSPToolBar)
+public:
+    CZYSPToolBar();
+    ~CZYSPToolBar() override;
+
+    // ---- Overrides of the movable bar ----
+    CSize StretchBar(int length, BOOL vertical) override;
+    void AdjustButtonLayout() override;
+    CSize CalcBarSize(BOOL vertical) override;
+    CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
+    void DoPaint(CDC* dc) override;
+
+    // ---- Virtual operations, in their order ----
+    virtual BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = 0xE800);
+    virtual BOOL CreateEx(CWnd* parent, DWORD controlStyle = TBSTYLE_FLAT,
+                          DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect margins = CRect(1, 1, 1, 1),
+                          UINT id = 0xE800);
+    virtual void ResetAllImages();
+    // -1 when the command is removed or index is out of range; the bar owns
+    // the button only when an index is returned.
+    virtual int InsertButton(CZYSPToolbarButton* button, int index = -1);
+    virtual int InsertButtonCopy(const CZYSPToolbarButton& button, int index = -1);
+    virtual void RemoveAllButtons();
+    virtual int GetRowHeight() const;
+    virtual int GetColumnWidth() const;
+    virtual BOOL AllowButtonExtraSize() const { return TRUE; }
+    virtual BOOL HasNewResourceItems() const { return m_bNewResourceItems; }
+    virtual void GetItemRect(int index, LPRECT rect) const;
+    virtual void GetInvalidateItemRect(int index, LPRECT rect) const;
+    virtual BOOL AllowShowTextLabels() const { return TRUE; }
+    virtual BOOL CanBeReset() const { return m_uiOriginalResID != 0; }
+    virtual void OnReset() {}
+    virtual int HitTest(CPoint point);
+    virtual void OnFillBackground(CDC*) {}
+    // FALSE when the command has no tooltip text in its string resource.
+    virtual BOOL SetDefaultButtonText(CZYSPToolbarButton* button);
+    virtual void SetHot(int index);
+    virtual CSize CalcSize(DWORD mode, int length);
+    virtual void DrawButton(CDC* dc, CZYSPToolbarButton* button, CZYSPToolBarImages* images, BOOL highlight,
+                            BOOL drawDisabled);
+    virtual void AdjustLocations();
+    virtual BOOL OnSendCommand(const CZYSPToolbarButton*) { return FALSE; }
+    virtual BOOL AllowHighlightDisabled() const { return FALSE; }
+    virtual BOOL AllowShowOnList() const { return TRUE; }
+    virtual void DrawSeparator(CDC* dc, const CRect& rect, BOOL horizontal);
+    virtual BOOL OnKey(UINT) { return FALSE; }
+    virtual BOOL IsMenuMode() const { return m_bMenuMode; }
+    virtual void GetButtonDisplayRect(const CZYSPToolbarButton* button, CRect& rect, BOOL horizontal) const;
+    virtual int CalcMaxTextHeight();
+
+    // ---- The button list ----
+    int GetCount() const { return static_cast<int>(m_Buttons.GetCount()); }
+    CZYSPToolbarButton* GetButton(int index) const;
+    UINT GetItemID(int index) const;
+    int CommandToIndex(UINT id, int start = 0) const;
+    int ButtonToIndex(const CZYSPToolbarButton* button) const;
+    // -1 when the bar is empty or index is 0.
+    int InsertSeparator(int index = -1);
+    // Deletes the button; a separator left doubled or at the end goes too.
+    BOOL RemoveButton(int index);
+    // Replaces the first (or every) button of id by a copy of button;
+    // returns how many were replaced.
+    int ReplaceButton(UINT id, const CZYSPToolbarButton& button, BOOL all = FALSE);
+    void InvalidateButton(int index);
+    const CObList& GetAllButtons() const { return m_Buttons; }
+    int GetHighlightedIndex() const { return m_iHighlighted; }
+    int GetPressedIndex() const { return m_iButtonCapture; }
+    int GetSelectedIndex() const { return m_iSelected; }
+    CZYSPToolbarButton* GetHighlightedButton() const;
+    BOOL SetButtonText(int index, LPCTSTR text);
+    // With showText, text (or, when null, the command's tooltip text)
+    // becomes the label; FALSE when there is no such button.
+    BOOL SetButtonLabel(int index, LPCTSTR text, BOOL showText = TRUE, BOOL showImage = TRUE);
+    // The mnemonic's button, or null.
+    CZYSPToolbarButton* FindMnemonic(UINT character) const;
+
+    // ---- Sizes and layout ----
+    CSize GetButtonSize() const;
+    CSize GetImageSize() const;
+    // Wraps the buttons at maxLength; answers the number of rows.
+    int WrapButtons(int maxLength, int maxHeight = 32767);
+    void SizeToolBar(int length, BOOL lengthIsHeight = FALSE);
+    BOOL IsLocked() const { return m_bLocked; }
+    void SetLockedSizes(CSize buttonSize, CSize imageSize);
+    void SetFollowLargeIcons(BOOL follow) { m_bLargeIconsAreEnbaled = follow; }
+    void SetShowTextLabels(BOOL show);
+    BOOL IsTextLabels() const { return m_bTextLabels; }
+    void SetMaxStretch(int length) { m_nMaxLen = length; }
+    void SetMenuMode(BOOL menuMode) { m_bMenuMode = menuMode; }
+    const CRect& GetGripperRect() const { return m_rectGripper; }
+    CZYSPControlBarImpl& GetNonClientPainter() { return m_Impl; }
+    // A locked bar's own strip.
+    CZYSPToolBarImages& GetOwnImages(ZYSPToolBarStrip strip) { return m_OwnImages[strip]; }
+    void UpdateTooltips();
+    CToolTipCtrl& GetToolTip() { return m_wndToolTip; }
+    int GetToolCount() const { return m_nTooltipsCount; }
+
+    // ---- Class-wide state ----
+    static CZYSPToolBarImages& GetSharedImages(ZYSPToolBarStrip strip);
+    // The strip a button's user image indexes; null when the application
+    // set none.
+    static CZYSPToolBarImages* GetUserImages() { return s_pUserImages; }
+    static void SetUserImages(CZYSPToolBarImages* images) { s_pUserImages = images; }
+    static const CObList& GetAllToolbars();
+    static void SetToolbarSizes(CSize buttonSize, CSize imageSize);
+    static void SetMenuSizes(CSize buttonSize, CSize imageSize);
+    static CSize GetMenuImageSize();
+    static CSize GetMenuButtonSize();
+    static void SetLargeIcons(BOOL on = TRUE);
+    static BOOL IsLargeIcons() { return s_bLargeIcons; }
+    static COLORREF GetHotTextColor() { return s_clrTextHot; }
+    static void SetHotTextColor(COLORREF color) { s_clrTextHot = color; }
+    static int GetCommandButtons(UINT id, CObList& buttons);
+    static BOOL IsCustomizeMode() { return s_bCustomizeMode; }
+    static BOOL IsAltCustomizeMode() { return s_bAltCustomizeMode; }
+    // The selection of customisation mode, or null.
+    static CZYSPToolBar* GetSelectedToolbar() { return s_pSelToolbar; }
+    // Commands never put on a toolbar.
+    static CList<UINT, UINT>& GetRemovedCommands() { return s_lstUnpermittedCommands; }
+
+    // Toolbar options that the stored toolbar parameters set.
+    static BOOL s_bShowTooltips;
+    static BOOL s_bShowShortcutKeys;
+    static int s_menuAnimation;
+    static BOOL s_bRecentlyUsedMenus;
+    static BOOL s_bMenuShadows;
+    static BOOL s_bShowAllMenusAfterDelay;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT createStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* windowPos);
+    afx_msg void OnWindowPosChanging(WINDOWPOS* windowPos);
+    afx_msg void OnSettingChange(UINT flags, LPCWSTR section);
+    afx_msg void OnSysColorChange();
+    afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    afx_msg LRESULT OnNcHitTest(CPoint) { return HTCLIENT; }
+    afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
+    afx_msg void OnNcPaint();
+
+    // Sets or clears each button's text-below flag for the current options.
+    void UpdateTextBelowFlags();
+    // The band of this bar in a parent rebar, or -1.
+    int FindRebarBand() const;
+    void AdjustRebarBand();
+    void RebuildMnemonics();
+    BOOL IsFloatingOrCustomizing() const;
+    // The strips this bar paints with: its own when locked, else the shared.
+    CZYSPToolBarImages& StripOf(ZYSPToolBarStrip strip);
+    static void ReloadStrips(CZYSPToolBarImages* strips);
+    static void RecalcCurrentSizes();
+
+    CZYSPToolBarImages m_OwnImages[ZYSPStripCount];
+    BOOL m_bLocked = FALSE;
+    BOOL m_bLargeIconsAreEnbaled = TRUE;   // follow large icons
+    CZYSPControlBarImpl m_Impl{this};
+    BOOL m_bDerivedFlag1 = FALSE;           // for the menu bars
+    BOOL m_bDerivedFlag2 = FALSE;
+    BOOL m_bTextLabels = FALSE;
+    BOOL m_bDrawTextLabels = FALSE;         // fixed row height: a label is taller than the button
+    int m_nMaxBtnHeight = 0;                // text row height
+    CSize m_sizeButtonLocked{23, 22};
+    CSize m_sizeImageLocked{16, 15};
+    CSize m_sizeCurButtonLocked{23, 22};
+    CSize m_sizeCurImageLocked{16, 15};
+    int m_iButtonCapture = -1;              // pressed
+    int m_iHighlighted = -1;
+    int m_iSelected = -1;
+    int m_iHot = -1;                        // menu hot
+    CObList m_Buttons;                      // owned
+    CObList m_OrigButtons;                  // owned
+    BOOL m_bNewResourceItems = FALSE;
+    CToolTipCtrl m_wndToolTip;
+    int m_nTooltipsCount = 0;
+    std::vector<CRect> m_toolRects;          // the rectangle each tool was given
+    int m_iDragIndex = -1;                  // drop index of a customisation drag
+    CRect m_rectDrag;
+    CPen m_penDrag;
+    CZYSPToolbarButton* m_pDragButton = nullptr;   // not owned
+    CPoint m_ptStartDrag{-1, -1};
+    BOOL m_bIsDragCopy = FALSE;
+    BOOL m_bStretchButton = FALSE;
+    CRect m_rectTrack;
+    int m_iImagesOffset = 0;
+    UINT m_uiOriginalResID = 0;
+    BOOL m_bTracked = FALSE;
+    CPoint m_ptLastMouse{-1, -1};
+    BOOL m_bMenuMode = FALSE;
+    CWnd* m_pWndLastCapture = nullptr;      // not owned
+    HWND m_hwndLastFocus = nullptr;
+    BOOL m_bDisableControlsIfNoHandler = TRUE;
+    BOOL m_bRouteCommandsViaFrame = TRUE;
+    CRect m_rectGripper;
+    CSize m_sizeLast;
+    CMap<UINT, UINT, CZYSPToolbarButton*, CZYSPToolbarButton*> m_AcellKeys;
+    BOOL m_bDrawBorders = TRUE;
+    BOOL m_bGrayDisabledButtons = TRUE;
+    BOOL m_bIgnoreSetText = FALSE;
+    int m_nMaxLen = 0;
+    CZYSPToolbarButton* m_pCustomizeBtn = nullptr;   // the chevron, owned through m_Buttons
+
+    static CSize s_sizeButton;
+    static CSize s_sizeImage;
+    static CSize s_sizeCurButton;
+    static CSize s_sizeCurImage;
+    static CSize s_sizeMenuImage;
+    static CSize s_sizeMenuButton;
+    static BOOL s_bLargeIcons;
+    static COLORREF s_clrTextHot;
+    static BOOL s_bCustomizeMode;
+    static BOOL s_bAltCustomizeMode;
+    static CZYSPToolBar* s_pSelToolbar;
+    static CZYSPToolBarImages* s_pUserImages;   // not owned
+    static CList<UINT, UINT> s_lstUnpermittedCommands;
+
+    DECLARE_MESSAGE_MAP()
+};
