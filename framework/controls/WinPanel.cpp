@@ -216,7 +216,8 @@ bool CQVWinPanel::OnVScroll(int code, int thumbPosition)
         position = std::max(minimum, old - 1);
         break;
     case SB_LINEDOWN:
-        position = std::min(maximum - page, old + 1);
+        // Within the last page a line down stays put rather than jumping back.
+        position = std::max(old, std::min(maximum - page, old + 1));
         break;
     case SB_PAGEUP:
         position = std::max(minimum, old - page);

@@ -286,6 +286,7 @@ TEST_F(PanelTest, ScrollMessagesAndWheelMoveThePosition)
         {"line up at the top", WM_VSCROLL, SB_LINEUP, 0, 0, 0},
         {"line down", WM_VSCROLL, SB_LINEDOWN, 0, 300, 301},
         {"line down stops a page above the maximum", WM_VSCROLL, SB_LINEDOWN, 0, 800, 800},
+        {"line down within the last page stays", WM_VSCROLL, SB_LINEDOWN, 0, 850, 850},
         {"page up", WM_VSCROLL, SB_PAGEUP, 0, 300, 200},
         {"page up near the top", WM_VSCROLL, SB_PAGEUP, 0, 50, 0},
         {"page down", WM_VSCROLL, SB_PAGEDOWN, 0, 300, 400},
