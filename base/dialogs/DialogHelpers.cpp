@@ -53,10 +53,3 @@ bool ColorChooser::Run(CWnd* pParentWnd)
     m_chosen = dialog.GetColor();
     return true;
 }
-
-void CQVPlItems::Clear()
-{
-    for (CQVPlItem* item : m_items)
-        delete item;
-    m_items.clear();
-}

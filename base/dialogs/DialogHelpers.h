@@ -1,7 +1,8 @@
 #pragma once
 // Small helpers of the dialogs: a dialog item's window handle, the
-// program's message box, the colour dialog and the owning item list.
+// program's message box and the colour dialog.
 
+#include "base/dialogs/PlItems.h"
 #include "classlib/CommonDialogs.h"
 
 #include <vector>
@@ -29,36 +30,3 @@ private:
     COLORREF m_chosen = 0;
 };
 
-// An item of an item grid (gallery folders and pictures derive from it).
-class CQVPlItem {
-public:
-    virtual ~CQVPlItem() = default;
-};
-
-// Owns its items: clearing or destroying the list deletes them.
-class CQVPlItems {
-public:
-    CQVPlItems() = default;
-    ~CQVPlItems() { Clear(); }
-    CQVPlItems(const CQVPlItems&) = delete;
-    CQVPlItems& operator=(const CQVPlItems&) = delete;
-
-    // Takes ownership.
-    void Add(CQVPlItem* item) { m_items.push_back(item); }
-    void Clear();
-    size_t GetSize() const { return m_items.size(); }
-    CQVPlItem* operator[](size_t index) const { return m_items[index]; }
-
-private:
-    std::vector<CQVPlItem*> m_items;  // owned
-};
-
-// A picture of the gallery: its image id and file path.
-class CImItem : public CQVPlItem {
-public:
-    CImItem(const CString& path, int imageId) : m_nImageId(imageId), m_strPath(path) {}
-    CImItem(const CImItem& other) = default;
-
-    int m_nImageId;
-    CString m_strPath;
-};

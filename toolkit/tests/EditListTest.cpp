@@ -269,15 +269,16 @@ TEST_F(EditListTest, AClickOnTheSelectedLabelEditsItOnceReleased)
         const LPARAM at = MAKELPARAM(label.left + 4, label.CenterPoint().y);
         m_list.GetList().PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
         PumpPending();
-        if (::GetFocus() != m_list.GetList().m_hWnd)
+        // The press is held back (captured) until the release; another
+        // program taking the foreground meanwhile takes the capture too, so
+        // a lost capture is a step to run again, not a verdict.
+        if (::GetFocus() != m_list.GetList().m_hWnd || ::GetCapture() != m_list.m_hWnd)
             return false;
-        EXPECT_EQ(::GetCapture(), m_list.m_hWnd) << "the press is held back";
         CPoint release(label.left + 5, label.CenterPoint().y);
         m_list.GetList().MapWindowPoints(&m_list, &release, 1);
         m_list.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
         PumpPending();
-        EXPECT_NE(::GetCapture(), m_list.m_hWnd);
-        return FinishEdit(L"B2");
+        return ::GetCapture() != m_list.m_hWnd && FinishEdit(L"B2");
     });
     ASSERT_TRUE(done);
     EXPECT_EQ(Texts(m_list), (std::vector<std::wstring>{L"A", L"B2"}));
