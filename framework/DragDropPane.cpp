@@ -56,6 +56,16 @@ void CQVDragDropPane::RevokeDropTarget()
     m_dropTarget.Revoke();
 }
 
+void CQVDragDropPane::EnableDropTarget(CWnd* pWnd, bool enable)
+{
+    if (!pWnd || !pWnd->m_hWnd)
+        return;
+    if (enable)
+        RegisterDropTarget(pWnd);
+    else
+        RevokeDropTarget();
+}
+
 // ---- Delegated operations ----
 
 BOOL CQVDragDropPane::DataEntered(CPoint point, const CQVDragInfo* pInfo, const CQVDragPayload* pPayload,

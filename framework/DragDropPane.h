@@ -25,6 +25,9 @@ public:
     // that cannot be registered.
     virtual BOOL RegisterDropTarget(CWnd* pWnd);
     virtual void RevokeDropTarget();
+    // Registers pWnd, or revokes it, as a control's drop-target switch does;
+    // nothing for a window not made yet.
+    void EnableDropTarget(CWnd* pWnd, bool enable);
     virtual BOOL CanStartDrag() { return FALSE; }
     // A pane gives the drag task its drag image here.
     virtual void SetDragImage(CQVWinSrvrItem* /*pTask*/, CWnd* /*pWnd*/) {}

@@ -22,6 +22,8 @@ public:
     {
         m_static.SetFocusManager(manager, focusIndex);
     }
+    void SetDropHandler(CQVDragDropPane* handler) override { m_static.SetDropDelegate(handler); }
+    void EnableDropTarget(bool enable) override { m_static.EnableDropTarget(&m_static, enable); }
 
     void SetStaticImage(UINT resourceId) override;
     void SetPicture(const RasterImage* picture) override;

@@ -352,7 +352,20 @@ void CQVListImageViewImpWin::EnableDrag(bool enable)
     m_list.EnableDrag(enable);
 }
 
-void CQVListImageViewImpWin::SetDragHandler(CQVDragDropPane*) {}
+void CQVListImageViewImpWin::SetDragHandler(CQVDragDropPane* handler)
+{
+    m_list.SetDragHandler(handler);
+}
+
+void CQVListImageViewImpWin::SetDropHandler(CQVDragDropPane* handler)
+{
+    m_list.SetDropDelegate(handler);
+}
+
+void CQVListImageViewImpWin::EnableDropTarget(bool enable)
+{
+    m_list.EnableDropTarget(&m_list, enable);
+}
 
 int CQVListImageViewImpWin::ItemFromPoint(POINT point, bool exactOnly) const
 {

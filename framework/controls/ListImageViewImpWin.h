@@ -63,8 +63,10 @@ public:
     void EndEditLabel(bool cancel) override;
     void SetLabelsReadOnly(bool readOnly) override;
     void EnableDrag(bool enable) override;
-    // Drags begin through the list window's drop pane, which this list has not yet.
+    // Drags and drops go through the list window, which is a drop pane.
     void SetDragHandler(CQVDragDropPane* handler) override;
+    void SetDropHandler(CQVDragDropPane* handler) override;
+    void EnableDropTarget(bool enable) override;
     bool ReservedQuery() override { return false; }
     int ItemFromPoint(POINT point, bool exactOnly) const override;
     bool GetItemRect(int index, RECT* rect) const override;

@@ -109,12 +109,7 @@ bool CQVTreeCtrlImpWin::Create(DWORD exStyle, DWORD style, const RECT& rect, CWn
 
 void CQVTreeCtrlImpWin::EnableDropTarget(bool enable)
 {
-    if (!m_tree.m_hWnd)
-        return;
-    if (enable)
-        m_tree.RegisterDropTarget(&m_tree);
-    else
-        m_tree.RevokeDropTarget();
+    m_tree.EnableDropTarget(&m_tree, enable);
 }
 
 HTREEITEM CQVTreeCtrlImpWin::InsertItem(const wchar_t* text, HTREEITEM parent, HTREEITEM insertAfter)

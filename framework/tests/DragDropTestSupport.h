@@ -183,3 +183,15 @@ private:
         return TRUE;
     }
 };
+
+// A drop delegate that keeps the texts dropped on it.
+class CTextDropRecorder : public CQVDragDropPane {
+public:
+    std::vector<std::wstring> texts;
+    BOOL TextDropped(CPoint, const CString& text) override
+    {
+        texts.emplace_back(text.GetString());
+        return TRUE;
+    }
+};
+

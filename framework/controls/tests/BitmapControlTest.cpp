@@ -2,10 +2,13 @@
 // static, a picture made from pixels shown fitted, and the handles a caller
 // gives and receives back.
 
+#include "classlib/OleDropTarget.h"
+#include "classlib/OleInit.h"
 #include "framework/controls/BitmapControl.h"
 #include "framework/controls/BitmapCtrlImpWin.h"
 #include "framework/controls/ControlsFactory.h"
 #include "framework/tests/DialogTemplate.h"
+#include "framework/tests/DragDropTestSupport.h"
 #include "framework/tests/TestResource.h"
 
 #include <gtest/gtest.h>
@@ -71,3 +74,32 @@ TEST(BitmapControlTest, ShowsAPictureMadeFromPixelsAndTradesHandles)
     control.Detach();
     EXPECT_EQ(CWnd::FromHandlePermanent(item), nullptr);
 }
+
+TEST(BitmapControlTest, DropsReachTheHandlerAndTheTargetFollowsTheRequest)
+{
+    ASSERT_TRUE(AfxOleInit());
+    {
+        CTestDialog dialog({{L"STATIC", L"", IDC_BITMAP, SS_LEFT, 5, 5, 80, 60}});
+        ASSERT_TRUE(dialog.Created());
+        CQVBitmapControl control;
+        control.Attach(dialog.Item(IDC_BITMAP));
+        auto* imp = dynamic_cast<CQVBitmapControlImpWin*>(control.GetImp());
+        ASSERT_NE(imp, nullptr);
+        CQVWinStatic& window = imp->GetStatic();
+        for (bool enable : {true, true, false, true, false}) {
+            control.EnableDropTarget(enable);
+            COleDropTarget probe;
+            EXPECT_EQ(probe.Register(&window) != FALSE, !enable) << enable;
+            probe.Revoke();
+        }
+        CTextDropRecorder handler;
+        control.SetDropHandler(&handler);
+        EXPECT_TRUE(window.TextDropped(CPoint(5, 5), CString(L"dropped")));
+        EXPECT_EQ(handler.texts, (std::vector<std::wstring>{L"dropped"}));
+        control.SetDropHandler(nullptr);
+        EXPECT_FALSE(window.TextDropped(CPoint(5, 5), CString(L"lost")));
+        EXPECT_EQ(handler.texts.size(), 1u);
+    }
+    AfxOleTerm();
+}
+

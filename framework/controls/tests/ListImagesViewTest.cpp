@@ -4,9 +4,13 @@
 // a point between them.
 
 #include "framework/controls/ListImageViewImpWin.h"
+#include "classlib/OleDropTarget.h"
+#include "classlib/OleInit.h"
+#include "framework/controls/ListCtrlWnd.h"
 #include "framework/controls/ListImagesView.h"
 #include "framework/controls/tests/CountedItemData.h"
 #include "framework/tests/DialogTemplate.h"
+#include "framework/tests/DragDropTestSupport.h"
 #include "framework/tests/WindowWaiting.h"
 
 #include <gtest/gtest.h>
@@ -412,3 +416,26 @@ TEST(ListImagesViewCreationTest, CreatedListAndGenericCreate)
     view.Detach();
     EXPECT_FALSE(::IsWindow(list)) << "the list's window outlived its implementation";
 }
+
+TEST_F(ListImagesViewTest, DropsReachTheHandlerAndTheTargetFollowsTheRequest)
+{
+    ASSERT_TRUE(AfxOleInit());
+    auto* window = dynamic_cast<CQVListCtrlWnd*>(CWnd::FromHandlePermanent(m_imp->GetHwnd()));
+    ASSERT_NE(window, nullptr);
+    for (bool enable : {true, false, true, false}) {
+        m_view.EnableDropTarget(enable);
+        COleDropTarget probe;
+        EXPECT_EQ(probe.Register(window) != FALSE, !enable) << enable;
+        probe.Revoke();
+    }
+
+    CTextDropRecorder handler;
+    m_view.SetDropHandler(&handler);
+    EXPECT_TRUE(window->TextDropped(CPoint(5, 5), CString(L"dropped")));
+    EXPECT_EQ(handler.texts, (std::vector<std::wstring>{L"dropped"}));
+    m_view.SetDropHandler(nullptr);
+    EXPECT_FALSE(window->TextDropped(CPoint(5, 5), CString(L"lost")));
+    EXPECT_EQ(handler.texts.size(), 1u);
+    AfxOleTerm();
+}
+

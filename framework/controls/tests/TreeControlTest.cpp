@@ -10,6 +10,7 @@
 #include "framework/controls/TreeCtrlImpWin.h"
 #include "framework/controls/tests/CountedItemData.h"
 #include "framework/tests/DialogTemplate.h"
+#include "framework/tests/DragDropTestSupport.h"
 #include "framework/tests/TestResource.h"
 #include "framework/tests/WindowWaiting.h"
 
@@ -297,16 +298,6 @@ TEST_F(TreeFixture, RightClickSelectsTheItemUnderThePointOrNothingAndShowsTheMen
 }
 
 // A pane that keeps the texts dropped on it.
-class CTextDropRecorder : public CQVDragDropPane {
-public:
-    std::vector<std::wstring> texts;
-    BOOL TextDropped(CPoint, const CString& text) override
-    {
-        texts.emplace_back(text.GetString());
-        return TRUE;
-    }
-};
-
 TEST_F(TreeFixture, DropTargetFollowsTheRequestAndDropsGoToTheHandler)
 {
     ASSERT_TRUE(AfxOleInit());
