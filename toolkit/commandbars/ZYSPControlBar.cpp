@@ -17,15 +17,22 @@ namespace {
 constexpr int kGripperSize = 7;
 const CString kControlBarKeyName(L"ZYSPControlBar");
 
-// Registered on first use; a class that cannot be registered is a resource
-// failure.
 LPCWSTR ControlBarWindowClass()
 {
     static CString name;
+    name = ZYSPBarWindowClass(L"ZYSControlBar");
+    return name;
+}
+
+} // namespace
+
+CString ZYSPBarWindowClass(LPCWSTR prefix)
+{
     HINSTANCE instance = AfxGetInstanceHandle();
     HCURSOR cursor = ::LoadCursorW(nullptr, IDC_ARROW);
     HBRUSH background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    name.Format(L"ZYSControlBar:%x:%x:%x:%x", static_cast<UINT>(reinterpret_cast<UINT_PTR>(instance)), CS_DBLCLKS,
+    CString name;
+    name.Format(L"%s:%x:%x:%x:%x", prefix, static_cast<UINT>(reinterpret_cast<UINT_PTR>(instance)), CS_DBLCLKS,
                 static_cast<UINT>(reinterpret_cast<UINT_PTR>(cursor)),
                 static_cast<UINT>(reinterpret_cast<UINT_PTR>(background)));
     WNDCLASSW existing = {};
@@ -42,8 +49,6 @@ LPCWSTR ControlBarWindowClass()
     }
     return name;
 }
-
-} // namespace
 
 BOOL ZYSPDockedBarStays(const CRect& desiredOnScreen, const CRect& dockBarRect, BOOL dockBarHorizontal,
                         CPoint cursor)

@@ -21,6 +21,11 @@ BOOL ZYSPDockedBarStays(const CRect& desiredOnScreen, const CRect& dockBarRect, 
 // cursor (in percent, times 0.01) reaches the cursor's distance.
 BOOL ZYSPFloatingBarDocks(const CRect& barRect, const CRect& dockBarRect, CPoint cursor, int sensitivity);
 
+// The bars' window class "<prefix>:%x:%x:%x:%x" (instance, class style,
+// cursor, background), registered on first use; a class that cannot be
+// registered is a resource failure.
+CString ZYSPBarWindowClass(LPCWSTR prefix);
+
 class CZYSPControlBar : public CZYSPBaseControlBar {
     DECLARE_DYNCREATE(CZYSPControlBar)
 public:

@@ -84,30 +84,9 @@ void LoadSizingCursors()
         zyspGlobalData.sizeAllCursor = ::LoadCursorW(nullptr, IDC_SIZEALL);
 }
 
-// Registered on first use with the class style, cursor and background in
-// its name; a class that cannot be registered is a resource failure.
 CString ToolBarWindowClass()
 {
-    HINSTANCE instance = AfxGetInstanceHandle();
-    HCURSOR cursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    HBRUSH background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    CString name;
-    name.Format(L"ZYSToolBar:%x:%x:%x:%x", static_cast<UINT>(reinterpret_cast<UINT_PTR>(instance)), CS_DBLCLKS,
-                static_cast<UINT>(reinterpret_cast<UINT_PTR>(cursor)),
-                static_cast<UINT>(reinterpret_cast<UINT_PTR>(background)));
-    WNDCLASSW existing = {};
-    if (!::GetClassInfoW(instance, name, &existing)) {
-        WNDCLASSW wc = {};
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = ::DefWindowProcW;
-        wc.hInstance = instance;
-        wc.hCursor = cursor;
-        wc.hbrBackground = background;
-        wc.lpszClassName = name;
-        if (!AfxRegisterClass(&wc))
-            AfxThrowResourceException();
-    }
-    return name;
+    return ZYSPBarWindowClass(L"ZYSToolBar");
 }
 
 const bool toolBarFactsReader = ZYSPAddLookReader<ZYSPBarReader>([](const CZYSPBaseControlBar& bar, ZYSPBarFacts& facts) {
