@@ -11,6 +11,7 @@
 
 #include "classlib/AfxRes.h"
 #include "classlib/DocTemplate.h"
+#include "classlib/OleServerItem.h"
 #include "classlib/RecentFileList.h"
 #include "classlib/WinApp.h"
 #include "document/files/KavTags.h"
@@ -31,6 +32,12 @@
 #include <vector>
 
 namespace {
+
+class CBlankServerItem : public COleServerItem {
+public:
+    explicit CBlankServerItem(CKavDocument& document) : COleServerItem(&document, TRUE) {}
+    BOOL OnDraw(CDC*, CSize&) override { return FALSE; }
+};
 
 // The application as the document sees it: preferences for the run, the
 // program's formats, and a preferences dialog that is a box with OK and Cancel.
@@ -56,10 +63,15 @@ public:
     }
     bool RunReportPropertiesDialog(CKavDocProperties&, bool& changed, bool& grayscaleChanged) override
     {
-        changed = grayscaleChanged = false;
-        return true;
+        ++reportPropertiesShown;
+        changed = reportChanged;
+        grayscaleChanged = reportGrayscaleChanged;
+        return reportOk;
     }
-    COleServerItem* CreateEmbeddedItem(CKavDocument&) override { return nullptr; }
+    COleServerItem* CreateEmbeddedItem(CKavDocument& document) override
+    {
+        return new CBlankServerItem(document);   // joins the document, which owns it
+    }
 
     CKavPrefs prefs;
     std::unique_ptr<CZYFormatInfo> formats;
@@ -68,6 +80,34 @@ public:
     std::wstring wizardPath;
     std::wstring templateAfterPreferences;
     int preferencesShown = 0;
+    bool reportOk = true;
+    bool reportChanged = false;
+    bool reportGrayscaleChanged = false;
+    int reportPropertiesShown = 0;
+};
+
+// The frame's panes as calls in order.
+class RecordingFrame : public IKavDocFrame {
+public:
+    int GetFocusIndex() override { return 1; }
+    void EndSectionLabelEdit(bool cancel) override { calls.push_back(cancel ? L"label cancel" : L"label commit"); }
+    void EndPictureTitleEdit(bool cancel) override { calls.push_back(cancel ? L"title cancel" : L"title commit"); }
+    void EndNoteEdit() override { calls.push_back(L"note"); }
+    void ShowSectionPictures(CQVRefPtr<CKavSection> section) override
+    {
+        calls.push_back(L"pictures " + (section ? section->GetTitle() : std::wstring(L"none")));
+    }
+    void UpdateCaptionFont() override { calls.push_back(L"caption font"); }
+    void RefreshTemplatesPane() override { calls.push_back(L"templates"); }
+
+    std::vector<std::wstring> calls;
+};
+
+// Counts the default-grayscale notification.
+class CGrayscaleCountingDocument : public CKavDocument {
+public:
+    void OnDefaultGrayscaleChanged() override { ++grayscaleNotes; }
+    int grayscaleNotes = 0;
 };
 
 // A tag table that cannot be built.
@@ -515,6 +555,121 @@ TEST_F(ReportDocumentTest, SaveCommandIsEnabledExactlyWhenModified)
         EXPECT_TRUE(doc->OnCmdMsg(ID_FILE_SAVE, CN_UPDATE_COMMAND_UI, &cmdUI, nullptr));
         EXPECT_EQ(modified, cmdUI.enabled);
     }
+}
+
+TEST_F(ReportDocumentTest, ADamagedFileFailsToLoadAndShowsItsErrors)
+{
+    std::unique_ptr<CKavDocument> doc = Open(fixture_);
+    ASSERT_NE(nullptr, doc);
+    const std::wstring damaged = folder_.File(L"damaged.kvd");
+    const std::string bytes = ReadFileBytes(fixture_);
+    ASSERT_TRUE(WriteFileBytes(damaged, bytes.substr(0, bytes.size() / 2)));
+    doc->SetModifiedFlag(TRUE);
+    bool errorsShown = false;
+    CDialogScript script([&](DWORD thread) {
+        HWND errors = WaitForThreadWindow(thread, DialogTitled(L"Errors"));
+        ASSERT_NE(nullptr, errors);
+        errorsShown = true;
+        PressButton(errors, IDOK);
+    });
+    EXPECT_FALSE(doc->LoadFile(damaged.c_str(), TRUE));
+    script.Finish();
+    EXPECT_TRUE(errorsShown);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(fixture_, doc->GetTrackedPath());
+    EXPECT_EQ(fixture_, host_.prefs.GetLastFile());
+}
+
+TEST_F(ReportDocumentTest, SavingAnUntitledDocumentAsksForAName)
+{
+    host_.wizardResult = std::make_unique<CKavWizardDocument>(nullptr);
+    host_.wizardResult->GetProperties().SetTitle(L"Trip");
+    std::unique_ptr<CKavDocument> doc = NewDocument();
+    ASSERT_TRUE(doc->OnNewDocument());
+    const std::wstring target = folder_.File(L"\u65e5 trip.kvd");
+    std::wstring offered;
+    CDialogScript script([&](DWORD thread) {
+        HWND dialog = WaitForThreadWindow(thread, IsFileDialog);
+        ASSERT_NE(nullptr, dialog);
+        offered = WindowText(::GetDlgItem(dialog, ::GetDlgItem(dialog, cmb13) ? cmb13 : edt1));
+        TypeFileName(dialog, target);
+        PressButton(dialog, IDOK);
+    });
+    EXPECT_TRUE(doc->DoSave(nullptr));
+    script.Finish();
+    EXPECT_EQ(L"Trip.kvd", offered);
+    EXPECT_EQ(target, std::wstring(doc->GetPathName().GetString()));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(target, doc->GetTrackedPath());
+    EXPECT_EQ(target, host_.prefs.GetLastFile());
+    EXPECT_TRUE(Exists(target));
+}
+
+TEST_F(ReportDocumentTest, DrivesTheFramesPanesOnlyWhenLinked)
+{
+    GuardAgainstDialogs();
+    std::unique_ptr<CKavDocument> doc = Open(fixture_);
+    ASSERT_NE(nullptr, doc);
+    doc->CommitPendingEdits(true);   // no frame: nothing to do
+    doc->RefreshTemplatesPane();
+
+    RecordingFrame frame;
+    doc->SetDocFrame(&frame);
+    EXPECT_EQ(&frame, doc->GetDocFrame());
+    doc->CommitPendingEdits(true);
+    doc->CommitPendingEdits(false);
+    doc->RefreshTemplatesPane();
+    doc->SetCurrentSection(doc->GetRoot());
+    ASSERT_TRUE(doc->OnSaveDocument(folder_.File(L"saved.kvd").c_str()));
+    ASSERT_TRUE(doc->LoadFile(fixture_.c_str(), FALSE));
+    EXPECT_EQ(nullptr, doc->GetCurrentSection()) << "the old tree's section stayed current";
+    const std::vector<std::wstring> expected = {
+        L"label cancel", L"title cancel", L"note", L"label commit", L"title commit", L"note", L"templates",
+        L"pictures Trip to the coast", L"caption font"};
+    EXPECT_EQ(expected, frame.calls);
+    doc->SetDocFrame(nullptr);
+}
+
+TEST_F(ReportDocumentTest, ReportPropertiesDialogMarksChangesAndCanCancel)
+{
+    GuardAgainstDialogs();
+    CGrayscaleCountingDocument doc;
+    host_.prefs.showReportProperties = false;
+    EXPECT_TRUE(doc.ShowReportPropertiesDialog());
+    EXPECT_EQ(0, host_.reportPropertiesShown);
+
+    host_.prefs.showReportProperties = true;
+    const struct {
+        bool ok, changed, grayscale;
+        bool result, modified;
+        int notes;
+    } cases[] = {
+        {false, true, true, false, false, 0},
+        {true, false, false, true, false, 0},
+        {true, true, false, true, true, 0},
+        {true, true, true, true, true, 1},
+    };
+    for (const auto& c : cases) {
+        doc.SetModifiedFlag(FALSE);
+        doc.grayscaleNotes = 0;
+        host_.reportOk = c.ok;
+        host_.reportChanged = c.changed;
+        host_.reportGrayscaleChanged = c.grayscale;
+        EXPECT_EQ(c.result, doc.ShowReportPropertiesDialog());
+        EXPECT_EQ(c.modified, doc.IsModified() != FALSE);
+        EXPECT_EQ(c.notes, doc.grayscaleNotes);
+    }
+    EXPECT_EQ(4, host_.reportPropertiesShown);
+}
+
+TEST_F(ReportDocumentTest, TheEmbeddedItemComesFromTheApplication)
+{
+    GuardAgainstDialogs();
+    std::unique_ptr<CKavDocument> doc = NewDocument();
+    COleServerItem* item = doc->GetEmbeddedItem();
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ(doc.get(), item->GetDocument());
+    EXPECT_EQ(item, doc->GetEmbeddedItem()) << "made once";
 }
 
 TEST(ReportDocumentNames, TemplatePathsByTheirLastExtension)
