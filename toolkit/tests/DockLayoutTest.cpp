@@ -571,3 +571,195 @@ TEST_F(DockLayoutTest, DockedOutlinesTakeAtMostHalfTheClientArea)
         EXPECT_EQ(rect, c.expected) << std::hex << c.side;
     }
 }
+
+TEST_F(DockLayoutTest, AShortRowShrinksItsOnlyBarAndPutsItAtTheStart)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_TOP));
+    CZYSPDockBar* top = DockBar(CBRS_ALIGN_TOP);
+    CRecordingBar bar;
+    ASSERT_TRUE(CreateBar(bar, m_frame, 0xE910));
+    bar.m_fixedSize = CSize(300, 26);
+    bar.m_minSize = CSize(50, 26);
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    Manager().DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+    bar.MoveByAlignment(CBRS_ALIGN_LEFT, 100);
+    bar.UpdateDesiredRect();
+    ASSERT_EQ(OnParent(bar), CRect(100, 0, 400, 26));
+
+    struct Step {
+        int clientWidth;
+        CRect expected;
+    };
+    const Step steps[] = {
+        {200, {0, 0, 200, 26}},
+        {500, {0, 0, 300, 26}},
+    };
+    for (const Step& step : steps) {
+        SetClientWidth(step.clientWidth);
+        EXPECT_EQ(OnParent(bar), step.expected) << step.clientWidth;
+        EXPECT_EQ(OnParent(*top).Width(), step.clientWidth);
+    }
+}
+
+TEST_F(DockLayoutTest, RemovingTheThickestBarShrinksTheRowToTheNext)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_TOP));
+    CZYSPDockBar* top = DockBar(CBRS_ALIGN_TOP);
+    CRecordingBar thin, thick;
+    ASSERT_TRUE(CreateBar(thin, m_frame, 0xE910));
+    ASSERT_TRUE(CreateBar(thick, m_frame, 0xE911));
+    thin.m_fixedSize = CSize(100, 26);
+    thick.m_fixedSize = CSize(100, 40);
+    thin.EnableDocking(CBRS_ALIGN_ANY);
+    thick.EnableDocking(CBRS_ALIGN_ANY);
+    Manager().DockControlBar(&thin, AFX_IDW_DOCKBAR_TOP);
+    const CRect after = InRow(top, 0, 150);
+    Manager().DockControlBar(&thick, AFX_IDW_DOCKBAR_TOP, &after);
+    ASSERT_EQ(top->GetRowCount(), 1);
+    EXPECT_EQ(top->GetRow(0)->GetRowHeight(), 40);
+    EXPECT_EQ(OnParent(*top).Height(), 40);
+    EXPECT_EQ(Manager().GetClientAreaBounds().top, 40);
+
+    top->RemoveControlBar(&thick);
+    ASSERT_EQ(top->GetRowCount(), 1);
+    EXPECT_EQ(top->GetRow(0)->GetRowHeight(), 26);
+    EXPECT_EQ(OnParent(*top).Height(), 26);
+    EXPECT_EQ(Manager().GetClientAreaBounds().top, 26);
+    EXPECT_EQ(thick.m_pDockBarRow, nullptr);
+
+    // The last bar gone, the row goes and the dock bar has no thickness.
+    top->RemoveControlBar(&thin);
+    EXPECT_EQ(top->GetRowCount(), 0);
+    EXPECT_EQ(OnParent(*top).Height(), 0);
+    EXPECT_EQ(Manager().GetClientAreaBounds().top, 0);
+}
+
+TEST_F(DockLayoutTest, DockingLeftOfABarPutsTheBarBeforeIt)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_TOP));
+    CZYSPDockBar* top = DockBar(CBRS_ALIGN_TOP);
+    CRecordingBar first, before;
+    ASSERT_TRUE(CreateBar(first, m_frame, 0xE910));
+    ASSERT_TRUE(CreateBar(before, m_frame, 0xE911));
+    first.m_fixedSize = CSize(100, 26);
+    before.m_fixedSize = CSize(80, 26);
+    first.EnableDocking(CBRS_ALIGN_ANY);
+    before.EnableDocking(CBRS_ALIGN_ANY);
+    Manager().DockControlBar(&first, AFX_IDW_DOCKBAR_TOP);
+    EXPECT_FALSE(top->DockControlBarLeftOf(&before, &before));
+
+    ASSERT_TRUE(top->DockControlBarLeftOf(&before, &first));
+    EXPECT_EQ(before.GetParentDockBar(), top);
+    EXPECT_EQ(OnParent(before), CRect(0, 0, 80, 26));
+    EXPECT_EQ(OnParent(first), CRect(80, 0, 180, 26));
+    const auto& row = top->GetRow(0)->GetControlBars();
+    ASSERT_EQ(row.size(), 2u);
+    EXPECT_EQ(row.front(), &before);
+    EXPECT_EQ(top->GetControlBars().front(), &before);
+    // The places reached are the desired ones now.
+    EXPECT_EQ(before.GetDesiredRect(), CRect(0, 0, 80, 26));
+}
+
+TEST_F(DockLayoutTest, NeighbouringRowsSwapPlaces)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_TOP));
+    CZYSPDockBar* top = DockBar(CBRS_ALIGN_TOP);
+    CRecordingBar upper, lower;
+    ASSERT_TRUE(CreateBar(upper, m_frame, 0xE910));
+    ASSERT_TRUE(CreateBar(lower, m_frame, 0xE911));
+    upper.m_fixedSize = CSize(100, 26);
+    lower.m_fixedSize = CSize(100, 40);
+    upper.EnableDocking(CBRS_ALIGN_ANY);
+    lower.EnableDocking(CBRS_ALIGN_ANY);
+    Manager().DockControlBar(&upper, AFX_IDW_DOCKBAR_TOP);
+    Manager().DockControlBar(&lower, AFX_IDW_DOCKBAR_TOP);
+    ASSERT_EQ(top->GetRowCount(), 2);
+    CZYSPDockBarRow* first = top->GetRow(0);
+    CZYSPDockBarRow* second = top->GetRow(1);
+    ASSERT_EQ(OnParent(lower).top, 26);
+
+    top->SwapRows(second, first);
+    EXPECT_EQ(top->GetRow(0), second);
+    EXPECT_EQ(second->GetRowOffset(), 0);
+    EXPECT_EQ(first->GetRowOffset(), 40);
+    EXPECT_EQ(OnParent(lower).top, 0);
+    EXPECT_EQ(OnParent(upper).top, 40);
+    EXPECT_EQ(OnParent(*top).Height(), 66);
+}
+
+TEST_F(DockLayoutTest, ExpectedDockedOutlineAtAClientEdgeTakesTheMovingWidthUpToHalf)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_ANY));
+    CRect client = Manager().GetClientAreaBounds();
+    ASSERT_FALSE(client.IsRectEmpty());
+    struct Case {
+        int movingWidth;
+        int expectedWidth;
+    };
+    const Case cases[] = {{100, 100}, {client.Width() - 10, client.Width() / 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.movingWidth);
+        CRecordingBar moving;
+        ASSERT_TRUE(CreateBar(moving, m_frame, 0xE910, CBRS_ALIGN_TOP, ZYSP_CBRS_FLOAT,
+                              {100, 100, 100 + c.movingWidth, 130}));
+        moving.EnableDocking(CBRS_ALIGN_ANY);
+        CPoint point(client.left + 5, client.CenterPoint().y);
+        m_frame.ClientToScreen(&point);
+        CRect rect;
+        BOOL drawTab = TRUE;
+        CZYSPBaseControlBar* target = &moving;
+        Manager().CalcExpectedDockedRect(&moving, point, rect, drawTab, target);
+        CRect expected(client.left, client.top, client.left + c.expectedWidth, client.bottom);
+        m_frame.ClientToScreen(&expected);
+        EXPECT_EQ(rect, expected);
+        EXPECT_FALSE(drawTab);
+        EXPECT_EQ(target, nullptr);
+
+        // Not a side the bar may dock on: no outline.
+        moving.EnableDocking(CBRS_ALIGN_TOP);
+        Manager().CalcExpectedDockedRect(&moving, point, rect, drawTab, target);
+        EXPECT_TRUE(rect.IsRectEmpty());
+        moving.DestroyWindow();
+    }
+}
+
+namespace {
+
+// Records the toolbar menu requests that reach the frame.
+class CMenuRecordingFrame : public CTestDockFrame {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == ZYSTOOLBAR_POPUPMENU) {
+            m_requests.push_back(lParam);
+            return 0;
+        }
+        return CTestDockFrame::WindowProc(message, wParam, lParam);
+    }
+    std::vector<LPARAM> m_requests;
+};
+
+class CCustomizeSwitch : public CZYSPToolBar {
+public:
+    static void Set(BOOL on) { s_bCustomizeMode = on; }
+};
+
+} // namespace
+
+TEST(DockBarMenu, RightClickAsksTheFrameForTheMenuUnlessToolbarsAreCustomised)
+{
+    CMenuRecordingFrame frame;
+    ASSERT_TRUE(CreateFrame(frame));
+    frame.m_dockManager.Create(&frame);
+    ASSERT_TRUE(frame.m_dockManager.EnableDocking(CBRS_ALIGN_TOP));
+    CZYSPDockBar* top = frame.m_dockManager.FindDockBar(CBRS_ALIGN_TOP, TRUE);
+    const LPARAM point = MAKELPARAM(120, 80);
+    top->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(top->m_hWnd), point);
+    EXPECT_EQ(frame.m_requests, std::vector<LPARAM>{point});
+
+    CCustomizeSwitch::Set(TRUE);
+    top->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(top->m_hWnd), point);
+    CCustomizeSwitch::Set(FALSE);
+    EXPECT_EQ(frame.m_requests.size(), 1u);
+    frame.DestroyWindow();
+}
