@@ -77,12 +77,6 @@ public:
     void AdjustButtonLayout() override;
     CSize CalcBarSize(BOOL vertical) override;
     CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
-    // A toolbar that may dock may float: its capabilities become exactly that.
-    void EnableDocking(DWORD alignment) override
-    {
-        m_dwControlBarStyle = ZYSP_CBRS_FLOAT;
-        CZYSPBaseToolBar::EnableDocking(alignment);
-    }
     void DoPaint(CDC* dc) override;
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
     void OnAfterChangeAlignment(DWORD style) override;
