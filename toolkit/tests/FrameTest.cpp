@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "BarTestSupport.h"
-#include "TestApp.h"
+#include "ToolkitAppFixture.h"
+#include "ToolkitTestToolbars.h"
 
 #include "toolkit/docking/ZYSPDockBar.h"
 #include "toolkit/docking/ZYSPRegistry.h"

@@ -3,12 +3,9 @@
 // frame with a docked toolbar, one document template whose toolkit document
 // frames dock a toolbar of their own, a menu with a Window popup, and
 // accelerators. Tests of the toolkit's frames and of what builds on them run
-// in it.
-
-#include <gtest/gtest.h>
+// in it, and it runs as a program of its own.
 
 #include "TestAppResource.h"
-#include "ToolkitTestToolbars.h"
 
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/frames/ZYSPMDIChildWnd.h"
@@ -19,8 +16,6 @@
 #include "classlib/View.h"
 #include "classlib/WinApp.h"
 
-#include <deque>
-#include <memory>
 #include <vector>
 
 class CTkAppDoc : public CDocument {
@@ -68,26 +63,18 @@ class CTkTestApp : public CWinApp {
 public:
     CTkTestApp() : CWinApp(L"ToolkitTestApp") { m_pszExeName = _wcsdup(L"ToolkitTestApp"); }
 
-    std::vector<CString> m_prompts;   // every message box's text; each answers IDOK
-    std::vector<UINT> m_promptTypes;
+    CMultiDocTemplate* m_template = nullptr;   // owned by the document manager
 
-    int DoMessageBox(LPCWSTR prompt, UINT type, UINT) override
-    {
-        m_prompts.push_back(prompt);
-        m_promptTypes.push_back(type);
-        return IDOK;
-    }
-};
-
-// The running application: main frame loaded and shown, template added.
-class ToolkitAppTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
+    // The template and the main frame, loaded but not shown.
+    BOOL CreateMainWindow();
     // A new document's frame, or null.
     CTkAppChildFrame* NewDocument();
 
-    std::unique_ptr<CTkTestApp> m_app;
-    CMultiDocTemplate* m_template = nullptr;   // owned by the application
-    CTkAppMainFrame* m_frame = nullptr;        // deletes itself
+    // While m_recordPrompts, message boxes are not shown: their texts and
+    // types are kept and each answers IDOK.
+    bool m_recordPrompts = false;
+    std::vector<CString> m_prompts;
+    std::vector<UINT> m_promptTypes;
+
+    int DoMessageBox(LPCWSTR prompt, UINT type, UINT helpId) override;
 };

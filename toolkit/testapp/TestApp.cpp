@@ -1,9 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "TestApp.h"
 
 #include "classlib/DC.h"
-#include "classlib/tests/WindowTestSupport.h"
 
 IMPLEMENT_DYNCREATE(CTkAppDoc, CDocument)
 IMPLEMENT_DYNCREATE(CTkAppView, CView)
@@ -31,7 +28,7 @@ int CTkAppChildFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (CZYSPMDIChildWnd::OnCreate(lpcs) == -1)
         return -1;
     if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kToolBarId) ||
-        !m_wndToolBar.LoadToolBar(IDR_TEST_TOOLBAR))
+        !m_wndToolBar.LoadToolBar(IDR_TKAPP_TOOLBAR))
         return -1;
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);
@@ -44,7 +41,7 @@ int CTkAppMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (CZYSPMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
     if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR) ||
-        !m_wndToolBar.LoadToolBar(IDR_TEST_TOOLBAR))
+        !m_wndToolBar.LoadToolBar(IDR_TKAPP_TOOLBAR))
         return -1;
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);
@@ -52,41 +49,30 @@ int CTkAppMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     return 0;
 }
 
-void ToolkitAppTest::SetUp()
+int CTkTestApp::DoMessageBox(LPCWSTR prompt, UINT type, UINT helpId)
 {
-    m_app = std::make_unique<CTkTestApp>();
+    if (!m_recordPrompts)
+        return CWinApp::DoMessageBox(prompt, type, helpId);
+    m_prompts.push_back(prompt);
+    m_promptTypes.push_back(type);
+    return IDOK;
+}
+
+BOOL CTkTestApp::CreateMainWindow()
+{
     m_template = new CMultiDocTemplate(IDR_TKAPP_DOCTYPE, RUNTIME_CLASS(CTkAppDoc), RUNTIME_CLASS(CTkAppChildFrame),
                                        RUNTIME_CLASS(CTkAppView));
-    m_app->AddDocTemplate(m_template);
-    m_frame = new CTkAppMainFrame;
-    ASSERT_TRUE(m_frame->LoadFrame(IDR_TKAPP_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
-    m_app->m_pMainWnd = m_frame;
-    m_frame->SetWindowPos(nullptr, 0, 0, 640, 480, SWP_NOZORDER);
-    m_frame->ShowWindow(SW_SHOW);
-    m_frame->UpdateWindow();
-    PumpPending();
+    AddDocTemplate(m_template);
+    auto* frame = new CTkAppMainFrame;
+    if (!frame->LoadFrame(IDR_TKAPP_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+        return FALSE;   // the frame deleted itself with its window
+    m_pMainWnd = frame;
+    return TRUE;
 }
 
-void ToolkitAppTest::TearDown()
+CTkAppChildFrame* CTkTestApp::NewDocument()
 {
-    if (!m_app)
-        return;
-    for (POSITION pos = m_template->GetFirstDocPosition(); pos;)
-        m_template->GetNextDoc(pos)->SetModifiedFlag(FALSE);
-    m_app->CloseAllDocuments(FALSE);
-    if (m_app->m_pMainWnd && m_app->m_pMainWnd->m_hWnd)
-        m_app->m_pMainWnd->DestroyWindow();
-    PumpPending();
-    // The main window's end posted the quit message: it must not end a later test.
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-    m_app.reset();
-}
-
-CTkAppChildFrame* ToolkitAppTest::NewDocument()
-{
-    CDocument* document = m_template->OpenDocumentFile(nullptr);
+    CDocument* document = m_template ? m_template->OpenDocumentFile(nullptr) : nullptr;
     if (!document)
         return nullptr;
     POSITION pos = document->GetFirstViewPosition();
