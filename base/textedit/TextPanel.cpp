@@ -69,13 +69,29 @@ bool KeyIsDown(int key)
     return (::GetKeyState(key) & 0x8000) != 0;
 }
 
+// The cursor made from the image of resource 926; the system's text cursor
+// when the program lacks it. It lives as long as the window class.
+HCURSOR LoadTextCursor()
+{
+    HINSTANCE module = AfxGetResourceHandle();
+    if (HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(IDC_QV_TEXT_PANEL), MAKEINTRESOURCEW(10))) {
+        const DWORD size = ::SizeofResource(module, found);
+        HGLOBAL block = ::LoadResource(module, found);
+        if (auto* bytes = static_cast<BYTE*>(block ? ::LockResource(block) : nullptr)) {
+            if (HICON cursor = ::CreateIconFromResourceEx(bytes, size, FALSE, 0x00030000, 0, 0, LR_DEFAULTCOLOR))
+                return cursor;
+        }
+    }
+    return ::LoadCursorW(nullptr, IDC_IBEAM);
+}
+
 void RegisterTextPanelClass()
 {
     WNDCLASSW wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = ::DefWindowProcW;
     wc.hInstance = AfxGetInstanceHandle();
-    wc.hCursor = ::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDC_QV_TEXT_PANEL));
+    wc.hCursor = LoadTextCursor();
     wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = CQVTextPanel::kClassName;
     AfxRegisterClass(&wc);

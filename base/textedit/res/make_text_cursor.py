@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """Writes the text panel's cursor: a 32 x 32 monochrome I-beam, black with a
 white outline so that it shows on dark and light text alike. Run from this
-folder; the output is committed."""
+folder; the output is committed.
+
+The image (hotspot, bitmap and masks, as a cursor resource holds them) goes
+in as raw data under 926, and the panel makes the cursor from it: the
+linker fails on a second file with cursor images beside the class
+library's."""
 import struct
 
 SIZE = 32
@@ -44,18 +49,16 @@ def mask_rows(rows, bit_of):
     return out
 
 
-def cursor_file():
+def cursor_image():
+    """The image resource: the hotspot, then the bitmap with its two masks."""
     rows = ibeam_pixels()
     # AND 0 and XOR 0 paint black, AND 0 and XOR 1 white, AND 1 and XOR 0 leave the screen.
     xor = mask_rows(rows, lambda c: c == "W")
     and_ = mask_rows(rows, lambda c: c == ".")
     header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 1, 0, len(xor) + len(and_), 0, 0, 2, 0)
     palette = struct.pack("<II", 0x00000000, 0x00FFFFFF)
-    image = header + palette + xor + and_
-    directory = struct.pack("<HHH", 0, 2, 1)
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, HOTSPOT[0], HOTSPOT[1], len(image), 6 + 16)
-    return directory + entry + image
+    return struct.pack("<HH", *HOTSPOT) + header + palette + xor + and_
 
 
-with open("TextCursor.cur", "wb") as f:
-    f.write(cursor_file())
+with open("TextCursor.image", "wb") as f:
+    f.write(cursor_image())
