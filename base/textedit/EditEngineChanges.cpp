@@ -250,12 +250,18 @@ bool CQVEditEngine::DeleteSelection()
 
 void CQVEditEngine::OnTextReplaced(int start, int startLine, const TextCaretPos& oldEnd, int newLength)
 {
-    (void)startLine;
     if (!text_)
         return;
     DoubleRect oldArea, newArea, area;
     text_->RelayoutAfterReplace(start, oldEnd.pos, newLength, oldArea, newArea);
     area.Union(oldArea, newArea);
+    // The relayout takes the whole paragraph, but only the lines from the one
+    // before the edit on can change: a line's break depends on its own words
+    // and the first word after it.
+    const TextLines& lines = text_->GetLines();
+    const int firstChanged = std::min(startLine, lines.LineOfPos(start, false)) - 1;
+    if (firstChanged > 0 && firstChanged < lines.GetCount())
+        area.top = std::max(area.top, lines[firstChanged].y);
 
     prevStart_ = start_;
     prevEnd_ = end_;

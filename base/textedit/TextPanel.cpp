@@ -494,6 +494,9 @@ void CQVTextPanel::SetScrollRanges(SIZE frame, SIZE content)
             return;
     }
     if (wanted) {
+        // Most keystrokes leave the range as it is: the bar is not drawn again for them.
+        if (shown && old.nMin == 0 && old.nMax == content.cy && old.nPage == UINT(frame.cy))
+            return;
         SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE, 0, int(content.cy), UINT(frame.cy), 0, 0};
         ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
         if (!shown || (old.nPage == UINT(frame.cy) && old.nPos > content.cy - frame.cy))
