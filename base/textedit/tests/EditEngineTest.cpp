@@ -483,6 +483,59 @@ TEST_F(EditEngineTest, MouseSelectsFromThePressAndADoubleClickTakesWords)
     EXPECT_EQ(std::make_pair(8, 13), Selection());
 }
 
+TEST_F(EditEngineTest, ParagraphFormatGoesToTheCaretsParagraphAndKeepsAPendingFormat)
+{
+    Load(L"one\ntwo\nthree", 5);
+    ASSERT_TRUE(engine_.ApplyCharFormat(Bold()));
+    TextParaFormatChange centre;
+    centre.mask = kParaMaskAlign;
+    centre.alignment = kAlignCentre;
+    ASSERT_TRUE(engine_.ApplyParaFormat(centre));
+    int index = 0, end = 0;
+    EXPECT_EQ(kAlignLeft, text_.GetParaFormatAt(0, index, end).alignment);
+    EXPECT_EQ(kAlignCentre, text_.GetParaFormatAt(5, index = 0, end = 0).alignment);
+    EXPECT_EQ(kAlignLeft, text_.GetParaFormatAt(9, index = 0, end = 0).alignment);
+    EXPECT_GT(text_.GetLines()[1].x, 0) << "laid out again, centred";
+    uint32_t mask = 0;
+    EXPECT_EQ(kAlignCentre, engine_.GetSelectionParaFormat(mask).alignment);
+    EXPECT_TRUE(mask & kParaMaskAlign);
+    EXPECT_TRUE(engine_.HasTypingFormat()) << "the pending bold survives a paragraph format";
+    engine_.OnChar(L'x');
+    EXPECT_TRUE(BoldAt(5));
+}
+
+TEST_F(EditEngineTest, CaretBlinksOnlyOverAnEmptySelectionWhileEditing)
+{
+    const struct {
+        const char* name;
+        int start, end;
+        bool selecting, suspended, editing;
+        bool toggles;
+    } cases[] = {
+        {"a caret", 2, 2, false, false, true, true},
+        {"a selection", 1, 3, false, false, true, false},
+        {"while the mouse selects", 2, 2, true, false, true, false},
+        {"while a change runs", 2, 2, false, true, true, false},
+        {"not editing", 2, 2, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        Load(L"abcd", c.start, c.end);
+        if (c.selecting)
+            engine_.OnMouseDown(20, 10);
+        if (c.suspended)
+            engine_.SuspendCaret();
+        if (!c.editing)
+            engine_.EndEdit();
+        const bool before = engine_.IsCaretHidden();
+        engine_.invalidated.clear();
+        engine_.OnBlinkTick();
+        EXPECT_EQ(c.toggles, before != engine_.IsCaretHidden()) << c.name;
+        EXPECT_EQ(c.toggles ? 1u : 0u, engine_.invalidated.size()) << c.name << ": the caret's rectangle";
+        engine_.ResumeCaret();
+        engine_.OnMouseUp();
+    }
+}
+
 TEST_F(EditEngineTest, AttachingResetsAndEndingDropsTheText)
 {
     Load(L"abc def", 2, 5);

@@ -498,6 +498,99 @@ TEST_F(TextPanelTest, OwnerHooksBracketEveryChange)
               panel_.calls);
 }
 
+TEST(TextPanelKeyTable, KeysTheTableTakesAndLeaves)
+{
+    const struct {
+        const char* name;
+        UINT key;
+        bool ctrl, shift, taken;
+    } cases[] = {
+        {"backspace", VK_BACK, false, false, true},
+        {"shift backspace", VK_BACK, false, true, true},
+        {"ctrl backspace does nothing but is taken", VK_BACK, true, false, true},
+        {"ctrl shift backspace", VK_BACK, true, true, false},
+        {"delete", VK_DELETE, false, false, true},
+        {"shift delete cuts", VK_DELETE, false, true, true},
+        {"ctrl delete", VK_DELETE, true, false, true},
+        {"ctrl shift delete", VK_DELETE, true, true, false},
+        {"insert alone", VK_INSERT, false, false, false},
+        {"shift insert pastes", VK_INSERT, false, true, true},
+        {"ctrl insert copies", VK_INSERT, true, false, true},
+        {"ctrl shift insert", VK_INSERT, true, true, false},
+        {"left", VK_LEFT, false, false, true},
+        {"ctrl shift right", VK_RIGHT, true, true, true},
+        {"up", VK_UP, false, true, true},
+        {"ctrl up goes on", VK_UP, true, false, false},
+        {"ctrl down goes on", VK_DOWN, true, false, false},
+        {"ctrl home", VK_HOME, true, false, true},
+        {"shift end", VK_END, false, true, true},
+        {"ctrl a", 'A', true, false, true},
+        {"ctrl shift a", 'A', true, true, false},
+        {"a alone is a character", 'A', false, false, false},
+        {"ctrl c", 'C', true, false, true},
+        {"ctrl v", 'V', true, false, true},
+        {"ctrl x", 'X', true, false, true},
+        {"page down", VK_NEXT, false, false, false},
+        {"escape", VK_ESCAPE, false, false, false},
+        {"return comes as a character", VK_RETURN, false, false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.taken, CQVTextPanel::IsTableKey(c.key, c.ctrl, c.shift)) << c.name;
+}
+
+TEST_F(TextPanelTest, InsertAndDeleteWithModifiersUseTheClipboard)
+{
+    Attach(L"cut this");
+    Click(ClientPointOf(0));
+    Key(VK_RIGHT, true, true);
+    ASSERT_EQ(std::make_pair(0, 3), Selection());
+    Key(VK_INSERT, true);  // copy
+    EXPECT_EQ(L"cut this", Text());
+    Key(VK_DELETE, false, true);  // cut
+    EXPECT_EQ(L" this", Text());
+    Key(VK_END);
+    Key(VK_INSERT, false, true);  // paste
+    Key(VK_INSERT, false, true);
+    EXPECT_EQ(L" thiscutcut", Text());
+    ClipboardSession session;
+    ASSERT_TRUE(session.Open(frame_.m_hWnd));
+    std::wstring unicode;
+    ASSERT_TRUE(session.GetUnicodeText(unicode));
+    EXPECT_EQ(L"cut", unicode);
+}
+
+TEST_F(TextPanelTest, ScrollBarShowsOnlyForATextTallerThanTheWindow)
+{
+    std::wstring tall;
+    for (int i = 0; i < 30; ++i)
+        tall += L"row\n";
+    Attach(tall);
+    ASSERT_TRUE(panel_.GetStyle() & WS_VSCROLL);
+    SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(::GetScrollInfo(panel_.m_hWnd, SB_VERT, &info));
+    const DoubleRect content = text_.GetContentBounds();
+    EXPECT_EQ(TextViewMapping::Round((content.bottom - content.top) * Scale()), info.nMax);
+    EXPECT_EQ(UINT(kPanelHeight - 2), info.nPage) << "the frame: the client less a pixel each side";
+    CRect client;
+    panel_.GetClientRect(&client);
+    EXPECT_NEAR((client.right - 1) / Scale(), text_.GetFrameRect().right, 1e-9) << "laid out beside the bar";
+
+    // Ctrl+End shows the end; the bar scrolled with it.
+    Click(ClientPointOf(0));
+    Key(VK_END, true);
+    EXPECT_GT(panel_.GetScrollPos(), 0);
+    const TextLineRecord& last = text_.GetLines().Last();
+    EXPECT_LE((last.Bottom() - panel_.GetScrollY()) * Scale(), kPanelHeight);
+
+    // Deleting the text takes the bar away again, back at the top.
+    Key('A', true);
+    Key(VK_DELETE);
+    EXPECT_EQ(L"", Text());
+    EXPECT_FALSE(panel_.GetStyle() & WS_VSCROLL);
+    EXPECT_EQ(0, panel_.GetScrollPos());
+    EXPECT_NEAR((kPanelWidth - 1) / Scale(), text_.GetFrameRect().right, 1e-9);
+}
+
 TEST_F(TextPanelTest, RefreshAfterAnOutsideChangeKeepsTheSelectionInsideTheText)
 {
     Attach(L"a long enough text");
