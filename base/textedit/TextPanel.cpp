@@ -379,10 +379,10 @@ void CQVTextPanel::InvalidateAndUpdate(const DoubleRect* textRect)
 {
     const CQVTextObject* text = GetTextObject();
     if (!textRect || !text) {
-        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        InvalidateClient(nullptr);
     } else {
         const RECT rect = TextToDevice(*text, mapping_, *textRect);
-        ::InvalidateRect(m_hWnd, &rect, TRUE);
+        InvalidateClient(&rect);
     }
     ::UpdateWindow(m_hWnd);
 }
@@ -418,12 +418,19 @@ void CQVTextPanel::InvalidateLines(int first, int last)
     ::GetClientRect(m_hWnd, &client);
     rect.left = client.left;
     rect.right = client.right;
-    ::InvalidateRect(m_hWnd, &rect, TRUE);
+    InvalidateClient(&rect);
+}
+
+void CQVTextPanel::InvalidateClient(const RECT* rect)
+{
+    // Without a window a null handle would invalidate every window on the desktop.
+    if (m_hWnd)
+        ::InvalidateRect(m_hWnd, rect, TRUE);
 }
 
 void CQVTextPanel::InvalidateAll()
 {
-    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    InvalidateClient(nullptr);
 }
 
 void CQVTextPanel::InvalidateTextRect(const DoubleRect& rect)
@@ -434,12 +441,12 @@ void CQVTextPanel::InvalidateTextRect(const DoubleRect& rect)
         return;
     }
     const RECT device = TextToDevice(*text, mapping_, rect);
-    ::InvalidateRect(m_hWnd, &device, TRUE);
+    InvalidateClient(&device);
 }
 
 void CQVTextPanel::InvalidateDeviceRect(const RECT& rect)
 {
-    ::InvalidateRect(m_hWnd, &rect, TRUE);
+    InvalidateClient(&rect);
 }
 
 void CQVTextPanel::UpdateWindow()
@@ -470,7 +477,7 @@ void CQVTextPanel::ScrollTo(double /*x*/, double y, bool update)
         CRect client;
         ::GetClientRect(m_hWnd, &client);
         client.bottom = client.top + d;
-        ::InvalidateRect(m_hWnd, &client, TRUE);
+        InvalidateClient(&client);
     }
     if (update)
         ::UpdateWindow(m_hWnd);

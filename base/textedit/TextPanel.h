@@ -120,6 +120,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // rect null: the whole client; nothing without a window.
+    void InvalidateClient(const RECT* rect);
     // A client point in text units with the scroll position added.
     void ClientToText(CPoint point, double& x, double& y);
     bool ShowsHint() const;

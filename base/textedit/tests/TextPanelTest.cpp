@@ -591,6 +591,25 @@ TEST_F(TextPanelTest, ScrollBarShowsOnlyForATextTallerThanTheWindow)
     EXPECT_NEAR((kPanelWidth - 1) / Scale(), text_.GetFrameRect().right, 1e-9);
 }
 
+TEST_F(TextPanelTest, WithoutItsWindowThePanelTouchesNoOtherWindow)
+{
+    panel_.UpdateWindow();
+    frame_.UpdateWindow();
+    CQVTextPanel unopened;
+    CQVTextObject other;
+    other.SetText(L"abc", 3);
+    unopened.AttachText(&other);
+    unopened.BeginEdit(&other);
+    static_cast<CQVEditEngine&>(unopened).OnChar(L'x');
+    unopened.SelectAll();
+    unopened.RefreshText();
+    unopened.DetachText();
+    EXPECT_EQ(L"xabc", std::wstring(other.GetText().View()));
+    RECT update;
+    EXPECT_FALSE(::GetUpdateRect(frame_.m_hWnd, &update, FALSE)) << "a null window handle invalidates every window";
+    EXPECT_FALSE(::GetUpdateRect(panel_.m_hWnd, &update, FALSE));
+}
+
 TEST_F(TextPanelTest, RefreshAfterAnOutsideChangeKeepsTheSelectionInsideTheText)
 {
     Attach(L"a long enough text");
