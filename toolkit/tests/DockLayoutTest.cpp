@@ -763,3 +763,83 @@ TEST(DockBarMenu, RightClickAsksTheFrameForTheMenuUnlessToolbarsAreCustomised)
     EXPECT_EQ(frame.m_requests.size(), 1u);
     frame.DestroyWindow();
 }
+
+TEST_F(DockLayoutTest, DockingOnAnotherSideLeavesTheFirst)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_ANY));
+    CZYSPToolBar* bar = AddToolBar(0xE900, 5);
+    ASSERT_NE(bar, nullptr);
+    Manager().DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+    CZYSPDockBar* top = DockBar(CBRS_ALIGN_TOP);
+    CZYSPDockBar* left = DockBar(CBRS_ALIGN_LEFT);
+    ASSERT_EQ(top->GetRowCount(), 1);
+
+    Manager().DockControlBar(bar, AFX_IDW_DOCKBAR_LEFT);
+    EXPECT_EQ(top->GetRowCount(), 0);
+    EXPECT_TRUE(top->GetControlBars().empty());
+    EXPECT_EQ(OnParent(*top).Height(), 0);
+    ASSERT_EQ(left->GetRowCount(), 1);
+    EXPECT_EQ(bar->GetParentDockBar(), left);
+    EXPECT_FALSE(bar->IsHorizontal());
+    // Vertical now: as wide as its vertical layout, and so is the side.
+    EXPECT_EQ(OnParent(*bar).Width(), bar->CalcFixedLayout(FALSE, FALSE).cx);
+    EXPECT_EQ(OnParent(*left).Width(), OnParent(*bar).Width());
+    EXPECT_EQ(Manager().GetClientAreaBounds().left, OnParent(*left).Width());
+    EXPECT_EQ(Manager().GetClientAreaBounds().top, 0);
+}
+
+TEST_F(DockLayoutTest, ADestroyedToolbarLeavesItsRow)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_TOP));
+    CZYSPDockBar* top = DockBar(CBRS_ALIGN_TOP);
+    CZYSPToolBar* first = AddToolBar(0xE900, 5);
+    CZYSPToolBar* second = AddToolBar(0xE901, 5);
+    ASSERT_TRUE(first && second);
+    Manager().DockControlBar(first);
+    Manager().DockControlBar(second);
+    ASSERT_EQ(top->GetRowCount(), 2);
+    const int height = top->GetRow(0)->GetRowHeight();
+
+    first->DestroyWindow();
+    ASSERT_EQ(top->GetRowCount(), 1);
+    EXPECT_EQ(top->GetControlBars(), std::vector<CZYSPControlBar*>{second});
+    EXPECT_EQ(top->GetRow(0)->GetRowOffset(), 0);
+    EXPECT_EQ(OnParent(*second).top, 0);
+    EXPECT_EQ(OnParent(*top).Height(), height);
+    EXPECT_EQ(Manager().GetClientAreaBounds().top, height);
+}
+
+TEST_F(DockLayoutTest, ADraggedBarDocksOnlyAfterRestingOnTheSameTarget)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_LEFT));
+    CZYSPDockBar* top = DockBar(CBRS_ALIGN_TOP);
+    CZYSPDockBar* left = DockBar(CBRS_ALIGN_LEFT);
+    EXPECT_EQ(Manager().GetDockingDelay(top, 1), 200);
+    EXPECT_EQ(Manager().GetDockingDelay(nullptr, 2), 220);
+    EXPECT_EQ(Manager().GetDockingDelay(nullptr, 1), 0);
+
+    struct Step {
+        CZYSPBaseControlBar* target;
+        int status;
+        long now;
+        BOOL wait;
+    };
+    const Step steps[] = {
+        {top, 1, 1000, TRUE},    // first seen
+        {top, 1, 1199, TRUE},
+        {left, 1, 1210, TRUE},   // another dock bar: the wait starts again
+        {left, 2, 1300, TRUE},   // another status too
+        {left, 2, 1499, TRUE},
+        {left, 2, 1500, FALSE},  // rested 200 ms: docks
+        {left, 2, 1501, TRUE},   // cleared by the dock: a new wait
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.now);
+        const int delay = Manager().GetDockingDelay(step.target, step.status);
+        EXPECT_EQ(Manager().WaitBeforeDocking(step.target, step.status, delay, step.now), step.wait);
+        EXPECT_EQ(Manager().GetPendingTarget(), step.wait ? step.target : nullptr);
+    }
+    // No delay: at once, and nothing stays pending.
+    EXPECT_FALSE(Manager().WaitBeforeDocking(nullptr, 1, 0, 2000));
+    EXPECT_EQ(Manager().GetPendingTarget(), nullptr);
+}
