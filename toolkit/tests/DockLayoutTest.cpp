@@ -843,3 +843,38 @@ TEST_F(DockLayoutTest, ADraggedBarDocksOnlyAfterRestingOnTheSameTarget)
     EXPECT_FALSE(Manager().WaitBeforeDocking(nullptr, 1, 0, 2000));
     EXPECT_EQ(Manager().GetPendingTarget(), nullptr);
 }
+
+TEST_F(DockLayoutTest, AVerticalRowShrinksAndGrowsWithTheFrameHeight)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_LEFT));
+    CZYSPDockBar* left = DockBar(CBRS_ALIGN_LEFT);
+    CZYSPToolBar* bar = AddToolBar(0xE900, 16);
+    ASSERT_NE(bar, nullptr);
+    Manager().DockControlBar(bar, AFX_IDW_DOCKBAR_LEFT);
+    ASSERT_EQ(bar->GetParentDockBar(), left);
+    const CRect full = OnParent(*bar);
+    ASSERT_EQ(full.top, 0);
+    const int minimum = bar->GetMinSize().cy;
+    ASSERT_GT(full.Height(), minimum + 60);
+
+    struct Step {
+        int clientHeight;
+        int barHeight;
+    };
+    const Step steps[] = {
+        {full.Height() - 60, full.Height() - 60},
+        {full.Height() + 40, full.Height()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.clientHeight);
+        CRect window, client;
+        m_frame.GetWindowRect(&window);
+        m_frame.GetClientRect(&client);
+        m_frame.SetWindowPos(nullptr, 0, 0, window.Width(), step.clientHeight + window.Height() - client.Height(),
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_frame.GetClientRect(&client);
+        ASSERT_EQ(client.Height(), step.clientHeight);
+        EXPECT_EQ(OnParent(*left).Height(), step.clientHeight);
+        EXPECT_EQ(OnParent(*bar), CRect(0, 0, full.Width(), step.barHeight));
+    }
+}
