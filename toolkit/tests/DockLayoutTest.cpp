@@ -878,3 +878,18 @@ TEST_F(DockLayoutTest, AVerticalRowShrinksAndGrowsWithTheFrameHeight)
         EXPECT_EQ(OnParent(*bar), CRect(0, 0, full.Width(), step.barHeight));
     }
 }
+
+TEST_F(DockLayoutTest, ADeletedBarLeavesItsRow)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_TOP));
+    CZYSPDockBar* top = DockBar(CBRS_ALIGN_TOP);
+    auto bar = std::make_unique<CRecordingBar>();
+    ASSERT_TRUE(CreateBar(*bar, m_frame, 0xE910));
+    bar->EnableDocking(CBRS_ALIGN_ANY);
+    Manager().DockControlBar(bar.get(), AFX_IDW_DOCKBAR_TOP);
+    ASSERT_EQ(top->GetRowCount(), 1);
+    bar.reset();
+    EXPECT_EQ(top->GetRowCount(), 0);
+    EXPECT_TRUE(top->GetControlBars().empty());
+    EXPECT_EQ(OnParent(*top).Height(), 0);
+}
