@@ -160,7 +160,6 @@ private:
     DWORD m_dwEnabledDockBars = 0;    // sides that have a dock bar
     DWORD m_dwEnabledSlideBars = 0;   // sides that have an auto-hide dock bar
     CZYSPBaseControlBar* m_pLastTargetBar = nullptr;   // not owned
-    CWnd* m_pLastMultiMiniFrame = nullptr;             // not owned
     long m_clkLastTime = 0;
     int m_statusLast = 0;
     BOOL m_bIsPrintPreviewMode = FALSE;
@@ -168,6 +167,5 @@ private:
     BOOL m_bHiddenForOLE = FALSE;      // ShowControlBars (FALSE) hid them
     BOOL m_bAdjustingBarLayout = FALSE;
     BOOL m_bRecalcLayout = FALSE;
-    BOOL m_bDisableSetDockState = FALSE;
     std::vector<HWND> m_hiddenMiniFrames;
 };

@@ -893,3 +893,26 @@ TEST_F(DockLayoutTest, ADeletedBarLeavesItsRow)
     EXPECT_TRUE(top->GetControlBars().empty());
     EXPECT_EQ(OnParent(*top).Height(), 0);
 }
+
+TEST_F(DockLayoutTest, RecalcLayoutFitsFullSizeToolbarsIntoAShortRow)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_TOP));
+    CZYSPDockBar* top = DockBar(CBRS_ALIGN_TOP);
+    CZYSPToolBar* first = AddToolBar(0xE900, 12);
+    CZYSPToolBar* second = AddToolBar(0xE901, 12);
+    ASSERT_TRUE(first && second);
+    Manager().DockControlBar(first);
+    const CRect after = InRow(top, 0, OnParent(*first).right);
+    Manager().DockControlBar(second, AFX_IDW_DOCKBAR_TOP, &after);
+    const int w1 = OnParent(*first).Width();
+    const int w2 = OnParent(*second).Width();
+    SetClientWidth(w1 + w2 - 80);
+
+    // The toolbars lay themselves out at full size again; the row makes
+    // them fit, the first giving first.
+    m_frame.RecalcLayout();
+    const CRect a = OnParent(*first);
+    const CRect b = OnParent(*second);
+    EXPECT_EQ(a, CRect(0, 0, w1 - 80, a.Height()));
+    EXPECT_EQ(b, CRect(w1 - 80, 0, w1 + w2 - 80, b.Height()));
+}
