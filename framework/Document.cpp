@@ -2,6 +2,7 @@
 
 #include "classlib/Exceptions.h"
 #include "classlib/View.h"
+#include "document/files/SafeSaveFile.h"
 
 #include <exception>
 
@@ -69,20 +70,23 @@ BOOL CQVDocument::OnOpenDocument(LPCWSTR lpszPathName)
 
 BOOL CQVDocument::OnSaveDocument(LPCWSTR lpszPathName)
 {
-    return SerializeFile(lpszPathName, CQVBlockArchive::kStoring);
+    if (!lpszPathName || !*lpszPathName)
+        return FALSE;
+    // The content goes to a file beside the target, which replaces the
+    // target only once complete: a failed save leaves the old file whole.
+    CSafeSaveFile safeSave(lpszPathName);
+    if (safeSave.GetTemporaryPath().empty())
+        return FALSE;
+    if (!SerializeFile(safeSave.GetTemporaryPath().c_str(), CQVBlockArchive::kStoring) || !safeSave.Commit())
+        return FALSE;
+    SetModifiedFlag(FALSE);
+    return TRUE;
 }
 
 BOOL CQVDocument::SerializeFile(LPCWSTR lpszPathName, CQVBlockArchive::Direction direction)
 {
     if (!lpszPathName || !*lpszPathName)
         return FALSE;
-    if (direction == CQVBlockArchive::kStoring) {
-        // Opening for writing would truncate a read-only file wherever the
-        // platform lets the process write it all the same (an administrator).
-        DWORD attributes = ::GetFileAttributesW(lpszPathName);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-            return FALSE;
-    }
     try {
         CQVBlockArchive archive;
         archive.ConstructOnFile(lpszPathName, direction);
@@ -95,12 +99,8 @@ BOOL CQVDocument::SerializeFile(LPCWSTR lpszPathName, CQVBlockArchive::Direction
             archive.Close();
             return TRUE;
         }
-        // A write that failed shows at the latest when the file is closed;
-        // until then the document stays modified.
-        if (!archive.Close())
-            return FALSE;
-        SetModifiedFlag(FALSE);
-        return TRUE;
+        // A write that failed shows at the latest when the file is closed.
+        return archive.Close();
     } catch (CException* e) {
         e->Delete();
     } catch (const std::exception&) {

@@ -43,8 +43,10 @@ public:
     BOOL OnNewDocument() override;
     // False for an empty path, a file that does not open, or a read error.
     BOOL OnOpenDocument(LPCWSTR lpszPathName) override;
-    // False, and still modified, for an empty path, a file that does not
-    // open, or any write that did not reach the file.
+    // Writes beside the target and replaces it only once complete. False,
+    // still modified and with the old file as it was, for an empty path, a
+    // read-only target, a folder that cannot take the new file, or any write
+    // that did not reach it.
     BOOL OnSaveDocument(LPCWSTR lpszPathName) override;
     // A change only: each view hears of it once.
     void SetModifiedFlag(BOOL bModified = TRUE) override;
@@ -53,6 +55,7 @@ protected:
     std::unique_ptr<CQVPrintIFace> m_pPrintIFace;   // owned; null until CreatePrintIFace
 
 private:
+    // Storing only writes; the caller decides what the file becomes.
     BOOL SerializeFile(LPCWSTR lpszPathName, CQVBlockArchive::Direction direction);
 
     int m_nSerialNumber;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ public:
     std::vector<std::pair<BOOL, CView*>> m_modifiedNotes;
     std::vector<CString> m_offeredNames;
     CString m_chosenName;   // empty: the user cancels
+    bool m_failMidWrite = false;  // a save breaks off after half the content
 
     CTestReportDoc() { m_bAutoDelete = FALSE; }
 
@@ -53,6 +55,8 @@ public:
         }
         archive.BeginBlock(kContentTag);
         archive.WriteString(m_text);
+        if (m_failMidWrite)
+            throw CQVArchiveException(1);
         archive.WriteInt(m_number);
         archive.EndBlock();
     }
@@ -287,34 +291,81 @@ TEST_F(DocumentTest, OpenFailsOnAnEmptyOrUnopenablePathAndATruncatedFile)
     EXPECT_FALSE(NewReport()->OnOpenDocument(nullptr));
 }
 
-TEST_F(DocumentTest, SaveOntoAFullOrReadOnlyTargetFailsAndStaysModified)
+// Every failed save leaves the previous file's bytes as they were, the
+// document modified, and no temporary file beside the target.
+TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileWhole)
 {
+    const std::wstring target = m_folder.File(L"report \u65e5.kvd");
+    {
+        auto first = NewReport();
+        first->m_text = L"the first version";
+        first->m_number = 1;
+        ASSERT_TRUE(first->OnSaveDocument(target.c_str()));
+    }
+    std::string oldBytes;
+    {
+        std::ifstream in(target.c_str(), std::ios::binary);
+        oldBytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_FALSE(oldBytes.empty());
+
     const std::wstring readOnly = m_folder.File(L"locked.kvd");
     {
         std::ofstream out(readOnly.c_str(), std::ios::binary);
         out << "keep me";
     }
     ASSERT_TRUE(::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::wstring folderInPlace = m_folder.File(L"a folder.kvd");
+    ASSERT_TRUE(::CreateDirectoryW(folderInPlace.c_str(), nullptr));
 
-    for (const std::wstring& target : {std::wstring(L"Z:\\dev\\full"), readOnly, m_folder.File(L"no-folder\\x.kvd"),
-                                       std::wstring()}) {
-        auto pDoc = NewReport();
-        pDoc->m_text = std::wstring(20000, L'x');   // more than one buffer
-        pDoc->SetModifiedFlag(TRUE);
-        EXPECT_FALSE(pDoc->OnSaveDocument(target.c_str())) << ::testing::PrintToString(target);
-        EXPECT_TRUE(pDoc->IsModified()) << ::testing::PrintToString(target);
+    const struct {
+        std::wstring path;
+        bool failMidWrite;
+        std::string kept;   // the bytes the path must still hold
+    } cases[] = {
+        {target, true, oldBytes},
+        {readOnly, false, "keep me"},
+        {readOnly, true, "keep me"},
+        {folderInPlace, false, ""},
+        {m_folder.File(L"no-folder\\x.kvd"), false, ""},
+        {std::wstring(), false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.path) + (c.failMidWrite ? " breaking off" : ""));
+        for (size_t size : {size_t(5), size_t(20000)}) {   // within one buffer and beyond it
+            auto pDoc = NewReport();
+            pDoc->m_text = std::wstring(size, L'x');
+            pDoc->m_failMidWrite = c.failMidWrite;
+            pDoc->SetModifiedFlag(TRUE);
+            EXPECT_FALSE(pDoc->OnSaveDocument(c.path.c_str()));
+            EXPECT_TRUE(pDoc->IsModified());
+            if (!c.kept.empty()) {
+                std::ifstream in(c.path.c_str(), std::ios::binary);
+                const std::string kept(std::istreambuf_iterator<char>(in), {});
+                EXPECT_TRUE(kept == c.kept) << "the old file changed: " << kept.size() << " bytes";
+            }
+        }
     }
-    // Small content fails only when the last buffer is written at the close.
-    auto small = NewReport();
-    small->m_text = L"short";
-    small->SetModifiedFlag(TRUE);
-    EXPECT_FALSE(small->OnSaveDocument(L"Z:\\dev\\full"));
-    EXPECT_TRUE(small->IsModified());
+    EXPECT_TRUE(::GetFileAttributesW(folderInPlace.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
 
-    std::ifstream in(readOnly.c_str(), std::ios::binary);
-    const std::string kept(std::istreambuf_iterator<char>(in), {});
-    EXPECT_TRUE(kept == "keep me") << "the read-only file was overwritten: " << kept.size() << " bytes";
-    in.close();
+    // Nothing but the files made above is left in the folder.
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = ::FindFirstFileW((m_folder.Path() + L"\\*").c_str(), &data);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    do {
+        if (wcscmp(data.cFileName, L".") && wcscmp(data.cFileName, L".."))
+            names.push_back(data.cFileName);
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"a folder.kvd", L"locked.kvd", L"report \u65e5.kvd"}), names);
+
+    // The file still reads back as the first version.
+    auto reread = NewReport();
+    ASSERT_TRUE(reread->OnOpenDocument(target.c_str()));
+    EXPECT_EQ(L"the first version", reread->m_text);
+    EXPECT_EQ(1, reread->m_number);
     ::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 

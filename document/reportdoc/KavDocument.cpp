@@ -1,0 +1,442 @@
+#include "document/reportdoc/KavDocument.h"
+
+#include "base/dialogs/FileDialogs.h"
+#include "base/dialogs/ProgressWnd.h"
+#include "base/text/PathUtils.h"
+#include "classlib/CmdTarget.h"
+#include "classlib/Wnd.h"
+#include "document/files/KavTags.h"
+#include "document/files/PictureSaveMode.h"
+#include "document/files/XmlErrorDlg.h"
+#include "document/files/XmlSerializer.h"
+#include "document/model/StringTable.h"
+#include "document/prefs/FitImage.h"
+#include "document/prefs/KavPrefs.h"
+#include "report/PageBuilder.h"
+#include "report/ReportBuildData.h"
+
+#include <cwctype>
+
+IMPLEMENT_DYNCREATE(CKavDocument, CQVDocument)
+
+BEGIN_MESSAGE_MAP(CKavDocument, CQVDocument)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+    ON_COMMAND(kIdSaveAsDocument, SaveAsDocument)
+    ON_COMMAND(kIdSaveAsTemplate, SaveAsTemplate)
+    ON_COMMAND(kIdSaveAsArchive, OnSaveAsArchive)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kReadMode = 1;
+
+IKavDocumentHost* g_host = nullptr;  // not owned
+
+// A progress window for one load or save, hidden again when it goes.
+class ScopedProgress {
+public:
+    ScopedProgress(HWND owner, const wchar_t* text) : window_(owner ? CWnd::FromHandle(owner) : nullptr)
+    {
+        window_.SetRange(1, 100);
+        window_.SetStep(1);
+        if (text)
+            window_.SetText(text);
+        window_.Show();
+    }
+    ~ScopedProgress() { Hide(); }
+    void Hide()
+    {
+        if (window_.IsCreated()) {
+            window_.Hide();
+            window_.DestroyWindow();
+        }
+    }
+    CQVProgressWnd* Window() { return &window_; }
+
+private:
+    CQVProgressWnd window_;
+};
+
+}  // namespace
+
+IKavDocumentHost* KavGetDocumentHost()
+{
+    return g_host;
+}
+
+void KavSetDocumentHost(IKavDocumentHost* host)
+{
+    g_host = host;
+}
+
+std::wstring KavDocumentText(KavDocumentString id)
+{
+    std::wstring text = KavLoadString(id);
+    if (!text.empty())
+        return text;
+    switch (id) {
+    case kIdsAppCaption:
+        return L"Tessaform Quillet";
+    case kIdsNoDefaultTemplate:
+        return L"Can't open default template. Choose correct file in Preferences dialog.";
+    case kIdsCannotSave:
+        return L"Cannot save the document!";
+    }
+    return text;
+}
+
+bool IsReportTemplatePath(const std::wstring& path)
+{
+    std::wstring extension = GetPathExtension(GetPathFileName(path, true));
+    for (wchar_t& c : extension)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return extension == L"kvn";
+}
+
+CKavDocument::CKavDocument() : fileTracker_(std::make_unique<CQVFile>())
+{
+}
+
+CKavDocument::~CKavDocument()
+{
+    ClearPages();
+    currentSection_ = nullptr;
+    memoSection_ = nullptr;
+    fileTracker_->Close();
+}
+
+void CKavDocument::SetNoteSelectionMemo(CQVRefPtr<CKavSection> section, int32_t start, int32_t end)
+{
+    memoSection_ = section;
+    memoStart_ = start;
+    memoEnd_ = end;
+}
+
+void CKavDocument::ClearPages()
+{
+    pages_.clear();
+    startPage_ = 0;
+}
+
+bool CKavDocument::BuildPages(bool printMode)
+{
+    ReportBuildData data = MakeReportBuildData(GetProperties(), currentSection_);
+    PageBuildServices services;
+    if (IKavDocumentHost* host = KavGetDocumentHost())
+        services.printerSize = &host->GetPrinterPageSize();
+    services.showMessage = [this](const std::wstring& text, UINT flags) { ShowMessage(text, flags); };
+    return BuildReportPages(data, printMode, pages_, startPage_, services);
+}
+
+std::wstring CKavDocument::GetTrackedPath() const
+{
+    CQVFileStream* stream = fileTracker_->FileStream();
+    return stream ? stream->FileName() : std::wstring();
+}
+
+void CKavDocument::TrackFile(const std::wstring& path)
+{
+    fileTracker_->Close();
+    // A file that does not open leaves the tracker closed; nothing needs it open.
+    if (!path.empty())
+        fileTracker_->Open(path.c_str(), kReadMode);
+}
+
+CKavPrefs& CKavDocument::Prefs()
+{
+    if (IKavDocumentHost* host = KavGetDocumentHost())
+        return host->GetPrefs();
+    // Without an application the choices live for the run only.
+    static CKavPrefs standalone;
+    return standalone;
+}
+
+HWND CKavDocument::OwnerWindow()
+{
+    IKavDocumentHost* host = KavGetDocumentHost();
+    CWnd* owner = host ? host->GetMainWindow() : nullptr;
+    return owner ? owner->GetSafeHwnd() : nullptr;
+}
+
+void CKavDocument::ShowMessage(const std::wstring& text, UINT flags)
+{
+    ::MessageBoxW(OwnerWindow(), text.c_str(), KavDocumentText(kIdsAppCaption).c_str(), flags);
+}
+
+void CKavDocument::CommitPendingEdits(bool cancel)
+{
+    if (!frame_)
+        return;
+    frame_->EndSectionLabelEdit(cancel);
+    frame_->EndPictureTitleEdit(cancel);
+    frame_->EndNoteEdit();
+}
+
+void CKavDocument::UpdateCaptionFont()
+{
+    if (frame_)
+        frame_->UpdateCaptionFont();
+}
+
+void CKavDocument::RefreshTemplatesPane()
+{
+    if (frame_)
+        frame_->RefreshTemplatesPane();
+}
+
+void CKavDocument::ShowSectionPictures()
+{
+    if (frame_)
+        frame_->ShowSectionPictures(currentSection_);
+}
+
+std::unique_ptr<CKavTags> CKavDocument::CreateTags()
+{
+    return std::make_unique<CKavTags>();
+}
+
+std::unique_ptr<CQVPrintIFace> CKavDocument::MakePrintIFace()
+{
+    return std::make_unique<CQVPrintIFace>();
+}
+
+void CKavDocument::CreatePrintIFace()
+{
+    DeletePrintIFace();
+    m_pPrintIFace = MakePrintIFace();
+}
+
+COleServerItem* CKavDocument::OnGetEmbeddedItem()
+{
+    IKavDocumentHost* host = KavGetDocumentHost();
+    return host ? host->CreateEmbeddedItem(*this) : nullptr;
+}
+
+void CKavDocument::OnUpdateFileSave(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsModified());
+}
+
+// ---- new documents ----------------------------------------------------------
+
+BOOL CKavDocument::InitNewDocument()
+{
+    IKavDocumentHost* host = KavGetDocumentHost();
+    for (;;) {
+        if (host) {
+            if (std::unique_ptr<CKavWizardDocument> wizard = host->TakeWizardResult())
+                return AssignFromBaseDocument(*wizard) == 1;
+        }
+        CKavPrefs& prefs = Prefs();
+        std::wstring found;
+        if (LocateFile(prefs.GetDefaultTemplate(), found, prefs)) {
+            CQVDocument::InitNewDocument();
+            LoadFile(found.c_str(), FALSE);
+            SetModifiedFlag(TRUE);
+            if (host) {
+                GetProperties().SetAuthor(host->GetDefaultAuthor());
+                GetProperties().SetCompany(host->GetDefaultCompany());
+            }
+            return TRUE;
+        }
+        ShowMessage(KavDocumentText(kIdsNoDefaultTemplate), MB_OK | MB_ICONWARNING);
+        // After OK the preferences may name a template that exists: try again.
+        if (!host || !host->RunPreferencesDialog())
+            return FALSE;
+    }
+}
+
+int CKavDocument::AssignFromBaseDocument(CKavBaseDocument& base)
+{
+    CKavDocProperties& properties = GetProperties();
+    properties.Assign(base.GetProperties());
+    IKavDocumentHost* host = KavGetDocumentHost();
+    if (host && properties.GetAuthor().empty())
+        properties.SetAuthor(host->GetDefaultAuthor());
+    if (host && properties.GetCompany().empty())
+        properties.SetCompany(host->GetDefaultCompany());
+    if (!properties.GetTitle().empty())
+        SetTitle(properties.GetTitle().c_str());
+    TrackFile(host ? host->GetWizardPath() : std::wstring());
+    CreatePrintIFace();
+    OnSectionTreeReset(GetRoot());
+    UpdateCaptionFont();
+    SetModifiedFlag(TRUE);
+    return 1;
+}
+
+void CKavDocument::MakeUntitled()
+{
+    COleServerDoc::OnNewDocument();
+    SetModifiedFlag(TRUE);
+}
+
+// ---- opening ------------------------------------------------------------------
+
+BOOL CKavDocument::OnOpenDocument(LPCWSTR lpszPathName)
+{
+    return LoadFile(lpszPathName, lpszPathName && !IsReportTemplatePath(lpszPathName));
+}
+
+BOOL CKavDocument::LoadFile(LPCWSTR lpszPathName, BOOL bAddToRecent)
+{
+    if (!lpszPathName || !*lpszPathName)
+        return FALSE;
+    const std::wstring path = lpszPathName;
+    std::unique_ptr<CKavTags> tags = CreateTags();
+    CKavXmlSerializer serializer;
+    CXmlErrorDlg errors(CWnd::FromHandle(OwnerWindow()));
+    serializer.SetErrorReport(&errors);
+    ScopedProgress progress(OwnerWindow(), nullptr);
+    // A table that cannot be built reads nothing: that is a failure too.
+    if (!tags->BuildTagTable() || !serializer.LoadDocument(path.c_str(), this, tags.get(), progress.Window()))
+        return FALSE;
+    // The old tree is gone: nothing may point into it.
+    currentSection_ = nullptr;
+    SetNoteSelectionMemo(nullptr, -1, -1);
+    ClearPages();
+    TrackFile(path);
+    if (bAddToRecent)
+        Prefs().SetLastFile(path);
+    progress.Hide();
+    SetModifiedFlag(FALSE);
+    CreatePrintIFace();
+    OnSectionTreeReset(GetRoot());
+    UpdateCaptionFont();
+    return TRUE;
+}
+
+void CKavDocument::SetPathName(LPCWSTR lpszPathName, BOOL bAddToMRU)
+{
+    if (lpszPathName && IsReportTemplatePath(lpszPathName))
+        bAddToMRU = FALSE;
+    CQVDocument::SetPathName(lpszPathName, bAddToMRU);
+}
+
+// ---- saving -------------------------------------------------------------------
+
+BOOL CKavDocument::OnSaveDocument(LPCWSTR lpszPathName)
+{
+    if (!lpszPathName || !*lpszPathName)
+        return FALSE;
+    return SaveToFile(lpszPathName, -1);
+}
+
+bool CKavDocument::SaveToFile(const std::wstring& path, int32_t copyMode)
+{
+    const bool copy = copyMode >= 0;
+    const BOOL wasModified = IsModified();
+    const std::wstring tracked = GetTrackedPath();
+    bool saved = false;
+    {
+        std::unique_ptr<CKavTags> tags = CreateTags();
+        CKavXmlSerializer serializer;
+        CXmlErrorDlg errors(CWnd::FromHandle(OwnerWindow()));
+        serializer.SetErrorReport(&errors);
+        if (copy) {
+            serializer.SetCopySave(true);
+            serializer.SetPictureSaveMode(copyMode);
+        }
+        ScopedProgress progress(OwnerWindow(), L"Saving...");
+        // The tracker's handle would keep the old file from being replaced.
+        fileTracker_->Close();
+        saved = tags->BuildTagTable() && serializer.SaveDocument(this, path.c_str(), progress.Window());
+    }
+    if (!saved) {
+        TrackFile(tracked);
+        ShowMessage(KavDocumentText(kIdsCannotSave), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (copy) {
+        SetModifiedFlag(wasModified);
+        TrackFile(tracked);
+    } else {
+        SetModifiedFlag(FALSE);
+        TrackFile(path);
+    }
+    ShowSectionPictures();
+    return true;
+}
+
+bool CKavDocument::AskSavePath(int32_t kind, const std::wstring& initialPath, std::wstring& chosen)
+{
+    IKavDocumentHost* host = KavGetDocumentHost();
+    const CZYFormatInfo* formats = host ? host->GetFileFormats() : nullptr;
+    if (!formats)
+        return false;
+    CQVExportFileDialog dialog(formats, kind, initialPath.empty() ? nullptr : initialPath.c_str(), nullptr, kind,
+                               nullptr, CWnd::FromHandle(OwnerWindow()));
+    if (dialog.DoModal() != IDOK)
+        return false;
+    chosen = dialog.GetPathWithExtension().GetString();
+    return !chosen.empty();
+}
+
+BOOL CKavDocument::PromptSaveAsName(CString& rPath)
+{
+    std::wstring initial = GetPathName().IsEmpty() ? rPath.GetString() : GetPathName().GetString();
+    std::wstring chosen;
+    if (!AskSavePath(kFileKind, initial, chosen))
+        return FALSE;
+    rPath = chosen.c_str();
+    Prefs().SetLastFile(chosen);
+    return TRUE;
+}
+
+void CKavDocument::SaveAsDocument()
+{
+    CommitPendingEdits(false);
+    std::wstring chosen;
+    if (!AskSavePath(kFileKind, std::wstring(), chosen))
+        return;
+    if (OnSaveDocument(chosen.c_str()))
+        SetPathName(chosen.c_str(), TRUE);
+}
+
+void CKavDocument::SaveAsTemplate()
+{
+    CommitPendingEdits(false);
+    CKavPrefs& prefs = Prefs();
+    std::wstring folder = prefs.GetTemplateFolder();
+    if (!folder.empty() && folder.back() != L'\\')
+        folder += L'\\';
+    std::wstring chosen;
+    if (!AskSavePath(kTemplateKind, folder, chosen))
+        return;
+    if (!SaveToFile(chosen, GetProperties().GetPictureSaveMode()))
+        return;
+    std::wstring chosenFolder = GetPathFolder(chosen);
+    if (chosenFolder.empty() || chosenFolder.back() != L'\\')
+        chosenFolder += L'\\';
+    prefs.SetTemplateFolder(chosenFolder);
+}
+
+void CKavDocument::OnSaveAsArchive()
+{
+    CommitPendingEdits(false);
+    CKavDocProperties& properties = GetProperties();
+    const int32_t savedMode = properties.GetPictureSaveMode();
+    properties.SetPictureSaveMode(kSavePicturesInFolder);
+    std::wstring chosen;
+    if (AskSavePath(kFileKind, std::wstring(), chosen))
+        SaveToFile(chosen, kSavePicturesInFolder);
+    properties.SetPictureSaveMode(savedMode);
+}
+
+bool CKavDocument::ShowReportPropertiesDialog()
+{
+    if (!Prefs().showReportProperties)
+        return true;
+    IKavDocumentHost* host = KavGetDocumentHost();
+    if (!host)
+        return true;
+    bool changed = false;
+    bool grayscaleChanged = false;
+    if (!host->RunReportPropertiesDialog(GetProperties(), changed, grayscaleChanged))
+        return false;
+    if (changed)
+        SetModifiedFlag(TRUE);
+    if (grayscaleChanged)
+        OnDefaultGrayscaleChanged();
+    return true;
+}

@@ -1,0 +1,152 @@
+#pragma once
+// The document of one open report: the framework's OLE server document over
+// the report's data part (CKavBaseDocument). It opens and saves the XML
+// document files, saves copies as templates and archives, keeps the file it
+// was loaded from open as its file tracker, and owns the pages of the last
+// layout. It reaches the application and its frame's panes only through
+// IKavDocumentHost and IKavDocFrame.
+
+#include "document/commands/BaseDocument.h"
+#include "document/reportdoc/KavDocumentLinks.h"
+#include "framework/Document.h"
+#include "report/KavPageExport.h"
+
+#include "base/io/QVFile.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CKavTags;
+
+// Commands the document handles.
+enum KavDocumentCommand : UINT {
+    kIdSaveAsTemplate = 32776,
+    kIdSaveAsArchive = 32836,
+    kIdSaveAsDocument = 32888,
+};
+
+// String-table ids of the document's messages.
+enum KavDocumentString : UINT {
+    kIdsAppCaption = 124,
+    kIdsNoDefaultTemplate = 136,
+    kIdsCannotSave = 32901,
+};
+
+// The text of one of the ids above: the string table's, else the program's
+// own English text.
+std::wstring KavDocumentText(KavDocumentString id);
+
+// True when the path's last extension is "kvn" in any case: a report
+// template, which never enters the recent-file list or the last file.
+bool IsReportTemplatePath(const std::wstring& path);
+
+class CKavDocument : public CQVDocument, public CKavBaseDocument {
+    DECLARE_DYNCREATE(CKavDocument)
+public:
+    static constexpr int32_t kFileKind = 2048;       // report documents
+    static constexpr int32_t kTemplateKind = 0x4000;  // report templates
+
+    CKavDocument();
+    ~CKavDocument() override;
+
+    // The kind of the program's format list that report documents have.
+    static int32_t GetFileKind(LPCWSTR /*path*/) { return kFileKind; }
+
+    // Called by the frame once it has made its panes; null unlinks.
+    void SetDocFrame(IKavDocFrame* frame) { frame_ = frame; }
+    IKavDocFrame* GetDocFrame() const { return frame_; }
+
+    CQVRefPtr<CKavSection> GetCurrentSection() const { return currentSection_; }
+    // The section shown in the panes; must belong to this document's tree.
+    void SetCurrentSection(CQVRefPtr<CKavSection> section) { currentSection_ = section; }
+
+    // The note selection to restore: its section and positions, -1 and -1 when empty.
+    void SetNoteSelectionMemo(CQVRefPtr<CKavSection> section, int32_t start, int32_t end);
+    CQVRefPtr<CKavSection> GetNoteSelectionSection() const { return memoSection_; }
+    int32_t GetNoteSelectionStart() const { return memoStart_; }
+    int32_t GetNoteSelectionEnd() const { return memoEnd_; }
+
+    // The pages of the last layout; the document owns them.
+    const KavPageList& GetPages() const { return pages_; }
+    int GetPageCount() const { return static_cast<int>(pages_.size()); }
+    // The first page of the current section at the last layout.
+    int32_t GetStartPage() const { return startPage_; }
+    void ClearPages();
+    // Lays the report out again, for the printer's paper in print mode,
+    // else for the document's page size. False, after a warning, when no
+    // page was made.
+    bool BuildPages(bool printMode);
+
+    // The file the tracker holds open; empty while it is closed.
+    std::wstring GetTrackedPath() const;
+
+    // Ends the panes' in-place edits before a command changes the document.
+    void CommitPendingEdits(bool cancel = false);
+
+    // Added to the framework document, in this order.
+    virtual void SaveAsTemplate();
+    virtual void SaveAsDocument();
+    // Moves a finished data part (the wizard's) in; answers 1.
+    virtual int AssignFromBaseDocument(CKavBaseDocument& base);
+    // Loads a document or report-template file; addToRecent makes the path
+    // the preferences' last file.
+    virtual BOOL LoadFile(LPCWSTR lpszPathName, BOOL bAddToRecent);
+    // After a template file was opened as a new document: no path, modified.
+    virtual void MakeUntitled();
+    virtual void UpdateCaptionFont();
+
+    // Saves a copy as an archive: the pictures copied into a folder beside it.
+    void OnSaveAsArchive();
+    // The report properties dialog before a report, when the preferences ask
+    // for it; false when it was cancelled.
+    bool ShowReportPropertiesDialog();
+    void RefreshTemplatesPane();
+    // Reloads the current section's pictures into the pictures pane.
+    void ShowSectionPictures();
+
+    BOOL InitNewDocument() override;
+    void CreatePrintIFace() override;
+    // The save dialog for a document without a path; the chosen path
+    // becomes the last file.
+    BOOL PromptSaveAsName(CString& rPath) override;
+    BOOL IsReportDocument() override { return TRUE; }
+
+    BOOL OnOpenDocument(LPCWSTR lpszPathName) override;
+    // Writes beside the target and replaces it only when complete; a failure
+    // is shown and leaves the document modified, its file as it was.
+    BOOL OnSaveDocument(LPCWSTR lpszPathName) override;
+    void SetPathName(LPCWSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
+
+protected:
+    COleServerItem* OnGetEmbeddedItem() override;
+    // A fresh document tag table for each load and save.
+    virtual std::unique_ptr<CKavTags> CreateTags();
+    virtual std::unique_ptr<CQVPrintIFace> MakePrintIFace();
+    // The save dialog over the program's formats of kind; false after Cancel.
+    virtual bool AskSavePath(int32_t kind, const std::wstring& initialPath, std::wstring& chosen);
+    // Shows a message box of text with the program's caption.
+    virtual void ShowMessage(const std::wstring& text, UINT flags);
+
+    afx_msg void OnUpdateFileSave(CCmdUI* pCmdUI);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // copyMode < 0: a plain save under the document's own picture save mode.
+    // Otherwise a copy in that mode: the modified flag, the picture ids and
+    // the tracked file stay as they were.
+    bool SaveToFile(const std::wstring& path, int32_t copyMode);
+    void TrackFile(const std::wstring& path);
+    CKavPrefs& Prefs();
+    HWND OwnerWindow();
+
+    IKavDocFrame* frame_ = nullptr;  // not owned
+    KavPageList pages_;
+    std::unique_ptr<CQVFile> fileTracker_;  // open read-only on the document's file, or closed
+    CQVRefPtr<CKavSection> currentSection_;
+    CQVRefPtr<CKavSection> memoSection_;
+    int32_t memoStart_ = -1;
+    int32_t memoEnd_ = -1;
+    int32_t startPage_ = 0;
+};

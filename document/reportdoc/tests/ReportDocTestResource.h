@@ -1,0 +1,3 @@
+#pragma once
+
+#define IDR_TEST_REPORT_DOC 131
