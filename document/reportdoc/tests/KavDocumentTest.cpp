@@ -591,7 +591,11 @@ TEST_F(ReportDocumentTest, SavingAnUntitledDocumentAsksForAName)
     CDialogScript script([&](DWORD thread) {
         HWND dialog = WaitForThreadWindow(thread, IsFileDialog);
         ASSERT_NE(nullptr, dialog);
-        offered = WindowText(::GetDlgItem(dialog, ::GetDlgItem(dialog, cmb13) ? cmb13 : edt1));
+        // The dialog fills its name box after it shows.
+        WaitFor([&] {
+            offered = WindowText(::GetDlgItem(dialog, ::GetDlgItem(dialog, cmb13) ? cmb13 : edt1));
+            return !offered.empty();
+        });
         TypeFileName(dialog, target);
         PressButton(dialog, IDOK);
     });
