@@ -5,6 +5,7 @@
 
 #include "classlib/tests/WindowTestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -21,15 +22,23 @@ inline bool PumpUntil(const std::function<bool()>& pred, std::chrono::millisecon
     return true;
 }
 
-// Runs the steps of a keyboard test with top in the foreground. Another
-// program of the test run may take the foreground, and with it this thread's
-// focus, while they run: failed steps run again, a few times at most.
-inline bool InForeground(HWND top, const std::function<bool()>& steps, int tries = 4)
+// Runs the steps of a keyboard test with top in the foreground. Other
+// programs of the test run may take the foreground, and with it this thread's
+// focus or capture, while they run: failed steps run again until they pass or
+// the patience runs out. Each retry waits a little longer first, so that two
+// tests fighting for the foreground do not keep taking it from each other.
+inline bool InForeground(HWND top, const std::function<bool()>& steps,
+                         std::chrono::milliseconds patience = std::chrono::seconds(30))
 {
-    for (int i = 0; i < tries; ++i) {
+    const auto end = std::chrono::steady_clock::now() + patience;
+    for (int attempt = 0;; ++attempt) {
         ::SetForegroundWindow(top);
         if (PumpUntil([&] { return ::GetForegroundWindow() == top; }) && steps())
             return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        const auto backoff = std::chrono::steady_clock::now() +
+                             std::chrono::milliseconds(std::min(20 * (attempt + 1), 200) + 7 * (::GetCurrentThreadId() % 5));
+        PumpUntil([&] { return std::chrono::steady_clock::now() > backoff; });
     }
-    return false;
 }
