@@ -3,8 +3,11 @@
 #include "classlib/DC.h"
 #include "classlib/Dialog.h"
 #include "classlib/FrameWnd.h"
+#include "toolkit/commandbars/ZYSPControlBar.h"
 #include "toolkit/commandbars/ZYSPLookReaders.h"
 #include "toolkit/commandbars/ZYSPVisualManager.h"
+#include "toolkit/docking/ZYSPDockBar.h"
+#include "toolkit/docking/ZYSPDockBarRow.h"
 #include "toolkit/docking/ZYSPDockManager.h"
 #include "toolkit/docking/ZYSPFrameKinds.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
@@ -138,6 +141,9 @@ void CZYSPBaseControlBar::SetAlignment(DWORD alignment)
 
 void CZYSPBaseControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL)
 {
+    // The row that holds the bar shows or hides it, and itself with it.
+    if (m_pParentDockBar && m_pParentDockBar->ShowControlBar(this, show, delay))
+        return;
     if (IsDocked() || IsTabbed()) {
         ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
         if (!delay)
@@ -348,6 +354,11 @@ BOOL CZYSPBaseControlBar::PreTranslateMessage(MSG* msg)
 
 LRESULT CZYSPBaseControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // A row must not keep a bar whose window is gone.
+    if (message == WM_DESTROY && m_pDockBarRow) {
+        if (auto* bar = DYNAMIC_DOWNCAST(CZYSPControlBar, this))
+            m_pDockBarRow->GetDockBar()->RemoveControlBar(bar);
+    }
     switch (message) {
     case WM_DRAWITEM:
     case WM_MEASUREITEM:

@@ -4,6 +4,8 @@
 #include "classlib/FrameWnd.h"
 #include "toolkit/commandbars/ZYSPControlBarState.h"
 #include "toolkit/docking/ZYSPDockBar.h"
+#include "toolkit/docking/ZYSPDockBarRow.h"
+#include "toolkit/docking/ZYSPDockManager.h"
 #include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 
@@ -451,6 +453,21 @@ void CZYSPControlBar::AdjustLayout()
         UpdateDesiredRect();
 }
 
+void CZYSPControlBar::OnBeforeChangeParent(CWnd*, BOOL)
+{
+    LeaveDockBar();
+}
+
+void CZYSPControlBar::LeaveDockBar()
+{
+    // The row knows the dock bar that holds the bar even when the parent
+    // dock bar was already set to the next one.
+    if (m_pDockBarRow)
+        m_pDockBarRow->GetDockBar()->RemoveControlBar(this);
+    else if (m_pParentDockBar)
+        m_pParentDockBar->RemoveControlBar(this);
+}
+
 void CZYSPControlBar::OnAfterChangeParent(CWnd*)
 {
     UpdateDesiredRect();
@@ -462,6 +479,7 @@ void CZYSPControlBar::OnAfterChangeParent(CWnd*)
 
 void CZYSPControlBar::UndockControlBar(BOOL delay)
 {
+    LeaveDockBar();
     if (!delay)
         AdjustDockingLayout();
 }
@@ -616,16 +634,33 @@ BOOL CZYSPControlBar::DockToDockBar(CZYSPDockBar* dockBar, LPCRECT rect, int met
     return TRUE;
 }
 
-BOOL CZYSPControlBar::DoDock(CZYSPDockBar* dockBar, LPCRECT, int method)
+BOOL CZYSPControlBar::DoDock(CZYSPDockBar* dockBar, LPCRECT param, int method)
 {
     if (method == 2) {
         dockBar = m_recentDockInfo.m_pRecentDockBar;
-        if (!dockBar)
-            return FALSE;
+        if (!dockBar) {
+            CZYSPDockManager* manager = GetDockSiteDockManager();
+            if (!manager)
+                return FALSE;
+            // Answers whether the bar ended up docked.
+            manager->DockControlBar(this);
+            return m_pDockBarRow != nullptr;
+        }
     }
     if (!dockBar || !CanBeDocked(dockBar) || !dockBar->CanAcceptBar(this))
         return FALSE;
+    CRect window;
+    GetWindowRect(&window);
+    CWnd* miniFrame = GetParentMiniFrame();
+    const BOOL frameDragged = !miniFrame || ::GetCapture() == miniFrame->m_hWnd;
     AttachToDockBar(dockBar, method);
+    if (method == 1) {
+        dockBar->DockControlBar(this, method, &window);
+        if (miniFrame && frameDragged)
+            ResumeDragging();
+    } else {
+        dockBar->DockControlBar(this, method, param);
+    }
     return TRUE;
 }
 

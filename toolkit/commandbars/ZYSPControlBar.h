@@ -45,6 +45,8 @@ public:
     BOOL LoadState(LPCTSTR profileName = nullptr, int id = -1, int index = -1) override;
     BOOL SaveState(LPCTSTR profileName = nullptr, int id = -1, int index = -1) override;
     void AdjustLayout() override;
+    // A docked bar leaves its dock bar first.
+    void OnBeforeChangeParent(CWnd* newParent, BOOL delay = FALSE) override;
     void OnAfterChangeParent(CWnd* oldParent) override;
     void UndockControlBar(BOOL delay = FALSE) override;
     void DoPaint(CDC* dc) override;
@@ -112,6 +114,9 @@ public:
     void MoveByAlignment(DWORD alignment, int offset);
 
     const CRect& GetDesiredRect() const { return m_rectDesired; }
+    CPoint GetDragStartPoint() const { return m_dragStartPoint; }
+    BOOL IsFirstInGroup() const { return m_bFirstInGroup; }
+    BOOL IsLastInGroup() const { return m_bLastInGroup; }
     BOOL IsDragging() const { return m_bDragging; }
     int GetMRUWidth() const { return m_nMRUWidth; }
     void SetMRUWidth(int width) { m_nMRUWidth = width; }
@@ -135,6 +140,8 @@ protected:
     afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
     afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
 
+    // Out of the dock bar and row that hold the bar, if any.
+    void LeaveDockBar();
     // Ends a drag without a drop: capture, drag mode and the emptied frame go.
     void CancelDrag();
 

@@ -26,6 +26,7 @@ BOOL CZYSPToolBar::s_bAltCustomizeMode = FALSE;
 CZYSPToolBar* CZYSPToolBar::s_pSelToolbar = nullptr;
 CZYSPToolBarImages* CZYSPToolBar::s_pUserImages = nullptr;
 CList<UINT, UINT> CZYSPToolBar::s_lstUnpermittedCommands;
+CMap<UINT, UINT, int, int> CZYSPToolBar::s_DefaultImages;
 BOOL CZYSPToolBar::s_bShowTooltips = TRUE;
 BOOL CZYSPToolBar::s_bShowShortcutKeys = TRUE;
 int CZYSPToolBar::s_menuAnimation = 0;
@@ -102,6 +103,10 @@ const bool toolBarSettingsReader = ZYSPAddLookReader<ZYSPToolbarSettingsReader>(
     settings.menuShadows = CZYSPToolBar::s_bMenuShadows != FALSE;
     settings.images = &CZYSPToolBar::GetSharedImages(ZYSPStripNormal);
     settings.userImages = CZYSPToolBar::GetUserImages();
+    settings.defaultImage = [](UINT command) { return CZYSPToolBar::GetDefaultImage(command); };
+    settings.isSystemCommand = [](UINT command) { return CZYSPToolBar::IsSystemCommand(command) != FALSE; };
+    if (CZYSPToolBar::GetUserTools())
+        settings.isUserTool = [](UINT command) { return CZYSPToolBar::IsUserToolCommand(command) != FALSE; };
 });
 
 } // namespace
@@ -118,6 +123,20 @@ BEGIN_MESSAGE_MAP(CZYSPToolBar, CZYSPBaseToolBar)
     ON_WM_NCHITTEST()
     ON_WM_NCCALCSIZE()
     ON_WM_NCPAINT()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_CANCELMODE()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+    ON_WM_CTLCOLOR()
+    ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
+    ON_MESSAGE(TB_BUTTONCOUNT, OnButtonCount)
+    ON_MESSAGE(TB_GETITEMRECT, OnGetItemRect)
+    ON_MESSAGE(TB_GETBUTTON, OnGetButton)
+    ON_MESSAGE(TB_GETBUTTONTEXTW, OnGetButtonText)
 END_MESSAGE_MAP()
 
 CZYSPToolBar::CZYSPToolBar()
@@ -146,6 +165,12 @@ CZYSPToolBar::~CZYSPToolBar()
 CZYSPToolBarImages& CZYSPToolBar::GetSharedImages(ZYSPToolBarStrip strip)
 {
     return SharedStrips()[strip];
+}
+
+int CZYSPToolBar::GetDefaultImage(UINT id)
+{
+    int image = -1;
+    return s_DefaultImages.Lookup(id, image) ? image : -1;
 }
 
 const CObList& CZYSPToolBar::GetAllToolbars()
@@ -588,26 +613,6 @@ void CZYSPToolBar::InvalidateButton(int index)
     GetInvalidateItemRect(index, &rect);
     rect.InflateRect(10, 10);
     InvalidateRect(&rect);
-}
-
-void CZYSPToolBar::SetHot(int index)
-{
-    if (index == m_iHot && index >= 0)
-        index = -1;
-    m_iHot = index;
-    // What remains concerns open menu popups, which only menu buttons have.
-    bool popupOpen = false;
-    for (POSITION pos = m_Buttons.GetHeadPosition(); pos && !popupOpen;)
-        popupOpen = static_cast<CZYSPToolbarButton*>(m_Buttons.GetNext(pos))->IsDroppedDown() != FALSE;
-    if (!popupOpen && !s_bCustomizeMode)
-        return;
-    if (m_iHot >= 0 && m_iHot < GetCount() && m_iHot != m_iHighlighted) {
-        const int old = m_iHighlighted;
-        m_iHighlighted = m_iHot;
-        InvalidateButton(old);
-        InvalidateButton(m_iHighlighted);
-        UpdateWindow();
-    }
 }
 
 BOOL CZYSPToolBar::SetDefaultButtonText(CZYSPToolbarButton* button)

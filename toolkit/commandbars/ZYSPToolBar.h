@@ -16,7 +16,42 @@
 
 #include <vector>
 
+class CZYSPRegistry;
 class CZYSPToolbarButton;
+
+// The toolbar family's registered window messages (the context-menu one is
+// the movable bar's).
+extern const UINT ZYSTOOLBAR_CUSTOMIZE;
+extern const UINT ZYSTOOLBAR_CREATE;
+extern const UINT ZYSTOOLBAR_DELETE;
+extern const UINT ZYSTOOLBAR_CUSTOMIZEHELP;
+extern const UINT ZYSTOOLBAR_RESETTOOLBAR;
+extern const UINT ZYSTOOLBAR_RESETMENU;
+extern const UINT ZYSTOOLBAR_RESETCONTEXTMENU;
+extern const UINT ZYSTOOLBAR_RESETKEYBAORD;
+extern const UINT ZYSM_TOLBARCHANGEALIGN;
+
+// The eight bitmap ids of a toolbar, 0 for none; normal is required.
+struct ZYSPToolBarBitmaps {
+    UINT cold = 0;
+    UINT normal = 0;
+    UINT disabled = 0;
+    UINT largeCold = 0;
+    UINT largeNormal = 0;
+    UINT largeDisabled = 0;
+    UINT menu = 0;
+    UINT menuDisabled = 0;
+};
+
+// What the toolbars use of the application's user tools: the commands the
+// tools own, the placeholder command, and running one.
+struct ZYSPUserToolCommands {
+    UINT firstId = 0;
+    UINT lastId = 0;
+    UINT placeholderId = 0;
+    // FALSE when no tool has the command.
+    BOOL (*invoke)(UINT id) = nullptr;
+};
 
 // The eight strips of a toolbar, shared or its own.
 enum ZYSPToolBarStrip {
@@ -43,6 +78,15 @@ public:
     CSize CalcBarSize(BOOL vertical) override;
     CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
     void DoPaint(CDC* dc) override;
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+    void OnAfterChangeAlignment(DWORD style) override;
+    void EnableDocking(DWORD alignment) override;
+    void OnAfterFloat() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const override;
+    BOOL LoadState(LPCTSTR profileName = nullptr, int id = -1, int index = -1) override;
+    BOOL SaveState(LPCTSTR profileName = nullptr, int id = -1, int index = -1) override;
+    void Serialize(CArchive& ar) override;
 
     // ---- Virtual operations, in their order ----
     virtual BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = 0xE800);
@@ -50,6 +94,14 @@ public:
                           DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect margins = CRect(1, 1, 1, 1),
                           UINT id = 0xE800);
     virtual void ResetAllImages();
+    virtual BOOL LoadBitmap(UINT normal, UINT cold = 0, UINT menu = 0, BOOL locked = FALSE, UINT disabled = 0,
+                            UINT menuDisabled = 0);
+    virtual BOOL LoadToolBar(UINT resourceId, UINT cold = 0, UINT menu = 0, BOOL locked = FALSE, UINT disabled = 0,
+                             UINT menuDisabled = 0, UINT normal = 0);
+    virtual BOOL LoadBitmapEx(const ZYSPToolBarBitmaps& bitmaps, BOOL locked = FALSE);
+    // FALSE, with the buttons unchanged, when the resource or a bitmap
+    // cannot be loaded.
+    virtual BOOL LoadToolBarEx(UINT resourceId, const ZYSPToolBarBitmaps& bitmaps, BOOL locked = FALSE);
     // -1 when the command is removed or index is out of range; the bar owns
     // the button only when an index is returned.
     virtual int InsertButton(CZYSPToolbarButton* button, int index = -1);
@@ -58,13 +110,22 @@ public:
     virtual int GetRowHeight() const;
     virtual int GetColumnWidth() const;
     virtual BOOL AllowButtonExtraSize() const { return TRUE; }
+    virtual void Deactivate();
+    virtual void RestoreFocus();
     virtual BOOL HasNewResourceItems() const { return m_bNewResourceItems; }
     virtual void GetItemRect(int index, LPRECT rect) const;
     virtual void GetInvalidateItemRect(int index, LPRECT rect) const;
+    virtual void SetButtonStyle(int index, UINT style);
     virtual BOOL AllowShowTextLabels() const { return TRUE; }
+    virtual BOOL RemoveStateFromRegistry(LPCTSTR profileName = nullptr, int id = -1, int index = -1);
     virtual BOOL CanBeReset() const { return m_uiOriginalResID != 0; }
+    // Reloads the toolbar resource; FALSE without one.
+    virtual BOOL RestoreOriginalState();
     virtual void OnReset() {}
     virtual int HitTest(CPoint point);
+    virtual BOOL TranslateChar(UINT character);
+    virtual BOOL PrevMenu();
+    virtual BOOL NextMenu();
     virtual void OnFillBackground(CDC*) {}
     // FALSE when the command has no tooltip text in its string resource.
     virtual BOOL SetDefaultButtonText(CZYSPToolbarButton* button);
@@ -72,6 +133,9 @@ public:
     virtual CSize CalcSize(DWORD mode, int length);
     virtual void DrawButton(CDC* dc, CZYSPToolbarButton* button, CZYSPToolBarImages* images, BOOL highlight,
                             BOOL drawDisabled);
+    // The owner, else the parent; the dock-site frame when there is none or
+    // when commands go through a frame and the owner is none.
+    virtual CWnd* GetCommandTarget() const;
     virtual void AdjustLocations();
     virtual BOOL OnSendCommand(const CZYSPToolbarButton*) { return FALSE; }
     virtual BOOL AllowHighlightDisabled() const { return FALSE; }
@@ -80,7 +144,17 @@ public:
     virtual BOOL OnKey(UINT) { return FALSE; }
     virtual BOOL IsMenuMode() const { return m_bMenuMode; }
     virtual void GetButtonDisplayRect(const CZYSPToolbarButton* button, CRect& rect, BOOL horizontal) const;
+    // Tells the owner which prompt to show; -1 is the idle prompt.
+    virtual void ShowCommandMessageString(UINT id);
     virtual int CalcMaxTextHeight();
+    // A toolkit frame's own tooltip for the button; FALSE when none.
+    virtual BOOL GetUserTooltip(const CZYSPToolbarButton* button, CString& text) const;
+    // Writes "OriginalItems" when there are any; 0 for none.
+    virtual BOOL SaveOriginalItems(CZYSPRegistry& registry);
+    virtual BOOL LoadOriginalItems(CZYSPRegistry& registry);
+    // stored: the resource layout when the state was saved. Buttons that
+    // the resource lost since go, buttons it gained come in at their place.
+    virtual BOOL MergeOriginalItems(CObList& stored);
 
     // ---- The button list ----
     int GetCount() const { return static_cast<int>(m_Buttons.GetCount()); }
@@ -88,6 +162,21 @@ public:
     UINT GetItemID(int index) const;
     int CommandToIndex(UINT id, int start = 0) const;
     int ButtonToIndex(const CZYSPToolbarButton* button) const;
+    UINT GetButtonStyle(int index) const;
+    // Rebuilds the bar from command ids, 0 for a separator.
+    BOOL SetButtons(const UINT* ids, int count);
+    const CObList& GetOriginalButtons() const { return m_OrigButtons; }
+    UINT GetResourceID() const { return m_uiOriginalResID; }
+    int GetImagesOffset() const { return m_iImagesOffset; }
+    // Update UI for one button against the command target.
+    void UpdateButton(int index);
+    // The first menu button whose popup is open, or null and -1.
+    CZYSPToolbarButton* GetDroppedDownButton(int& index) const;
+    BOOL SetHotButton(CZYSPToolbarButton* button);
+    BOOL DropDownMenu(CZYSPToolbarButton* button);
+    void SetRouteCommandsViaFrame(BOOL viaFrame) { m_bRouteCommandsViaFrame = viaFrame; }
+    void SetIgnoreSetText(BOOL ignore) { m_bIgnoreSetText = ignore; }
+    BOOL IsIgnoreSetText() const { return m_bIgnoreSetText; }
     // -1 when the bar is empty or index is 0.
     int InsertSeparator(int index = -1);
     // Deletes the button; a separator left doubled or at the end goes too.
@@ -151,6 +240,32 @@ public:
     static CZYSPToolBar* GetSelectedToolbar() { return s_pSelToolbar; }
     // Commands never put on a toolbar.
     static CList<UINT, UINT>& GetRemovedCommands() { return s_lstUnpermittedCommands; }
+    // The image the toolbar resources give a command; -1 for none.
+    static int GetDefaultImage(UINT id);
+    static void SetDefaultImage(UINT id, int image) { s_DefaultImages.SetAt(id, image); }
+    static void ResetDefaultImages() { s_DefaultImages.RemoveAll(); }
+
+    // Recent files, OLE verbs, system commands, ids from 0xFF00 (as a
+    // signed number) and the user tools' placeholder.
+    static BOOL IsSystemCommand(UINT id);
+    static BOOL IsCommandRarelyUsed(UINT id);
+    static void RecordCommandUsage(UINT id);
+    static void AddBasicCommand(UINT id);
+    static BOOL IsBasicCommand(UINT id);
+    static CList<UINT, UINT>& GetBasicCommands() { return s_lstBasicCommands; }
+    static void SetShowAllCommands(BOOL showAll) { s_bShowAllCommands = showAll; }
+    static BOOL IsShowAllCommands() { return s_bShowAllCommands; }
+    // null: the application has no user tools. Not owned.
+    static void SetUserTools(const ZYSPUserToolCommands* tools) { s_pUserTools = tools; }
+    static const ZYSPUserToolCommands* GetUserTools() { return s_pUserTools; }
+    static BOOL IsUserToolCommand(UINT id);
+    // Installed by a frame while context help runs.
+    static BOOL SetHelpModeHook(BOOL install);
+    static BOOL IsHelpModeHookInstalled() { return s_hookMouseHelp != nullptr; }
+    // The toolbar options under "%sZYSToolbarParameters", with the command
+    // usage counts.
+    static BOOL SaveParameters(LPCTSTR profileName = nullptr);
+    static BOOL LoadParameters(LPCTSTR profileName = nullptr);
 
     // Toolbar options that the stored toolbar parameters set.
     static BOOL s_bShowTooltips;
@@ -161,6 +276,23 @@ public:
     static BOOL s_bShowAllMenusAfterDelay;
 
 protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+    afx_msg void OnCancelMode();
+    afx_msg void OnSetFocus(CWnd* oldWnd);
+    afx_msg void OnKillFocus(CWnd* newWnd);
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT controlType);
+    afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnButtonCount(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetItemRect(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetButton(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetButtonText(WPARAM wParam, LPARAM lParam);
     afx_msg int OnCreate(LPCREATESTRUCT createStruct);
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT type, int cx, int cy);
@@ -180,6 +312,14 @@ protected:
     void AdjustRebarBand();
     void RebuildMnemonics();
     BOOL IsFloatingOrCustomizing() const;
+    // The text the button's tooltip shows, with the shortcut; FALSE for none.
+    BOOL GetTooltipText(const CZYSPToolbarButton* button, CString& text) const;
+    // A menu button's popup is open.
+    BOOL IsAnyMenuDroppedDown() const;
+    // The next enabled menu button in step's direction, wrapping around.
+    BOOL StepMenu(int step);
+    // The highlighted button loses its highlight when the cursor left.
+    void ClearHighlight();
     // The strips this bar paints with: its own when locked, else the shared.
     CZYSPToolBarImages& StripOf(ZYSPToolBarStrip strip);
     static void ReloadStrips(CZYSPToolBarImages* strips);
@@ -247,6 +387,13 @@ protected:
     static CZYSPToolBar* s_pSelToolbar;
     static CZYSPToolBarImages* s_pUserImages;   // not owned
     static CList<UINT, UINT> s_lstUnpermittedCommands;
+    static CList<UINT, UINT> s_lstBasicCommands;
+    static BOOL s_bShowAllCommands;
+    static CMap<UINT, UINT, int, int> s_DefaultImages;
+    static const ZYSPUserToolCommands* s_pUserTools;
+    static HHOOK s_hookMouseHelp;
+    static HWND s_hwndLastHelpTracked;
+    static LRESULT CALLBACK HelpModeMouseProc(int code, WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 };

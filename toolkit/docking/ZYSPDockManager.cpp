@@ -1,20 +1,111 @@
 #include "ZYSPDockManager.h"
 
+#include "ZYSPDockBar.h"
 #include "ZYSPFrameKinds.h"
+#include "ZYSPGlobalData.h"
 #include "ZYSPGlobalUtils.h"
 
+#include "classlib/AfxRes.h"
 #include "classlib/FrameWnd.h"
-#include "toolkit/commandbars/ZYSPBaseControlBar.h"
+#include "toolkit/commandbars/ZYSPBaseToolBar.h"
+#include "toolkit/commandbars/ZYSPControlBar.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CZYSPDockManager, CObject)
 
 BOOL CZYSPDockManager::m_bRestoringDockState = FALSE;
+
+namespace {
+
+constexpr DWORD kSideOrder[] = {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT};
+
+CZYSPBaseControlBar* AsBar(CObject* object)
+{
+    return static_cast<CZYSPBaseControlBar*>(object);
+}
+
+// The bar a floating frame hosts: the window itself when it is a bar, else
+// its first child that is one.
+CZYSPBaseControlBar* HostedBarOf(CWnd* window)
+{
+    if (!window || !window->GetSafeHwnd())
+        return nullptr;
+    if (auto* bar = DYNAMIC_DOWNCAST(CZYSPBaseControlBar, window))
+        return bar;
+    for (HWND child = ::GetWindow(window->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (auto* bar = DYNAMIC_DOWNCAST(CZYSPBaseControlBar, CWnd::FromHandlePermanent(child)))
+            return bar;
+    }
+    return nullptr;
+}
+
+BOOL IsVisibleWindow(const CWnd* window)
+{
+    return window->GetSafeHwnd() && (window->GetStyle() & WS_VISIBLE) != 0;
+}
+
+} // namespace
+
+CZYSPDockManager::~CZYSPDockManager()
+{
+    // The bars are windows of the frame and die with it.
+    m_bars.RemoveAll();
+    m_autoHideBars.RemoveAll();
+    m_miniFrames.RemoveAll();
+}
 
 BOOL CZYSPDockManager::Create(CFrameWnd* frame)
 {
     m_frame = frame;
     return TRUE;
 }
+
+// ---- Enabling ----
+
+BOOL CZYSPDockManager::EnableDocking(DWORD sides)
+{
+    for (DWORD side : kSideOrder) {
+        if (!(sides & side) || (m_dwEnabledDockBars & side))
+            continue;
+        auto* dockBar = static_cast<CZYSPDockBar*>(RUNTIME_CLASS(CZYSPDockBar)->CreateObject());
+        if (!dockBar || !m_frame || !dockBar->Create(side, CRect(0, 0, 0, 0), m_frame, 0, nullptr)) {
+            delete dockBar;
+            return FALSE;
+        }
+        dockBar->SetAutoDelete(TRUE);
+        m_bars.AddTail(dockBar);
+        m_dwEnabledDockBars |= side;
+    }
+    AdjustDockingLayout();
+    return TRUE;
+}
+
+BOOL CZYSPDockManager::EnableAutoHideBars(DWORD sides)
+{
+    for (DWORD side : kSideOrder) {
+        if (!(sides & side) || (m_dwEnabledSlideBars & side))
+            continue;
+        if (!(m_dwEnabledDockBars & side))
+            EnableDocking(side);
+        // The strips' dock bar class is known by name: a program without
+        // auto-hide panes does not link it.
+        CRuntimeClass* stripClass = CRuntimeClass::FromName("CZYSPAutoHideDockBar");
+        CObject* object = stripClass ? stripClass->CreateObject() : nullptr;
+        auto* dockBar = DYNAMIC_DOWNCAST(CZYSPDockBar, object);
+        if (!dockBar || !m_frame || !dockBar->Create(side, CRect(0, 0, 0, 0), m_frame, 0, nullptr)) {
+            delete object;
+            return FALSE;
+        }
+        dockBar->SetAutoDelete(TRUE);
+        m_bars.AddTail(dockBar);
+        m_dwEnabledSlideBars |= side;
+    }
+    AdjustDockingLayout();
+    return TRUE;
+}
+
+// ---- The lists ----
 
 BOOL CZYSPDockManager::AddControlBar(CZYSPBaseControlBar* bar, BOOL tail, BOOL autoHide, BOOL insertBeforeFloating)
 {
@@ -27,7 +118,7 @@ BOOL CZYSPDockManager::AddControlBar(CZYSPBaseControlBar* bar, BOOL tail, BOOL a
         POSITION before = nullptr;
         for (POSITION at = list.GetHeadPosition(); at && !before;) {
             POSITION current = at;
-            if (static_cast<CZYSPBaseControlBar*>(list.GetNext(at))->AllowFloating())
+            if (AsBar(list.GetNext(at))->AllowFloating())
                 before = current;
         }
         if (before)
@@ -65,8 +156,189 @@ void CZYSPDockManager::RemoveControlBarFromDockManager(CZYSPBaseControlBar* bar,
     list.RemoveAt(at);
     if (destroy && bar->GetSafeHwnd())
         bar->DestroyWindow();
+    // Through the frame, so that its client area follows.
     if (adjustLayout)
         ZYSPAdjustFrameDockingLayout(m_frame, nullptr);
+}
+
+BOOL CZYSPDockManager::AddMiniFrame(CWnd* frame)
+{
+    if (!frame || m_miniFrames.Find(frame))
+        return FALSE;
+    m_miniFrames.AddTail(frame);
+    return TRUE;
+}
+
+BOOL CZYSPDockManager::RemoveMiniFrame(CWnd* frame)
+{
+    POSITION at = frame ? m_miniFrames.Find(frame) : nullptr;
+    if (!at)
+        return FALSE;
+    m_miniFrames.RemoveAt(at);
+    return TRUE;
+}
+
+void CZYSPDockManager::DockControlBar(CZYSPBaseControlBar* bar, UINT dockBarId, LPCRECT rect)
+{
+    if (!bar || m_bars.IsEmpty())
+        return;
+    bar->UndockControlBar(TRUE);
+    if (!bar->CanBeResized() && !bar->CanFloat()) {
+        AddControlBar(bar);
+        return;
+    }
+    if (!bar->IsResizable()) {
+        for (POSITION at = m_bars.GetHeadPosition(); at;) {
+            auto* dockBar = DYNAMIC_DOWNCAST(CZYSPDockBar, m_bars.GetNext(at));
+            if (!dockBar || (dockBarId != 0 && dockBar->GetDockBarID() != dockBarId))
+                continue;
+            if (!bar->CanBeDocked(dockBar) || !dockBar->CanAcceptBar(bar))
+                continue;
+            if (bar->DockToDockBar(dockBar, rect, 4)) {
+                bar->Invalidate(TRUE);
+                break;
+            }
+        }
+        return;
+    }
+    DWORD side = bar->GetCurrentAlignment();
+    if (dockBarId != 0) {
+        switch (dockBarId) {
+        case AFX_IDW_DOCKBAR_TOP:
+            side = CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
+            break;
+        case AFX_IDW_DOCKBAR_BOTTOM:
+            side = CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP;
+            break;
+        case AFX_IDW_DOCKBAR_LEFT:
+            side = CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT;
+            break;
+        case AFX_IDW_DOCKBAR_RIGHT:
+            side = CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT;
+            break;
+        default:
+            return;
+        }
+        if (!(bar->GetEnabledAlignment() & side & CBRS_ALIGN_ANY))
+            return;
+    }
+    bar->DockToFrameWindow(side, rect, 1, nullptr, -1, FALSE);
+}
+
+// ---- Searches ----
+
+CZYSPBaseControlBar* CZYSPDockManager::ControlBarFromPointWithEdge(CPoint point, int sensitivity, DWORD& alignment,
+                                                                   CRuntimeClass* runtimeClass,
+                                                                   const CZYSPBaseControlBar* barToIgnore)
+{
+    alignment = 0;
+    CZYSPBaseControlBar* bar = ControlBarFromPoint(point, sensitivity, TRUE, nullptr, FALSE, barToIgnore);
+    if (!bar || (runtimeClass && !bar->IsKindOf(runtimeClass)))
+        return nullptr;
+    if (!zyspGlobalUtils.CheckAlignment(point, bar, sensitivity, FALSE, alignment, CBRS_ALIGN_ANY))
+        return nullptr;
+    return bar;
+}
+
+CZYSPBaseControlBar* CZYSPDockManager::ControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar,
+                                                           CRuntimeClass* runtimeClass, BOOL checkVisibility,
+                                                           const CZYSPBaseControlBar* barToIgnore)
+{
+    for (POSITION at = m_bars.GetHeadPosition(); at;) {
+        CZYSPBaseControlBar* bar = AsBar(m_bars.GetNext(at));
+        if (runtimeClass && !bar->IsKindOf(runtimeClass))
+            continue;
+        if (bar == barToIgnore || !bar->GetSafeHwnd())
+            continue;
+        if (checkVisibility && !(bar->GetStyle() & WS_VISIBLE))
+            continue;
+        CRect rect;
+        bar->GetWindowRect(&rect);
+        if (!exactBar)
+            rect.InflateRect(sensitivity, sensitivity);
+        if (rect.PtInRect(point))
+            return bar;
+    }
+    return nullptr;
+}
+
+CWnd* CZYSPDockManager::MiniFrameFromPoint(CPoint point, CWnd* frameToIgnore, BOOL multiOnly)
+{
+    for (POSITION at = m_miniFrames.GetHeadPosition(); at;) {
+        auto* frame = static_cast<CWnd*>(m_miniFrames.GetNext(at));
+        if (frame == frameToIgnore || !frame->GetSafeHwnd() || !frame->IsWindowVisible())
+            continue;
+        if (multiOnly && !ZYSPIsKindOfClassNamed(frame, "CZYSPMultiMiniFrameWnd"))
+            continue;
+        CRect rect;
+        frame->GetWindowRect(&rect);
+        if (rect.PtInRect(point))
+            return frame;
+    }
+    return nullptr;
+}
+
+int CZYSPDockManager::DetermineBarAndStatus(CPoint point, int, DWORD enabledSides, CZYSPBaseControlBar*& bar,
+                                            const CZYSPBaseControlBar*, const CZYSPBaseControlBar*)
+{
+    // A toolbar docks against the frame's sides only.
+    bar = nullptr;
+    DWORD side = 0;
+    BOOL outer = FALSE;
+    if (IsPointNearDockBar(point, side, outer) && (side & enabledSides))
+        return 2;
+    return 0;
+}
+
+CZYSPBaseControlBar* CZYSPDockManager::FindBarByID(UINT id, BOOL searchMiniFrames)
+{
+    for (POSITION at = m_autoHideBars.GetHeadPosition(); at;) {
+        CZYSPBaseControlBar* bar = AsBar(m_autoHideBars.GetNext(at));
+        if (bar->GetSafeHwnd() && static_cast<UINT>(bar->GetDlgCtrlID()) == id)
+            return bar;
+    }
+    for (POSITION at = m_bars.GetHeadPosition(); at;) {
+        CZYSPBaseControlBar* bar = AsBar(m_bars.GetNext(at));
+        if (bar->GetSafeHwnd() && static_cast<UINT>(bar->GetDlgCtrlID()) == id)
+            return bar;
+        if (auto* dockBar = DYNAMIC_DOWNCAST(CZYSPDockBar, bar)) {
+            if (CZYSPBaseControlBar* found = dockBar->FindBarByID(id))
+                return found;
+        }
+    }
+    if (searchMiniFrames) {
+        for (POSITION at = m_miniFrames.GetHeadPosition(); at;) {
+            CZYSPBaseControlBar* bar = HostedBarOf(static_cast<CWnd*>(m_miniFrames.GetNext(at)));
+            if (bar && static_cast<UINT>(bar->GetDlgCtrlID()) == id)
+                return bar;
+        }
+    }
+    return nullptr;
+}
+
+CZYSPDockBar* CZYSPDockManager::FindDockBar(DWORD alignment, BOOL fromHead)
+{
+    POSITION at = fromHead ? m_bars.GetHeadPosition() : m_bars.GetTailPosition();
+    while (at) {
+        CObject* object = fromHead ? m_bars.GetNext(at) : m_bars.GetPrev(at);
+        auto* dockBar = DYNAMIC_DOWNCAST(CZYSPDockBar, object);
+        if (dockBar && dockBar->GetCurrentAlignment() == (alignment & CBRS_ALIGN_ANY))
+            return dockBar;
+    }
+    return nullptr;
+}
+
+CZYSPDockBar* CZYSPDockManager::FindDockBarByControlBar(const CZYSPBaseControlBar* bar)
+{
+    if (!bar || !bar->GetSafeHwnd())
+        return nullptr;
+    const UINT id = static_cast<UINT>(bar->GetDlgCtrlID());
+    for (POSITION at = m_bars.GetHeadPosition(); at;) {
+        auto* dockBar = DYNAMIC_DOWNCAST(CZYSPDockBar, m_bars.GetNext(at));
+        if (dockBar && dockBar->FindBarByID(id) == bar)
+            return dockBar;
+    }
+    return nullptr;
 }
 
 BOOL CZYSPDockManager::IsPointNearDockBar(CPoint point, DWORD& alignment, BOOL& outer) const
@@ -86,36 +358,386 @@ BOOL CZYSPDockManager::IsPointNearDockBar(CPoint point, DWORD& alignment, BOOL& 
                                           &bounds);
 }
 
-CZYSPBaseControlBar* CZYSPDockManager::FindBarByID(UINT id, BOOL)
+void CZYSPDockManager::CalcExpectedDockedRect(CWnd* movingWindow, CPoint point, CRect& rect, BOOL& drawTab,
+                                              CZYSPBaseControlBar*& target)
 {
-    for (const CObList* list : {&m_autoHideBars, &m_bars}) {
-        for (POSITION at = list->GetHeadPosition(); at;) {
-            auto* bar = static_cast<CZYSPBaseControlBar*>(list->GetNext(at));
-            if (bar->GetSafeHwnd() && static_cast<UINT>(bar->GetDlgCtrlID()) == id)
-                return bar;
-        }
+    rect.SetRectEmpty();
+    drawTab = FALSE;
+    if (::GetKeyState(VK_CONTROL) < 0)
+        return;
+    target = nullptr;
+    DWORD side = 0;
+    BOOL outer = FALSE;
+    if (!movingWindow || !IsPointNearDockBar(point, side, outer))
+        return;
+    if (CZYSPBaseControlBar* bar = HostedBarOf(movingWindow); bar && !(bar->GetEnabledAlignment() & side))
+        return;
+    CRect moving;
+    movingWindow->GetWindowRect(&moving);
+    rect = outer ? m_rectOuterEdgeBounds : m_rectClientAreaBounds;
+    switch (side) {
+    case CBRS_ALIGN_LEFT:
+        rect.right = rect.left + moving.Width();
+        break;
+    case CBRS_ALIGN_RIGHT:
+        rect.left = rect.right - moving.Width();
+        break;
+    case CBRS_ALIGN_TOP:
+        rect.bottom = rect.top + moving.Height();
+        break;
+    case CBRS_ALIGN_BOTTOM:
+        rect.top = rect.bottom - moving.Height();
+        break;
+    default:
+        break;
     }
-    return nullptr;
+    AdjustRectToClientArea(rect, side);
+    m_frame->ClientToScreen(&rect);
 }
 
-CZYSPBaseControlBar* CZYSPDockManager::ControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar,
-                                                           CRuntimeClass* runtimeClass, BOOL checkVisibility,
-                                                           const CZYSPBaseControlBar* barToIgnore)
+BOOL CZYSPDockManager::AdjustRectToClientArea(CRect& rect, DWORD alignment)
+{
+    const int percent = zyspGlobalData.maxDockedPanePercent;
+    const BOOL acrossHeight = (alignment & CBRS_ORIENT_HORZ) != 0;
+    const int limit = (acrossHeight ? m_rectClientAreaBounds.Height() : m_rectClientAreaBounds.Width()) * percent / 100;
+    const int thickness = acrossHeight ? rect.Height() : rect.Width();
+    if (thickness < limit)
+        return FALSE;
+    switch (alignment & CBRS_ALIGN_ANY) {
+    case CBRS_ALIGN_TOP:
+        rect.bottom = rect.top + limit;
+        break;
+    case CBRS_ALIGN_BOTTOM:
+        rect.top = rect.bottom - limit;
+        break;
+    case CBRS_ALIGN_LEFT:
+        rect.right = rect.left + limit;
+        break;
+    case CBRS_ALIGN_RIGHT:
+        rect.left = rect.right - limit;
+        break;
+    default:
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// ---- Layout ----
+
+void CZYSPDockManager::AlignByRect(const CRect& bounds, CRect& rect, DWORD alignment, BOOL horizontal,
+                                   BOOL resizable) const
+{
+    switch (alignment & CBRS_ALIGN_ANY) {
+    case CBRS_ALIGN_TOP:
+        rect = CRect(bounds.left, bounds.top, bounds.right, bounds.top + rect.Height());
+        break;
+    case CBRS_ALIGN_BOTTOM:
+        rect = CRect(bounds.left, bounds.bottom - rect.Height(), bounds.right, bounds.bottom);
+        break;
+    case CBRS_ALIGN_LEFT:
+        rect = CRect(bounds.left, bounds.top, bounds.left + rect.Width(), bounds.bottom);
+        break;
+    case CBRS_ALIGN_RIGHT:
+        rect = CRect(bounds.right - rect.Width(), bounds.top, bounds.right, bounds.bottom);
+        break;
+    default:
+        return;
+    }
+    if (!resizable)
+        return;
+    if (horizontal && rect.Height() > bounds.Height()) {
+        if (alignment & CBRS_ALIGN_TOP)
+            rect.bottom = rect.top + bounds.Height();
+        else
+            rect.top = rect.bottom - bounds.Height();
+    } else if (!horizontal && rect.Width() > bounds.Width()) {
+        if (alignment & CBRS_ALIGN_LEFT)
+            rect.right = rect.left + bounds.Width();
+        else
+            rect.left = rect.right - bounds.Width();
+    }
+}
+
+void CZYSPDockManager::AdjustDockingLayout(HDWP hdwp)
+{
+    if (m_bAdjustingBarLayout || !m_frame || !m_frame->GetSafeHwnd())
+        return;
+    m_frame->GetClientRect(&m_rectClientAreaBounds);
+    if (!m_bEnableAdjustLayout || m_bars.IsEmpty())
+        return;
+
+    m_bAdjustingBarLayout = TRUE;
+    BOOL ownBatch = FALSE;
+    if (!hdwp && !m_bIsPrintPreviewMode) {
+        hdwp = ::BeginDeferWindowPos(static_cast<int>(m_bars.GetCount()));
+        ownBatch = hdwp != nullptr;
+    }
+
+    CRect remaining;
+    m_frame->GetClientRect(&remaining);
+    m_frame->ClientToScreen(&remaining);
+
+    // The bars after the last dock bar lie inside the outer edge.
+    POSITION boundary = nullptr;
+    for (POSITION at = m_bars.GetTailPosition(); at;) {
+        POSITION current = at;
+        if (m_bars.GetPrev(at)->IsKindOf(RUNTIME_CLASS(CZYSPDockBar))) {
+            boundary = current;
+            m_bars.GetNext(boundary);
+            break;
+        }
+    }
+    CRect outerEdge;
+
+    for (POSITION at = m_bars.GetHeadPosition(); at;) {
+        CZYSPBaseControlBar* bar = AsBar(m_bars.GetNext(at));
+        const BOOL isDockBar = bar->IsKindOf(RUNTIME_CLASS(CZYSPDockBar));
+        const BOOL movable = bar->IsKindOf(RUNTIME_CLASS(CZYSPControlBar)) || ZYSPIsKindOfClassNamed(bar, "CZYSPSlider");
+        const BOOL takesPart = bar->GetSafeHwnd() &&
+                               ((bar->GetStyle() & WS_VISIBLE) ||
+                                (!movable && (!isDockBar || (!m_bIsPrintPreviewMode && !m_bHiddenForOLE))));
+        if (takesPart) {
+            const DWORD alignment = bar->GetCurrentAlignment();
+            const BOOL horizontal = bar->IsHorizontal();
+            const CSize size = bar->CalcFixedLayout(FALSE, horizontal);
+            CRect rect;
+            bar->GetWindowRect(&rect);
+            if (horizontal) {
+                if (alignment & CBRS_ALIGN_TOP)
+                    rect.bottom = rect.top + size.cy;
+                else
+                    rect.top = rect.bottom - size.cy;
+            } else {
+                if (alignment & CBRS_ALIGN_LEFT)
+                    rect.right = rect.left + size.cx;
+                else
+                    rect.left = rect.right - size.cx;
+            }
+            AlignByRect(remaining, rect, alignment, horizontal, bar->IsResizable());
+            if (isDockBar && (horizontal ? rect.Width() : rect.Height()) > 0)
+                static_cast<CZYSPDockBar*>(bar)->RepositionRows(CRect(0, 0, rect.Width(), rect.Height()));
+            CRect onFrame = rect;
+            m_frame->ScreenToClient(&onFrame);
+            // A failed deferral ends deferral for the rest of the pass.
+            hdwp = bar->SetWindowPos(nullptr, onFrame.left, onFrame.top, onFrame.Width(), onFrame.Height(),
+                                     SWP_NOZORDER | SWP_NOACTIVATE, hdwp);
+            switch (alignment & CBRS_ALIGN_ANY) {
+            case CBRS_ALIGN_TOP:
+                remaining.top = rect.bottom;
+                break;
+            case CBRS_ALIGN_BOTTOM:
+                remaining.bottom = rect.top;
+                break;
+            case CBRS_ALIGN_LEFT:
+                remaining.left = rect.right;
+                break;
+            case CBRS_ALIGN_RIGHT:
+                remaining.right = rect.left;
+                break;
+            default:
+                break;
+            }
+        }
+        if (at && at == boundary)
+            outerEdge = remaining;
+    }
+
+    m_rectClientAreaBounds = remaining;
+    if (outerEdge.IsRectEmpty() || m_bHiddenForOLE)
+        outerEdge = remaining;
+    m_frame->ScreenToClient(&m_rectClientAreaBounds);
+    m_frame->ScreenToClient(&outerEdge);
+    m_rectOuterEdgeBounds = outerEdge;
+
+    if (ownBatch && hdwp)
+        ::EndDeferWindowPos(hdwp);
+    m_bAdjustingBarLayout = FALSE;
+}
+
+BOOL CZYSPDockManager::RecalcLayout(BOOL)
+{
+    if (m_bRecalcLayout)
+        return m_bRecalcLayout;
+    if (m_nLayoutSuspended != 0)
+        return m_nLayoutSuspended;
+    if (!m_bEnableAdjustLayout)
+        return FALSE;
+    m_bRecalcLayout = TRUE;
+    // Copied: a bar that lays itself out may ask for this again.
+    std::vector<CZYSPBaseControlBar*> bars;
+    for (POSITION at = m_bars.GetHeadPosition(); at;)
+        bars.push_back(AsBar(m_bars.GetNext(at)));
+    for (CZYSPBaseControlBar* bar : bars) {
+        if (!m_bHiddenForOLE || IsVisibleWindow(bar))
+            bar->AdjustButtonLayout();
+    }
+    if (!m_bHiddenForOLE) {
+        for (POSITION at = m_miniFrames.GetHeadPosition(); at;) {
+            if (auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, static_cast<CWnd*>(m_miniFrames.GetNext(at))))
+                frame->RecalcLayout();
+        }
+    }
+    AdjustDockingLayout();
+    m_bRecalcLayout = FALSE;
+    return TRUE;
+}
+
+void CZYSPDockManager::SyncDesiredRects()
 {
     for (POSITION at = m_bars.GetHeadPosition(); at;) {
-        auto* bar = static_cast<CZYSPBaseControlBar*>(m_bars.GetNext(at));
-        if (runtimeClass && !bar->IsKindOf(runtimeClass))
-            continue;
-        if (bar == barToIgnore || !bar->GetSafeHwnd())
-            continue;
-        if (checkVisibility && !(bar->GetStyle() & WS_VISIBLE))
-            continue;
-        CRect rect;
-        bar->GetWindowRect(&rect);
-        if (!exactBar)
-            rect.InflateRect(sensitivity, sensitivity);
-        if (rect.PtInRect(point))
-            return bar;
+        if (auto* dockBar = DYNAMIC_DOWNCAST(CZYSPDockBar, m_bars.GetNext(at)))
+            dockBar->StoreDesiredRects();
     }
-    return nullptr;
+    AdjustDockingLayout();
+}
+
+void CZYSPDockManager::BringBarsToTop(DWORD alignment, BOOL excludeDocked)
+{
+    for (POSITION at = m_bars.GetTailPosition(); at;) {
+        CZYSPBaseControlBar* bar = AsBar(m_bars.GetPrev(at));
+        if (excludeDocked) {
+            if (bar->IsKindOf(RUNTIME_CLASS(CZYSPControlBar)) || ZYSPIsKindOfClassNamed(bar, "CZYSPSlider"))
+                continue;
+            excludeDocked = FALSE;
+        }
+        const DWORD side = alignment & CBRS_ALIGN_ANY;
+        if (bar->GetSafeHwnd() && (side == 0 || bar->GetCurrentAlignment() == side))
+            bar->CWnd::SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+// ---- Hiding and showing ----
+
+void CZYSPDockManager::HideBarsIn(const CObList& list)
+{
+    for (POSITION at = list.GetHeadPosition(); at;) {
+        auto* window = static_cast<CWnd*>(list.GetNext(at));
+        if (!IsVisibleWindow(window))
+            continue;
+        auto* bar = DYNAMIC_DOWNCAST(CZYSPBaseControlBar, window);
+        if (m_bHiddenForOLE) {
+            // Panes and their strips stay while the bars are hidden.
+            if (!bar || ZYSPIsKindOfClassNamed(bar, "CZYSPStatusBar") ||
+                ZYSPIsKindOfClassNamed(bar, "CZYSPDockingControlBar") ||
+                ZYSPIsKindOfClassNamed(bar, "CZYSPAutoHideDockBar") || ZYSPIsKindOfClassNamed(bar, "CZYSPSlider"))
+                continue;
+            bar->ShowControlBar(FALSE, TRUE, FALSE);
+        } else if (bar) {
+            if (ZYSPIsKindOfClassNamed(bar, "CZYSPStatusBar"))
+                continue;
+            bar->ShowControlBar(FALSE, TRUE, FALSE);
+        } else {
+            window->ShowWindow(SW_HIDE);
+        }
+        m_hiddenBars.push_back(window);
+    }
+}
+
+void CZYSPDockManager::ShowHiddenBars(int showCommand)
+{
+    for (CWnd* window : m_hiddenBars) {
+        if (!window->GetSafeHwnd())
+            continue;
+        if (auto* bar = DYNAMIC_DOWNCAST(CZYSPBaseControlBar, window))
+            bar->ShowControlBar(TRUE, TRUE, FALSE);
+        else
+            window->ShowWindow(showCommand);
+    }
+}
+
+BOOL CZYSPDockManager::ShowControlBars(BOOL show)
+{
+    if (!show) {
+        if (m_bHiddenForOLE)
+            return FALSE;
+        m_hiddenBars.clear();
+        m_bHiddenForOLE = TRUE;
+        HideBarsIn(m_autoHideBars);
+        HideBarsIn(m_bars);
+        AdjustDockingLayout();
+        return TRUE;
+    }
+    if (!m_bHiddenForOLE)
+        return FALSE;
+    m_bHiddenForOLE = FALSE;
+    ShowHiddenBars(SW_SHOW);
+    AdjustDockingLayout();
+    return TRUE;
+}
+
+void CZYSPDockManager::SetPrintPreviewMode(BOOL preview, void*)
+{
+    if (preview) {
+        if (!m_bIsPrintPreviewMode && !m_bHiddenForOLE) {
+            m_hiddenBars.clear();
+            HideBarsIn(m_autoHideBars);
+            HideBarsIn(m_bars);
+        }
+        m_bIsPrintPreviewMode = TRUE;
+        return;
+    }
+    if (m_bIsPrintPreviewMode && !m_bHiddenForOLE)
+        ShowHiddenBars(SW_SHOWNOACTIVATE);
+    m_bIsPrintPreviewMode = FALSE;
+}
+
+void CZYSPDockManager::OnActivateFrame(BOOL activate)
+{
+    if (!activate) {
+        const BOOL childFrame = ZYSPIsKindOfClassNamed(m_frame, "CZYSPMDIChildWnd");
+        for (POSITION at = m_miniFrames.GetHeadPosition(); at;) {
+            auto* frame = static_cast<CWnd*>(m_miniFrames.GetNext(at));
+            if (!IsVisibleWindow(frame))
+                continue;
+            if (!childFrame && !DYNAMIC_DOWNCAST(CZYSPBaseToolBar, HostedBarOf(frame)))
+                continue;
+            frame->ShowWindow(SW_HIDE);
+            if (std::find(m_hiddenMiniFrames.begin(), m_hiddenMiniFrames.end(), frame->m_hWnd) ==
+                m_hiddenMiniFrames.end())
+                m_hiddenMiniFrames.push_back(frame->m_hWnd);
+        }
+        return;
+    }
+    for (HWND handle : m_hiddenMiniFrames) {
+        if (!::IsWindow(handle))
+            continue;
+        CWnd* frame = CWnd::FromHandlePermanent(handle);
+        if (frame && HostedBarOf(frame) && ZYSPIsKindOfClassNamed(frame, "CZYSPMiniFrameWnd"))
+            frame->ShowWindow(SW_SHOWNOACTIVATE);
+    }
+    m_hiddenMiniFrames.clear();
+}
+
+void CZYSPDockManager::LockUpdate(BOOL lock)
+{
+    m_bLockUpdate = lock;
+    if (!m_frame || !m_frame->GetSafeHwnd())
+        return;
+    if (lock)
+        m_frame->LockWindowUpdate();
+    else
+        m_frame->UnlockWindowUpdate();
+    for (const CObList* list : {&m_miniFrames, &m_bars}) {
+        for (POSITION at = list->GetHeadPosition(); at;) {
+            auto* window = static_cast<CWnd*>(list->GetNext(at));
+            if (!window->GetSafeHwnd())
+                continue;
+            window->ValidateRect(nullptr);
+            window->UpdateWindow();
+            if (lock)
+                window->LockWindowUpdate();
+            else
+                window->UnlockWindowUpdate();
+        }
+    }
+}
+
+BOOL CZYSPDockManager::SendMessageToMiniFrames(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    for (POSITION at = m_miniFrames.GetHeadPosition(); at;) {
+        auto* frame = static_cast<CWnd*>(m_miniFrames.GetNext(at));
+        if (frame->GetSafeHwnd())
+            frame->SendMessage(message, wParam, lParam);
+    }
+    return TRUE;
 }

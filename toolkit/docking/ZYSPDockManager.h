@@ -1,7 +1,10 @@
 #pragma once
-// The docking manager that every toolkit frame embeds: the lists of bars laid
-// out against the frame. This holds the list operations that the bars
-// forward to it; layout, dock bars and persistence build on these lists.
+// The docking manager that every toolkit frame embeds. It owns nothing but
+// lists: the dock bars on the frame's sides, the bars docked to the frame,
+// the auto-hide sliders and the floating frames. It lays them out inside the
+// frame's client area in one deferred batch, decides where a dragged bar
+// would dock, and hides and shows bars for print preview and in-place
+// activation.
 
 #include "classlib/Geometry.h"
 #include "classlib/List.h"
@@ -9,19 +12,63 @@
 
 #include <windows.h>
 
+#include <vector>
+
 class CFrameWnd;
+class CWnd;
 class CZYSPBaseControlBar;
+class CZYSPControlBar;
+class CZYSPDockBar;
 
 class CZYSPDockManager : public CObject {
     DECLARE_DYNAMIC(CZYSPDockManager)
 public:
     CZYSPDockManager() = default;
-    ~CZYSPDockManager() override = default;
+    ~CZYSPDockManager() override;
 
+    // ---- Virtual operations, in their order ----
+    // alignment: the side whose edge band holds the point.
+    virtual CZYSPBaseControlBar* ControlBarFromPointWithEdge(CPoint point, int sensitivity, DWORD& alignment,
+                                                             CRuntimeClass* runtimeClass,
+                                                             const CZYSPBaseControlBar* barToIgnore);
+    // The first listed bar of runtimeClass (when given) whose window
+    // rectangle, grown by sensitivity unless exactBar, holds the screen point.
+    virtual CZYSPBaseControlBar* ControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar,
+                                                     CRuntimeClass* runtimeClass, BOOL checkVisibility = FALSE,
+                                                     const CZYSPBaseControlBar* barToIgnore = nullptr);
+    virtual CWnd* MiniFrameFromPoint(CPoint point, CWnd* frameToIgnore, BOOL multiOnly);
+    // Status 0 none, 2 dock after the delay; bar gets the target.
+    virtual int DetermineBarAndStatus(CPoint point, int sensitivity, DWORD enabledSides, CZYSPBaseControlBar*& bar,
+                                      const CZYSPBaseControlBar* barToIgnore,
+                                      const CZYSPBaseControlBar* movingBar);
+    virtual BOOL AddMiniFrame(CWnd* frame);
+    virtual BOOL RemoveMiniFrame(CWnd* frame);
+    // A bar listed with id in the auto-hide list, then in the bar list and
+    // the dock bars.
+    virtual CZYSPBaseControlBar* FindBarByID(UINT id, BOOL searchMiniFrames);
+    virtual CZYSPDockBar* FindDockBar(DWORD alignment, BOOL fromHead);
+    virtual CZYSPDockBar* FindDockBarByControlBar(const CZYSPBaseControlBar* bar);
+    virtual void SyncDesiredRects();
+    virtual BOOL RecalcLayout(BOOL notify = TRUE);
+    // One pass over the bar list in one deferred batch: hdwp is the
+    // caller's batch, or null for one of its own.
+    virtual void AdjustDockingLayout(HDWP hdwp = nullptr);
+    virtual BOOL ShowControlBars(BOOL show);
+    virtual void OnActivateFrame(BOOL activate);
+    // Cuts a rectangle docked on alignment to the global share of the
+    // client area; TRUE when it was cut.
+    virtual BOOL AdjustRectToClientArea(CRect& rect, DWORD alignment);
+
+    // ---- Setting up ----
     // Stores the embedding frame; called from the frame's WM_CREATE.
     BOOL Create(CFrameWnd* frame);
     CFrameWnd* GetDockSiteFrameWnd() const { return m_frame; }
+    // Dock bars for the requested sides, top, bottom, left, right; FALSE at
+    // the first that cannot be made, the earlier ones staying.
+    BOOL EnableDocking(DWORD sides);
+    BOOL EnableAutoHideBars(DWORD sides);
 
+    // ---- The lists ----
     // FALSE when bar is already in the list it goes to.
     BOOL AddControlBar(CZYSPBaseControlBar* bar, BOOL tail = TRUE, BOOL autoHide = FALSE,
                        BOOL insertBeforeFloating = FALSE);
@@ -32,18 +79,33 @@ public:
     // nothing when it is not listed.
     void RemoveControlBarFromDockManager(CZYSPBaseControlBar* bar, BOOL destroy = TRUE, BOOL adjustLayout = FALSE,
                                          BOOL autoHide = FALSE);
+    // dockBarId 0: the first dock bar that takes the bar.
+    void DockControlBar(CZYSPBaseControlBar* bar, UINT dockBarId = 0, LPCRECT rect = nullptr);
+
+    // ---- Layout ----
+    // Places rect against the side of bounds, full length along it.
+    void AlignByRect(const CRect& bounds, CRect& rect, DWORD alignment, BOOL horizontal, BOOL resizable) const;
     // Within the sensitivity outside the outer-edge bounds (outer TRUE), else
     // across the edges of the client-area bounds, on a side with a dock bar.
     BOOL IsPointNearDockBar(CPoint point, DWORD& alignment, BOOL& outer) const;
-    // A bar listed with id in the auto-hide list, then in the bar list.
-    virtual CZYSPBaseControlBar* FindBarByID(UINT id, BOOL searchMiniFrames);
-    // The first listed bar of runtimeClass (when given) whose window
-    // rectangle, grown by sensitivity unless exactBar, holds the screen point.
-    virtual CZYSPBaseControlBar* ControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar,
-                                                     CRuntimeClass* runtimeClass, BOOL checkVisibility = FALSE,
-                                                     const CZYSPBaseControlBar* barToIgnore = nullptr);
+    // The outline of a pending dock at point (screen); empty when none.
+    void CalcExpectedDockedRect(CWnd* movingWindow, CPoint point, CRect& rect, BOOL& drawTab,
+                                CZYSPBaseControlBar*& target);
+    void BringBarsToTop(DWORD alignment = 0, BOOL excludeDocked = TRUE);
 
+    // ---- Hiding and showing ----
+    void SetPrintPreviewMode(BOOL preview, void* state);
+    BOOL IsPrintPreviewValid() const { return m_bIsPrintPreviewMode; }
+    BOOL AreBarsHidden() const { return m_bHiddenForOLE; }
+    const std::vector<CWnd*>& GetHiddenBars() const { return m_hiddenBars; }
+    void LockUpdate(BOOL lock);
+    BOOL IsUpdateLocked() const { return m_bLockUpdate; }
+    BOOL SendMessageToMiniFrames(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // ---- State ----
     const CObList& GetBars() const { return m_bars; }
+    const CObList& GetAutoHideBars() const { return m_autoHideBars; }
+    const CObList& GetMiniFrames() const { return m_miniFrames; }
     // What the layout leaves of the frame's client area (frame client
     // coordinates): after the dock bars only, and after every bar.
     void SetLayoutBounds(const CRect& outerEdge, const CRect& clientArea)
@@ -51,21 +113,50 @@ public:
         m_rectOuterEdgeBounds = outerEdge;
         m_rectClientAreaBounds = clientArea;
     }
+    const CRect& GetOuterEdgeBounds() const { return m_rectOuterEdgeBounds; }
+    const CRect& GetClientAreaBounds() const { return m_rectClientAreaBounds; }
     DWORD GetDockingSides() const { return m_dwEnabledDockBars; }
     void SetDockingSides(DWORD sides) { m_dwEnabledDockBars = sides; }
-    const CObList& GetAutoHideBars() const { return m_autoHideBars; }
+    DWORD GetAutoHideSides() const { return m_dwEnabledSlideBars; }
+    void EnableLayout(BOOL enable) { m_bEnableAdjustLayout = enable; }
+    BOOL IsLayoutEnabled() const { return m_bEnableAdjustLayout; }
+    // The MDI frame suspends layout around the class library's WM_SIZE.
+    void SuspendLayout(int value) { m_nLayoutSuspended = value; }
+    BOOL IsInAdjustLayout() const { return m_bAdjustingBarLayout; }
 
     // Set while a saved layout is applied: bars then report their recent
     // visible state rather than their window style.
     static BOOL m_bRestoringDockState;
     // The band around frame edges, dock bars and panes that offers docking.
     static const int m_nDockSensitivity = 15;
+    // How long the cursor rests on a target before a dragged bar docks.
+    static const int m_nTimeOutBeforeToolBarDock = 200;
+    static const int m_nTimeOutBeforeDockingBarDock = 220;
 
 private:
+    void HideBarsIn(const CObList& list);
+    void ShowHiddenBars(int showCommand);
+
+    BOOL m_bEnableAdjustLayout = TRUE;
+    BOOL m_bLockUpdate = FALSE;
+    int m_nLayoutSuspended = 0;
     CObList m_bars;           // not owned, in layout order
     CObList m_autoHideBars;   // not owned
+    CObList m_miniFrames;     // not owned
     CFrameWnd* m_frame = nullptr;   // not owned
-    CRect m_rectOuterEdgeBounds;
     CRect m_rectClientAreaBounds;
-    DWORD m_dwEnabledDockBars = 0;   // sides that have a dock bar
+    CRect m_rectOuterEdgeBounds;
+    DWORD m_dwEnabledDockBars = 0;    // sides that have a dock bar
+    DWORD m_dwEnabledSlideBars = 0;   // sides that have an auto-hide dock bar
+    CZYSPBaseControlBar* m_pLastTargetBar = nullptr;   // not owned
+    CWnd* m_pLastMultiMiniFrame = nullptr;             // not owned
+    int m_clkLastTime = 0;
+    int m_statusLast = 0;
+    BOOL m_bIsPrintPreviewMode = FALSE;
+    std::vector<CWnd*> m_hiddenBars;   // not owned, shown again in this order
+    BOOL m_bHiddenForOLE = FALSE;      // ShowControlBars (FALSE) hid them
+    BOOL m_bAdjustingBarLayout = FALSE;
+    BOOL m_bRecalcLayout = FALSE;
+    BOOL m_bDisableSetDockState = FALSE;
+    std::vector<HWND> m_hiddenMiniFrames;
 };

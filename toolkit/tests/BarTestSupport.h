@@ -23,13 +23,18 @@ inline void PrintTo(const CSize& size, std::ostream* os)
 }
 
 // A frame of the toolkit's kind for the tests: it embeds a dock manager and
-// counts the docking layouts it is asked for.
+// counts the docking layouts it is asked for. With m_managerLayout its dock
+// manager lays the bars out as a toolkit frame's does: on a layout request,
+// on RecalcLayout and on WM_SIZE.
 class CTestDockFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CTestDockFrame)
 public:
     CZYSPDockManager m_dockManager;
     int m_layoutCount = 0;
+    BOOL m_managerLayout = FALSE;
 
+    void RecalcLayout(BOOL notify = TRUE) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Kept by the test, as CKeptFrame.
     void PostNcDestroy() override {}
 };

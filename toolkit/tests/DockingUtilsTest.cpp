@@ -344,7 +344,9 @@ protected:
 
 TEST_F(DockedFrameTest, DockingAttachesTheBarToTheDockBar)
 {
-    CZYSPControlBar bar;
+    // Docked bars take the size of their fixed layout.
+    CRecordingBar bar;
+    bar.m_fixedSize = CSize(100, 26);
     ASSERT_TRUE(CreateBar(bar, m_frame, 910, CBRS_ALIGN_LEFT | CBRS_FLOATING, ZYSP_CBRS_FLOAT, {50, 100, 150, 126}));
 
     // Not enabled for the top side: refused, nothing changes.
