@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -351,6 +352,53 @@ TEST_F(DocumentPanes, RemovingSelectsThePreviousSiblingOrTheParentAndUndoBringsT
         EXPECT_TRUE(tree_.IsItemSelected(doc_->FindSectionItem(doc_->GetCurrentSection().Get())))
             << "the selected item is the current section's";
     }
+}
+
+TEST_F(DocumentPanes, InsertedSectionsTakeTheirPlaceInTheTree)
+{
+    CollapseOnly({L"C"});
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        const wchar_t* tree;
+        const wchar_t* current;
+    } cases[] = {
+        {"after B, selected", [&] { Commander().AddSection(Find(L"B"), L"N1", nullptr, true, true, nullptr); },
+         L"Report+ [A+ [A1 A2+ [A2a]] B N1* C- [C1]]", L"N1"},
+        {"first below A, not selected",
+         [&] { Commander().AddSubsection(Find(L"A"), L"N2", nullptr, true, false, false, true, nullptr); },
+         L"Report+ [A+ [N2 A1 A2+ [A2a]] B N1* C- [C1]]", L"N1"},
+        {"last in the closed C, selected",
+         [&] { Commander().AddSubsection(Find(L"C"), L"N3", nullptr, true, true, true, true, nullptr); },
+         L"Report+ [A+ [N2 A1 A2+ [A2a]] B N1 C+ [C1 N3*]]", L"N3"},
+        {"undone", [&] { Commander().Undo(); }, L"Report+ [A+ [N2 A1 A2+ [A2a]] B N1 C+ [C1]]", nullptr},
+        {"redone", [&] { Commander().Redo(); }, L"Report+ [A+ [N2 A1 A2+ [A2a]] B N1 C+ [C1 N3]]", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit();
+        if (c.current) {
+            EXPECT_EQ(c.tree, TreeState());
+            EXPECT_EQ(c.current, Current());
+        } else {
+            EXPECT_EQ(c.tree, Outline());
+            EXPECT_TRUE(tree_.IsItemSelected(doc_->FindSectionItem(doc_->GetCurrentSection().Get())));
+        }
+    }
+
+    // Children made in the model without notifications get their items in one go.
+    CQVRefPtr<CKavSection> b = Find(L"B");
+    AddChild(AddChild(b, L"B1"), L"B1a");
+    AddChild(b, L"B2");
+    doc_->InsertSectionTreeItems(b, true);
+    EXPECT_EQ(L"Report+ [A+ [N2 A1 A2+ [A2a]] B+* [B1+ [B1a] B2] N1 C+ [C1 N3]]", TreeState());
+    EXPECT_EQ(L"B", Current());
+
+    // The pictures pane reloads after its edits end.
+    ClearCalls();
+    doc_->RefreshSectionPictures();
+    EXPECT_EQ(std::vector<std::wstring>{L"pictures B"}, frame_.calls);
+    EXPECT_EQ((std::vector<std::wstring>{L"label commit", L"title commit", L"note edit"}), frame_.edits);
 }
 
 TEST_F(DocumentPanes, MovingIntoACollapsedParentOpensItWithoutAnUndoStep)
