@@ -160,8 +160,10 @@ void CKavDocument::OnPicturesRemoved(CQVRefPtr<CKavSection> section, const Posit
 {
     if (!frame_ || !section)
         return;
+    // Another section reloads the pane when the tree selects it.
+    const bool wasCurrent = IsCurrent(section.Get());
     ShowSectionItem(section);
-    if (IsCurrent(section.Get()))
+    if (wasCurrent)
         frame_->ShowSectionPictures(section);
     frame_->SelectPictures(positions);
 }

@@ -518,10 +518,19 @@ TEST_F(DocumentPanes, PicturesInsertedAtTheEndAreSelectedAndRotatedOnesRedrawn)
     expected = {L"picture 1"};
     EXPECT_EQ(expected, PaneCalls());
     ClearCalls();
-    ASSERT_TRUE(Commander().RemovePictures(b, {0}));
-    ASSERT_FALSE(frame_.calls.empty());
-    EXPECT_EQ(L"pictures B", frame_.calls.front());
-    EXPECT_EQ(L"B", Current());
+    // Removed pictures: the pane reloads once, from the tree's selection when
+    // B was not current; the second removal takes the last picture, leaving nothing to select.
+    for (const wchar_t* current : {L"B", L"A"}) {
+        SCOPED_TRACE(std::wstring(current));
+        Select(current);
+        ASSERT_TRUE(Commander().RemovePictures(b, {0}));
+        const std::vector<std::wstring> reloaded =
+            std::wstring(current) == L"B"
+                ? std::vector<std::wstring>{L"pictures B", L"select 0"}
+                : std::vector<std::wstring>{L"pictures B", L"template B", L"note B", L"focus tree", L"select "};
+        EXPECT_EQ(reloaded, PaneCalls());
+        EXPECT_EQ(L"B", Current());
+    }
 }
 
 TEST_F(DocumentPanes, UndoOfANoteEditSelectsTheRecordedRange)
