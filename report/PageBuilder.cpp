@@ -23,6 +23,14 @@ std::wstring NoPageMessage()
 
 }  // namespace
 
+void FillUnknownPrinterSize(PrinterPageSize& printer)
+{
+    if (printer.width == 0)
+        printer.width = kDefaultPrinterWidth;
+    if (printer.height == 0)
+        printer.height = kDefaultPrinterHeight;
+}
+
 void GetLayoutPageSize(const ReportBuildData& data, bool printMode, PrinterPageSize* printerSize, double& width,
                        double& height)
 {
@@ -33,10 +41,7 @@ void GetLayoutPageSize(const ReportBuildData& data, bool printMode, PrinterPageS
     }
     PrinterPageSize fallback;
     PrinterPageSize& printer = printerSize ? *printerSize : fallback;
-    if (printer.width == 0)
-        printer.width = kDefaultPrinterWidth;
-    if (printer.height == 0)
-        printer.height = kDefaultPrinterHeight;
+    FillUnknownPrinterSize(printer);
     width = printer.width;
     height = printer.height;
 }

@@ -35,6 +35,9 @@ struct PageBuildServices {
     std::function<void(const std::wstring& text, UINT flags)> showMessage;
 };
 
+// Gives each zero side of the printer's paper A4's.
+void FillUnknownPrinterSize(PrinterPageSize& printer);
+
 // The page size of a layout in tenths of a millimetre: the document's in
 // export mode, the printer's in print mode.
 void GetLayoutPageSize(const ReportBuildData& data, bool printMode, PrinterPageSize* printerSize, double& width,

@@ -400,13 +400,17 @@ void CKavXmlSerializer::LoadAndInstallTemplates()
     if (titleTemplateToInstall_)
         SaveTitleTemplate(titleTemplateToInstall_);
     titleTemplateToInstall_ = nullptr;
+    bool installed = false;
     for (size_t i = 0; i < pagesToInstall_.size(); ++i) {
         if (manager.FindPageTemplate(pagesToInstall_[i]->GetFileName()))
             continue;
         SaveLeafTemplate(pagesToInstall_[i].get());
         manager.AddPageTemplate(std::move(pagesToInstall_[i]));
+        installed = true;
     }
     pagesToInstall_.clear();
+    if (installed)
+        manager.RefreshPanes();
 }
 
 bool CKavXmlSerializer::LoadTemplate(const wchar_t* path, CKavTemplateTags* tags, CKavTemplate* target)

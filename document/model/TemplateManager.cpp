@@ -84,3 +84,9 @@ void CKavTemplateManager::RemoveAll()
     pageTemplates_.clear();
     titlePageTemplates_.clear();
 }
+
+void CKavTemplateManager::RefreshPanes() const
+{
+    if (panesRefresher_)
+        panesRefresher_();
+}

@@ -5,6 +5,7 @@
 
 #include "document/model/Template.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,14 @@ public:
     // Deletes every template; for shutdown and tests.
     void RemoveAll();
 
+    // Asks the program to refill the templates pane of every open document,
+    // after templates were installed; nothing until a refresher is set.
+    void RefreshPanes() const;
+    // The program's way of reaching its documents' panes; empty unsets it.
+    void SetPanesRefresher(std::function<void()> refresher) { panesRefresher_ = std::move(refresher); }
+
 private:
     std::vector<std::unique_ptr<CKavPageTemplate>> pageTemplates_;
     std::vector<std::unique_ptr<CKavTitlePageTemplate>> titlePageTemplates_;
+    std::function<void()> panesRefresher_;
 };

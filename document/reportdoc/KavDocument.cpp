@@ -10,6 +10,7 @@
 #include "document/files/XmlErrorDlg.h"
 #include "document/files/XmlSerializer.h"
 #include "document/model/StringTable.h"
+#include "document/model/TemplateManager.h"
 #include "document/prefs/FitImage.h"
 #include "document/prefs/KavPrefs.h"
 #include "report/PageBuilder.h"
@@ -67,6 +68,7 @@ IKavDocumentHost* KavGetDocumentHost()
 void KavSetDocumentHost(IKavDocumentHost* host)
 {
     g_host = host;
+    CKavTemplateManager::Instance().SetPanesRefresher(host ? KavRefreshAllTemplatePanes : std::function<void()>());
 }
 
 std::wstring KavDocumentText(KavDocumentString id)
@@ -188,6 +190,12 @@ void CKavDocument::ShowSectionPictures()
 {
     if (frame_)
         frame_->ShowSectionPictures(currentSection_);
+}
+
+void CKavDocument::RefreshSectionPictures()
+{
+    CommitPendingEdits(false);
+    ShowSectionPictures();
 }
 
 std::unique_ptr<CKavTags> CKavDocument::CreateTags()

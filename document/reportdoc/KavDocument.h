@@ -13,11 +13,14 @@
 
 #include "base/io/QVFile.h"
 
+#include <commctrl.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
 class CKavTags;
+class CQVTreeControl;
 
 // Commands the document handles.
 enum KavDocumentCommand : UINT {
@@ -36,6 +39,10 @@ enum KavDocumentString : UINT {
 // The text of one of the ids above: the string table's, else the program's
 // own English text.
 std::wstring KavDocumentText(KavDocumentString id);
+
+// Refills the templates pane of every open report document of the
+// application's document templates.
+void KavRefreshAllTemplatePanes();
 
 // True when the path's last extension is "kvn" in any case: a report
 // template, which never enters the recent-file list or the last file.
@@ -104,6 +111,61 @@ public:
     void RefreshTemplatesPane();
     // Reloads the current section's pictures into the pictures pane.
     void ShowSectionPictures();
+    // After the pictures changed outside the commander: the panes' edits
+    // end, then the pictures pane reloads.
+    void RefreshSectionPictures();
+
+    // The sections tree: one item per section, in the tree's order, each
+    // holding its section. All of these do nothing while the frame has no tree.
+    // The item holding section in start's subtree (start null: the root item); null when none.
+    HTREEITEM FindSectionItem(const CKavSection* section, HTREEITEM start = nullptr);
+    // The section's item under parent after the given sibling (null: first); null on failure.
+    HTREEITEM InsertSectionItem(CQVRefPtr<CKavSection> section, CQVTreeControl& tree, HTREEITEM parent,
+                                HTREEITEM after);
+    // The section's item, then each child's subtree in order.
+    HTREEITEM InsertSectionSubtree(CQVRefPtr<CKavSection> section, CQVTreeControl& tree, HTREEITEM parent,
+                                   HTREEITEM after);
+    // Items for all the section's children under its item.
+    void InsertSectionTreeItems(CQVRefPtr<CKavSection> section, bool select);
+    // Makes the item follow its section's expanded flag: expanded before the
+    // children are visited, collapsed after, so each child keeps its own state.
+    void ApplyExpandState(CQVTreeControl& tree, HTREEITEM item, bool recursive);
+    // Null: the current section.
+    void ApplySectionExpandState(CQVRefPtr<CKavSection> section = nullptr, bool recursive = true);
+    // Expands every collapsed ancestor top-down, setting their flags in the
+    // model directly: opening the outline is no undo step.
+    void RevealSection(CQVRefPtr<CKavSection> section, bool scroll);
+    void SelectSectionItem(CQVTreeControl& tree, HTREEITEM item, bool reveal);
+    // The tree's selection moved to item: its section becomes current and the panes show it.
+    void SelectTreeItemSection(HTREEITEM item);
+    // Selects the note range remembered by the last note-selection
+    // notification, then forgets it. Undo and Redo call it.
+    void RestoreNoteSelection();
+
+    // The commander's notifications, turned into updates of the panes.
+    void OnSectionTreeReset(CQVRefPtr<CKavSection> section) override;
+    void OnSectionInserted(CQVRefPtr<CKavSection> section, bool select) override;
+    void OnSectionRemoving(CQVRefPtr<CKavSection> section) override;
+    void OnSectionMoving(CQVRefPtr<CKavSection> section) override;
+    void OnSectionMoved(CQVRefPtr<CKavSection> section) override;
+    void OnSectionTitleChanged(CQVRefPtr<CKavSection> section, bool editLabel) override;
+    void OnSectionTemplateChanged(CQVRefPtr<CKavSection> section) override;
+    void OnSectionExpandedChanged(CQVRefPtr<CKavSection> section) override;
+    void OnPictureDescriptionChanged(CQVRefPtr<CKavSection> section, CQVRefPtr<CKavPicture> picture,
+                                     bool rename) override;
+    void OnPicturesChanging(CQVRefPtr<CKavSection> section) override;
+    void OnPicturesRemoved(CQVRefPtr<CKavSection> section, const Positions& positions) override;
+    void OnPicturesInserted(CQVRefPtr<CKavSection> section, const Positions* positions, int count) override;
+    void OnPicturesRotated(CQVRefPtr<CKavSection> section, const Positions& positions) override;
+    void OnPicturesGrayscaleChanged(CQVRefPtr<CKavSection> section, const Positions& positions) override;
+    void OnPictureOptionsChanged(CQVRefPtr<CKavSection> section, const Positions& positions) override;
+    void OnDefaultGrayscaleChanged() override;
+    void OnNoteChanged(CQVRefPtr<CKavSection> section) override;
+    void OnNoteSelection(CQVRefPtr<CKavSection> section, int start, int end) override;
+    void OnRefreshViews() override;
+    // The application's printer paper, tenths of a millimetre; a side it
+    // does not know yet becomes A4's there.
+    bool GetPrinterPageSize(SIZE& size) override;
 
     BOOL InitNewDocument() override;
     void CreatePrintIFace() override;
@@ -137,6 +199,18 @@ private:
     // Otherwise a copy in that mode: the modified flag, the picture ids and
     // the tracked file stay as they were.
     bool SaveToFile(const std::wstring& path, int32_t copyMode);
+    CQVTreeControl* SectionsTree() const;
+    bool IsCurrent(const CKavSection* section) const { return section && currentSection_.Get() == section; }
+    // Finds the section's item, reveals it with scrolling and selects it.
+    void RevealAndSelect(const CQVRefPtr<CKavSection>& section);
+    // The current section's item only scrolls into view; another section is revealed and selected.
+    void ShowSectionItem(const CQVRefPtr<CKavSection>& section);
+    // The item of section's previous sibling below parentItem; null for a first child.
+    HTREEITEM FindPreviousSiblingItem(const CKavSection& section, HTREEITEM parentItem);
+    // Ends the tree's label edit and the pictures pane's title edit, committing.
+    void EndTreeAndTitleEdits();
+    // Pictures changed in place: their thumbnails are redrawn and selected.
+    void ShowChangedPictures(const CQVRefPtr<CKavSection>& section, const Positions& positions);
     void TrackFile(const std::wstring& path);
     CKavPrefs& Prefs();
     HWND OwnerWindow();

@@ -9,14 +9,19 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CKavDocProperties;
 class CKavDocument;
 class CKavPrefs;
 class CKavSection;
 class CKavWizardDocument;
+class CQVTreeControl;
 class COleServerItem;
 class CWnd;
 class CZYFormatInfo;
@@ -72,4 +77,29 @@ public:
     virtual void UpdateCaptionFont() = 0;
     // Refills the templates pane's list when the pane exists.
     virtual void RefreshTemplatesPane() = 0;
+
+    // The panes as the document keeps them in step with its model. A frame
+    // without one of the panes leaves its operations as they are here.
+    using Positions = std::vector<int32_t>;
+
+    // The sections tree; null while the frame has none.
+    virtual CQVTreeControl* GetSectionsTree() { return nullptr; }
+    virtual void FocusSectionsTree() {}
+    // Pictures pane: makes the picture at position current, starting its
+    // renaming when rename is set.
+    virtual void SelectPicture(int32_t /*position*/, bool /*rename*/) {}
+    virtual void SelectPictures(const Positions& /*positions*/) {}
+    // Adds thumbnails for pictures inserted at positions, or for count
+    // pictures appended when positions is null.
+    virtual void LoadPictureThumbnails(const Positions* /*positions*/, int /*count*/) {}
+    virtual void RefreshPictureThumbnails(const Positions& /*positions*/) {}
+    // Redraws the pictures whose grayscale follows the document's default.
+    virtual void RefreshDefaultGrayscalePictures() {}
+    // Templates pane.
+    virtual void ShowSectionTemplate(CQVRefPtr<CKavSection> /*section*/) {}
+    virtual void FocusTemplatesPane() {}
+    // Note window: shows the section's note under its caption.
+    virtual void ShowNoteSection(CQVRefPtr<CKavSection> /*section*/) {}
+    virtual void SelectNoteRange(int32_t /*start*/, int32_t /*end*/) {}
+    virtual void RefreshNoteText() {}
 };

@@ -205,9 +205,14 @@ TEST(DamagedDocFile, TemplateReferencesNameBareTemplateFiles)
                                 "Right='1' Bottom='0.75'/></LeafRectArray></LeafTemplate>";
         WriteFileBytes(folder.File(L"refs.kvd"), Document(tree, reference));
         CKavBaseDocument document;
-        LoadOutcome outcome = LoadDocumentFile(folder.File(L"refs.kvd"), document, folder.Path() + L"\\");
-        EXPECT_TRUE(outcome.ok) << outcome.errors;
         CKavTemplateManager& manager = CKavTemplateManager::Instance();
+        int paneRefreshes = 0;
+        manager.SetPanesRefresher([&paneRefreshes] { ++paneRefreshes; });
+        LoadOutcome outcome = LoadDocumentFile(folder.File(L"refs.kvd"), document, folder.Path() + L"\\");
+        manager.SetPanesRefresher(nullptr);
+        EXPECT_TRUE(outcome.ok) << outcome.errors;
+        // The open documents' template lists change only when one was installed.
+        EXPECT_EQ(paneRefreshes, c.taken ? 1 : 0);
         if (c.taken) {
             EXPECT_EQ(outcome.warnings, L"");
             EXPECT_TRUE(document.GetRoot()->GetUseOwnTemplate());
