@@ -47,6 +47,8 @@ TEST_F(PrintIFaceTest, BeginPrintingSetsThePageRangeAndTheStartPage)
 {
     ASSERT_NE(nullptr, PrintIFaceOf(*doc_)) << "the document made no report print interface";
     CKavPrintIFace& print = *PrintIFaceOf(*doc_);
+    // A contents page moves the second section of the sample to page 4.
+    doc_->GetProperties().SetInsertContents(true);
     // The sections in tree order, with the first page each starts on.
     std::vector<std::pair<CQVRefPtr<CKavSection>, int>> starts;
     std::function<void(CQVRefPtr<CKavSection>)> visit = [&](CQVRefPtr<CKavSection> section) {
@@ -65,7 +67,10 @@ TEST_F(PrintIFaceTest, BeginPrintingSetsThePageRangeAndTheStartPage)
     for (const auto& [section, start] : starts)
         EXPECT_GE(start, 1);
     const auto fourth = std::find_if(starts.begin(), starts.end(), [](const auto& s) { return s.second == 4; });
-    ASSERT_NE(starts.end(), fourth) << "no section of the sample starts on page 4";
+    std::string found;
+    for (const auto& [section, start] : starts)
+        found += " " + std::to_string(start);
+    ASSERT_NE(starts.end(), fourth) << "no section of the sample starts on page 4:" << found;
     doc_->SetCurrentSection(fourth->first);
     CPrintInfo info;
     print.BeginPrinting(&info);

@@ -113,6 +113,8 @@ void AnswerSaveDialog(DWORD thread, SaveDialogAnswer& answer)
     HWND dialog = WaitForThreadWindow(thread, IsFileDialog);
     ASSERT_NE(nullptr, dialog);
     answer.seen = true;
+    // The dialog fills the name box once it has laid itself out.
+    WaitFor([&] { return !ProposedFileName(dialog).empty(); }, std::chrono::seconds(5));
     answer.proposed = ProposedFileName(dialog);
     answer.types = FileTypes(dialog);
     if (answer.path.empty()) {

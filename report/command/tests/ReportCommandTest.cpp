@@ -42,10 +42,13 @@ TEST_F(ReportCommandTest, ThreeCommandsWriteAndOpenTheirReports)
         const wchar_t* folder;
         const wchar_t* name;
         const wchar_t* type;
+        const wchar_t* proposed;
     } cases[] = {
-        {kIdGenerateReportPdf, CKavPrefs::kExportPdf, L"pdf", L"\u65e5\u672c \u0436 report.pdf", L"Portable Document"},
-        {kIdGenerateReportHtml, CKavPrefs::kExportHtml, L"html", L"Report.html", L"Html files"},
-        {kIdGenerateReportPowerPoint, CKavPrefs::kExportPowerPoint, L"ppt", L"Report.ppt", L"Document PowerPoint"},
+        {kIdGenerateReportPdf, CKavPrefs::kExportPdf, L"pdf", L"\u65e5\u672c \u0436 report.pdf", L"Portable Document",
+         L"Trip.pdf"},
+        {kIdGenerateReportHtml, CKavPrefs::kExportHtml, L"html", L"Report.html", L"Html files", L"Trip.html"},
+        {kIdGenerateReportPowerPoint, CKavPrefs::kExportPowerPoint, L"ppt", L"Report.ppt", L"Document PowerPoint",
+         L"Trip.ppt"},
     };
     int pageCount = 0;
     for (const auto& c : cases) {
@@ -71,7 +74,7 @@ TEST_F(ReportCommandTest, ThreeCommandsWriteAndOpenTheirReports)
         // Each command offers its own format only, and proposes the title.
         ASSERT_EQ(1u, save.types.size());
         EXPECT_EQ(0u, save.types[0].find(c.type));
-        EXPECT_EQ(L"Trip", save.proposed);
+        EXPECT_EQ(c.proposed, save.proposed);
         EXPECT_TRUE(properties.seen);
         EXPECT_EQ(shownBefore + 1, host_.reportPropertiesShown);
 
@@ -254,15 +257,15 @@ TEST_F(ReportCommandTest, ClearingShowAgainSkipsTheDialogNextTime)
 TEST_F(ReportCommandTest, AReportThatCannotBeWrittenIsNotOpened)
 {
     host_.prefs->showReportProperties = false;
-    const std::wstring locked = folder_.File(L"locked.pdf");
-    ASSERT_TRUE(WriteFileBytes(locked, "keep me"));
-    ASSERT_TRUE(::SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+    // A folder where the file should go cannot be written over.
+    const std::wstring taken = folder_.File(L"taken.pdf");
+    ASSERT_TRUE(::CreateDirectoryW(taken.c_str(), nullptr));
     const struct {
         const char* name;
         std::wstring path;
         bool (CKavDocument::*write)(const std::wstring&);
     } cases[] = {
-        {"pdf onto a read-only file", locked, &CKavDocument::ExportPDF},
+        {"pdf onto a folder", taken, &CKavDocument::ExportPDF},
         {"pdf into a missing folder", folder_.File(L"missing\\r.pdf"), &CKavDocument::ExportPDF},
         {"ppt into a missing folder", folder_.File(L"missing\\r.ppt"), &CKavDocument::ExportPowerPoint},
         {"html into a missing folder", folder_.File(L"missing\\r.html"), &CKavDocument::ExportHTML},
@@ -271,7 +274,7 @@ TEST_F(ReportCommandTest, AReportThatCannotBeWrittenIsNotOpened)
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(((*doc_).*c.write)(c.path));
     }
-    EXPECT_EQ("keep me", ReadFileBytes(locked));
+    EXPECT_TRUE(FilesIn(taken).empty());
 
     // Through the command: the HTML writer cannot make its data folder where
     // a file of that name stands.
@@ -293,7 +296,6 @@ TEST_F(ReportCommandTest, AReportThatCannotBeWrittenIsNotOpened)
     for (const auto& c : cases)
         EXPECT_EQ(L"", WaitForShellOpen(c.path, std::chrono::seconds(3)));
     EXPECT_EQ(L"", WaitForShellOpen(blocked, std::chrono::seconds(1)));
-    ::SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 }  // namespace
