@@ -10,8 +10,6 @@
 #include "report/command/ExportPropDlg.h"
 #include "resources/ReportDialogs.h"
 
-#include <dlgs.h>
-
 #include <cstdlib>
 
 ReportHost::ReportHost(const std::wstring& programFolder)
@@ -85,37 +83,14 @@ bool WasShellOpened(const std::wstring& path)
     return ::GetFileAttributesW((path + L".opened").c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool IsFileDialog(HWND hWnd)
-{
-    return IsDialogClass(hWnd) && (::GetDlgItem(hWnd, edt1) || ::GetDlgItem(hWnd, cmb13));
-}
-
-std::vector<std::wstring> FileTypes(HWND dialog)
-{
-    std::vector<std::wstring> types;
-    HWND box = ::GetDlgItem(dialog, cmb1);
-    const int count = int(::SendMessageW(box, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[256] = L"";
-        ::SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-        types.push_back(text);
-    }
-    return types;
-}
-
-std::wstring ProposedFileName(HWND dialog)
-{
-    return WindowText(::GetDlgItem(dialog, ::GetDlgItem(dialog, cmb13) ? cmb13 : edt1));
-}
-
 void AnswerSaveDialog(DWORD thread, SaveDialogAnswer& answer)
 {
     HWND dialog = WaitForThreadWindow(thread, IsFileDialog);
     ASSERT_NE(nullptr, dialog);
     answer.seen = true;
     // The dialog fills the name box once it has laid itself out.
-    WaitFor([&] { return !ProposedFileName(dialog).empty(); }, std::chrono::seconds(5));
-    answer.proposed = ProposedFileName(dialog);
+    WaitFor([&] { return !FileNameBoxText(dialog).empty(); }, std::chrono::seconds(5));
+    answer.proposed = FileNameBoxText(dialog);
     answer.types = FileTypes(dialog);
     if (answer.path.empty()) {
         PressButton(dialog, IDCANCEL);
@@ -128,14 +103,9 @@ void AnswerSaveDialog(DWORD thread, SaveDialogAnswer& answer)
             if (answer.types[i].find(answer.type) == 0)
                 index = int(i);
         ASSERT_GE(index, 0) << "no type " << Utf8(answer.type);
-        HWND types = ::GetDlgItem(dialog, cmb1);
-        ::SendMessageW(types, CB_SETCURSEL, index, 0);
-        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
-        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
+        PickFileType(dialog, index);
     }
-    for (int id : {cmb13, edt1})
-        if (HWND box = ::GetDlgItem(dialog, id))
-            ::SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer.path.c_str()));
+    TypeFileName(dialog, answer.path);
     PressButton(dialog, IDOK);
     // The question whether to replace an existing file, if asked.
     HWND confirm = WaitForThreadWindow(

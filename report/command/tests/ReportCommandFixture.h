@@ -4,7 +4,7 @@
 // script thread answers the save dialog and the report properties as a user
 // would. Reports are "opened" by a recorder registered with the shell.
 
-#include "DialogDriver.h"
+#include "FileDialogDriver.h"
 #include "DocFileFixtures.h"
 #include "TempFolder.h"
 
@@ -66,12 +66,6 @@ void RegisterShellRecorder();
 // it (empty when it never was, within the deadline).
 std::wstring WaitForShellOpen(const std::wstring& path, std::chrono::milliseconds deadline = std::chrono::seconds(30));
 bool WasShellOpened(const std::wstring& path);
-
-bool IsFileDialog(HWND hWnd);
-// The names of the file-type box, in order.
-std::vector<std::wstring> FileTypes(HWND dialog);
-// The name box's text.
-std::wstring ProposedFileName(HWND dialog);
 
 // What the script saw and did in the save dialog.
 struct SaveDialogAnswer {
