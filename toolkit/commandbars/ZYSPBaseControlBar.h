@@ -118,6 +118,8 @@ public:
     void SetDialogTemplate(LPCTSTR templateName) { m_lpszBarTemplateName = templateName; }
     CSize GetDialogTemplateSize() const { return m_sizeDialog; }
     void SetDockingMode(int mode) { m_dockMode = mode; }
+    // The ZYSP_CBRS_* capability bits.
+    void SetControlBarStyle(DWORD style) { m_dwControlBarStyle = style; }
 
     void Serialize(CArchive& ar) override;
     BOOL PreTranslateMessage(MSG* msg) override;

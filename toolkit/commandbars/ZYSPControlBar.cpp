@@ -106,6 +106,9 @@ CZYSPControlBar::CZYSPControlBar()
 
 CZYSPControlBar::~CZYSPControlBar()
 {
+    // Deleted with its window alive: its row must not keep it.
+    if (m_pDockBarRow)
+        LeaveDockBar();
     delete[] m_pData;
 }
 

@@ -134,7 +134,7 @@ public:
     virtual void DrawButton(CDC* dc, CZYSPToolbarButton* button, CZYSPToolBarImages* images, BOOL highlight,
                             BOOL drawDisabled);
     // The owner, else the parent; the dock-site frame when there is none or
-    // when commands go through a frame and the owner is none.
+    // when commands go through a frame and the owner is not one.
     virtual CWnd* GetCommandTarget() const;
     virtual void AdjustLocations();
     virtual BOOL OnSendCommand(const CZYSPToolbarButton*) { return FALSE; }

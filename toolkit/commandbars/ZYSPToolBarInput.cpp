@@ -161,7 +161,7 @@ BOOL CZYSPToolBar::IsSystemCommand(UINT id)
     // Compared as a signed number, so that -1 (a sub-menu entry) is not one.
     if (static_cast<int>(id) >= 0xFF00)
         return TRUE;
-    return s_pUserTools && id == s_pUserTools->placeholderId;
+    return s_pUserTools && s_pUserTools->placeholderId != 0 && id == s_pUserTools->placeholderId;
 }
 
 void CZYSPToolBar::AddBasicCommand(UINT id)

@@ -7,6 +7,7 @@
 #include "toolkit/commandbars/ZYSPStoredVersion.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
 #include "toolkit/commandbars/ZYSPVisualManager.h"
+#include "toolkit/docking/ZYSPDockBar.h"
 #include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 
@@ -429,6 +430,12 @@ BOOL CZYSPToolBar::LoadState(LPCTSTR profileName, int id, int index)
         LoadOriginalItems(registry);
     const BOOL loaded = CZYSPBaseToolBar::LoadState(profileName, id, index);
     AdjustButtonLayout();
+    // The row takes the thickness of the buttons that came back.
+    if (m_pParentDockBar && m_pDockBarRow) {
+        const BOOL horizontal = IsHorizontal();
+        const CSize size = CalcFixedLayout(TRUE, horizontal);
+        m_pParentDockBar->ResizeRow(m_pDockBarRow, horizontal ? size.cy : size.cx);
+    }
     return loaded;
 }
 

@@ -606,6 +606,34 @@ void CZYSPDockManager::BringBarsToTop(DWORD alignment, BOOL excludeDocked)
     }
 }
 
+// ---- Docking a dragged floating frame ----
+
+int CZYSPDockManager::GetDockingDelay(const CZYSPBaseControlBar* target, int status) const
+{
+    if (target && target->IsKindOf(RUNTIME_CLASS(CZYSPDockBar)))
+        return m_nTimeOutBeforeToolBarDock;
+    if (target ? target->IsDockingPane() : status == 2)
+        return m_nTimeOutBeforeDockingBarDock;
+    return 0;
+}
+
+BOOL CZYSPDockManager::WaitBeforeDocking(CZYSPBaseControlBar* target, int status, int delay, long now)
+{
+    if (delay > 0) {
+        if (target != m_pLastTargetBar || status != m_statusLast) {
+            m_pLastTargetBar = target;
+            m_statusLast = status;
+            m_clkLastTime = now;
+        }
+        if (now - m_clkLastTime < delay)
+            return TRUE;
+    }
+    m_pLastTargetBar = nullptr;
+    m_statusLast = 0;
+    m_clkLastTime = now;
+    return FALSE;
+}
+
 // ---- Hiding and showing ----
 
 void CZYSPDockManager::HideBarsIn(const CObList& list)

@@ -93,6 +93,17 @@ public:
                                 CZYSPBaseControlBar*& target);
     void BringBarsToTop(DWORD alignment = 0, BOOL excludeDocked = TRUE);
 
+    // ---- Docking a dragged floating frame ----
+    // How long the cursor must rest before the dock: over a dock bar 200 ms;
+    // over a docking pane, or without a target at a frame edge (status 2),
+    // 220 ms; 0 docks at once.
+    int GetDockingDelay(const CZYSPBaseControlBar* target, int status) const;
+    // TRUE while less than delay has passed since target and status were
+    // first seen together; another target or status starts the wait again.
+    // When the time has come the pending state is cleared and FALSE answered.
+    BOOL WaitBeforeDocking(CZYSPBaseControlBar* target, int status, int delay, long now);
+    CZYSPBaseControlBar* GetPendingTarget() const { return m_pLastTargetBar; }
+
     // ---- Hiding and showing ----
     void SetPrintPreviewMode(BOOL preview, void* state);
     BOOL IsPrintPreviewValid() const { return m_bIsPrintPreviewMode; }
@@ -149,14 +160,12 @@ private:
     DWORD m_dwEnabledDockBars = 0;    // sides that have a dock bar
     DWORD m_dwEnabledSlideBars = 0;   // sides that have an auto-hide dock bar
     CZYSPBaseControlBar* m_pLastTargetBar = nullptr;   // not owned
-    CWnd* m_pLastMultiMiniFrame = nullptr;             // not owned
-    int m_clkLastTime = 0;
+    long m_clkLastTime = 0;
     int m_statusLast = 0;
     BOOL m_bIsPrintPreviewMode = FALSE;
     std::vector<CWnd*> m_hiddenBars;   // not owned, shown again in this order
     BOOL m_bHiddenForOLE = FALSE;      // ShowControlBars (FALSE) hid them
     BOOL m_bAdjustingBarLayout = FALSE;
     BOOL m_bRecalcLayout = FALSE;
-    BOOL m_bDisableSetDockState = FALSE;
     std::vector<HWND> m_hiddenMiniFrames;
 };

@@ -323,9 +323,14 @@ BOOL CZYSPRegistry::Write(LPCTSTR name, int value)
 
 BOOL CZYSPRegistry::Read(LPCTSTR name, CObject*& object)
 {
+    return Read(name, object, nullptr);
+}
+
+BOOL CZYSPRegistry::Read(LPCTSTR name, CObject*& object, const CRuntimeClass* expectedClass)
+{
     CObject* loaded = nullptr;
-    const BOOL read = ReadArchive(name, [&loaded](CArchive& ar, UINT) {
-        loaded = ar.ReadObject(nullptr);
+    const BOOL read = ReadArchive(name, [&loaded, expectedClass](CArchive& ar, UINT) {
+        loaded = ar.ReadObject(expectedClass);
         return loaded != nullptr;
     });
     if (!read) {

@@ -54,6 +54,9 @@ public:
 
     // Caller owns the created object.
     virtual BOOL Read(LPCTSTR name, CObject*& object);
+    // As above, FALSE without creating anything when the stored class is not
+    // expectedClass or derived from it.
+    BOOL Read(LPCTSTR name, CObject*& object, const CRuntimeClass* expectedClass);
     virtual BOOL Read(LPCTSTR name, CObject& object);
     // Deletes the list's objects before it loads.
     virtual BOOL Read(LPCTSTR name, CObList& list);

@@ -763,3 +763,156 @@ TEST(DockBarMenu, RightClickAsksTheFrameForTheMenuUnlessToolbarsAreCustomised)
     EXPECT_EQ(frame.m_requests.size(), 1u);
     frame.DestroyWindow();
 }
+
+TEST_F(DockLayoutTest, DockingOnAnotherSideLeavesTheFirst)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_ANY));
+    CZYSPToolBar* bar = AddToolBar(0xE900, 5);
+    ASSERT_NE(bar, nullptr);
+    Manager().DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+    CZYSPDockBar* top = DockBar(CBRS_ALIGN_TOP);
+    CZYSPDockBar* left = DockBar(CBRS_ALIGN_LEFT);
+    ASSERT_EQ(top->GetRowCount(), 1);
+
+    Manager().DockControlBar(bar, AFX_IDW_DOCKBAR_LEFT);
+    EXPECT_EQ(top->GetRowCount(), 0);
+    EXPECT_TRUE(top->GetControlBars().empty());
+    EXPECT_EQ(OnParent(*top).Height(), 0);
+    ASSERT_EQ(left->GetRowCount(), 1);
+    EXPECT_EQ(bar->GetParentDockBar(), left);
+    EXPECT_FALSE(bar->IsHorizontal());
+    // Vertical now: as wide as its vertical layout, and so is the side.
+    EXPECT_EQ(OnParent(*bar).Width(), bar->CalcFixedLayout(FALSE, FALSE).cx);
+    EXPECT_EQ(OnParent(*left).Width(), OnParent(*bar).Width());
+    EXPECT_EQ(Manager().GetClientAreaBounds().left, OnParent(*left).Width());
+    EXPECT_EQ(Manager().GetClientAreaBounds().top, 0);
+}
+
+TEST_F(DockLayoutTest, ADestroyedToolbarLeavesItsRow)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_TOP));
+    CZYSPDockBar* top = DockBar(CBRS_ALIGN_TOP);
+    CZYSPToolBar* first = AddToolBar(0xE900, 5);
+    CZYSPToolBar* second = AddToolBar(0xE901, 5);
+    ASSERT_TRUE(first && second);
+    Manager().DockControlBar(first);
+    Manager().DockControlBar(second);
+    ASSERT_EQ(top->GetRowCount(), 2);
+    const int height = top->GetRow(0)->GetRowHeight();
+
+    first->DestroyWindow();
+    ASSERT_EQ(top->GetRowCount(), 1);
+    EXPECT_EQ(top->GetControlBars(), std::vector<CZYSPControlBar*>{second});
+    EXPECT_EQ(top->GetRow(0)->GetRowOffset(), 0);
+    EXPECT_EQ(OnParent(*second).top, 0);
+    EXPECT_EQ(OnParent(*top).Height(), height);
+    EXPECT_EQ(Manager().GetClientAreaBounds().top, height);
+}
+
+TEST_F(DockLayoutTest, ADraggedBarDocksOnlyAfterRestingOnTheSameTarget)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_LEFT));
+    CZYSPDockBar* top = DockBar(CBRS_ALIGN_TOP);
+    CZYSPDockBar* left = DockBar(CBRS_ALIGN_LEFT);
+    EXPECT_EQ(Manager().GetDockingDelay(top, 1), 200);
+    EXPECT_EQ(Manager().GetDockingDelay(nullptr, 2), 220);
+    EXPECT_EQ(Manager().GetDockingDelay(nullptr, 1), 0);
+
+    struct Step {
+        CZYSPBaseControlBar* target;
+        int status;
+        long now;
+        BOOL wait;
+    };
+    const Step steps[] = {
+        {top, 1, 1000, TRUE},    // first seen
+        {top, 1, 1199, TRUE},
+        {left, 1, 1210, TRUE},   // another dock bar: the wait starts again
+        {left, 2, 1300, TRUE},   // another status too
+        {left, 2, 1499, TRUE},
+        {left, 2, 1500, FALSE},  // rested 200 ms: docks
+        {left, 2, 1501, TRUE},   // cleared by the dock: a new wait
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.now);
+        const int delay = Manager().GetDockingDelay(step.target, step.status);
+        EXPECT_EQ(Manager().WaitBeforeDocking(step.target, step.status, delay, step.now), step.wait);
+        EXPECT_EQ(Manager().GetPendingTarget(), step.wait ? step.target : nullptr);
+    }
+    // No delay: at once, and nothing stays pending.
+    EXPECT_FALSE(Manager().WaitBeforeDocking(nullptr, 1, 0, 2000));
+    EXPECT_EQ(Manager().GetPendingTarget(), nullptr);
+}
+
+TEST_F(DockLayoutTest, AVerticalRowShrinksAndGrowsWithTheFrameHeight)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_LEFT));
+    CZYSPDockBar* left = DockBar(CBRS_ALIGN_LEFT);
+    CZYSPToolBar* bar = AddToolBar(0xE900, 16);
+    ASSERT_NE(bar, nullptr);
+    Manager().DockControlBar(bar, AFX_IDW_DOCKBAR_LEFT);
+    ASSERT_EQ(bar->GetParentDockBar(), left);
+    const CRect full = OnParent(*bar);
+    ASSERT_EQ(full.top, 0);
+    const int minimum = bar->GetMinSize().cy;
+    ASSERT_GT(full.Height(), minimum + 60);
+
+    struct Step {
+        int clientHeight;
+        int barHeight;
+    };
+    const Step steps[] = {
+        {full.Height() - 60, full.Height() - 60},
+        {full.Height() + 40, full.Height()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.clientHeight);
+        CRect window, client;
+        m_frame.GetWindowRect(&window);
+        m_frame.GetClientRect(&client);
+        m_frame.SetWindowPos(nullptr, 0, 0, window.Width(), step.clientHeight + window.Height() - client.Height(),
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_frame.GetClientRect(&client);
+        ASSERT_EQ(client.Height(), step.clientHeight);
+        EXPECT_EQ(OnParent(*left).Height(), step.clientHeight);
+        EXPECT_EQ(OnParent(*bar), CRect(0, 0, full.Width(), step.barHeight));
+    }
+}
+
+TEST_F(DockLayoutTest, ADeletedBarLeavesItsRow)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_TOP));
+    CZYSPDockBar* top = DockBar(CBRS_ALIGN_TOP);
+    auto bar = std::make_unique<CRecordingBar>();
+    ASSERT_TRUE(CreateBar(*bar, m_frame, 0xE910));
+    bar->EnableDocking(CBRS_ALIGN_ANY);
+    Manager().DockControlBar(bar.get(), AFX_IDW_DOCKBAR_TOP);
+    ASSERT_EQ(top->GetRowCount(), 1);
+    bar.reset();
+    EXPECT_EQ(top->GetRowCount(), 0);
+    EXPECT_TRUE(top->GetControlBars().empty());
+    EXPECT_EQ(OnParent(*top).Height(), 0);
+}
+
+TEST_F(DockLayoutTest, RecalcLayoutFitsFullSizeToolbarsIntoAShortRow)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_TOP));
+    CZYSPDockBar* top = DockBar(CBRS_ALIGN_TOP);
+    CZYSPToolBar* first = AddToolBar(0xE900, 12);
+    CZYSPToolBar* second = AddToolBar(0xE901, 12);
+    ASSERT_TRUE(first && second);
+    Manager().DockControlBar(first);
+    const CRect after = InRow(top, 0, OnParent(*first).right);
+    Manager().DockControlBar(second, AFX_IDW_DOCKBAR_TOP, &after);
+    const int w1 = OnParent(*first).Width();
+    const int w2 = OnParent(*second).Width();
+    SetClientWidth(w1 + w2 - 80);
+
+    // The toolbars lay themselves out at full size again; the row makes
+    // them fit, the first giving first.
+    m_frame.RecalcLayout();
+    const CRect a = OnParent(*first);
+    const CRect b = OnParent(*second);
+    EXPECT_EQ(a, CRect(0, 0, w1 - 80, a.Height()));
+    EXPECT_EQ(b, CRect(w1 - 80, 0, w1 + w2 - 80, b.Height()));
+}

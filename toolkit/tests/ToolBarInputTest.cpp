@@ -516,3 +516,136 @@ TEST(ToolBarCommands, SystemCommandsAreTheReservedRanges)
     EXPECT_TRUE(CZYSPToolBar::IsSystemCommand(41999));
     CZYSPToolBar::SetUserTools(nullptr);
 }
+
+// ---- Leaving, double clicks, context help and focus ----
+
+TEST_F(ToolBarInputTest, LeavingTheBarClearsTheHighlightAndShowsTheIdlePrompt)
+{
+    AddButtons({ID_TEST_NEW, ID_TEST_OPEN});
+    Send(WM_MOUSEMOVE, Center(1));
+    ASSERT_EQ(m_bar.GetHighlightedIndex(), 1);
+    m_frame.Clear();
+    m_bar.SendMessage(WM_MOUSELEAVE);
+    EXPECT_EQ(m_bar.GetHighlightedIndex(), -1);
+    EXPECT_EQ(Prompts(), std::vector<WPARAM>{0xE001});
+    // The cursor coming back finds the button again.
+    Send(WM_MOUSEMOVE, Center(1));
+    EXPECT_EQ(m_bar.GetHighlightedIndex(), 1);
+}
+
+TEST_F(ToolBarInputTest, SeparatorsAndDisabledButtonsAreNotHighlighted)
+{
+    AddButtons({ID_TEST_NEW, 0, ID_TEST_OPEN});
+    m_bar.SetButtonStyle(2, TBBS_DISABLED);
+    Send(WM_MOUSEMOVE, Center(0));
+    ASSERT_EQ(m_bar.GetHighlightedIndex(), 0);
+    Send(WM_MOUSEMOVE, Center(1));
+    EXPECT_EQ(m_bar.GetHighlightedIndex(), -1);
+    Send(WM_MOUSEMOVE, Center(2));
+    EXPECT_EQ(m_bar.GetHighlightedIndex(), -1);
+}
+
+TEST_F(ToolBarInputTest, DoubleClickOnAButtonPressesIt)
+{
+    AddButtons({ID_TEST_NEW, ID_TEST_OPEN});
+    Send(WM_MOUSEMOVE, Center(1));
+    Send(WM_LBUTTONDBLCLK, Center(1), MK_LBUTTON);
+    EXPECT_EQ(m_bar.GetPressedIndex(), 1);
+    EXPECT_NE(Style(1) & TBBS_PRESSED, 0u);
+    m_frame.Clear();
+    Send(WM_LBUTTONUP, Center(1));
+    EXPECT_EQ(m_frame.CommandCount(ID_TEST_OPEN), 1);
+}
+
+TEST_F(ToolBarInputTest, HelpModeHookSilencesPromptsAndItsRemovalCancelsPresses)
+{
+    AddButtons({ID_TEST_NEW, ID_TEST_OPEN});
+    ASSERT_TRUE(CZYSPToolBar::SetHelpModeHook(TRUE));
+    EXPECT_TRUE(CZYSPToolBar::IsHelpModeHookInstalled());
+    m_frame.Clear();
+    m_bar.ShowCommandMessageString(ID_TEST_OPEN);
+    EXPECT_TRUE(Prompts().empty());
+
+    Send(WM_MOUSEMOVE, Center(0));
+    Send(WM_LBUTTONDOWN, Center(0), MK_LBUTTON);
+    ASSERT_NE(Style(0) & TBBS_PRESSED, 0u);
+    EXPECT_TRUE(CZYSPToolBar::SetHelpModeHook(FALSE));
+    EXPECT_FALSE(CZYSPToolBar::IsHelpModeHookInstalled());
+    EXPECT_EQ(Style(0) & TBBS_PRESSED, 0u) << "every toolbar is cancelled";
+    EXPECT_EQ(m_bar.GetPressedIndex(), -1);
+    m_frame.Clear();
+    m_bar.ShowCommandMessageString(ID_TEST_OPEN);
+    EXPECT_EQ(Prompts(), std::vector<WPARAM>{ID_TEST_OPEN});
+}
+
+TEST_F(ToolBarInputTest, HelpHitTestAnswersForButtonsOnly)
+{
+    AddButtons({ID_TEST_NEW, ID_TEST_OPEN});
+    CRect client;
+    m_bar.GetClientRect(&client);
+    const CPoint off(client.right - 2, client.bottom - 2);
+    EXPECT_EQ(m_bar.SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(off.x, off.y)), -1);
+    const CPoint on = Center(1);
+    EXPECT_GT(m_bar.SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(on.x, on.y)), 0);
+}
+
+TEST_F(ToolBarInputTest, TooltipRequestGetsTheTextOfTheButtonUnderTheCursor)
+{
+    ACCEL save = {FCONTROL | FVIRTKEY, 'S', static_cast<WORD>(ID_TEST_SAVE)};
+    m_accelerators = CreateAcceleratorTableW(&save, 1);
+    m_frame.SetAccelerators(m_accelerators);
+    AddButtons({ID_TEST_OPEN, ID_TEST_SAVE});
+    CString key;
+    CZYSPKeyHelper(&save).Format(key);
+    ASSERT_NE(m_bar.GetToolTip().GetSafeHwnd(), nullptr);
+
+    CPoint screen = Center(1);
+    m_bar.ClientToScreen(&screen);
+    // Another program of the test run may move the cursor: a try that lost
+    // it runs again.
+    bool answered = false;
+    for (int attempt = 0; attempt < 4 && !answered; ++attempt) {
+        ASSERT_TRUE(SetCursorPos(screen.x, screen.y));
+        NMTTDISPINFOW request = {};
+        request.hdr.hwndFrom = m_bar.GetToolTip().GetSafeHwnd();
+        request.hdr.idFrom = 2;
+        request.hdr.code = TTN_NEEDTEXTW;
+        const LRESULT result = m_bar.SendMessage(WM_NOTIFY, 2, reinterpret_cast<LPARAM>(&request));
+        POINT cursor;
+        GetCursorPos(&cursor);
+        if (cursor.x != screen.x || cursor.y != screen.y)
+            continue;
+        EXPECT_EQ(result, 0);
+        ASSERT_NE(request.lpszText, nullptr);
+        EXPECT_EQ(CString(request.lpszText), L"Save (" + key + L")");
+        answered = true;
+    }
+    EXPECT_TRUE(answered) << "the cursor never stayed over the button";
+}
+
+TEST_F(ToolBarInputTest, EscapeGivesTheFocusBackToTheWindowThatHadIt)
+{
+    AddButtons({ID_TEST_NEW, ID_TEST_OPEN});
+    CWnd edit;
+    ASSERT_TRUE(edit.CreateEx(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, CRect(10, 100, 100, 120), &m_frame, 9));
+    m_frame.ShowWindow(SW_SHOW);
+    const bool done = InForeground(m_frame.m_hWnd, [&] {
+        edit.SetFocus();
+        if (GetFocus() != edit.m_hWnd)
+            return false;
+        m_bar.SetFocus();
+        if (GetFocus() != m_bar.m_hWnd)
+            return false;
+        Send(WM_MOUSEMOVE, Center(1));
+        MSG escape = {m_bar.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+        const BOOL taken = m_bar.PreTranslateMessage(&escape);
+        if (GetForegroundWindow() != m_frame.m_hWnd)
+            return false;
+        EXPECT_TRUE(taken);
+        EXPECT_EQ(GetFocus(), edit.m_hWnd);
+        EXPECT_EQ(m_bar.GetHighlightedIndex(), -1);
+        return true;
+    });
+    EXPECT_TRUE(done);
+    edit.DestroyWindow();
+}

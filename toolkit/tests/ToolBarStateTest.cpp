@@ -12,6 +12,8 @@
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
 #include "toolkit/commandbars/ZYSPVisualManager.h"
+#include "toolkit/docking/ZYSPDockBar.h"
+#include "toolkit/docking/ZYSPDockBarRow.h"
 
 #include <gtest/gtest.h>
 
@@ -390,6 +392,41 @@ TEST_F(ToolBarStateTest, MissingStateLeavesTheBarAndRemovalDeletesTheKey)
     ASSERT_TRUE(Stored(BarKey(), L"Buttons", stored));
     EXPECT_TRUE(m_bar.RemoveStateFromRegistry(m_path));
     EXPECT_FALSE(Stored(BarKey(), L"Buttons", stored));
+}
+
+TEST_F(ToolBarStateTest, LoadingADockedBarFitsItsRowToTheButtons)
+{
+    CTestDockFrame frame;
+    ASSERT_TRUE(CreateFrame(frame, 800, 400));
+    frame.m_managerLayout = TRUE;
+    frame.m_dockManager.Create(&frame);
+    ASSERT_TRUE(frame.m_dockManager.EnableDocking(CBRS_ALIGN_TOP));
+    ASSERT_TRUE(m_other.Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, kBarId));
+    ZYSPToolBarBitmaps bitmaps;
+    bitmaps.normal = IDB_TEST_TOOLBAR;
+    ASSERT_TRUE(m_other.LoadToolBarEx(IDR_TEST_TOOLBAR, bitmaps));
+    m_other.EnableDocking(CBRS_ALIGN_ANY);
+    frame.m_dockManager.DockControlBar(&m_other);
+    CZYSPDockBar* dockBar = m_other.GetParentDockBar();
+    ASSERT_NE(dockBar, nullptr);
+    ASSERT_NE(m_other.m_pDockBarRow, nullptr);
+    // Saved with labels under the images, which make the bar thicker.
+    for (int index = 0; index < m_other.GetCount(); ++index)
+        m_other.SetButtonLabel(index, L"Label");
+    m_other.SetShowTextLabels(TRUE);
+    ASSERT_TRUE(m_other.SaveState(m_path));
+    const int labelled = m_other.CalcFixedLayout(TRUE, TRUE).cy;
+    m_other.SetShowTextLabels(FALSE);
+    const int plain = m_other.CalcFixedLayout(TRUE, TRUE).cy;
+    ASSERT_LT(plain, labelled);
+    dockBar->ResizeRow(m_other.m_pDockBarRow, plain);
+    ASSERT_EQ(m_other.m_pDockBarRow->GetRowHeight(), plain);
+
+    m_other.LoadState(m_path);
+    EXPECT_TRUE(m_other.IsTextLabels());
+    EXPECT_EQ(m_other.m_pDockBarRow->GetRowHeight(), labelled);
+    m_other.DestroyWindow();
+    frame.DestroyWindow();
 }
 
 // ---- Original items ----

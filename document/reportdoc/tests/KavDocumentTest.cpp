@@ -579,7 +579,11 @@ TEST_F(ReportDocumentTest, SavingAnUntitledDocumentAsksForAName)
     CDialogScript script([&](DWORD thread) {
         HWND dialog = WaitForThreadWindow(thread, IsFileDialog);
         ASSERT_NE(nullptr, dialog);
-        offered = FileNameBoxText(dialog);
+        // The dialog fills its name box after it shows.
+        WaitFor([&] {
+            offered = FileNameBoxText(dialog);
+            return !offered.empty();
+        });
         TypeFileName(dialog, target);
         PressButton(dialog, IDOK);
     });

@@ -1,0 +1,139 @@
+#pragma once
+// What every toolkit top-level frame shares, embedded in each: the user-defined
+// and torn-off toolbars, the keyboard and mouse filter that lets the toolkit's
+// popup menus behave like system menus, and the ties to the workspace (its
+// state loaded once the frame exists, saved with the window placement when it
+// closes). The workspace, menu bar and popup menus are built on top of the
+// frames: they reach the frames through the links below, which stay empty
+// until they are linked in.
+
+#include "classlib/Geometry.h"
+#include "classlib/List.h"
+#include "classlib/String.h"
+
+#include <windows.h>
+
+#include <vector>
+
+class CFrameWnd;
+class CWnd;
+class CZYSPControlBar;
+class CZYSPDockManager;
+class CZYSPFrameImpl;
+class CZYSPToolBar;
+
+// A placement read from the registry.
+struct ZYSPStoredPlacement {
+    CRect rect;          // normal position, screen coordinates
+    int flags = 0;
+    int showCmd = SW_SHOWNORMAL;
+};
+
+// What the frames need of the workspace; installed by the workspace, null
+// without one.
+struct ZYSPWorkspaceLink {
+    // FALSE when nothing is saved or it cannot be read.
+    BOOL (*loadWindowPlacement)(ZYSPStoredPlacement& placement) = nullptr;
+    void (*saveWindowPlacement)(const ZYSPStoredPlacement& placement) = nullptr;
+    void (*loadState)(CZYSPFrameImpl& frameImpl) = nullptr;
+    void (*saveFrameState)(CZYSPFrameImpl& frameImpl) = nullptr;
+    // The workspace's registry path, ending in a backslash.
+    CString (*regSectionPath)() = nullptr;
+};
+
+// The active toolkit popup menu as a window, from the popup menu class; null
+// without one.
+struct ZYSPPopupLink {
+    CWnd* (*activePopup)() = nullptr;
+    void (*setActivePopup)(CWnd* popup) = nullptr;
+    // The popup is running its command and must stay.
+    BOOL (*isInCommand)(CWnd* popup) = nullptr;
+    // A bar of the popup's chain (its parent popups, the bar that opened it)
+    // lies under the screen point.
+    BOOL (*isChainBarAt)(CWnd* popup, CPoint screenPoint) = nullptr;
+};
+
+// The show commands a start-up command line may ask for that win over the
+// saved placement.
+BOOL ZYSPIsForcedShowCommand(int showCmd);
+
+// Applies a loaded placement (or its absence, loaded FALSE) to the creation
+// rectangle and the application's show command; workArea is the work area of
+// the monitor nearest the saved corner.
+void ZYSPApplyWindowPlacement(CREATESTRUCTW& cs, int& appShowCmd, BOOL loaded,
+                              const ZYSPStoredPlacement& placement, const CRect& workArea);
+
+class CZYSPFrameImpl {
+public:
+    explicit CZYSPFrameImpl(CFrameWnd* frame);
+    virtual ~CZYSPFrameImpl();
+    CZYSPFrameImpl(const CZYSPFrameImpl&) = delete;
+    CZYSPFrameImpl& operator=(const CZYSPFrameImpl&) = delete;
+
+    static void SetWorkspaceLink(const ZYSPWorkspaceLink* link) { s_workspace = link; }
+    static const ZYSPWorkspaceLink* GetWorkspaceLink() { return s_workspace; }
+    static void SetPopupLink(const ZYSPPopupLink* link) { s_popup = link; }
+    // Windows of the live toolkit frames, in creation order.
+    static const std::vector<CFrameWnd*>& GetLiveFrames();
+
+    // ---- Creation and persistence ----
+    void SetDockManager(CZYSPDockManager* manager) { m_pDockManager = manager; }
+    CZYSPDockManager* GetDockManager() const { return m_pDockManager; }
+    CFrameWnd* GetFrame() const { return m_pFrame; }
+    void SetResourceId(UINT id) { m_nIDDefaultResource = id; }
+    UINT GetResourceId() const { return m_nIDDefaultResource; }
+    void LoadFrameState();
+    void RestoreWindowPlacement(CREATESTRUCTW& cs);
+    void OnCloseFrame();
+    // The frame joins and leaves the list of live frames with its window.
+    void OnFrameCreated();
+    void OnFrameDestroyed();
+
+    // ---- User-defined and torn-off toolbars ----
+    void SetUserToolbarRange(UINT first, UINT last)
+    {
+        m_uiUserToolbarFirst = first;
+        m_uiUserToolbarLast = last;
+    }
+    BOOL IsUserDefinedToolbar(const CZYSPControlBar* bar) const;
+    // Null after telling the user when no id is free.
+    CZYSPToolBar* CreateNewToolbar(LPCTSTR name);
+    BOOL DeleteToolbar(CZYSPToolBar* bar);
+    void LoadUserToolbars();
+    void SaveUserToolbars(BOOL onlyThisFrame);
+    void AddTearOffBar(CZYSPToolBar* bar);
+    void RemoveTearOffBar(CWnd* bar);
+    void LoadTearOffBars();
+    void SaveTearOffBars(BOOL onlyThisFrame);
+    const CObList& GetUserToolbars() const { return m_listUserDefinedToolbars; }
+    const CObList& GetTearOffBars() const { return m_listTearOffToolbars; }
+
+    // ---- The message filter ----
+    // TRUE when the key was consumed; *processAccel FALSE when accelerators
+    // must not be translated.
+    BOOL ProcessKeyboard(int key, BOOL* processAccel = nullptr);
+    BOOL ProcessMenuChar(UINT character);
+    BOOL ProcessMouseClick(UINT message, CPoint screenPoint, HWND window);
+    BOOL ProcessMouseMove(CPoint screenPoint);
+    BOOL OnShowPopupMenu(CWnd* popup);
+
+    static CWnd* GetActivePopup();
+
+private:
+    static CString TearOffPrefix();
+    // A new toolbar of the user's kind, or null.
+    CZYSPToolBar* CreateUserStyleBar(CZYSPToolBar* bar, UINT id);
+    BOOL BelongsHere(CWnd* bar) const;
+
+    UINT m_uiUserToolbarFirst = static_cast<UINT>(-1);
+    UINT m_uiUserToolbarLast = static_cast<UINT>(-1);
+    CObList m_listUserDefinedToolbars{10};   // not owned
+    CObList m_listTearOffToolbars{10};       // owned: made from popups, deleted here
+    CString m_strControlBarRegEntry;         // empty: the workspace path
+    CFrameWnd* m_pFrame = nullptr;           // owner, not owned
+    CZYSPDockManager* m_pDockManager = nullptr;   // the frame's, not owned
+    UINT m_nIDDefaultResource = 0;
+
+    static const ZYSPWorkspaceLink* s_workspace;
+    static const ZYSPPopupLink* s_popup;
+};

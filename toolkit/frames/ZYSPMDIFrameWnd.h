@@ -1,0 +1,119 @@
+#pragma once
+// The toolkit's MDI main frame: its dock manager lays out the bars, the MDI
+// client takes the room they leave, the toolkit's filter runs before the
+// class library's accelerators, and creation and closing are tied to the
+// workspace through the frame implementation.
+
+#include "toolkit/docking/ZYSPDockManager.h"
+#include "toolkit/frames/ZYSPFrameImpl.h"
+#include "toolkit/frames/ZYSPMainClientAreaWnd.h"
+
+#include "classlib/MDIFrameWnd.h"
+
+class CDC;
+class COleClientItem;
+class CZYSPBaseControlBar;
+class CZYSPControlBar;
+
+class CZYSPMDIFrameWnd : public CMDIFrameWnd {
+    DECLARE_DYNCREATE(CZYSPMDIFrameWnd)
+public:
+    CZYSPMDIFrameWnd();
+    ~CZYSPMDIFrameWnd() override;
+
+    // ---- Virtual operations, in their order ----
+    virtual void AdjustDockingLayout(HDWP hdwp = nullptr);
+    virtual BOOL OnMoveMiniFrame(CWnd* miniFrame);
+    // TRUE when menu went to the menu bar instead of the window.
+    virtual BOOL OnSetMenu(HMENU menu);
+    // The application's say before a popup shows; FALSE cancels it.
+    virtual BOOL OnShowPopupMenu(CWnd* popup);
+    virtual void OnClosePopupMenu(CWnd* popup);
+    virtual BOOL OnDrawMenuImage(CDC*, const CObject* /*menuButton*/, const CRect& /*imageRect*/) { return FALSE; }
+    virtual BOOL OnMenuButtonToolHitTest(CObject* /*button*/, TOOLINFOW*) { return FALSE; }
+    virtual BOOL GetToolbarButtonToolTipText(CObject* /*button*/, CString&) { return FALSE; }
+    virtual BOOL OnEraseMDIClientBackground(CDC*) { return FALSE; }
+    virtual void OnDrawMenuLogo(CDC*, CWnd* /*popup*/, const CRect& /*bandRect*/) {}
+    virtual BOOL OnTearOffMenu(CWnd* /*popup*/, CZYSPControlBar* /*newBar*/) { return TRUE; }
+    virtual BOOL ShowControlBars(BOOL show);
+    virtual void AdjustClientArea();
+    virtual COleClientItem* GetActiveInPlaceItem();
+
+    // ---- Overrides ----
+    BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    HMENU GetWindowMenuPopup(HMENU hMenuBar) override;
+    void RecalcLayout(BOOL bNotify = TRUE) override;
+    BOOL NegotiateBorderSpace(UINT nBorderCmd, LPRECT lpRectBorder) override;
+    void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // ---- Handed to the dock manager ----
+    BOOL EnableDocking(DWORD sides) { return m_dockManager.EnableDocking(sides); }
+    BOOL EnableAutoHideBars(DWORD sides) { return m_dockManager.EnableAutoHideBars(sides); }
+    BOOL AddControlBar(CZYSPBaseControlBar* bar, BOOL tail = TRUE) { return m_dockManager.AddControlBar(bar, tail); }
+    BOOL InsertControlBar(CZYSPBaseControlBar* bar, CZYSPBaseControlBar* target, BOOL after = TRUE)
+    {
+        return m_dockManager.InsertControlBar(bar, target, after);
+    }
+    void RemoveControlBarFromDockManager(CZYSPBaseControlBar* bar, BOOL destroy = TRUE, BOOL adjustLayout = FALSE,
+                                         BOOL autoHide = FALSE)
+    {
+        m_dockManager.RemoveControlBarFromDockManager(bar, destroy, adjustLayout, autoHide);
+    }
+    void DockControlBar(CZYSPBaseControlBar* bar, UINT dockBarId = 0, LPCRECT rect = nullptr)
+    {
+        m_dockManager.DockControlBar(bar, dockBarId, rect);
+    }
+    CZYSPBaseControlBar* GetControlBar(UINT id) { return m_dockManager.FindBarByID(id, TRUE); }
+    void ShowControlBar(CZYSPBaseControlBar* bar, BOOL show, BOOL delay, BOOL activate);
+    CZYSPBaseControlBar* ControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar, CRuntimeClass* runtimeClass)
+    {
+        return m_dockManager.ControlBarFromPoint(point, sensitivity, exactBar, runtimeClass, FALSE, nullptr);
+    }
+    BOOL IsPointNearDockBar(CPoint point, DWORD& alignment, BOOL& outer) const
+    {
+        return m_dockManager.IsPointNearDockBar(point, alignment, outer);
+    }
+
+    CZYSPDockManager& GetDockManager() { return m_dockManager; }
+    CZYSPFrameImpl& GetFrameImpl() { return m_Impl; }
+    CZYSPMainClientAreaWnd& GetClientArea() { return m_wndClientArea; }
+    HMENU GetWindowMenu() const { return m_hmenuWindow; }
+    BOOL IsClosing() const { return m_bClosing; }
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnSizing(UINT side, LPRECT rect);
+    afx_msg void OnExitSizeMove();
+    afx_msg void OnActivateApp(BOOL active, DWORD threadId);
+    afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    afx_msg void OnClose();
+    afx_msg void OnDestroy();
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMenuChar(UINT character, UINT flags, CMenu* menu);
+    afx_msg LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnUpdateBarMenu(CCmdUI* pCmdUI);
+    afx_msg BOOL OnBarCheck(UINT id);
+    afx_msg void OnWindowNew();
+
+    CZYSPMainClientAreaWnd m_wndClientArea;
+    HMENU m_hmenuWindow = nullptr;   // not owned: the Window popup last found
+    CZYSPFrameImpl m_Impl;
+    CZYSPDockManager m_dockManager;
+    BOOL m_bContextHelp = FALSE;
+    BOOL m_bDoSubclass = TRUE;
+    UINT m_uiWindowsDlgMenuId = 0;
+    CString m_strWindowsDlgMenuText;
+    BOOL m_bShowWindowsDlgAlways = FALSE;
+    BOOL m_bWasMaximized = FALSE;
+    BOOL m_bIsMinimized = FALSE;
+    BOOL m_bClosing = FALSE;
+
+    DECLARE_MESSAGE_MAP()
+};

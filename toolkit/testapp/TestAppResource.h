@@ -1,0 +1,8 @@
+#pragma once
+// Resources of the toolkit test application: the main frame and the document
+// type (menu, accelerators, strings) and the toolbar with its bitmap.
+
+#define IDR_TKAPP_MAINFRAME   500
+#define IDR_TKAPP_DOCTYPE     501
+#define IDR_TKAPP_TOOLBAR     510   // toolbar resource and its bitmap: 16 x 15, eleven images
+#define ID_TKAPP_COUNT        41101 // an accelerator command the main frame counts
