@@ -13,8 +13,10 @@
 #include "document/model/TemplateManager.h"
 #include "document/prefs/FitImage.h"
 #include "document/prefs/KavPrefs.h"
+#include "document/reportdoc/ScopedProgress.h"
 #include "report/PageBuilder.h"
 #include "report/ReportBuildData.h"
+#include "report/print/KavPrintIFace.h"
 
 #include <cwctype>
 
@@ -25,6 +27,9 @@ BEGIN_MESSAGE_MAP(CKavDocument, CQVDocument)
     ON_COMMAND(kIdSaveAsDocument, SaveAsDocument)
     ON_COMMAND(kIdSaveAsTemplate, SaveAsTemplate)
     ON_COMMAND(kIdSaveAsArchive, OnSaveAsArchive)
+    ON_COMMAND(kIdGenerateReportPdf, OnGenerateReportPdf)
+    ON_COMMAND(kIdGenerateReportHtml, OnGenerateReportHtml)
+    ON_COMMAND(kIdGenerateReportPowerPoint, OnGenerateReportPowerPoint)
 END_MESSAGE_MAP()
 
 namespace {
@@ -32,31 +37,6 @@ namespace {
 constexpr int kReadMode = 1;
 
 IKavDocumentHost* g_host = nullptr;  // not owned
-
-// A progress window for one load or save, hidden again when it goes.
-class ScopedProgress {
-public:
-    ScopedProgress(HWND owner, const wchar_t* text) : window_(owner ? CWnd::FromHandle(owner) : nullptr)
-    {
-        window_.SetRange(1, 100);
-        window_.SetStep(1);
-        if (text)
-            window_.SetText(text);
-        window_.Show();
-    }
-    ~ScopedProgress() { Hide(); }
-    void Hide()
-    {
-        if (window_.IsCreated()) {
-            window_.Hide();
-            window_.DestroyWindow();
-        }
-    }
-    CQVProgressWnd* Window() { return &window_; }
-
-private:
-    CQVProgressWnd window_;
-};
 
 }  // namespace
 
@@ -83,6 +63,8 @@ std::wstring KavDocumentText(KavDocumentString id)
         return L"Can't open default template. Choose correct file in Preferences dialog.";
     case kIdsCannotSave:
         return L"Cannot save the document!";
+    case kIdsGeneratingReport:
+        return L"Generating Report...";
     }
     return text;
 }
@@ -123,11 +105,16 @@ void CKavDocument::ClearPages()
 bool CKavDocument::BuildPages(bool printMode)
 {
     ReportBuildData data = MakeReportBuildData(GetProperties(), currentSection_);
+    return BuildReportPages(data, printMode, pages_, startPage_, MakeBuildServices());
+}
+
+PageBuildServices CKavDocument::MakeBuildServices()
+{
     PageBuildServices services;
     if (IKavDocumentHost* host = KavGetDocumentHost())
         services.printerSize = &host->GetPrinterPageSize();
     services.showMessage = [this](const std::wstring& text, UINT flags) { ShowMessage(text, flags); };
-    return BuildReportPages(data, printMode, pages_, startPage_, services);
+    return services;
 }
 
 std::wstring CKavDocument::GetTrackedPath() const
@@ -205,7 +192,7 @@ std::unique_ptr<CKavTags> CKavDocument::CreateTags()
 
 std::unique_ptr<CQVPrintIFace> CKavDocument::MakePrintIFace()
 {
-    return std::make_unique<CQVPrintIFace>();
+    return std::make_unique<CKavPrintIFace>(*this);
 }
 
 void CKavDocument::CreatePrintIFace()
@@ -366,17 +353,20 @@ bool CKavDocument::SaveToFile(const std::wstring& path, int32_t copyMode)
     return true;
 }
 
-bool CKavDocument::AskSavePath(int32_t kind, const std::wstring& initialPath, std::wstring& chosen)
+bool CKavDocument::AskSavePath(int32_t mask, int32_t preselected, const std::wstring& initialPath,
+                               std::wstring& chosen, int32_t* chosenKind)
 {
     IKavDocumentHost* host = KavGetDocumentHost();
     const CZYFormatInfo* formats = host ? host->GetFileFormats() : nullptr;
     if (!formats)
         return false;
-    CQVExportFileDialog dialog(formats, kind, initialPath.empty() ? nullptr : initialPath.c_str(), nullptr, kind,
-                               nullptr, CWnd::FromHandle(OwnerWindow()));
+    CQVExportFileDialog dialog(formats, mask, initialPath.empty() ? nullptr : initialPath.c_str(), nullptr,
+                               preselected, nullptr, CWnd::FromHandle(OwnerWindow()));
     if (dialog.DoModal() != IDOK)
         return false;
     chosen = dialog.GetPathWithExtension().GetString();
+    if (chosenKind)
+        *chosenKind = dialog.GetSelectedFormat() ? dialog.GetSelectedFormat()->kind : 0;
     return !chosen.empty();
 }
 
@@ -384,7 +374,7 @@ BOOL CKavDocument::PromptSaveAsName(CString& rPath)
 {
     std::wstring initial = GetPathName().IsEmpty() ? rPath.GetString() : GetPathName().GetString();
     std::wstring chosen;
-    if (!AskSavePath(kFileKind, initial, chosen))
+    if (!AskSavePath(kFileKind, kFileKind, initial, chosen))
         return FALSE;
     rPath = chosen.c_str();
     Prefs().SetLastFile(chosen);
@@ -395,7 +385,7 @@ void CKavDocument::SaveAsDocument()
 {
     CommitPendingEdits(false);
     std::wstring chosen;
-    if (!AskSavePath(kFileKind, std::wstring(), chosen))
+    if (!AskSavePath(kFileKind, kFileKind, std::wstring(), chosen))
         return;
     if (OnSaveDocument(chosen.c_str()))
         SetPathName(chosen.c_str(), TRUE);
@@ -409,7 +399,7 @@ void CKavDocument::SaveAsTemplate()
     if (!folder.empty() && folder.back() != L'\\')
         folder += L'\\';
     std::wstring chosen;
-    if (!AskSavePath(kTemplateKind, folder, chosen))
+    if (!AskSavePath(kTemplateKind, kTemplateKind, folder, chosen))
         return;
     if (!SaveToFile(chosen, GetProperties().GetPictureSaveMode()))
         return;
@@ -426,7 +416,7 @@ void CKavDocument::OnSaveAsArchive()
     const int32_t savedMode = properties.GetPictureSaveMode();
     properties.SetPictureSaveMode(kSavePicturesInFolder);
     std::wstring chosen;
-    if (AskSavePath(kFileKind, std::wstring(), chosen))
+    if (AskSavePath(kFileKind, kFileKind, std::wstring(), chosen))
         SaveToFile(chosen, kSavePicturesInFolder);
     properties.SetPictureSaveMode(savedMode);
 }

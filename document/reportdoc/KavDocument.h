@@ -10,6 +10,7 @@
 #include "document/reportdoc/KavDocumentLinks.h"
 #include "framework/Document.h"
 #include "report/KavPageExport.h"
+#include "report/PageBuilder.h"
 
 #include "base/io/QVFile.h"
 
@@ -26,13 +27,18 @@ class CQVTreeControl;
 enum KavDocumentCommand : UINT {
     kIdSaveAsTemplate = 32776,
     kIdSaveAsArchive = 32836,
+    kIdGenerateReportPdf = 32837,
+    kIdGenerateReportHtml = 32838,
+    kIdGenerateReportPowerPoint = 32839,
     kIdSaveAsDocument = 32888,
 };
+
 
 // String-table ids of the document's messages.
 enum KavDocumentString : UINT {
     kIdsAppCaption = 124,
     kIdsNoDefaultTemplate = 136,
+    kIdsGeneratingReport = 32886,
     kIdsCannotSave = 32901,
 };
 
@@ -109,6 +115,19 @@ public:
     // for it; false when it was cancelled.
     bool ShowReportPropertiesDialog();
     void RefreshTemplatesPane();
+
+    // The report command: asks for the file and its format among the offered
+    // kinds (CKavPrefs::ExportFormat bits, preselected first), shows the report properties when the
+    // preferences ask, then runs the writer of the chosen format. The chosen
+    // kind becomes the default export format whenever a writer ran.
+    void GenerateReport(int32_t offeredKinds, int32_t preselectedKind);
+    // Lay the report out and write it; a finished PDF or presentation is
+    // opened with the shell (the HTML writer opens its frameset itself).
+    // False when there was no page or the file could not be written.
+    bool ExportPDF(const std::wstring& path);
+    bool ExportHTML(const std::wstring& path);
+    bool ExportPowerPoint(const std::wstring& path);
+
     // Reloads the current section's pictures into the pictures pane.
     void ShowSectionPictures();
     // After the pictures changed outside the commander: the panes' edits
@@ -185,12 +204,18 @@ protected:
     // A fresh document tag table for each load and save.
     virtual std::unique_ptr<CKavTags> CreateTags();
     virtual std::unique_ptr<CQVPrintIFace> MakePrintIFace();
-    // The save dialog over the program's formats of kind; false after Cancel.
-    virtual bool AskSavePath(int32_t kind, const std::wstring& initialPath, std::wstring& chosen);
+    // The save dialog over the program's formats of the kinds in mask, the
+    // preselected kind's first; false after Cancel. chosenKind, when given,
+    // receives the kind of the format chosen.
+    virtual bool AskSavePath(int32_t mask, int32_t preselected, const std::wstring& initialPath,
+                             std::wstring& chosen, int32_t* chosenKind = nullptr);
     // Shows a message box of text with the program's caption.
     virtual void ShowMessage(const std::wstring& text, UINT flags);
 
     afx_msg void OnUpdateFileSave(CCmdUI* pCmdUI);
+    afx_msg void OnGenerateReportPdf();
+    afx_msg void OnGenerateReportHtml();
+    afx_msg void OnGenerateReportPowerPoint();
 
     DECLARE_MESSAGE_MAP()
 
@@ -214,6 +239,7 @@ private:
     void TrackFile(const std::wstring& path);
     CKavPrefs& Prefs();
     HWND OwnerWindow();
+    PageBuildServices MakeBuildServices();
 
     IKavDocFrame* frame_ = nullptr;  // not owned
     KavPageList pages_;

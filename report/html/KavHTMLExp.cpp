@@ -277,7 +277,7 @@ std::wstring CKavHTMLExp::GetImageFile(const ExportImageData& object, double* wi
     const uint32_t id = object.GetImageId();
     auto [first, last] = images_.equal_range(id);
     for (auto it = first; it != last; ++it) {
-        if (it->second.SameVariant(item)) {
+        if (it->second.IsEqual(item)) {
             if (width)
                 *width = it->second.width;
             if (height)

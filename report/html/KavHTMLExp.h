@@ -34,7 +34,8 @@ struct CExpImgItem {
     int height = 0;
     std::wstring fileName;  // as used in the pages: spaces written as "%20"
 
-    bool SameVariant(const CExpImgItem& other) const
+    // The same picture variant: size and file do not count.
+    bool IsEqual(const CExpImgItem& other) const
     {
         return rotation == other.rotation && grayscale == other.grayscale;
     }

@@ -72,6 +72,9 @@ public:
     // page; nothing is created then.
     bool Export(const ReportBuildData& data, const std::wstring& path, KavPageList& pages,
                 const PageBuildServices& services, PptImageSource images = {});
+    // Writes pages already laid out with data (in export mode).
+    bool ExportPages(const ReportBuildData& data, const std::wstring& path, const KavPageList& pages,
+                     PptImageSource images = {});
     // Writes the presentation at path (a wide Windows path). Page size in
     // tenths of a millimetre; fonts: the document's font-name table (may be
     // null: every face is "Arial"); slides: not owned. False when there is no

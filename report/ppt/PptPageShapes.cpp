@@ -249,6 +249,12 @@ bool PPTWriter::Export(const ReportBuildData& data, const std::wstring& path, Ka
     int32_t startPage = 0;
     if (!BuildReportPages(data, false, pages, startPage, services))
         return false;
+    return ExportPages(data, path, pages, std::move(images));
+}
+
+bool PPTWriter::ExportPages(const ReportBuildData& data, const std::wstring& path, const KavPageList& pages,
+                            PptImageSource images)
+{
     double width = 0, height = 0;
     GetLayoutPageSize(data, false, nullptr, width, height);
     PptPageShapes slides(pages, std::move(images));

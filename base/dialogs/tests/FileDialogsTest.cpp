@@ -2,7 +2,7 @@
 // typed into the name box, a file or a file type picked, buttons pressed,
 // and the open dialog's preview read back as pixels.
 
-#include "DialogDriver.h"
+#include "FileDialogDriver.h"
 #include "FormatListFixture.h"
 #include "TempFolder.h"
 
@@ -29,41 +29,11 @@ void MakeFile(const std::wstring& path)
     ::CloseHandle(h);
 }
 
-// What the user types into the file dialog's name box.
-void TypeFileName(HWND dialog, const std::wstring& name)
-{
-    for (int id : {cmb13, edt1})
-        if (HWND box = ::GetDlgItem(dialog, id))
-            ::SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
-}
-
 std::wstring FileNameBox(HWND dialog)
 {
     wchar_t name[MAX_PATH] = L"";
     ::SendMessageW(dialog, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(name));
     return name;
-}
-
-// Picks entry index (from 0) of the file-type box as a click in its list does.
-void PickFileType(HWND dialog, int index)
-{
-    HWND types = ::GetDlgItem(dialog, cmb1);
-    ::SendMessageW(types, CB_SETCURSEL, index, 0);
-    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
-    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
-}
-
-std::vector<std::wstring> FileTypes(HWND dialog)
-{
-    std::vector<std::wstring> types;
-    HWND box = ::GetDlgItem(dialog, cmb1);
-    int count = (int)::SendMessageW(box, CB_GETCOUNT, 0, 0);
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[256] = L"";
-        ::SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-        types.push_back(text);
-    }
-    return types;
 }
 
 bool SamePath(const CString& a, const std::wstring& b)

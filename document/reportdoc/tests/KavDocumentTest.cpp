@@ -4,7 +4,7 @@
 // file dialogs and message boxes are answered by a script thread as a user
 // answers them.
 
-#include "DialogDriver.h"
+#include "FileDialogDriver.h"
 #include "DocFileFixtures.h"
 #include "FormatListFixture.h"
 #include "ReportDocTestResource.h"
@@ -120,18 +120,6 @@ class CBrokenTagsDocument : public CKavDocument {
 protected:
     std::unique_ptr<CKavTags> CreateTags() override { return std::make_unique<CBrokenTags>(); }
 };
-
-bool IsFileDialog(HWND hWnd)
-{
-    return IsDialogClass(hWnd) && (::GetDlgItem(hWnd, edt1) || ::GetDlgItem(hWnd, cmb13));
-}
-
-void TypeFileName(HWND dialog, const std::wstring& name)
-{
-    for (int id : {cmb13, edt1})
-        if (HWND box = ::GetDlgItem(dialog, id))
-            ::SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
-}
 
 // Types path into the save dialog and presses Save, confirming a replace.
 void ChooseInSaveDialog(DWORD thread, const std::wstring& path)
@@ -593,7 +581,7 @@ TEST_F(ReportDocumentTest, SavingAnUntitledDocumentAsksForAName)
         ASSERT_NE(nullptr, dialog);
         // The dialog fills its name box after it shows.
         WaitFor([&] {
-            offered = WindowText(::GetDlgItem(dialog, ::GetDlgItem(dialog, cmb13) ? cmb13 : edt1));
+            offered = FileNameBoxText(dialog);
             return !offered.empty();
         });
         TypeFileName(dialog, target);

@@ -173,3 +173,20 @@ TEST_F(HtmlPageTest, DocumentTextCannotOpenMarkup)
     const std::string contents = ReadFileBytes(folder + L"\\x_data\\x_c.htm");
     EXPECT_NE(std::string::npos, contents.find("&lt;script&gt;alert(1)&lt;/script&gt;"));
 }
+
+TEST(ExpImgItem, VariantsCompareByGrayscaleAndRotationOnly)
+{
+    const CExpImgItem base{false, 90, 320, 200, L"a.jpg"};
+    const struct {
+        CExpImgItem other;
+        bool equal;
+    } cases[] = {
+        {{false, 90, 320, 200, L"a.jpg"}, true},
+        {{false, 90, 10, 20, L"b%20c.jpg"}, true},
+        {{true, 90, 320, 200, L"a.jpg"}, false},
+        {{false, 180, 320, 200, L"a.jpg"}, false},
+        {{true, 0, 320, 200, L"a.jpg"}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.equal, base.IsEqual(c.other)) << c.other.rotation << " " << c.other.grayscale;
+}

@@ -2,11 +2,11 @@
 # Checks the sample HTML report with tools that share no code with the writer:
 # xmllint parses every page without an error, and every href and src names a
 # file of the set.
-# Usage: check_sample.sh SAMPLE_FOLDER
+# Usage: check_sample.sh SAMPLE_FOLDER [FRAMESET_NAME]
 set -eu
-folder=$1
-[ -f "$folder/My Report.htm" ] || { echo "no sample in $folder" >&2; exit 1; }
-[ -d "$folder/My Report_data" ] || { echo "no data folder in $folder" >&2; exit 1; }
+folder=$1 frameset=${2:-My Report.htm}
+[ -f "$folder/$frameset" ] || { echo "no sample in $folder" >&2; exit 1; }
+[ -d "$folder/${frameset%.*}_data" ] || { echo "no data folder in $folder" >&2; exit 1; }
 
 status=0
 count=0
@@ -27,7 +27,7 @@ while IFS= read -r -d '' page; do
     esac
     [ -f "$dir/$target" ] || { echo "$page: broken link: $link" >&2; status=1; }
   done < <(grep -oiE '(href|src) *= *("[^"]*"|[^ >"]+)' "$page" | sed -E 's/^[^=]*= *//; s/^"//; s/"$//')
-done < <(find "$folder" -name '*.htm' -print0)
+done < <(find "$folder" \( -name '*.htm' -o -name '*.html' \) -print0)
 
 [ "$count" -ge 5 ] || { echo "expected at least 5 pages, found $count" >&2; exit 1; }
 [ $status = 0 ] && echo "$count pages parse and every link resolves"
