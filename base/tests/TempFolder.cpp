@@ -29,3 +29,18 @@ std::string TempFolder::FileA(const std::string& name) const
     int n = WideCharToMultiByte(CP_ACP, 0, path_.c_str(), -1, buffer, sizeof buffer, nullptr, nullptr);
     return std::string(buffer, n > 0 ? n - 1 : 0) + "\\" + name;
 }
+
+std::vector<std::wstring> FilesIn(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (wcscmp(data.cFileName, L".") && wcscmp(data.cFileName, L".."))
+            names.push_back(data.cFileName);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return names;
+}

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 #include <string>
+#include <vector>
 
 class TempFolder {
 public:
@@ -18,3 +19,6 @@ public:
 private:
     std::wstring path_;
 };
+
+// The names of the files and folders in folder, without "." and "..".
+std::vector<std::wstring> FilesIn(const std::wstring& folder);

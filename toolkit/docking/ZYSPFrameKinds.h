@@ -41,6 +41,21 @@ private:
     CRuntimeClass* m_frameClass;
 };
 
+// The registration of a frame class whose own GetDockManager() and
+// AdjustDockingLayout(HDWP) serve as its kind's operations.
+template <class Frame>
+class CZYSPFrameKind : public CZYSPFrameKindRegistration {
+public:
+    CZYSPFrameKind(CRuntimeClass* frameClass, ZYSPFrameRank rank)
+        : CZYSPFrameKindRegistration(frameClass, rank, &DockManagerOf, &AdjustLayout)
+    {
+    }
+
+private:
+    static CZYSPDockManager* DockManagerOf(CWnd* frame) { return &static_cast<Frame*>(frame)->GetDockManager(); }
+    static void AdjustLayout(CWnd* frame, HDWP deferInfo) { static_cast<Frame*>(frame)->AdjustDockingLayout(deferInfo); }
+};
+
 // The dock manager of window when it is a toolkit frame whose rank lies in
 // [first, last], the kinds tested by rank; null for anything else.
 CZYSPDockManager* ZYSPFindFrameDockManager(CWnd* window, ZYSPFrameRank first = ZYSPFrameRank::frame,

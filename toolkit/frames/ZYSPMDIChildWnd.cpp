@@ -23,18 +23,7 @@ BOOL CZYSPMDIChildWnd::m_bEnableFloatingBars = FALSE;
 
 namespace {
 
-CZYSPDockManager* ChildDockManager(CWnd* frame)
-{
-    return &static_cast<CZYSPMDIChildWnd*>(frame)->GetDockManager();
-}
-
-void ChildAdjustDockingLayout(CWnd* frame, HDWP deferInfo)
-{
-    static_cast<CZYSPMDIChildWnd*>(frame)->AdjustDockingLayout(deferInfo);
-}
-
-const CZYSPFrameKindRegistration mdiChildKind(RUNTIME_CLASS(CZYSPMDIChildWnd), ZYSPFrameRank::mdiChild,
-                                              ChildDockManager, ChildAdjustDockingLayout);
+const CZYSPFrameKind<CZYSPMDIChildWnd> mdiChildKind(RUNTIME_CLASS(CZYSPMDIChildWnd), ZYSPFrameRank::mdiChild);
 
 // Activation re-enters through the MDI client; one at a time.
 BOOL activating = FALSE;

@@ -39,18 +39,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-CZYSPDockManager* MDIFrameDockManager(CWnd* frame)
-{
-    return &static_cast<CZYSPMDIFrameWnd*>(frame)->GetDockManager();
-}
-
-void MDIFrameAdjustDockingLayout(CWnd* frame, HDWP deferInfo)
-{
-    static_cast<CZYSPMDIFrameWnd*>(frame)->AdjustDockingLayout(deferInfo);
-}
-
-const CZYSPFrameKindRegistration mdiFrameKind(RUNTIME_CLASS(CZYSPMDIFrameWnd), ZYSPFrameRank::mdiFrame,
-                                              MDIFrameDockManager, MDIFrameAdjustDockingLayout);
+const CZYSPFrameKind<CZYSPMDIFrameWnd> mdiFrameKind(RUNTIME_CLASS(CZYSPMDIFrameWnd), ZYSPFrameRank::mdiFrame);
 
 BOOL IsPrintPreviewView(CView* view)
 {

@@ -187,17 +187,3 @@ bool ReportDocumentFixture::SendCommand(UINT id)
     return doc_->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE;
 }
 
-std::vector<std::wstring> ReportDocumentFixture::FilesIn(const std::wstring& folder) const
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (wcscmp(data.cFileName, L".") && wcscmp(data.cFileName, L".."))
-            names.push_back(data.cFileName);
-    } while (::FindNextFileW(find, &data));
-    ::FindClose(find);
-    return names;
-}

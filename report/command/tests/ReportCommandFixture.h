@@ -99,7 +99,6 @@ protected:
     std::wstring SampleFolder(const wchar_t* subfolder);
     // Sends the command as the menu does; false when nothing handled it.
     bool SendCommand(UINT id);
-    std::vector<std::wstring> FilesIn(const std::wstring& folder) const;
 
     CWinApp app_;
     TemplateManagerScope templates_;
