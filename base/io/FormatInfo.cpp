@@ -21,6 +21,19 @@ T* DuplicateText(const T* text)
 // The program's records and the raster library's share their field names,
 // so one routine copies a chain of either kind. Iterative: a list of many
 // formats does not deepen the stack.
+// Links record after last, or makes it the head of an empty chain.
+template <class Record>
+void AppendToChain(Record*& head, Record*& last, Record* record)
+{
+    if (last) {
+        last->next = record;
+        record->previous = last;
+    } else {
+        head = record;
+    }
+    last = record;
+}
+
 template <class Source>
 CZYExtensionInfo* CopyExtensionChain(const Source* source)
 {
@@ -29,13 +42,7 @@ CZYExtensionInfo* CopyExtensionChain(const Source* source)
     for (; source; source = source->next) {
         auto* copy = new CZYExtensionInfo(source->formatId, source->extension, source->typeCode, source->canRead,
                                           source->canWrite);
-        if (last) {
-            last->next = copy;
-            copy->previous = last;
-        } else {
-            head = copy;
-        }
-        last = copy;
+        AppendToChain(head, last, copy);
     }
     return head;
 }
@@ -58,13 +65,7 @@ CZYFormatInfo* CopyFormatChain(const Source* source)
     for (; source; source = source->next) {
         auto* copy = new CZYFormatInfo(0, 0, 0, nullptr, nullptr);
         CopyFormatFields(*copy, *source);
-        if (last) {
-            last->next = copy;
-            copy->previous = last;
-        } else {
-            head = copy;
-        }
-        last = copy;
+        AppendToChain(head, last, copy);
     }
     return head;
 }
