@@ -1,5 +1,7 @@
 #include "FrameTestSupport.h"
 
+#include "classlib/tests/AppTestSupport.h"
+
 IMPLEMENT_DYNCREATE(CTestTextDoc, CDocument)
 IMPLEMENT_DYNCREATE(CTestNoteDoc, CTestTextDoc)
 IMPLEMENT_DYNCREATE(CTestView, CView)
@@ -55,20 +57,7 @@ void MdiAppTest::TearDown()
 {
     g_commandRoute = nullptr;
     if (m_app) {
-        // Nothing asks on the way out.
-        for (POSITION pos = m_app->GetFirstDocTemplatePosition(); pos;) {
-            CDocTemplate* pTemplate = m_app->GetNextDocTemplate(pos);
-            for (POSITION docPos = pTemplate->GetFirstDocPosition(); docPos;)
-                pTemplate->GetNextDoc(docPos)->SetModifiedFlag(FALSE);
-        }
-        m_app->CloseAllDocuments(FALSE);
-        if (m_app->m_pMainWnd && m_app->m_pMainWnd->m_hWnd)
-            m_app->m_pMainWnd->DestroyWindow();
-        PumpPending();
-        // The main window's end posted the quit message: it must not end a later test.
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        CloseTestApplication(*m_app);
         m_app.reset();
     }
 }

@@ -1,6 +1,6 @@
 #include "ToolkitAppFixture.h"
 
-#include "classlib/tests/WindowTestSupport.h"
+#include "classlib/tests/AppTestSupport.h"
 
 void ToolkitAppTest::SetUp()
 {
@@ -18,15 +18,6 @@ void ToolkitAppTest::TearDown()
 {
     if (!m_app)
         return;
-    for (POSITION pos = m_app->m_template->GetFirstDocPosition(); pos;)
-        m_app->m_template->GetNextDoc(pos)->SetModifiedFlag(FALSE);
-    m_app->CloseAllDocuments(FALSE);
-    if (m_app->m_pMainWnd && m_app->m_pMainWnd->m_hWnd)
-        m_app->m_pMainWnd->DestroyWindow();
-    PumpPending();
-    // The main window's end posted the quit message: it must not end a later test.
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
+    CloseTestApplication(*m_app);
     m_app.reset();
 }
