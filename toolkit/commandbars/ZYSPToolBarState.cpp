@@ -132,31 +132,31 @@ CZYSPToolbarButton* NewCopyOf(const CZYSPToolbarButton& button)
     return copy;
 }
 
+// The bitmap set of the plain loaders, which take no large images.
+ZYSPToolBarBitmaps SmallBitmaps(UINT normal, UINT cold, UINT menu, UINT disabled, UINT menuDisabled)
+{
+    ZYSPToolBarBitmaps bitmaps;
+    bitmaps.normal = normal;
+    bitmaps.cold = cold;
+    bitmaps.menu = menu;
+    bitmaps.disabled = disabled;
+    bitmaps.menuDisabled = menuDisabled;
+    return bitmaps;
+}
+
 } // namespace
 
 // ---- Toolbar resources ----
 
 BOOL CZYSPToolBar::LoadBitmap(UINT normal, UINT cold, UINT menu, BOOL locked, UINT disabled, UINT menuDisabled)
 {
-    ZYSPToolBarBitmaps bitmaps;
-    bitmaps.normal = normal;
-    bitmaps.cold = cold;
-    bitmaps.menu = menu;
-    bitmaps.disabled = disabled;
-    bitmaps.menuDisabled = menuDisabled;
-    return LoadBitmapEx(bitmaps, locked);
+    return LoadBitmapEx(SmallBitmaps(normal, cold, menu, disabled, menuDisabled), locked);
 }
 
 BOOL CZYSPToolBar::LoadToolBar(UINT resourceId, UINT cold, UINT menu, BOOL locked, UINT disabled, UINT menuDisabled,
                                UINT normal)
 {
-    ZYSPToolBarBitmaps bitmaps;
-    bitmaps.normal = normal;
-    bitmaps.cold = cold;
-    bitmaps.menu = menu;
-    bitmaps.disabled = disabled;
-    bitmaps.menuDisabled = menuDisabled;
-    return LoadToolBarEx(resourceId, bitmaps, locked);
+    return LoadToolBarEx(resourceId, SmallBitmaps(normal, cold, menu, disabled, menuDisabled), locked);
 }
 
 BOOL CZYSPToolBar::LoadBitmapEx(const ZYSPToolBarBitmaps& bitmaps, BOOL locked)

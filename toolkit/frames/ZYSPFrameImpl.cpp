@@ -495,3 +495,11 @@ BOOL CZYSPFrameImpl::OnShowPopupMenu(CWnd* popup)
         s_popup->setActivePopup(popup);
     return TRUE;
 }
+
+bool CZYSPFrameImpl::SizingChangesSize(CWnd* frame, LPCRECT proposed)
+{
+    CRect current;
+    frame->GetWindowRect(&current);
+    const CRect next(proposed);
+    return next.Width() != current.Width() || next.Height() != current.Height();
+}

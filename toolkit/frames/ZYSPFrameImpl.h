@@ -75,6 +75,9 @@ public:
     static void SetPopupLink(const ZYSPPopupLink* link) { s_popup = link; }
     // Windows of the live toolkit frames, in creation order.
     static const std::vector<CFrameWnd*>& GetLiveFrames();
+    // WM_SIZING: true when the proposed rectangle changes frame's size, so
+    // its docking layout must follow during the drag.
+    static bool SizingChangesSize(CWnd* frame, LPCRECT proposed);
 
     // ---- Creation and persistence ----
     void SetDockManager(CZYSPDockManager* manager) { m_pDockManager = manager; }

@@ -154,10 +154,7 @@ void CZYSPMDIChildWnd::OnSize(UINT nType, int cx, int cy)
 void CZYSPMDIChildWnd::OnSizing(UINT, LPRECT rect)
 {
     Default();
-    CRect current;
-    GetWindowRect(&current);
-    const CRect proposed(rect);
-    if (proposed.Width() != current.Width() || proposed.Height() != current.Height())
+    if (CZYSPFrameImpl::SizingChangesSize(this, rect))
         AdjustDockingLayout();
 }
 

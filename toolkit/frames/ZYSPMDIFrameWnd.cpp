@@ -229,10 +229,7 @@ void CZYSPMDIFrameWnd::OnSize(UINT nType, int cx, int cy)
 void CZYSPMDIFrameWnd::OnSizing(UINT side, LPRECT rect)
 {
     Default();
-    CRect current;
-    GetWindowRect(&current);
-    const CRect proposed(rect);
-    if (proposed.Width() != current.Width() || proposed.Height() != current.Height())
+    if (CZYSPFrameImpl::SizingChangesSize(this, rect))
         AdjustDockingLayout();
     (void)side;
 }
