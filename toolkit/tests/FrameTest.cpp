@@ -100,7 +100,10 @@ protected:
         FakeWorkspace::saved = FALSE;
         FakeWorkspace::stored.clear();
         FakeWorkspace::loads = FakeWorkspace::saves = 0;
-        FakeWorkspace::path = L"Software\\Quorvan\\QuilletTests\\ToolkitFrames\\";
+        // A key per case: cases run side by side in separate processes.
+        m_root = L"Software\\Quorvan\\QuilletTests\\ToolkitFrames\\";
+        m_root += CString(testing::UnitTest::GetInstance()->current_test_info()->name());
+        FakeWorkspace::path = m_root + L"\\";
         m_link = FakeWorkspace::Link();
         CZYSPFrameImpl::SetWorkspaceLink(&m_link);
         ToolkitAppTest::SetUp();
@@ -109,7 +112,7 @@ protected:
     {
         ToolkitAppTest::TearDown();
         CZYSPFrameImpl::SetWorkspaceLink(nullptr);
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quorvan\\QuilletTests\\ToolkitFrames");
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, m_root);
     }
 
     static CRect WindowRectIn(CWnd& window, CWnd& parent)
@@ -136,6 +139,7 @@ protected:
     }
 
     ZYSPWorkspaceLink m_link;
+    CString m_root;
 };
 
 TEST_F(ToolkitFrameTest, CreationLoadsTheWorkspaceAndClosingSavesThePlacement)
