@@ -392,7 +392,8 @@ void CZYSPPopupMenuBar::OnLButtonUp(UINT flags, CPoint point)
             return;
         }
         // The release of the click that opened the popup, or one inside it.
-        m_iButtonCapture = m_iHighlighted;
+        if (m_bAcceptButtonUp)
+            m_iButtonCapture = m_iHighlighted;
     }
     m_bFirstClick = FALSE;
     if (m_bAcceptButtonUp)

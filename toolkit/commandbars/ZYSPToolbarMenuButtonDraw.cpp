@@ -206,12 +206,13 @@ void CZYSPToolbarMenuButton::DrawMenuItem(CDC* dc, const CRect& rect, CZYSPToolB
     // 6, 7. The image.
     bool imageDrawn = false;
     if (showsImage && GetImage() >= 0) {
-        CPoint at(imageColumn.left + (imageColumn.Width() - imageSize.cx) / 2,
-                  imageColumn.top + (imageColumn.Height() - imageSize.cy) / 2);
+        const CSize drawSize = images->GetDrawSize();
+        CPoint at(imageColumn.left + (imageColumn.Width() - drawSize.cx) / 2,
+                  imageColumn.top + (imageColumn.Height() - drawSize.cy) / 2);
         if (checked && !customizeMode && !look->hotImageShadow)
             at.Offset(1, 1);
         if (userTool) {
-            settings.drawUserToolIcon(m_nID, dc, CRect(at, imageSize));
+            settings.drawUserToolIcon(m_nID, dc, CRect(at, drawSize));
         } else {
             const bool shadowed = highlighted && !customizeMode && look->hotImageShadow && !checked && !disabled;
             const BOOL disabledForm = disabled && grayDisabled;

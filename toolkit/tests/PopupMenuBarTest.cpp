@@ -5,6 +5,7 @@
 
 #include "BarTestSupport.h"
 #include "CommandFrame.h"
+#include "ToolkitAppFixture.h"
 
 #include "toolkit/commandbars/ZYSPCmdUsageCount.h"
 #include "toolkit/commandbars/ZYSPCommandManager.h"
@@ -15,6 +16,7 @@
 
 #include "classlib/tests/ForegroundTestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -419,4 +421,216 @@ TEST_F(SplitButtonTest, AButtonWithoutCommandOpensItsMenuWherevertItIsClicked)
     Click(m_split->Rect().CenterPoint());
     EXPECT_EQ(m_split->m_openings, 1);
     EXPECT_TRUE(m_frame.Recorded(WM_COMMAND).empty());
+}
+
+// ---- Sub-menus after the menu-show delay ----
+
+class SubMenuDelayTest : public PopupMenuBarTest {
+protected:
+    void SetUp() override
+    {
+        PopupMenuBarTest::SetUp();
+        m_subMenu = MakeMenu({{kNew, L"&New"}});
+        ScopedMenu menu(MakeMenu({{kOpen, L"&Open"}, {kSave, L"&Save"}}));
+        Build(menu.Get());
+        m_item = new CRecordingMenuButton(kSubMenu, m_subMenu, -1, L"&Recent");
+        ASSERT_EQ(m_bar.InsertButton(m_item, 1), 1);
+        Layout();
+        // The first move after creation is swallowed.
+        Send(WM_MOUSEMOVE, CPoint(1, 1));
+    }
+    void TearDown() override
+    {
+        PopupMenuBarTest::TearDown();
+        DestroyMenu(m_subMenu);
+    }
+    HMENU m_subMenu = nullptr;
+    CRecordingMenuButton* m_item = nullptr;   // owned by the bar
+};
+
+TEST_F(SubMenuDelayTest, WithADelayOfZeroTheSubMenuOpensOnTheNextTimerTick)
+{
+    CZYSPPopupMenuBar::SetMenuShowDelay(0);
+    Send(WM_MOUSEMOVE, Center(1));
+    EXPECT_EQ(m_bar.GetPendingOpen(), m_item);
+    EXPECT_EQ(m_item->m_openings, 0) << "not while the cursor arrives";
+    EXPECT_TRUE(PumpUntil([&] { return m_item->m_openings > 0; }));
+    EXPECT_EQ(m_item->m_openings, 1);
+    EXPECT_EQ(m_bar.GetPendingOpen(), nullptr);
+}
+
+TEST_F(SubMenuDelayTest, TheSubMenuOpensOnlyWhileItsItemIsStillHot)
+{
+    // A delay that never ends within the test: the timer is driven by hand.
+    CZYSPPopupMenuBar::SetMenuShowDelay(CZYSPPopupMenuBar::kMaxMenuShowDelay);
+    Send(WM_MOUSEMOVE, Center(1));
+    Send(WM_MOUSEMOVE, Center(0));
+    m_bar.SendMessage(WM_TIMER, CZYSPPopupMenuBar::kOpenTimer);
+    EXPECT_EQ(m_item->m_openings, 0);
+
+    Send(WM_MOUSEMOVE, Center(1));
+    m_bar.SendMessage(WM_TIMER, CZYSPPopupMenuBar::kOpenTimer);
+    EXPECT_EQ(m_item->m_openings, 1);
+    // A command item never becomes pending.
+    Send(WM_MOUSEMOVE, Center(2));
+    EXPECT_EQ(m_bar.GetPendingOpen(), nullptr);
+}
+
+TEST_F(SubMenuDelayTest, APressOnTheSubMenuEntryOpensItAtOnceAndSendsNoCommand)
+{
+    CZYSPPopupMenuBar::SetMenuShowDelay(CZYSPPopupMenuBar::kMaxMenuShowDelay);
+    m_frame.Clear();
+    Send(WM_MOUSEMOVE, Center(1));
+    Send(WM_LBUTTONDOWN, Center(1), MK_LBUTTON);
+    Send(WM_LBUTTONUP, Center(1));
+    EXPECT_EQ(m_item->m_openings, 1);
+    EXPECT_TRUE(m_frame.Recorded(WM_COMMAND).empty());
+    PumpPending();
+    EXPECT_TRUE(m_frame.Recorded(WM_COMMAND).empty());
+}
+
+class MenuShowDelayTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A key per case: cases run side by side in separate processes, and
+        // the prefix's own desktop settings stay untouched.
+        m_key = L"Software\\Quorvan\\QuilletTests\\MenuShowDelay\\";
+        m_key += CString(testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, m_key); }
+    void Store(const wchar_t* value)
+    {
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, m_key, L"MenuShowDelay", REG_SZ, value,
+                                  static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+    CString m_key;
+};
+
+TEST_F(MenuShowDelayTest, TheSettingIsReadAsANumberAndClampedTo5000)
+{
+    struct Case {
+        const wchar_t* stored;
+        int delay;
+    };
+    const Case cases[] = {
+        {L"0", 0}, {L"400", 400}, {L"5000", 5000}, {L"5001", 5000}, {L"9999", 5000}, {L"-20", 5000},
+        {L"abc", CZYSPPopupMenuBar::kDefaultMenuShowDelay},
+    };
+    for (const Case& c : cases) {
+        Store(c.stored);
+        EXPECT_EQ(CZYSPPopupMenuBar::ReadMenuShowDelay(m_key), c.delay) << std::wstring(c.stored).size();
+    }
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, m_key, L"MenuShowDelay");
+    EXPECT_EQ(CZYSPPopupMenuBar::ReadMenuShowDelay(m_key), CZYSPPopupMenuBar::kDefaultMenuShowDelay);
+    EXPECT_EQ(CZYSPPopupMenuBar::ReadMenuShowDelay(m_key + L"\\Missing"), CZYSPPopupMenuBar::kDefaultMenuShowDelay);
+}
+
+// ---- The release of the opening click ----
+
+TEST_F(PopupMenuBarTest, AReleaseOverAnItemThatAppearedUnderTheCursorRunsNothing)
+{
+    ScopedMenu menu(MakeMenu({{kNew, L"&New"}, {kOpen, L"&Open"}}));
+    ASSERT_TRUE(m_bar.BuildFromMenu(menu.Get(), FALSE));
+    Layout();
+    Send(WM_MOUSEMOVE, CPoint(1, 1));
+    CPoint target = Center(1);
+    m_bar.ClientToScreen(&target);
+    // Other programs of the run may move the cursor: the layout is tried
+    // again until it saw the cursor where this test put it.
+    bool laidOutUnderCursor = false;
+    ASSERT_TRUE(PumpUntil([&] {
+        SetCursorPos(target.x, target.y);
+        m_bar.AdjustLocations();
+        CPoint cursor;
+        GetCursorPos(&cursor);
+        laidOutUnderCursor = cursor == target;
+        return laidOutUnderCursor;
+    }));
+    EXPECT_FALSE(m_bar.IsButtonUpAccepted());
+
+    m_frame.Clear();
+    Send(WM_MOUSEMOVE, Center(1));
+    Send(WM_LBUTTONUP, Center(1));
+    EXPECT_EQ(Commands(kOpen), 0);
+
+    // A click of the user's own runs it.
+    Send(WM_LBUTTONDOWN, Center(1), MK_LBUTTON);
+    EXPECT_TRUE(m_bar.IsButtonUpAccepted());
+    Send(WM_LBUTTONUP, Center(1));
+    EXPECT_EQ(Commands(kOpen), 1);
+}
+
+TEST_F(PopupMenuBarTest, AClickOnAnItemRunsItsCommandAndCountsIt)
+{
+    ScopedMenu menu(MakeMenu({{kNew, L"&New"}, {kOpen, L"&Open"}, {kSave, L"&Save", MF_GRAYED}}));
+    Build(menu.Get());
+    Send(WM_MOUSEMOVE, CPoint(1, 1));
+    m_frame.Clear();
+    for (int index : {1, 2}) {
+        Send(WM_MOUSEMOVE, Center(index));
+        Send(WM_LBUTTONDOWN, Center(index), MK_LBUTTON);
+        Send(WM_LBUTTONUP, Center(index));
+    }
+    EXPECT_EQ(Commands(kOpen), 1);
+    EXPECT_EQ(Commands(kSave), 0) << "disabled";
+    EXPECT_EQ(ZYSPCommandUsage().GetCount(kOpen), 1u);
+}
+
+// ---- In the test application ----
+
+class PopupMenuBarAppTest : public ToolkitAppTest {
+protected:
+    void SetUp() override
+    {
+        ToolkitAppTest::SetUp();
+        ASSERT_TRUE(m_bar.Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, kAppBarId));
+    }
+    void TearDown() override
+    {
+        if (m_bar.m_hWnd)
+            m_bar.DestroyWindow();
+        ToolkitAppTest::TearDown();
+    }
+    static constexpr UINT kAppBarId = 0xEA00;
+    CZYSPPopupMenuBar m_bar;
+};
+
+TEST_F(PopupMenuBarAppTest, RowsShowTheFramesShortcutsAndRunCommandsInTheFrame)
+{
+    ScopedMenu menu(MakeMenu({{ID_FILE_NEW, L"&New"}, {ID_TKAPP_COUNT, L"Co&unt"}, {ID_APP_EXIT, L"E&xit"}}));
+    ASSERT_TRUE(m_bar.BuildFromMenu(menu.Get(), TRUE));
+    const CSize size = m_bar.CalcBarSize(FALSE);
+    m_bar.SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_bar.AdjustLocations();
+
+    // The shortcut after a tab, from the main frame's accelerators.
+    const std::wstring count(m_bar.GetButton(1)->m_strText);
+    EXPECT_THAT(count, testing::AnyOf(L"Co&unt\tCtrl+K", L"Co&unt\tControl+K"));
+    const std::wstring created(m_bar.GetButton(0)->m_strText);
+    EXPECT_THAT(created, testing::AnyOf(L"&New\tCtrl+N", L"&New\tControl+N"));
+    EXPECT_STREQ(m_bar.GetButton(2)->m_strText, L"E&xit");
+    // Measuring again does not add a second shortcut.
+    m_bar.CalcBarSize(FALSE);
+    EXPECT_EQ(std::wstring(m_bar.GetButton(1)->m_strText), count);
+    // The shortcut widens the menu.
+    CRect first;
+    m_bar.GetItemRect(1, &first);
+    EXPECT_EQ(first.Width(), size.cx);
+
+    // The mnemonic runs the command in the frame.
+    const int before = m_frame->m_countCommands;
+    EXPECT_TRUE(m_bar.OnKey(L'u'));
+    EXPECT_TRUE(PumpUntil([&] { return m_frame->m_countCommands == before + 1; }));
+
+    // And so does a click.
+    CRect rect;
+    m_bar.GetItemRect(1, &rect);
+    const LPARAM at = MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y);
+    m_bar.SendMessage(WM_MOUSEMOVE, 0, at);
+    m_bar.SendMessage(WM_MOUSEMOVE, 0, at);
+    m_bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    m_bar.SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_TRUE(PumpUntil([&] { return m_frame->m_countCommands == before + 2; }));
 }
