@@ -5,11 +5,13 @@
 #include "ToolbarButtonSupport.h"
 
 #include "toolkit/commandbars/ZYSPStoredVersion.h"
+#include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/commandbars/ZYSPToolbarMenuButton.h"
 
 #include "classlib/Archive.h"
 #include "classlib/Exceptions.h"
 #include "classlib/MemFile.h"
+#include "toolkit/tests/MemoryCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -370,4 +372,62 @@ TEST_F(MenuButtonTest, ArchiveCutShortRaisesAndChangesNoSubItems)
     EXPECT_TRUE(raised);
     ASSERT_EQ(target.GetCommands().GetCount(), 1);
     EXPECT_EQ(SubItem(target, 0).m_nID, kSave);
+}
+
+// ---- Measuring ----
+
+TEST_F(MenuButtonTest, TheArrowWidensAButtonOnABarByTheGlyphLessOne)
+{
+    struct Case {
+        const char* name;
+        BOOL horizontal;
+        BOOL largeIcons;
+        int grows;   // along the bar: 9 per glyph size, less one
+    };
+    const Case cases[] = {
+        {"horizontal", TRUE, FALSE, 8},
+        {"vertical", FALSE, FALSE, 8},
+        {"horizontal, large icons", TRUE, TRUE, 17},
+    };
+    MemoryCanvas canvas(4, 4, kWhiteCanvas);
+    TestFont font(canvas.Dc());
+    const CSize cell(23, 22);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZYSPToolBar::SetLargeIcons(c.largeIcons);
+        CZYSPToolbarMenuButton button(kOpen, nullptr, -1, L"&Open");
+        button.m_bText = TRUE;
+        const CSize plain = button.OnCalculateSize(&canvas.Dc(), cell, c.horizontal);
+        button.m_bDrawDownArrow = TRUE;
+        const CSize withArrow = button.OnCalculateSize(&canvas.Dc(), cell, c.horizontal);
+        if (c.horizontal) {
+            EXPECT_EQ(withArrow.cx - plain.cx, c.grows);
+            EXPECT_EQ(withArrow.cy, plain.cy);
+        } else {
+            EXPECT_EQ(withArrow.cy - plain.cy, c.grows);
+            EXPECT_EQ(withArrow.cx, plain.cx);
+        }
+        // The look's menu image margin on both sides, along the bar.
+        CZYSPToolbarButton base(kOpen, -1, L"&Open");
+        base.m_bText = TRUE;
+        const CSize baseSize = base.OnCalculateSize(&canvas.Dc(), cell, c.horizontal);
+        EXPECT_EQ(c.horizontal ? plain.cx - baseSize.cx : plain.cy - baseSize.cy, 4);
+    }
+    CZYSPToolBar::SetLargeIcons(FALSE);
+}
+
+TEST_F(MenuButtonTest, AMenuRowIsAsWideAsItsTextWithTheImageBoxAndTheArrowRoom)
+{
+    MemoryCanvas canvas(4, 4, kWhiteCanvas);
+    TestFont font(canvas.Dc());
+    const CSize box(18, 17);
+    CZYSPToolbarMenuButton row(kOpen, nullptr, -1, L"&Open");
+    row.m_bMenuMode = TRUE;
+    row.m_bText = TRUE;
+    const CSize size = row.OnCalculateSize(&canvas.Dc(), box, TRUE);
+    const int text = canvas.Dc().GetTextExtent(CString(L"Open")).cx;
+    // The label with its gaps, the arrow room, the image box and 6 more.
+    EXPECT_EQ(size.cx, text + 9 + 8 + box.cx + 6);
+    // Without a frame there is no shortcut to add.
+    EXPECT_STREQ(row.m_strText, L"&Open");
 }

@@ -634,3 +634,64 @@ TEST_F(PopupMenuBarAppTest, RowsShowTheFramesShortcutsAndRunCommandsInTheFrame)
     m_bar.SendMessage(WM_LBUTTONUP, 0, at);
     EXPECT_TRUE(PumpUntil([&] { return m_frame->m_countCommands == before + 2; }));
 }
+
+// ---- Update UI and repainting ----
+
+TEST(PopupMenuBarUpdateTest, IdleUpdateFollowsTheFramesHandlersExceptInTrackMode)
+{
+    CCommandFrame frame;
+    ASSERT_TRUE(CreateFrame(frame, 400, 300));
+    frame.m_bAutoMenuEnable = FALSE;
+    CZYSPPopupMenuBar bar;
+    ASSERT_TRUE(bar.Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, kBarId));
+    ScopedMenu menu(MakeMenu({{kNew, L"&New"}, {kOpen, L"&Open"}}));
+    ASSERT_TRUE(bar.BuildFromMenu(menu.Get(), TRUE));
+    frame.m_updates[kNew].check = 1;
+    frame.m_updates[kOpen].enable = 0;
+
+    bar.SetTrackMode(TRUE);
+    bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_EQ(bar.GetButtonStyle(0) & TBBS_CHECKED, 0u);
+    EXPECT_EQ(bar.GetButtonStyle(1) & TBBS_DISABLED, 0u);
+
+    bar.SetTrackMode(FALSE);
+    bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_NE(bar.GetButtonStyle(0) & TBBS_CHECKED, 0u);
+    EXPECT_NE(bar.GetButtonStyle(1) & TBBS_DISABLED, 0u);
+
+    bar.DestroyWindow();
+    frame.DestroyWindow();
+}
+
+TEST_F(PopupMenuBarTest, AChangedCheckRepaintsOnlyTheImageAndAStillDisabledItemNothing)
+{
+    ScopedMenu menu(MakeMenu({{kNew, L"&New"}, {kOpen, L"&Open", MF_GRAYED}}));
+    Build(menu.Get());
+    m_frame.ShowWindow(SW_SHOWNOACTIVATE);
+    m_frame.UpdateWindow();
+    auto updated = [&](int index, UINT style) {
+        m_bar.UpdateWindow();
+        m_bar.ValidateRect(nullptr);
+        m_bar.SetButtonStyle(index, style);
+        CRect rect;
+        m_bar.GetUpdateRect(&rect);
+        return rect;
+    };
+
+    CRect image;
+    static_cast<CZYSPToolbarMenuButton*>(m_bar.GetButton(0))->GetImageRect(image);
+    image.InflateRect(2 * GetSystemMetrics(SM_CXBORDER), 2 * GetSystemMetrics(SM_CYBORDER));
+    CRect client;
+    m_bar.GetClientRect(&client);
+    image.IntersectRect(&image, &client);
+    EXPECT_EQ(updated(0, m_bar.GetButtonStyle(0) | TBBS_CHECKED), image);
+
+    EXPECT_TRUE(updated(1, TBBS_DISABLED | TBBS_CHECKBOX).IsRectEmpty());
+
+    CRect item;
+    m_bar.GetItemRect(1, &item);
+    CRect repainted = updated(1, 0);
+    CRect both;
+    both.IntersectRect(&repainted, &item);
+    EXPECT_EQ(both, item) << "enabling repaints the whole item";
+}
