@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -223,6 +224,61 @@ TEST_F(MenuItemDrawTest, SubMenuEntriesAndMenuOnlyItemsShowTheArrowAtTheRight)
         Draw(*item, canvas, FALSE);
         EXPECT_EQ(Count(canvas, kText, arrowBand) > 0, c.arrow);
     }
+}
+
+TEST_F(MenuItemDrawTest, WindowCommandsWithoutImageShowTheirGlyphs)
+{
+    struct Case {
+        const char* name;
+        UINT command;
+        int glyph;
+    };
+    const Case cases[] = {
+        {"minimize", SC_MINIMIZE, CZYSPMenuImages::Minimize},
+        {"maximize", SC_MAXIMIZE, CZYSPMenuImages::Maximize},
+        {"close", SC_CLOSE, CZYSPMenuImages::Close},
+        {"restore", SC_RESTORE, CZYSPMenuImages::Restore},
+    };
+    // Centred in the image area less the margin: a 16 x 16 square at (3, 3).
+    const CPoint glyphAt(3 + (16 - 9) / 2, 3 + (16 - 9) / 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto item = Row(L"&Close", 0, -1);
+        item->m_nID = c.command;
+        MemoryCanvas canvas(kRow.Width(), kRow.Height(), kGround);
+        Draw(*item, canvas, FALSE);
+        MemoryCanvas expected(9, 9, kGround);
+        CZYSPMenuImages::DrawMenuImage(&expected.Dc(), c.glyph, CPoint(0, 0), CZYSPMenuImages::ImageBlack);
+        int differing = 0;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x)
+                differing += canvas.Get(glyphAt.x + x, glyphAt.y + y) != expected.Get(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+TEST_F(MenuItemDrawTest, TheShortcutEndsBeforeTheArrowRoomAtTheRight)
+{
+    auto item = Row(L"&Open\tCtrl+O", 0, -1);
+    MemoryCanvas canvas(kRow.Width(), kRow.Height(), kGround);
+    Draw(*item, canvas, FALSE);
+    int rightmost = -1;
+    for (int y = 0; y < kRow.bottom; ++y)
+        for (int x = 0; x < kRow.right; ++x)
+            if (canvas.Get(x, y) == kText)
+                rightmost = std::max(rightmost, x);
+    // Right-aligned where the room of a 9-pixel glyph and 3 more begins.
+    const int end = kRow.right - 9 - 3;
+    EXPECT_LT(rightmost, end);
+    EXPECT_GE(rightmost, end - 6) << "a glyph's own side bearing at most";
+    // And the label is where labels start.
+    int leftmost = kRow.right;
+    for (int y = 0; y < kRow.bottom; ++y)
+        for (int x = 0; x < kRow.right; ++x)
+            if (canvas.Get(x, y) == kText)
+                leftmost = std::min(leftmost, x);
+    EXPECT_GE(leftmost, kLabelLeft);
+    EXPECT_LE(leftmost, kLabelLeft + 2);
 }
 
 // ---- A label wider than the menu allows ----
