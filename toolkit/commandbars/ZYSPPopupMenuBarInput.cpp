@@ -14,11 +14,10 @@
 
 namespace {
 
-constexpr UINT kSubMenuCommand = static_cast<UINT>(-1);
 
 bool HasSubMenu(const CZYSPToolbarMenuButton* item)
 {
-    return item && (item->m_nID == kSubMenuCommand || item->m_bDrawDownArrow);
+    return item && (item->m_nID == kZYSPSubMenuCommand || item->m_bDrawDownArrow);
 }
 
 // The bar, when it is still alive after a call that may have closed its
@@ -153,7 +152,7 @@ void CZYSPPopupMenuBar::OnTimer(UINT_PTR id)
 BOOL CZYSPPopupMenuBar::OnSendCommand(const CZYSPToolbarButton* button)
 {
     auto* item = const_cast<CZYSPToolbarButton*>(button);
-    if (!item || (item->m_nStyle & TBBS_DISABLED) || item->m_nID == kSubMenuCommand || item->IsDroppedDown())
+    if (!item || (item->m_nStyle & TBBS_DISABLED) || item->m_nID == kZYSPSubMenuCommand || item->IsDroppedDown())
         return FALSE;
     if (auto* menuItem = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, item); menuItem && menuItem->OnClickMenuItem())
         return TRUE;
@@ -241,7 +240,7 @@ void CZYSPPopupMenuBar::MoveHighlight(int index)
     InvalidateButton(old);
     InvalidateButton(index);
     UpdateWindow();
-    if (const CZYSPToolbarButton* button = GetButton(index); button && button->m_nID != kSubMenuCommand)
+    if (const CZYSPToolbarButton* button = GetButton(index); button && button->m_nID != kZYSPSubMenuCommand)
         ShowCommandMessageString(button->m_nID);
 }
 
@@ -403,7 +402,7 @@ void CZYSPPopupMenuBar::OnLButtonUp(UINT flags, CPoint point)
 void CZYSPPopupMenuBar::OnLButtonDblClk(UINT flags, CPoint point)
 {
     const CZYSPToolbarButton* button = GetButton(HitTest(point));
-    if (button && button->m_nID == kSubMenuCommand)
+    if (button && button->m_nID == kZYSPSubMenuCommand)
         return;
     CZYSPToolBar::OnLButtonDblClk(flags, point);
 }

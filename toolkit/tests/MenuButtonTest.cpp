@@ -2,6 +2,8 @@
 // archive record with and without the tear-off id and the sub-item classes
 // it accepts, and deep copies.
 
+#include "ArchiveBytes.h"
+#include "ScopedMenu.h"
 #include "ToolbarButtonSupport.h"
 
 #include "toolkit/commandbars/ZYSPStoredVersion.h"
@@ -22,67 +24,11 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
 constexpr UINT kOpen = 41002;
 constexpr UINT kSave = 41003;
 constexpr UINT kClose = 41012;
 constexpr UINT kRecent = 41013;
 constexpr UINT kSubMenu = static_cast<UINT>(-1);
-
-Bytes Stored(const std::function<void(CArchive&)>& store)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        store(ar);
-        ar.Close();
-    }
-    const UINT size = static_cast<UINT>(file.GetLength());
-    BYTE* data = file.Detach();
-    Bytes bytes(data, data + size);
-    free(data);
-    return bytes;
-}
-
-void Load(Bytes bytes, const std::function<void(CArchive&)>& load)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    load(ar);
-    ar.Close();
-}
-
-Bytes Int32(LONG value)
-{
-    return {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
-            static_cast<BYTE>(value >> 24)};
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-// A menu owned for the scope.
-class ScopedMenu {
-public:
-    explicit ScopedMenu(HMENU menu) : m_menu(menu) {}
-    ~ScopedMenu()
-    {
-        if (m_menu)
-            DestroyMenu(m_menu);
-    }
-    ScopedMenu(const ScopedMenu&) = delete;
-    ScopedMenu& operator=(const ScopedMenu&) = delete;
-    HMENU Get() const { return m_menu; }
-
-private:
-    HMENU m_menu;
-};
 
 // "&Open", "&Save" (default), separator, "Recent" sub-menu with two items,
 // separator, then "&Close" starting a new column.

@@ -5,6 +5,7 @@
 
 #include "BarTestSupport.h"
 #include "CommandFrame.h"
+#include "ScopedMenu.h"
 #include "ToolkitAppFixture.h"
 
 #include "toolkit/commandbars/ZYSPCmdUsageCount.h"
@@ -32,22 +33,6 @@ constexpr UINT kPrint = 41009;
 constexpr UINT kExit = 41011;
 constexpr UINT kRecent = 41013;
 constexpr UINT kSubMenu = static_cast<UINT>(-1);
-
-class ScopedMenu {
-public:
-    explicit ScopedMenu(HMENU menu) : m_menu(menu) {}
-    ~ScopedMenu()
-    {
-        if (m_menu)
-            DestroyMenu(m_menu);
-    }
-    ScopedMenu(const ScopedMenu&) = delete;
-    ScopedMenu& operator=(const ScopedMenu&) = delete;
-    HMENU Get() const { return m_menu; }
-
-private:
-    HMENU m_menu;
-};
 
 // One row of a menu to build: 0 a separator, -1 a sub-menu with one item.
 struct Item {
