@@ -680,3 +680,72 @@ TEST_F(PopupMenuBarTest, AChangedCheckRepaintsOnlyTheImageAndAStillDisabledItemN
     both.IntersectRect(&repainted, &item);
     EXPECT_EQ(both, item) << "enabling repaints the whole item";
 }
+
+// ---- Keys on sub-menu entries, removed commands, track mode, user tools ----
+
+TEST_F(SubMenuDelayTest, TheMnemonicOrEnterOnASubMenuEntryOpensItWithoutACommand)
+{
+    m_frame.Clear();
+    EXPECT_TRUE(m_bar.OnKey(L'r'));
+    EXPECT_EQ(m_item->m_openings, 1);
+    EXPECT_EQ(m_bar.GetHighlightedIndex(), 1);
+
+    m_item->m_opens = FALSE;
+    EXPECT_TRUE(m_bar.OnKey(VK_RETURN));
+    EXPECT_EQ(m_item->m_openings, 2);
+    PumpPending();
+    EXPECT_TRUE(m_frame.Recorded(WM_COMMAND).empty()) << "a sub-menu entry has no command to run";
+}
+
+TEST_F(PopupMenuBarTest, AHiddenRemovedCommandNeitherShortensTheMenuNorKeepsItsMnemonic)
+{
+    CZYSPToolBar::AddBasicCommand(kOpen);
+    CZYSPToolBar::GetRemovedCommands().AddTail(kPrint);
+    ScopedMenu menu(MakeMenu({{kOpen, L"&Open"}, {kPrint, L"&Print"}}));
+    Build(menu.Get());
+    CZYSPToolBar::GetRemovedCommands().RemoveAll();
+    EXPECT_EQ(Ids(), (std::vector<UINT>{kOpen}));
+    EXPECT_TRUE(m_bar.AreAllCommandsShown());
+    EXPECT_EQ(m_bar.GetHiddenItemCommand(L'P'), 0u);
+}
+
+TEST_F(PopupMenuBarTest, InTrackModeNothingIsUpdatedOrSentToTheOwner)
+{
+    ScopedMenu menu(MakeMenu({{kNew, L"&New"}}));
+    m_bar.SetTrackMode(TRUE);
+    Build(menu.Get());
+    EXPECT_EQ(m_bar.GetCommandTarget(), nullptr);
+    m_frame.Clear();
+    EXPECT_TRUE(m_bar.OnKey(L'n'));
+    EXPECT_EQ(Commands(kNew), 0);
+    EXPECT_EQ(ZYSPCommandUsage().GetCount(kNew), 0u) << "the context-menu manager counts nothing either";
+    m_bar.SetTrackMode(FALSE);
+    EXPECT_EQ(m_bar.GetCommandTarget(), &m_frame);
+}
+
+namespace {
+
+std::vector<UINT> toolsRun;
+
+} // namespace
+
+TEST_F(PopupMenuBarTest, UserToolsStayEnabledAndRunThroughTheirManager)
+{
+    constexpr UINT kTool = 42010;
+    const ZYSPUserToolCommands tools{42000, 42019, 0, [](UINT id) -> BOOL {
+                                         toolsRun.push_back(id);
+                                         return TRUE;
+                                     }};
+    CZYSPToolBar::SetUserTools(&tools);
+    toolsRun.clear();
+    ScopedMenu menu(MakeMenu({{kTool, L"&Tool", MF_GRAYED}, {kNew, L"&New", MF_GRAYED}}));
+    Build(menu.Get());
+    EXPECT_EQ(m_bar.GetButtonStyle(0) & TBBS_DISABLED, 0u);
+    EXPECT_NE(m_bar.GetButtonStyle(1) & TBBS_DISABLED, 0u);
+
+    m_frame.Clear();
+    EXPECT_TRUE(m_bar.OnKey(L't'));
+    CZYSPToolBar::SetUserTools(nullptr);
+    EXPECT_EQ(toolsRun, std::vector<UINT>{kTool});
+    EXPECT_EQ(Commands(kTool), 0);
+}
