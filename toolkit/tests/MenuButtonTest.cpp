@@ -2,7 +2,7 @@
 // archive record with and without the tear-off id and the sub-item classes
 // it accepts, and deep copies.
 
-#include "ArchiveBytes.h"
+#include "StoredBytes.h"
 #include "ScopedMenu.h"
 #include "ToolbarButtonSupport.h"
 

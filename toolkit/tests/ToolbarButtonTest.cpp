@@ -2,7 +2,7 @@
 // images a button takes from and gives to the command manager, copies,
 // labels and the sizes a button asks of its bar.
 
-#include "ArchiveBytes.h"
+#include "StoredBytes.h"
 #include "ToolbarButtonSupport.h"
 
 #include "toolkit/commandbars/ZYSPCommandManager.h"
