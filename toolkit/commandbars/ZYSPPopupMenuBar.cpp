@@ -137,6 +137,22 @@ CZYSPToolbarMenuButton* CZYSPPopupMenuBar::MenuItem(int index) const
     return DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, GetButton(index));
 }
 
+CZYSPToolbarMenuButton* CZYSPPopupMenuBar::StillListed(CZYSPToolbarMenuButton* item) const
+{
+    return item && ButtonToIndex(item) >= 0 ? item : nullptr;
+}
+
+void CZYSPPopupMenuBar::RemoveAllButtons()
+{
+    if (GetSafeHwnd()) {
+        KillTimer(kOpenTimer);
+        KillTimer(kCloseTimer);
+    }
+    m_pDelayedPopupMenuButton = nullptr;
+    m_pDelayedClosePopupMenuButton = nullptr;
+    CZYSPToolBar::RemoveAllButtons();
+}
+
 CZYSPToolbarMenuButton* CZYSPPopupMenuBar::GetOpenItem() const
 {
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos;) {

@@ -91,7 +91,7 @@ void CZYSPPopupMenuBar::StartDelayedOpen(CZYSPToolbarMenuButton* button, int fac
 
 void CZYSPPopupMenuBar::RestoreDelayedSubMenu()
 {
-    CZYSPToolbarMenuButton* item = m_pDelayedClosePopupMenuButton;
+    CZYSPToolbarMenuButton* item = StillListed(m_pDelayedClosePopupMenuButton);
     if (!item)
         return;
     m_pDelayedClosePopupMenuButton = nullptr;
@@ -109,7 +109,7 @@ void CZYSPPopupMenuBar::RestoreDelayedSubMenu()
 void CZYSPPopupMenuBar::CancelDelayedSubMenu()
 {
     KillTimer(kCloseTimer);
-    CZYSPToolbarMenuButton* item = m_pDelayedClosePopupMenuButton;
+    CZYSPToolbarMenuButton* item = StillListed(m_pDelayedClosePopupMenuButton);
     m_pDelayedClosePopupMenuButton = nullptr;
     if (item)
         item->OnCancelMode();
@@ -121,13 +121,12 @@ void CZYSPPopupMenuBar::OnTimer(UINT_PTR id)
         KillTimer(kOpenTimer);
         if (m_wndToolTip.GetSafeHwnd())
             m_wndToolTip.Pop();
-        if (m_pDelayedClosePopupMenuButton) {
+        if (CZYSPToolbarMenuButton* closing = StillListed(m_pDelayedClosePopupMenuButton)) {
             KillTimer(kCloseTimer);
-            CZYSPToolbarMenuButton* closing = m_pDelayedClosePopupMenuButton;
             m_pDelayedClosePopupMenuButton = nullptr;
             closing->OnCancelMode();
         }
-        CZYSPToolbarMenuButton* item = m_pDelayedPopupMenuButton;
+        CZYSPToolbarMenuButton* item = StillListed(m_pDelayedPopupMenuButton);
         m_pDelayedPopupMenuButton = nullptr;
         if (item && ButtonToIndex(item) == m_iHot && m_iHot >= 0)
             item->OpenPopupMenu();
@@ -135,7 +134,7 @@ void CZYSPPopupMenuBar::OnTimer(UINT_PTR id)
     }
     if (id == kCloseTimer) {
         KillTimer(kCloseTimer);
-        CZYSPToolbarMenuButton* closing = m_pDelayedClosePopupMenuButton;
+        CZYSPToolbarMenuButton* closing = StillListed(m_pDelayedClosePopupMenuButton);
         m_pDelayedClosePopupMenuButton = nullptr;
         if (closing) {
             closing->OnCancelMode();

@@ -749,3 +749,26 @@ TEST_F(PopupMenuBarTest, UserToolsStayEnabledAndRunThroughTheirManager)
     EXPECT_EQ(toolsRun, std::vector<UINT>{kTool});
     EXPECT_EQ(Commands(kTool), 0);
 }
+
+TEST_F(SubMenuDelayTest, NothingStaysPendingOnItemsThatGo)
+{
+    CZYSPPopupMenuBar::SetMenuShowDelay(CZYSPPopupMenuBar::kMaxMenuShowDelay);
+    Send(WM_MOUSEMOVE, Center(1));
+    ASSERT_EQ(m_bar.GetPendingOpen(), m_item);
+    m_bar.RemoveButton(1);
+    m_item = nullptr;
+    m_bar.SendMessage(WM_TIMER, CZYSPPopupMenuBar::kOpenTimer);
+
+    auto* again = new CRecordingMenuButton(kSubMenu, m_subMenu, -1, L"&Recent");
+    ASSERT_EQ(m_bar.InsertButton(again, 1), 1);
+    Layout();
+    Send(WM_MOUSEMOVE, Center(0));
+    Send(WM_MOUSEMOVE, Center(1));
+    ASSERT_EQ(m_bar.GetPendingOpen(), again);
+    ScopedMenu other(MakeMenu({{kSave, L"&Save"}}));
+    Build(other.Get());
+    EXPECT_EQ(m_bar.GetPendingOpen(), nullptr);
+    EXPECT_EQ(m_bar.GetPendingClose(), nullptr);
+    m_bar.SendMessage(WM_TIMER, CZYSPPopupMenuBar::kOpenTimer);
+    m_bar.SendMessage(WM_TIMER, CZYSPPopupMenuBar::kCloseTimer);
+}
