@@ -187,8 +187,8 @@ BOOL CZYSPPopupMenuBar::BuildFromMenu(HMENU menu, BOOL showAll)
         target = ZYSPPopupMenus().messageTarget(popup);
     if (!target) {
         CZYSPToolBar* root = GetChainRootBar();
-        CWnd* from = root ? static_cast<CWnd*>(root) : (GetSafeHwnd() ? const_cast<CZYSPPopupMenuBar*>(this) : nullptr);
-        target = from ? from->GetTopLevelFrame() : nullptr;
+        CWnd* from = root ? static_cast<CWnd*>(root) : this;
+        target = from->GetSafeHwnd() ? from->GetTopLevelFrame() : nullptr;
     }
     if (!target)
         target = AfxGetMainWnd();
