@@ -60,6 +60,7 @@ public:
     BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
 
     DROPEFFECT GetDropEffect() const { return m_dropEffect; }
+    COleDropTarget& GetDropTarget() { return m_dropTarget; }
     bool IsMouseInside() const { return m_bMouseInside; }
 
 protected:

@@ -6,6 +6,7 @@
 #include "classlib/DC.h"
 
 #include <cstdlib>
+#include <map>
 
 BEGIN_MESSAGE_MAP(CQVWinWheelWnd, CWnd)
     ON_WM_PAINT()
@@ -18,6 +19,27 @@ BEGIN_MESSAGE_MAP(CQVWinWheelWnd, CWnd)
     ON_WM_CAPTURECHANGED()
     ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
+
+HCURSOR LoadFrameworkCursor(UINT nId)
+{
+    // Interface thread only; the cursors live as long as the program.
+    static std::map<UINT, HCURSOR> made;
+    if (auto found = made.find(nId); found != made.end())
+        return found->second;
+    HCURSOR hCursor = nullptr;
+    HINSTANCE hInst = AfxGetResourceHandle();
+    if (HRSRC hRes = ::FindResourceW(hInst, MAKEINTRESOURCEW(nId), MAKEINTRESOURCEW(10))) {
+        const DWORD size = ::SizeofResource(hInst, hRes);
+        HGLOBAL hData = ::LoadResource(hInst, hRes);
+        auto* bytes = static_cast<BYTE*>(hData ? ::LockResource(hData) : nullptr);
+        if (bytes && size > 0)
+            hCursor = reinterpret_cast<HCURSOR>(
+                ::CreateIconFromResourceEx(bytes, size, FALSE, 0x00030000, 0, 0, LR_DEFAULTCOLOR));
+    }
+    if (hCursor)
+        made[nId] = hCursor;
+    return hCursor;
+}
 
 CQVWinWheelWnd::~CQVWinWheelWnd()
 {
@@ -112,6 +134,7 @@ void CQVWinWheelWnd::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent != kTimerId || !m_pOwner || !::IsWindow(m_pOwner->GetSafeHwnd()))
         return;
+    ++m_nTicks;
     CPoint cursor;
     ::GetCursorPos(&cursor);
     m_pOwner->ScreenToClient(&cursor);
@@ -119,13 +142,13 @@ void CQVWinWheelWnd::OnTimer(UINT_PTR nIDEvent)
     if (auto* pView = dynamic_cast<CQVView*>(m_pOwner); pView && (step.x != 0 || step.y != 0))
         pView->AutoScroll(step.x, step.y);
     m_nCursor = CursorFor(step, !m_bVerticalOff, !m_bHorizontalOff);
-    if (HCURSOR hCursor = ::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nCursor)))
+    if (HCURSOR hCursor = LoadFrameworkCursor(m_nCursor))
         ::SetCursor(hCursor);
 }
 
 BOOL CQVWinWheelWnd::OnSetCursor(CWnd*, UINT, UINT)
 {
-    HCURSOR hCursor = m_nCursor ? ::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nCursor)) : nullptr;
+    HCURSOR hCursor = m_nCursor ? LoadFrameworkCursor(m_nCursor) : nullptr;
     ::SetCursor(hCursor ? hCursor : ::LoadCursorW(nullptr, IDC_ARROW));
     return TRUE;
 }

@@ -5,6 +5,10 @@
 
 #include "classlib/Wnd.h"
 
+// The framework cursor nId (an autoscroll cursor image kept as RCDATA),
+// made once and kept for the run; null when the resource is missing.
+HCURSOR LoadFrameworkCursor(UINT nId);
+
 class CQVWinWheelWnd : public CWnd {
 public:
     static constexpr UINT_PTR kTimerId = 1968;
@@ -31,6 +35,8 @@ public:
     CPoint GetOrigin() const { return m_ptOrigin; }
     int GetImageOffset() const { return m_nImageOffset; }
     CWnd* GetOwnerWnd() const { return m_pOwner; }
+    // Ticks of the timer so far.
+    int GetTicks() const { return m_nTicks; }
 
     void PostNcDestroy() override { delete this; }
 
@@ -60,4 +66,5 @@ private:
     int m_nImageOffset = 0;
     UINT m_nCursor = 0;
     bool m_bStopping = false;
+    int m_nTicks = 0;
 };

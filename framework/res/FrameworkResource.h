@@ -1,10 +1,9 @@
 #pragma once
 // Resource ids the framework uses: its own pictures and cursors, linked into
 // every program that uses the framework, and the link cursor that the
-// application may carry. The framework's cursors are raw resources (see
-// make_framework_resources.py): a CURSOR statement here would clash with the
-// class library's cursor images, which the resource compiler numbers from 1
-// in each file.
+// application may carry. The framework's cursors are cursor images kept as
+// RCDATA (see make_framework_resources.py): a CURSOR statement here, beside
+// the class library's cursors, makes the linker fail.
 
 #define IDB_THUMBNAIL_PLACEHOLDER 100
 #define IDC_LINK_HAND 927

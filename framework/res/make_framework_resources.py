@@ -3,10 +3,9 @@
 the three images of the autoscroll window (bitmap 905) and the autoscroll
 cursors (906 to 925). Run from this folder; the output is committed.
 
-The cursors are written as raw resources (one cursor image and one cursor
-group each) with ids of their own: the resource compiler numbers the images
-of CURSOR statements from 1 in every file, which would clash with the class
-library's cursors."""
+The cursors are cursor images (hot spot, then the DIB with its XOR and AND
+masks) kept as RCDATA and made into cursors at run time: a second file of
+cursor resources beside the class library's makes the linker fail."""
 import math
 import os
 import struct
@@ -105,11 +104,6 @@ def cursor_image(arrows):
     return struct.pack("<HH", c, c) + header + palette + b"".join(xor_rows) + b"".join(and_rows)
 
 
-def cursor_group(image_id, image_size):
-    """The group of one cursor: a header and one entry naming the image."""
-    return struct.pack("<HHH", 0, 2, 1) + struct.pack("<HHHHIH", 32, 64, 1, 1, image_size, image_id)
-
-
 # The autoscroll cursors: the direction a tick scrolls, or the still cursor
 # of the directions allowed. The ids between have the still cursor of both
 # directions.
@@ -128,6 +122,4 @@ write("ThumbnailPlaceholder.bmp", bitmap_file(32, 32, placeholder_pixel))
 write("AutoScrollOrigin.bmp", origin_bitmap())
 os.makedirs("cursors", exist_ok=True)
 for cursor_id in range(906, 926):
-    image = cursor_image(CURSORS.get(cursor_id, [UP, DOWN, LEFT, RIGHT]))
-    write(f"cursors/AutoScroll{cursor_id}.img", image)
-    write(f"cursors/AutoScroll{cursor_id}.grp", cursor_group(cursor_id, len(image)))
+    write(f"cursors/AutoScroll{cursor_id}.img", cursor_image(CURSORS.get(cursor_id, [UP, DOWN, LEFT, RIGHT])))
