@@ -104,10 +104,12 @@ bool CQVWinView::GetRegionRects(std::vector<DoubleRect>& rects, DoubleRect& boun
     if (::GetRegionData(m_paintRegion, size, data) == 0 || data->rdh.nCount == 0)
         return false;
     const auto* rect = reinterpret_cast<const RECT*>(data->Buffer);
-    for (DWORD i = 0; i < data->rdh.nCount; ++i)
+    CRect box(rect[0]);
+    for (DWORD i = 0; i < data->rdh.nCount; ++i) {
         rects.push_back(DoubleRect{double(rect[i].left), double(rect[i].top), double(rect[i].right),
                                    double(rect[i].bottom)});
-    const RECT& box = data->rdh.rcBound;
+        box.UnionRect(&box, &rect[i]);
+    }
     bounds = DoubleRect{double(box.left), double(box.top), double(box.right), double(box.bottom)};
     return true;
 }
@@ -128,12 +130,12 @@ void CQVWinView::OnSize(UINT, int cx, int cy)
 
 void CQVWinView::ScrollWindowArea(const CRect& rect, int dx, int dy)
 {
-    // What was hidden before the move shows now as well: it is painted with
-    // the uncovered bands.
-    HRGN hidden = ::CreateRectRgn(0, 0, 0, 0);
-    ::ScrollWindowEx(m_hWnd, dx, dy, &rect, &rect, hidden, nullptr, 0);
-    ::InvalidateRgn(m_hWnd, hidden, FALSE);
-    ::DeleteObject(hidden);
+    // Nothing is invalidated here: the caller repaints the bands it uncovered.
+    // The update region is asked for and dropped, since without one some
+    // platforms invalidate the whole area.
+    HRGN uncovered = ::CreateRectRgn(0, 0, 0, 0);
+    ::ScrollWindowEx(m_hWnd, dx, dy, &rect, &rect, uncovered, nullptr, 0);
+    ::DeleteObject(uncovered);
 }
 
 bool CQVWinView::IsUnhandledScrollFrom(CScrollBar* pScrollBar, CScrollBar* pBar)
