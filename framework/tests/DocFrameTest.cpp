@@ -4,6 +4,8 @@
 
 #include "DocFrameTestSupport.h"
 
+#include "framework/ActiveView.h"
+
 #include "classlib/Controls.h"
 
 IMPLEMENT_DYNCREATE(CFrameTestDoc, CQVDocument)
@@ -188,6 +190,27 @@ TEST_F(DocFrameTest, ScrollMessagesOfTheScrollerBarsGoToTheirOwnerElseTheFrame)
     EXPECT_EQ(w.view->GetOrigin().y, before.y - w.view->GetLineStepY());
     EXPECT_EQ(control->GetScrollPos(), position + w.view->GetLineStepY());
     vert.SetOwner(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocFrameTest, TheActiveViewAndDocumentAreThoseOfTheActiveDocumentWindow)
+{
+    EXPECT_EQ(GetActiveFrameView(m_pMainFrame), nullptr) << "no document window yet";
+    Window first = NewWindow();
+    Window second = NewWindow();
+    ASSERT_NE(second.view, nullptr);
+    EXPECT_EQ(GetActiveFrameView(m_pMainFrame), second.view);
+    EXPECT_EQ(GetActiveQVView(m_pMainFrame), second.view);
+    EXPECT_EQ(GetActiveQVDocument(m_pMainFrame), second.doc);
+    m_pMainFrame->MDIActivate(first.frame);
+    PumpPending();
+    EXPECT_EQ(GetActiveQVView(m_pMainFrame), first.view);
+    EXPECT_EQ(GetActiveQVDocument(m_pMainFrame), first.doc);
+    EXPECT_EQ(GetActiveFrameView(nullptr), nullptr);
+    EXPECT_EQ(GetActiveQVDocument(first.view), nullptr) << "a view is no main frame";
 }
 
 }  // namespace
