@@ -66,7 +66,7 @@ CQVWinWheelWnd* CQVWinWheelWnd::Start(CWnd* pOwner, bool bVertical, bool bHorizo
 
 bool CQVWinWheelWnd::Open(CWnd* pOwner)
 {
-    m_pOwner = pOwner;
+    m_hOwner = pOwner->GetSafeHwnd();
     m_nImageOffset = !m_bVerticalOff && !m_bHorizontalOff ? 0 : (!m_bVerticalOff ? 2 * kImageSize : kImageSize);
     m_hBitmap = static_cast<HBITMAP>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDB_AUTOSCROLL_ORIGIN),
                                                   IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
@@ -132,14 +132,15 @@ void CQVWinWheelWnd::OnPaint()
 
 void CQVWinWheelWnd::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent != kTimerId || !m_pOwner || !::IsWindow(m_pOwner->GetSafeHwnd()))
+    CWnd* pOwner = GetOwnerWnd();
+    if (nIDEvent != kTimerId || !pOwner)
         return;
     ++m_nTicks;
     CPoint cursor;
     ::GetCursorPos(&cursor);
-    m_pOwner->ScreenToClient(&cursor);
+    pOwner->ScreenToClient(&cursor);
     const CPoint step = TickStep(cursor, m_ptOrigin, !m_bVerticalOff, !m_bHorizontalOff);
-    if (auto* pView = dynamic_cast<CQVView*>(m_pOwner); pView && (step.x != 0 || step.y != 0))
+    if (auto* pView = dynamic_cast<CQVView*>(pOwner); pView && (step.x != 0 || step.y != 0))
         pView->AutoScroll(step.x, step.y);
     m_nCursor = CursorFor(step, !m_bVerticalOff, !m_bHorizontalOff);
     if (HCURSOR hCursor = LoadFrameworkCursor(m_nCursor))
@@ -187,7 +188,7 @@ void CQVWinWheelWnd::Stop()
     CPoint cursor;
     ::GetCursorPos(&cursor);
     ::SetCursorPos(cursor.x + kHalf, cursor.y + kHalf);
-    if (m_pOwner && ::IsWindow(m_pOwner->GetSafeHwnd()))
-        m_pOwner->Invalidate(TRUE);
+    if (m_hOwner && ::IsWindow(m_hOwner))
+        ::InvalidateRect(m_hOwner, nullptr, TRUE);
     DestroyWindow();
 }

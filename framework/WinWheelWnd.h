@@ -34,7 +34,8 @@ public:
     // Where autoscrolling started, in owner client coordinates.
     CPoint GetOrigin() const { return m_ptOrigin; }
     int GetImageOffset() const { return m_nImageOffset; }
-    CWnd* GetOwnerWnd() const { return m_pOwner; }
+    // Null once the owner's window is gone.
+    CWnd* GetOwnerWnd() const { return CWnd::FromHandlePermanent(m_hOwner); }
     // Ticks of the timer so far.
     int GetTicks() const { return m_nTicks; }
 
@@ -57,7 +58,7 @@ private:
     // Capture, timer and window go; the cursor goes back where it was pressed.
     void Stop();
 
-    CWnd* m_pOwner = nullptr;   // not owned
+    HWND m_hOwner = nullptr;    // the owner may go first: reached through its window
     CPoint m_ptOrigin{0, 0};
     bool m_bVerticalOff = true;
     bool m_bHorizontalOff = true;
