@@ -11,6 +11,7 @@
 #include "framework/DroppedData.h"
 #include "framework/SplitFrame.h"
 #include "framework/SplitView.h"
+#include "framework/WinSrvrItem.h"
 
 #include "base/graphics/Graphics.h"
 #include "classlib/DocTemplate.h"
@@ -58,6 +59,25 @@ protected:
     }
 };
 
+// A drag task that ends its drag at once with the effect the test gives.
+class CInstantDragTask : public CQVWinSrvrItem {
+public:
+    CInstantDragTask(DROPEFFECT effect, int* pDeleted) : CQVWinSrvrItem(nullptr), m_effect(effect), m_pDeleted(pDeleted)
+    {
+    }
+    ~CInstantDragTask() override { ++*m_pDeleted; }
+    DROPEFFECT DoDragDrop(CWnd*, LPCRECT, int, int, DWORD) override
+    {
+        m_kindDragged = GetDragInfo().m_nKind;
+        return m_effect;
+    }
+    static inline int m_kindDragged = -1;
+
+private:
+    DROPEFFECT m_effect;
+    int* m_pDeleted;   // not owned: the test's count
+};
+
 class CTestSplitView : public CQVSplitView {
     DECLARE_DYNCREATE(CTestSplitView)
 public:
@@ -68,6 +88,25 @@ public:
     bool acceptFiles = true;
     std::vector<std::string> calls;
     std::vector<std::wstring> fileNames;
+    // Dragging from the view: whether a record is given, the effect the
+    // task's drag ends with (-1: no task), what came of it.
+    bool canStartDrag = true;
+    bool giveDragInfo = false;
+    long taskEffect = -1;
+    int tasksDeleted = 0;
+    int draggedAway = 0;
+
+    bool CanStartDrag() override { return canStartDrag; }
+    bool GetDragInfo(CPoint, CQVDragInfo& info) override
+    {
+        info.m_nKind = 5;
+        return giveDragInfo;
+    }
+    CQVWinSrvrItem* MakeDragTask() override
+    {
+        return taskEffect < 0 ? nullptr : new CInstantDragTask(static_cast<DROPEFFECT>(taskEffect), &tasksDeleted);
+    }
+    void OnDraggedAway() override { ++draggedAway; }
 
     void GetContentSize(CSize& size) override { size = content; }
     void DrawContent(IQVGraphics& graphics, const CRect& rect) override

@@ -578,6 +578,40 @@ TEST_F(DocFrameTest, DropsAreSortedByFormatAndAnswerTheViewsDecision)
     EXPECT_EQ(w.view->calls.back(), "DragLeaveView");
 }
 
+TEST_F(DocFrameTest, ADragStartsOnlyWithARecordAndATaskAndAnAcceptedMoveIsDraggedAway)
+{
+    Window w = NewWindow();
+    ASSERT_NE(w.view, nullptr);
+    const struct {
+        const char* what;
+        bool canStart, info;
+        long effect;
+        bool started;
+        int deleted, away;
+    } rows[] = {
+        {"the view refuses", false, true, 10, false, 0, 0},
+        {"no record", true, false, 10, false, 0, 0},
+        {"no task", true, true, -1, false, 0, 0},
+        {"an accepted move", true, true, 10, true, 1, 1},
+        {"a plain move", true, true, 2, true, 1, 0},
+        {"a copy", true, true, 1, true, 1, 0},
+        {"cancelled", true, true, 0, true, 1, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        w.view->canStartDrag = row.canStart;
+        w.view->giveDragInfo = row.info;
+        w.view->taskEffect = row.effect;
+        w.view->tasksDeleted = 0;
+        w.view->draggedAway = 0;
+        CInstantDragTask::m_kindDragged = -1;
+        EXPECT_EQ(w.view->StartDrag(CPoint(20, 30)), row.started);
+        EXPECT_EQ(w.view->tasksDeleted, row.deleted);
+        EXPECT_EQ(w.view->draggedAway, row.away);
+        EXPECT_EQ(CInstantDragTask::m_kindDragged, row.started ? 5 : -1) << "the task drags the view's record";
+    }
+}
+
 TEST(WinViewFileNamesTest, NamesAreWalkedUpToTheEmptyOneOrTheEnd)
 {
     CQVWinView* view = new CQVSplitView;   // not a window: deleted here
