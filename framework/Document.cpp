@@ -1,5 +1,7 @@
 #include "framework/Document.h"
 
+#include "framework/View.h"
+
 #include "classlib/Exceptions.h"
 #include "classlib/View.h"
 #include "document/files/SafeSaveFile.h"
@@ -51,8 +53,10 @@ BOOL CQVDocument::InitNewDocument()
 
 void CQVDocument::InitialUpdateFirstView()
 {
-    // Framework views take their document here once they exist; class-library
-    // views get theirs from the frame's initial update.
+    // Class-library views get their document from the frame's initial update.
+    POSITION pos = GetFirstViewPosition();
+    if (auto* pView = pos ? DYNAMIC_DOWNCAST(CQVView, GetNextView(pos)) : nullptr)
+        pView->InitView(this);
 }
 
 BOOL CQVDocument::OnNewDocument()

@@ -1,5 +1,6 @@
 #include "framework/WinSrvrItem.h"
 
+#include "framework/ActiveView.h"
 #include "framework/Document.h"
 #include "framework/OleDropSource.h"
 
@@ -10,15 +11,6 @@
 IMPLEMENT_DYNCREATE(CQVWinSrvrItem, CDocObjectServerItem)
 
 namespace {
-
-// The active frame's document of this thread's main window, when both are
-// the framework's.
-CQVDocument* ActiveFrameDocument()
-{
-    CFrameWnd* pMainFrame = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd());
-    CFrameWnd* pActiveFrame = pMainFrame ? pMainFrame->GetActiveFrame() : nullptr;
-    return pActiveFrame ? DYNAMIC_DOWNCAST(CQVDocument, pActiveFrame->GetActiveDocument()) : nullptr;
-}
 
 void WriteDword(CFile& file, DWORD value)
 {
@@ -38,7 +30,7 @@ void CacheShared(COleDataSource* pDataSource, CLIPFORMAT cfFormat, Write write)
 
 }  // namespace
 
-CQVWinSrvrItem::CQVWinSrvrItem() : CQVWinSrvrItem(ActiveFrameDocument())
+CQVWinSrvrItem::CQVWinSrvrItem() : CQVWinSrvrItem(GetActiveQVDocument(AfxGetMainWnd()))
 {
 }
 

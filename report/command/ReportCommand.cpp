@@ -5,7 +5,7 @@
 #include "document/reportdoc/KavDocument.h"
 
 #include "base/win/ShellHelpers.h"
-#include "classlib/FrameWnd.h"
+#include "framework/ActiveView.h"
 #include "classlib/View.h"
 #include "document/model/DocProperties.h"
 #include "document/prefs/KavPrefs.h"
@@ -14,20 +14,6 @@
 #include "report/html/KavHTMLExp.h"
 #include "report/pdf/PdfExporter.h"
 #include "report/ppt/PPTWriter.h"
-
-namespace {
-
-// The window of the view the user works in, or null.
-CWnd* ActiveViewWindow(CWnd* mainWindow)
-{
-    auto* frame = dynamic_cast<CFrameWnd*>(mainWindow);
-    if (!frame)
-        return nullptr;
-    CFrameWnd* active = frame->GetActiveFrame();
-    return active ? active->GetActiveView() : nullptr;
-}
-
-}  // namespace
 
 void CKavDocument::OnGenerateReportPdf()
 {
@@ -56,7 +42,7 @@ void CKavDocument::GenerateReport(int32_t offeredKinds, int32_t preselectedKind)
         return;
     // No part of the dialogs stays on screen while the report is written.
     IKavDocumentHost* host = KavGetDocumentHost();
-    if (CWnd* view = ActiveViewWindow(host ? host->GetMainWindow() : nullptr); view && view->GetSafeHwnd())
+    if (CWnd* view = GetActiveFrameView(host ? host->GetMainWindow() : nullptr); view && view->GetSafeHwnd())
         ::RedrawWindow(view->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 
     // The chosen format decides, not the command.

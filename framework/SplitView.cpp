@@ -1,0 +1,3 @@
+#include "framework/SplitView.h"
+
+IMPLEMENT_DYNCREATE(CQVSplitView, CQVView)
