@@ -1,9 +1,11 @@
 #include "ZYSPDockManager.h"
 
 #include "ZYSPDockBar.h"
+#include "ZYSPDockingControlBar.h"
 #include "ZYSPFrameKinds.h"
 #include "ZYSPGlobalData.h"
 #include "ZYSPGlobalUtils.h"
+#include "ZYSPSlider.h"
 
 #include "classlib/AfxRes.h"
 #include "classlib/FrameWnd.h"
@@ -294,7 +296,10 @@ CZYSPBaseControlBar* CZYSPDockManager::FindBarByID(UINT id, BOOL searchMiniFrame
 {
     for (POSITION at = m_autoHideBars.GetHeadPosition(); at;) {
         CZYSPBaseControlBar* bar = AsBar(m_autoHideBars.GetNext(at));
-        if (bar->GetSafeHwnd() && static_cast<UINT>(bar->GetDlgCtrlID()) == id)
+        // An auto-hide slider answers with its pane.
+        if (auto* slider = DYNAMIC_DOWNCAST(CZYSPSlider, bar))
+            bar = slider->GetFirstControlBar();
+        if (bar && bar->GetSafeHwnd() && static_cast<UINT>(bar->GetDlgCtrlID()) == id)
             return bar;
     }
     for (POSITION at = m_bars.GetHeadPosition(); at;) {
@@ -366,6 +371,18 @@ void CZYSPDockManager::CalcExpectedDockedRect(CWnd* movingWindow, CPoint point, 
     if (::GetKeyState(VK_CONTROL) < 0)
         return;
     target = nullptr;
+    // Beside a pane docked at a side, its slider's tree answers.
+    auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar,
+                                  ControlBarFromPoint(point, m_nDockSensitivity, TRUE, nullptr, TRUE, nullptr));
+    if (CZYSPSlider* slider = pane ? pane->GetDefaultSlider() : nullptr) {
+        CZYSPBaseControlBar* movingBar = HostedBarOf(movingWindow);
+        if (movingBar && movingBar != movingWindow && !pane->CanAcceptBar(movingBar))
+            return;
+        CZYSPDockingControlBar* paneTarget = nullptr;
+        slider->CalcExpectedDockedRect(movingWindow, point, rect, drawTab, paneTarget);
+        target = paneTarget;
+        return;
+    }
     DWORD side = 0;
     BOOL outer = FALSE;
     if (!movingWindow || !IsPointNearDockBar(point, side, outer))
@@ -492,10 +509,14 @@ void CZYSPDockManager::AdjustDockingLayout(HDWP hdwp)
     for (POSITION at = m_bars.GetHeadPosition(); at;) {
         CZYSPBaseControlBar* bar = AsBar(m_bars.GetNext(at));
         const BOOL isDockBar = bar->IsKindOf(RUNTIME_CLASS(CZYSPDockBar));
-        const BOOL movable = bar->IsKindOf(RUNTIME_CLASS(CZYSPControlBar)) || ZYSPIsKindOfClassNamed(bar, "CZYSPSlider");
-        const BOOL takesPart = bar->GetSafeHwnd() &&
-                               ((bar->GetStyle() & WS_VISIBLE) ||
-                                (!movable && (!isDockBar || (!m_bIsPrintPreviewMode && !m_bHiddenForOLE))));
+        auto* slider = DYNAMIC_DOWNCAST(CZYSPSlider, bar);
+        const BOOL movable = bar->IsKindOf(RUNTIME_CLASS(CZYSPControlBar)) || slider;
+        BOOL takesPart = bar->GetSafeHwnd() &&
+                         ((bar->GetStyle() & WS_VISIBLE) ||
+                          (!movable && (!isDockBar || (!m_bIsPrintPreviewMode && !m_bHiddenForOLE))));
+        // Its slider places a pane docked at a side.
+        if (auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, bar); pane && pane->GetDefaultSlider())
+            takesPart = FALSE;
         if (takesPart) {
             const DWORD alignment = bar->GetCurrentAlignment();
             const BOOL horizontal = bar->IsHorizontal();
@@ -516,11 +537,15 @@ void CZYSPDockManager::AdjustDockingLayout(HDWP hdwp)
             AlignByRect(remaining, rect, alignment, horizontal, bar->IsResizable());
             if (isDockBar && (horizontal ? rect.Width() : rect.Height()) > 0)
                 static_cast<CZYSPDockBar*>(bar)->RepositionRows(CRect(0, 0, rect.Width(), rect.Height()));
-            CRect onFrame = rect;
-            m_frame->ScreenToClient(&onFrame);
-            // A failed deferral ends deferral for the rest of the pass.
-            hdwp = bar->SetWindowPos(nullptr, onFrame.left, onFrame.top, onFrame.Width(), onFrame.Height(),
-                                     SWP_NOZORDER | SWP_NOACTIVATE, hdwp);
+            if (slider) {
+                slider->RepositionBars(rect, hdwp);
+            } else {
+                CRect onFrame = rect;
+                m_frame->ScreenToClient(&onFrame);
+                // A failed deferral ends deferral for the rest of the pass.
+                hdwp = bar->SetWindowPos(nullptr, onFrame.left, onFrame.top, onFrame.Width(), onFrame.Height(),
+                                         SWP_NOZORDER | SWP_NOACTIVATE, hdwp);
+            }
             switch (alignment & CBRS_ALIGN_ANY) {
             case CBRS_ALIGN_TOP:
                 remaining.top = rect.bottom;
