@@ -71,6 +71,9 @@ int CZYSPSlider::OnCreate(LPCREATESTRUCT lpcs)
 
 void CZYSPSlider::OnNcDestroy()
 {
+    // The object goes with its window: no list of the frame may keep it.
+    RemoveFromDockManager(this, FALSE, FALSE, FALSE);
+    RemoveFromDockManager(this, FALSE, FALSE, TRUE);
     if (CZYSPBarContainerManager* manager = m_pContainerManager) {
         manager->RemoveSlider(this);
         if (m_bDefaultSlider)
