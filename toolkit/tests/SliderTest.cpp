@@ -319,6 +319,63 @@ TEST_F(SliderTest, AnEmptiedNodeStaysWhileARecentPlaceReferencesItAndGoesAtRelea
     EXPECT_EQ(manager->GetSliders().GetCount(), 1);
 }
 
+TEST_F(SliderTest, APaneComesBackToItsRecentNodeWithItsShareAndBeforeItsSibling)
+{
+    CTestPane* p1 = NewPane(745, CRect(0, 0, 300, 300));
+    CTestPane* p2 = NewPane(746, CRect(0, 0, 200, 300));
+    CTestPane* p3 = NewPane(747, CRect(0, 0, 300, 100));
+    CZYSPSlider* slider = DockFirst(p1, CBRS_ALIGN_LEFT);
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(Insert(slider, p2, p1, CBRS_ALIGN_LEFT));
+    ASSERT_TRUE(Insert(slider, p3, p1, CBRS_ALIGN_TOP));
+    CZYSPBarContainerManager* manager = slider->GetContainerManager();
+    BOOL firstPart = FALSE;
+    CZYSPBarContainer* holder = manager->FindContainer(p3, firstPart);
+    ASSERT_NE(holder, nullptr);
+    CRect node = ScreenRect(p3);
+    const CRect p1Rect = ScreenRect(p1);
+    node.UnionRect(&node, &p1Rect);
+    p3->SetLastPercentInContainer(40);
+
+    manager->StoreRecentDockInfo(p3);
+    p3->ShowWindow(SW_HIDE);
+    slider->RemoveControlBar(p3);
+    ASSERT_EQ(ScreenRect(p1), node);
+
+    p3->ShowWindow(SW_SHOWNOACTIVATE);
+    EXPECT_EQ(slider->AddRecentControlBar(p3), p3);
+    EXPECT_EQ(manager->FindContainer(p3, firstPart), holder);
+    EXPECT_TRUE(firstPart);
+    EXPECT_EQ(holder->GetBar(FALSE), p1);
+    // 40 per cent of the node from its top, the slider, then p1.
+    const int extent = node.Height() * 40 / 100;
+    EXPECT_EQ(ScreenRect(p3), CRect(node.left, node.top, node.right, node.top + extent));
+    EXPECT_EQ(ScreenRect(holder->GetSlider()), CRect(node.left, node.top + extent, node.right, node.top + extent + 4));
+    EXPECT_EQ(ScreenRect(p1), CRect(node.left, node.top + extent + 4, node.right, node.bottom));
+    EXPECT_TRUE(holder->GetSlider()->GetStyle() & WS_VISIBLE);
+    // The list order comes back from the remembered siblings: p2, p3, p1.
+    const CObList& bars = manager->GetBars();
+    ASSERT_EQ(bars.GetCount(), 3);
+    POSITION at = bars.GetHeadPosition();
+    EXPECT_EQ(bars.GetNext(at), p2);
+    EXPECT_EQ(bars.GetNext(at), p3);
+    EXPECT_EQ(bars.GetNext(at), p1);
+}
+
+TEST_F(SliderTest, AnAutoHideSliderIsFoundByItsPanesId)
+{
+    CTestPane* pane = NewPane(748, CRect(0, 0, 200, 200));
+    CZYSPSlider* slider = DockFirst(pane, CBRS_ALIGN_LEFT);
+    ASSERT_NE(slider, nullptr);
+    Manager().RemoveControlBarFromDockManager(slider, FALSE);
+    Manager().RemoveControlBarFromDockManager(pane, FALSE);
+    EXPECT_EQ(Manager().FindBarByID(748, FALSE), nullptr);
+    slider->SetAutoHideMode(TRUE);
+    ASSERT_TRUE(Manager().AddControlBar(slider, TRUE, TRUE));
+    EXPECT_EQ(Manager().FindBarByID(748, FALSE), pane);
+    Manager().RemoveControlBarFromDockManager(slider, TRUE, FALSE, TRUE);
+}
+
 // ---- Dragging ----
 
 TEST_F(SliderTest, DraggingASliderStopsAtItsLimitsAndMovesByTheShownOffset)
