@@ -47,13 +47,14 @@ CZYSPBarContainer::CZYSPBarContainer(CZYSPBarContainerManager* manager, CZYSPDoc
 
 CZYSPBarContainer::~CZYSPBarContainer()
 {
-    delete m_pFirstChild;
-    delete m_pSecondChild;
+    DeleteChildren();
     if (m_pSlider && !m_pSlider->IsDefault()) {
-        // The slider deletes itself with its window; it must not come back
-        // to a node that is going.
+        // The slider deletes itself with its window; it leaves the manager's
+        // list first and must not come back to a node that is going.
         CZYSPSlider* slider = m_pSlider;
         m_pSlider = nullptr;
+        if (m_pManager)
+            m_pManager->RemoveSlider(slider);
         slider->SetContainerManager(nullptr);
         if (slider->GetSafeHwnd())
             slider->DestroyWindow();

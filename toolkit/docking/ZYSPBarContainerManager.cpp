@@ -47,8 +47,10 @@ CZYSPBarContainerManager::~CZYSPBarContainerManager()
     for (POSITION at = m_lstSliders.GetHeadPosition(); at;)
         static_cast<CZYSPSlider*>(m_lstSliders.GetNext(at))->SetContainerManager(nullptr);
     m_lstSliders.RemoveAll();
-    delete m_pRootContainer;
+    // The nodes going ask this manager about their sliders: no tree then.
+    CZYSPBarContainer* root = m_pRootContainer;
     m_pRootContainer = nullptr;
+    delete root;
 }
 
 BOOL CZYSPBarContainerManager::Create(CWnd* dockSite, CZYSPSlider* defaultSlider, CRuntimeClass* containerClass)

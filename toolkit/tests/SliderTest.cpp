@@ -362,6 +362,50 @@ TEST_F(SliderTest, APaneComesBackToItsRecentNodeWithItsShareAndBeforeItsSibling)
     EXPECT_EQ(bars.GetNext(at), p1);
 }
 
+TEST_F(SliderTest, ACopyForAMovingGroupTakesTheVisiblePartsAndLeavesTheHiddenOnes)
+{
+    struct Case {
+        const char* what;
+        bool firstHidden;
+    };
+    for (const Case& c : {Case{"the first pane hidden", true}, Case{"both panes shown", false}}) {
+        SCOPED_TRACE(c.what);
+        CTestPane* target = NewPane(c.firstHidden ? 743 : 753, CRect(0, 0, 300, 200));
+        CTestPane* pane = NewPane(c.firstHidden ? 744 : 754, CRect(0, 0, 200, 200));
+        CZYSPSlider* slider = DockFirst(target, CBRS_ALIGN_LEFT);
+        ASSERT_NE(slider, nullptr);
+        ASSERT_TRUE(Insert(slider, pane, target, CBRS_ALIGN_LEFT));
+        CZYSPBarContainerManager* manager = slider->GetContainerManager();
+        CZYSPBarContainer* node = Root(slider)->GetContainer(TRUE);
+        CZYSPSlider* inner = node->GetSlider();
+        const HWND innerWindow = inner->GetSafeHwnd();
+        if (c.firstHidden)
+            pane->ShowWindow(SW_HIDE);
+        Root(slider)->UpdateSliderVisibility();
+
+        CZYSPBarContainer* copy = node->Copy(nullptr);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetBar(FALSE), target);
+        EXPECT_EQ(node->GetBar(FALSE), nullptr);
+        EXPECT_EQ(copy->GetBar(TRUE), c.firstHidden ? nullptr : pane);
+        EXPECT_EQ(node->GetBar(TRUE), c.firstHidden ? pane : nullptr);
+        // A shown slider goes with the copy; a hidden one stays for later.
+        EXPECT_EQ(copy->GetSlider(), c.firstHidden ? nullptr : inner);
+        EXPECT_EQ(node->GetSlider(), c.firstHidden ? inner : nullptr);
+        EXPECT_EQ(copy->IsSliderHorz(), FALSE);
+        EXPECT_EQ(node->IsSliderHorz(), FALSE);
+        // The copy going takes its slider out of the manager's list.
+        delete copy;
+        EXPECT_EQ(::IsWindow(innerWindow), c.firstHidden);
+        EXPECT_EQ(manager->GetSliders().GetCount(), c.firstHidden ? 1 : 0);
+        slider->DestroyWindow();
+        target->ShowWindow(SW_HIDE);
+        pane->ShowWindow(SW_HIDE);
+        Manager().RemoveControlBarFromDockManager(target, FALSE);
+        Manager().RemoveControlBarFromDockManager(pane, FALSE);
+    }
+}
+
 TEST_F(SliderTest, AnAutoHideSliderIsFoundByItsPanesId)
 {
     CTestPane* pane = NewPane(748, CRect(0, 0, 200, 200));
