@@ -27,21 +27,6 @@ CZYSPBaseControlBar* AsBar(CObject* object)
     return static_cast<CZYSPBaseControlBar*>(object);
 }
 
-// The bar a floating frame hosts: the window itself when it is a bar, else
-// its first child that is one.
-CZYSPBaseControlBar* HostedBarOf(CWnd* window)
-{
-    if (!window || !window->GetSafeHwnd())
-        return nullptr;
-    if (auto* bar = DYNAMIC_DOWNCAST(CZYSPBaseControlBar, window))
-        return bar;
-    for (HWND child = ::GetWindow(window->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (auto* bar = DYNAMIC_DOWNCAST(CZYSPBaseControlBar, CWnd::FromHandlePermanent(child)))
-            return bar;
-    }
-    return nullptr;
-}
-
 BOOL IsVisibleWindow(const CWnd* window)
 {
     return window->GetSafeHwnd() && (window->GetStyle() & WS_VISIBLE) != 0;
@@ -313,7 +298,7 @@ CZYSPBaseControlBar* CZYSPDockManager::FindBarByID(UINT id, BOOL searchMiniFrame
     }
     if (searchMiniFrames) {
         for (POSITION at = m_miniFrames.GetHeadPosition(); at;) {
-            CZYSPBaseControlBar* bar = HostedBarOf(static_cast<CWnd*>(m_miniFrames.GetNext(at)));
+            CZYSPBaseControlBar* bar = ZYSPHostedBarOf(static_cast<CWnd*>(m_miniFrames.GetNext(at)));
             if (bar && static_cast<UINT>(bar->GetDlgCtrlID()) == id)
                 return bar;
         }
@@ -375,7 +360,7 @@ void CZYSPDockManager::CalcExpectedDockedRect(CWnd* movingWindow, CPoint point, 
     auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar,
                                   ControlBarFromPoint(point, m_nDockSensitivity, TRUE, nullptr, TRUE, nullptr));
     if (CZYSPSlider* slider = pane ? pane->GetDefaultSlider() : nullptr) {
-        CZYSPBaseControlBar* movingBar = HostedBarOf(movingWindow);
+        CZYSPBaseControlBar* movingBar = ZYSPHostedBarOf(movingWindow);
         if (movingBar && movingBar != movingWindow && !pane->CanAcceptBar(movingBar))
             return;
         CZYSPDockingControlBar* paneTarget = nullptr;
@@ -387,7 +372,7 @@ void CZYSPDockManager::CalcExpectedDockedRect(CWnd* movingWindow, CPoint point, 
     BOOL outer = FALSE;
     if (!movingWindow || !IsPointNearDockBar(point, side, outer))
         return;
-    if (CZYSPBaseControlBar* bar = HostedBarOf(movingWindow); bar && !(bar->GetEnabledAlignment() & side))
+    if (CZYSPBaseControlBar* bar = ZYSPHostedBarOf(movingWindow); bar && !(bar->GetEnabledAlignment() & side))
         return;
     CRect moving;
     movingWindow->GetWindowRect(&moving);
@@ -742,7 +727,7 @@ void CZYSPDockManager::OnActivateFrame(BOOL activate)
             auto* frame = static_cast<CWnd*>(m_miniFrames.GetNext(at));
             if (!IsVisibleWindow(frame))
                 continue;
-            if (!childFrame && !DYNAMIC_DOWNCAST(CZYSPBaseToolBar, HostedBarOf(frame)))
+            if (!childFrame && !DYNAMIC_DOWNCAST(CZYSPBaseToolBar, ZYSPHostedBarOf(frame)))
                 continue;
             frame->ShowWindow(SW_HIDE);
             if (std::find(m_hiddenMiniFrames.begin(), m_hiddenMiniFrames.end(), frame->m_hWnd) ==
@@ -755,7 +740,7 @@ void CZYSPDockManager::OnActivateFrame(BOOL activate)
         if (!::IsWindow(handle))
             continue;
         CWnd* frame = CWnd::FromHandlePermanent(handle);
-        if (frame && HostedBarOf(frame) && ZYSPIsKindOfClassNamed(frame, "CZYSPMiniFrameWnd"))
+        if (frame && ZYSPHostedBarOf(frame) && ZYSPIsKindOfClassNamed(frame, "CZYSPMiniFrameWnd"))
             frame->ShowWindow(SW_SHOWNOACTIVATE);
     }
     m_hiddenMiniFrames.clear();

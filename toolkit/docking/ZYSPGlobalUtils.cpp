@@ -69,11 +69,7 @@ BOOL CZYSPGlobalUtils::CheckAlignment(CPoint point, CWnd* window, int sensitivit
     return FALSE;
 }
 
-namespace {
-
-// The bar a moving window carries: the window itself when it is a bar,
-// else the first bar among a floating frame's children.
-CZYSPBaseControlBar* MovingBarOf(CWnd* window)
+CZYSPBaseControlBar* ZYSPHostedBarOf(CWnd* window)
 {
     if (!window || !window->GetSafeHwnd())
         return nullptr;
@@ -85,8 +81,6 @@ CZYSPBaseControlBar* MovingBarOf(CWnd* window)
     }
     return nullptr;
 }
-
-} // namespace
 
 BOOL CZYSPGlobalUtils::FindDockingTarget(CZYSPBarContainerManager& manager, CPoint point,
                                          CZYSPDockingControlBar*& target, DWORD& alignment, BOOL& onTabArea,
@@ -123,7 +117,7 @@ void CZYSPGlobalUtils::CalcExpectedDockedRect(CZYSPBarContainerManager& manager,
     FindDockingTarget(manager, point, target, alignment, onTabArea, onCaption);
     if (!target)
         return;
-    CZYSPBaseControlBar* movingBar = MovingBarOf(movingWindow);
+    CZYSPBaseControlBar* movingBar = ZYSPHostedBarOf(movingWindow);
     CWnd* targetFrame = target->GetParentMiniFrame(TRUE);
     if (movingBar && movingBar != movingWindow && movingBar->IsKindOf(RUNTIME_CLASS(CZYSPControlBar))) {
         if (!targetFrame && !(movingBar->GetEnabledAlignment() & target->GetCurrentAlignment()))

@@ -9,6 +9,7 @@
 
 class CWnd;
 class CZYSPBarContainerManager;
+class CZYSPBaseControlBar;
 class CZYSPDockManager;
 class CZYSPDockingControlBar;
 
@@ -48,6 +49,10 @@ public:
 
     BOOL m_bDialogApp = FALSE;   // bars live in a dialog, not a toolkit frame
 };
+
+// The bar a window carries: the window itself when it is a bar, else the
+// first bar among its children (a floating frame's bar).
+CZYSPBaseControlBar* ZYSPHostedBarOf(CWnd* window);
 
 // The class-wide instance.
 extern CZYSPGlobalUtils zyspGlobalUtils;

@@ -156,14 +156,11 @@ void CZYSPSlider::RemoveControlBar(CZYSPDockingControlBar* bar)
     RemoveFromDockManager(bar, FALSE, FALSE, m_bAutoHideMode);
     // The slider stays while a node is kept for a pane coming back, or while
     // the pane remembers it as its place.
-    if (m_pContainerManager->IsEmpty() && m_pContainerManager->GetTotalRefCount() == 0 &&
-        bar->GetRecentDockInfo().m_hRecentDefaultSlider != m_hWnd) {
-        const HWND own = m_hWnd;
-        RemoveFromDockManager(this, TRUE, FALSE, m_bAutoHideMode);
-        // Not listed in a dock manager: it goes all the same.
-        if (::IsWindow(own))
-            ::DestroyWindow(own);
-        return;
+    const HWND own = m_hWnd;
+    if (bar->GetRecentDockInfo().m_hRecentDefaultSlider != own) {
+        CheckEmpty();
+        if (!::IsWindow(own))
+            return;
     }
     if (!CheckVisibility())
         ShowWindow(SW_HIDE);
@@ -175,6 +172,7 @@ void CZYSPSlider::CheckEmpty()
         return;
     const HWND own = m_hWnd;
     RemoveFromDockManager(this, TRUE, FALSE, m_bAutoHideMode);
+    // Not listed in a dock manager: it goes all the same.
     if (::IsWindow(own))
         ::DestroyWindow(own);
 }
