@@ -37,8 +37,6 @@ BOOL CZYSPToolBar::s_bShowAllMenusAfterDelay = TRUE;
 namespace {
 
 constexpr UINT kStandardToolBarId = 0xE800;
-constexpr UINT kSizingCursorButton = 30980;
-constexpr UINT kSizingCursorOther = 30981;
 
 // The size in use: doubled while large icons are on.
 CSize CurrentSize(CSize size, BOOL largeIcons)
@@ -76,11 +74,7 @@ void LoadSizingCursors()
     if (loaded)
         return;
     loaded = true;
-    HINSTANCE instance = AfxGetResourceHandle();
-    if (!zyspGlobalData.horzSplitCursor)
-        zyspGlobalData.horzSplitCursor = ::LoadCursorW(instance, MAKEINTRESOURCEW(kSizingCursorButton));
-    if (!zyspGlobalData.vertSplitCursor)
-        zyspGlobalData.vertSplitCursor = ::LoadCursorW(instance, MAKEINTRESOURCEW(kSizingCursorOther));
+    zyspGlobalData.LoadSplitCursors();
     if (!zyspGlobalData.sizeAllCursor)
         zyspGlobalData.sizeAllCursor = ::LoadCursorW(nullptr, IDC_SIZEALL);
 }

@@ -1,9 +1,11 @@
 #include "ZYSPDockManager.h"
 
 #include "ZYSPDockBar.h"
+#include "ZYSPDockingControlBar.h"
 #include "ZYSPFrameKinds.h"
 #include "ZYSPGlobalData.h"
 #include "ZYSPGlobalUtils.h"
+#include "ZYSPSlider.h"
 
 #include "classlib/AfxRes.h"
 #include "classlib/FrameWnd.h"
@@ -23,21 +25,6 @@ constexpr DWORD kSideOrder[] = {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LE
 CZYSPBaseControlBar* AsBar(CObject* object)
 {
     return static_cast<CZYSPBaseControlBar*>(object);
-}
-
-// The bar a floating frame hosts: the window itself when it is a bar, else
-// its first child that is one.
-CZYSPBaseControlBar* HostedBarOf(CWnd* window)
-{
-    if (!window || !window->GetSafeHwnd())
-        return nullptr;
-    if (auto* bar = DYNAMIC_DOWNCAST(CZYSPBaseControlBar, window))
-        return bar;
-    for (HWND child = ::GetWindow(window->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (auto* bar = DYNAMIC_DOWNCAST(CZYSPBaseControlBar, CWnd::FromHandlePermanent(child)))
-            return bar;
-    }
-    return nullptr;
 }
 
 BOOL IsVisibleWindow(const CWnd* window)
@@ -294,7 +281,10 @@ CZYSPBaseControlBar* CZYSPDockManager::FindBarByID(UINT id, BOOL searchMiniFrame
 {
     for (POSITION at = m_autoHideBars.GetHeadPosition(); at;) {
         CZYSPBaseControlBar* bar = AsBar(m_autoHideBars.GetNext(at));
-        if (bar->GetSafeHwnd() && static_cast<UINT>(bar->GetDlgCtrlID()) == id)
+        // An auto-hide slider answers with its pane.
+        if (auto* slider = DYNAMIC_DOWNCAST(CZYSPSlider, bar))
+            bar = slider->GetFirstControlBar();
+        if (bar && bar->GetSafeHwnd() && static_cast<UINT>(bar->GetDlgCtrlID()) == id)
             return bar;
     }
     for (POSITION at = m_bars.GetHeadPosition(); at;) {
@@ -308,7 +298,7 @@ CZYSPBaseControlBar* CZYSPDockManager::FindBarByID(UINT id, BOOL searchMiniFrame
     }
     if (searchMiniFrames) {
         for (POSITION at = m_miniFrames.GetHeadPosition(); at;) {
-            CZYSPBaseControlBar* bar = HostedBarOf(static_cast<CWnd*>(m_miniFrames.GetNext(at)));
+            CZYSPBaseControlBar* bar = ZYSPHostedBarOf(static_cast<CWnd*>(m_miniFrames.GetNext(at)));
             if (bar && static_cast<UINT>(bar->GetDlgCtrlID()) == id)
                 return bar;
         }
@@ -366,11 +356,23 @@ void CZYSPDockManager::CalcExpectedDockedRect(CWnd* movingWindow, CPoint point, 
     if (::GetKeyState(VK_CONTROL) < 0)
         return;
     target = nullptr;
+    // Beside a pane docked at a side, its slider's tree answers.
+    auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar,
+                                  ControlBarFromPoint(point, m_nDockSensitivity, TRUE, nullptr, TRUE, nullptr));
+    if (CZYSPSlider* slider = pane ? pane->GetDefaultSlider() : nullptr) {
+        CZYSPBaseControlBar* movingBar = ZYSPHostedBarOf(movingWindow);
+        if (movingBar && movingBar != movingWindow && !pane->CanAcceptBar(movingBar))
+            return;
+        CZYSPDockingControlBar* paneTarget = nullptr;
+        slider->CalcExpectedDockedRect(movingWindow, point, rect, drawTab, paneTarget);
+        target = paneTarget;
+        return;
+    }
     DWORD side = 0;
     BOOL outer = FALSE;
     if (!movingWindow || !IsPointNearDockBar(point, side, outer))
         return;
-    if (CZYSPBaseControlBar* bar = HostedBarOf(movingWindow); bar && !(bar->GetEnabledAlignment() & side))
+    if (CZYSPBaseControlBar* bar = ZYSPHostedBarOf(movingWindow); bar && !(bar->GetEnabledAlignment() & side))
         return;
     CRect moving;
     movingWindow->GetWindowRect(&moving);
@@ -492,10 +494,14 @@ void CZYSPDockManager::AdjustDockingLayout(HDWP hdwp)
     for (POSITION at = m_bars.GetHeadPosition(); at;) {
         CZYSPBaseControlBar* bar = AsBar(m_bars.GetNext(at));
         const BOOL isDockBar = bar->IsKindOf(RUNTIME_CLASS(CZYSPDockBar));
-        const BOOL movable = bar->IsKindOf(RUNTIME_CLASS(CZYSPControlBar)) || ZYSPIsKindOfClassNamed(bar, "CZYSPSlider");
-        const BOOL takesPart = bar->GetSafeHwnd() &&
-                               ((bar->GetStyle() & WS_VISIBLE) ||
-                                (!movable && (!isDockBar || (!m_bIsPrintPreviewMode && !m_bHiddenForOLE))));
+        auto* slider = DYNAMIC_DOWNCAST(CZYSPSlider, bar);
+        const BOOL movable = bar->IsKindOf(RUNTIME_CLASS(CZYSPControlBar)) || slider;
+        BOOL takesPart = bar->GetSafeHwnd() &&
+                         ((bar->GetStyle() & WS_VISIBLE) ||
+                          (!movable && (!isDockBar || (!m_bIsPrintPreviewMode && !m_bHiddenForOLE))));
+        // Its slider places a pane docked at a side.
+        if (auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, bar); pane && pane->GetDefaultSlider())
+            takesPart = FALSE;
         if (takesPart) {
             const DWORD alignment = bar->GetCurrentAlignment();
             const BOOL horizontal = bar->IsHorizontal();
@@ -516,11 +522,15 @@ void CZYSPDockManager::AdjustDockingLayout(HDWP hdwp)
             AlignByRect(remaining, rect, alignment, horizontal, bar->IsResizable());
             if (isDockBar && (horizontal ? rect.Width() : rect.Height()) > 0)
                 static_cast<CZYSPDockBar*>(bar)->RepositionRows(CRect(0, 0, rect.Width(), rect.Height()));
-            CRect onFrame = rect;
-            m_frame->ScreenToClient(&onFrame);
-            // A failed deferral ends deferral for the rest of the pass.
-            hdwp = bar->SetWindowPos(nullptr, onFrame.left, onFrame.top, onFrame.Width(), onFrame.Height(),
-                                     SWP_NOZORDER | SWP_NOACTIVATE, hdwp);
+            if (slider) {
+                slider->RepositionBars(rect, hdwp);
+            } else {
+                CRect onFrame = rect;
+                m_frame->ScreenToClient(&onFrame);
+                // A failed deferral ends deferral for the rest of the pass.
+                hdwp = bar->SetWindowPos(nullptr, onFrame.left, onFrame.top, onFrame.Width(), onFrame.Height(),
+                                         SWP_NOZORDER | SWP_NOACTIVATE, hdwp);
+            }
             switch (alignment & CBRS_ALIGN_ANY) {
             case CBRS_ALIGN_TOP:
                 remaining.top = rect.bottom;
@@ -717,7 +727,7 @@ void CZYSPDockManager::OnActivateFrame(BOOL activate)
             auto* frame = static_cast<CWnd*>(m_miniFrames.GetNext(at));
             if (!IsVisibleWindow(frame))
                 continue;
-            if (!childFrame && !DYNAMIC_DOWNCAST(CZYSPBaseToolBar, HostedBarOf(frame)))
+            if (!childFrame && !DYNAMIC_DOWNCAST(CZYSPBaseToolBar, ZYSPHostedBarOf(frame)))
                 continue;
             frame->ShowWindow(SW_HIDE);
             if (std::find(m_hiddenMiniFrames.begin(), m_hiddenMiniFrames.end(), frame->m_hWnd) ==
@@ -730,7 +740,7 @@ void CZYSPDockManager::OnActivateFrame(BOOL activate)
         if (!::IsWindow(handle))
             continue;
         CWnd* frame = CWnd::FromHandlePermanent(handle);
-        if (frame && HostedBarOf(frame) && ZYSPIsKindOfClassNamed(frame, "CZYSPMiniFrameWnd"))
+        if (frame && ZYSPHostedBarOf(frame) && ZYSPIsKindOfClassNamed(frame, "CZYSPMiniFrameWnd"))
             frame->ShowWindow(SW_SHOWNOACTIVATE);
     }
     m_hiddenMiniFrames.clear();

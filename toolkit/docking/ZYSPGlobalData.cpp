@@ -1,5 +1,6 @@
 #include "ZYSPGlobalData.h"
 
+#include "classlib/AfxRes.h"
 #include "classlib/DC.h"
 #include "classlib/FrameWnd.h"
 #include "toolkit/docking/ZYSPNames.h"
@@ -274,6 +275,15 @@ bool CZYSPGlobalData::DrawParentBackground(CWnd* control, CDC* dc, const RECT* r
     SetWindowOrgEx(target, oldOrigin.x, oldOrigin.y, nullptr);
     clearClip();
     return erased != 0;
+}
+
+void CZYSPGlobalData::LoadSplitCursors()
+{
+    HINSTANCE instance = AfxGetResourceHandle();
+    if (!horzSplitCursor)
+        horzSplitCursor = ::LoadCursorW(instance, MAKEINTRESOURCEW(AFX_IDC_HSPLITBAR));
+    if (!vertSplitCursor)
+        vertSplitCursor = ::LoadCursorW(instance, MAKEINTRESOURCEW(AFX_IDC_VSPLITBAR));
 }
 
 CFrameWnd* CZYSPGlobalData::GetDockSiteFrameWnd(CWnd* window)

@@ -25,6 +25,9 @@ public:
     // library when it can, else the parent's WM_ERASEBKGND, whose result is
     // answered.
     bool DrawParentBackground(CWnd* control, CDC* dc, const RECT* rect = nullptr);
+    // The class library's split-bar cursors (30980 horizontal, 30981
+    // vertical) from the program's resources, loaded once.
+    void LoadSplitCursors();
     // The frame window a window belongs to, null when none.
     CFrameWnd* GetDockSiteFrameWnd(CWnd* window);
 

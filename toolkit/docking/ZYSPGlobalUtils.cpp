@@ -1,6 +1,8 @@
 #include "ZYSPGlobalUtils.h"
 
+#include "ZYSPBarContainerManager.h"
 #include "ZYSPDockManager.h"
+#include "ZYSPDockingControlBar.h"
 #include "ZYSPFrameKinds.h"
 
 #include "classlib/Dialog.h"
@@ -65,6 +67,82 @@ BOOL CZYSPGlobalUtils::CheckAlignment(CPoint point, CWnd* window, int sensitivit
         }
     }
     return FALSE;
+}
+
+CZYSPBaseControlBar* ZYSPHostedBarOf(CWnd* window)
+{
+    if (!window || !window->GetSafeHwnd())
+        return nullptr;
+    if (auto* bar = DYNAMIC_DOWNCAST(CZYSPBaseControlBar, window))
+        return bar;
+    for (HWND child = ::GetWindow(window->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (auto* bar = DYNAMIC_DOWNCAST(CZYSPBaseControlBar, CWnd::FromHandlePermanent(child)))
+            return bar;
+    }
+    return nullptr;
+}
+
+BOOL CZYSPGlobalUtils::FindDockingTarget(CZYSPBarContainerManager& manager, CPoint point,
+                                         CZYSPDockingControlBar*& target, DWORD& alignment, BOOL& onTabArea,
+                                         BOOL& onCaption)
+{
+    target = nullptr;
+    onTabArea = FALSE;
+    onCaption = FALSE;
+    if (manager.CheckForMiniFrameCaption(point, target)) {
+        onCaption = TRUE;
+        return TRUE;
+    }
+    const int sensitivity = CZYSPDockManager::m_nDockSensitivity;
+    target = manager.BarFromPoint(point, sensitivity, TRUE, onTabArea, onCaption);
+    if (target && !onTabArea && !onCaption &&
+        !CheckAlignment(point, target, sensitivity, FALSE, alignment, CBRS_ALIGN_ANY))
+        target = nullptr;
+    if (!target)
+        manager.BarFromPoint(point, sensitivity, FALSE, onTabArea, onCaption);
+    return TRUE;
+}
+
+void CZYSPGlobalUtils::CalcExpectedDockedRect(CZYSPBarContainerManager& manager, CWnd* movingWindow, CPoint point,
+                                              CRect& rect, BOOL& drawTab, CZYSPDockingControlBar*& target)
+{
+    drawTab = FALSE;
+    DWORD alignment = CBRS_ALIGN_LEFT;
+    target = nullptr;
+    rect.SetRectEmpty();
+    if (::GetKeyState(VK_CONTROL) < 0 || !movingWindow)
+        return;
+    BOOL onTabArea = FALSE;
+    BOOL onCaption = FALSE;
+    FindDockingTarget(manager, point, target, alignment, onTabArea, onCaption);
+    if (!target)
+        return;
+    CZYSPBaseControlBar* movingBar = ZYSPHostedBarOf(movingWindow);
+    CWnd* targetFrame = target->GetParentMiniFrame(TRUE);
+    if (movingBar && movingBar != movingWindow && movingBar->IsKindOf(RUNTIME_CLASS(CZYSPControlBar))) {
+        if (!targetFrame && !(movingBar->GetEnabledAlignment() & target->GetCurrentAlignment()))
+            return;
+    }
+    drawTab = onTabArea || onCaption;
+    if (targetFrame && !CanAttachToMultiFrame(movingWindow)) {
+        drawTab = FALSE;
+        return;
+    }
+    if (!target->CanAcceptBar(movingBar)) {
+        drawTab = FALSE;
+        return;
+    }
+    if (movingWindow == target || (targetFrame && movingWindow == targetFrame)) {
+        drawTab = FALSE;
+        return;
+    }
+    CRect targetRect;
+    target->GetWindowRect(&targetRect);
+    CRect movingRect;
+    movingWindow->GetWindowRect(&movingRect);
+    CRect slider;
+    CRect rest;
+    CZYSPBarContainerManager::CalcDockedRects(targetRect, movingRect.Size(), alignment, rect, slider, rest);
 }
 
 BOOL CZYSPGlobalUtils::CanAttachToMultiFrame(CWnd* window)

@@ -8,7 +8,10 @@
 #include "classlib/Object.h"
 
 class CWnd;
+class CZYSPBarContainerManager;
+class CZYSPBaseControlBar;
 class CZYSPDockManager;
+class CZYSPDockingControlBar;
 
 class CZYSPGlobalUtils : public CObject {
 public:
@@ -25,6 +28,16 @@ public:
     // bottom, right; only sides in enabledSides count.
     BOOL CheckAlignment(CPoint point, CWnd* window, int sensitivity, BOOL outerEdge, DWORD& alignment,
                         DWORD enabledSides = 0xF000, LPCRECT rect = nullptr);
+    // The pane of a container tree under point (screen) that a pane dragged
+    // there would dock beside: within the sensitivity of one of its edges,
+    // which gives alignment, or on its tab area or caption. Always TRUE.
+    BOOL FindDockingTarget(CZYSPBarContainerManager& manager, CPoint point, CZYSPDockingControlBar*& target,
+                           DWORD& alignment, BOOL& onTabArea, BOOL& onCaption);
+    // The outline (screen) that movingWindow would take docked beside the
+    // target pane under point; empty when it would not dock there, and
+    // while Ctrl is held.
+    void CalcExpectedDockedRect(CZYSPBarContainerManager& manager, CWnd* movingWindow, CPoint point, CRect& rect,
+                                BOOL& drawTab, CZYSPDockingControlBar*& target);
     // A movable bar (or a mini frame's bar) that may join a multi mini frame.
     BOOL CanAttachToMultiFrame(CWnd* window);
     // Sliders are only re-parented; other bars are parked just outside
@@ -36,6 +49,10 @@ public:
 
     BOOL m_bDialogApp = FALSE;   // bars live in a dialog, not a toolkit frame
 };
+
+// The bar a window carries: the window itself when it is a bar, else the
+// first bar among its children (a floating frame's bar).
+CZYSPBaseControlBar* ZYSPHostedBarOf(CWnd* window);
 
 // The class-wide instance.
 extern CZYSPGlobalUtils zyspGlobalUtils;

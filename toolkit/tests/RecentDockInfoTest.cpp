@@ -4,6 +4,7 @@
 #include "BarTestSupport.h"
 
 #include "toolkit/docking/ZYSPBarContainer.h"
+#include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/docking/ZYSPRecentDockInfo.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,9 @@ protected:
     void TearDown() override { m_frame.DestroyWindow(); }
 
     CKeptFrame m_frame;
-    CZYSPControlBar m_pane;
-    CZYSPControlBar m_other;
+    // The tree holds docking panes.
+    CZYSPDockingControlBar m_pane;
+    CZYSPDockingControlBar m_other;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
 #include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
+#include "toolkit/docking/ZYSPSlider.h"
 #include "toolkit/res/ToolkitResource.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,7 @@ TEST(StaticObjects, ToolkitClassesAreCreatableByStoredName)
     const Case cases[] = {
         {"CZYSPRegistry", RUNTIME_CLASS(CZYSPRegistry)},
         {"CZYSPToolbarButton", RUNTIME_CLASS(CZYSPToolbarButton)},
+        {"CZYSPSlider", RUNTIME_CLASS(CZYSPSlider)},
     };
     for (const Case& c : cases) {
         CRuntimeClass* found = CRuntimeClass::FromName(c.name);
