@@ -456,22 +456,13 @@ void CZYSPPopupMenuBar::OnFillBackground(CDC* dc)
         look->OnHighlightRarelyUsedMenuItems(dc, run);
 }
 
-void CZYSPPopupMenuBar::SetButtonStyle(int index, UINT style)
+void CZYSPPopupMenuBar::RepaintChangedStyle(int index, UINT old, UINT style)
 {
-    CZYSPToolbarButton* button = GetButton(index);
-    if (!button)
-        return;
-    if (style & TBBS_DISABLED)
-        style &= ~TBBS_PRESSED;
-    const UINT old = button->m_nStyle;
-    if (old == style)
-        return;
-    button->SetStyle(style);
     if (!GetSafeHwnd())
         return;
-    const UINT changed = old ^ style;
-    auto* item = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, button);
-    if (item && changed == TBBS_CHECKED) {
+    // A check mark alone repaints only the image column.
+    auto* item = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, GetButton(index));
+    if (item && (old ^ style) == TBBS_CHECKED) {
         CRect image;
         item->GetImageRect(image);
         image.InflateRect(2 * ::GetSystemMetrics(SM_CXBORDER), 2 * ::GetSystemMetrics(SM_CYBORDER));

@@ -33,7 +33,6 @@ public:
     void AdjustButtonLayout() override;
     CSize CalcBarSize(BOOL vertical) override;
     BOOL AllowButtonExtraSize() const override { return FALSE; }
-    void SetButtonStyle(int index, UINT style) override;
     BOOL TranslateChar(UINT) override { return FALSE; }
     void OnFillBackground(CDC* dc) override;
     void SetHot(int index) override;
@@ -119,6 +118,7 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void RepaintChangedStyle(int index, UINT old, UINT style) override;
 
     afx_msg int OnCreate(LPCREATESTRUCT createStruct);
     afx_msg void OnDestroy();

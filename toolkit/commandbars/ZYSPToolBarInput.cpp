@@ -203,6 +203,11 @@ void CZYSPToolBar::SetButtonStyle(int index, UINT style)
     if (old == style)
         return;
     button->SetStyle(style);
+    RepaintChangedStyle(index, old, style);
+}
+
+void CZYSPToolBar::RepaintChangedStyle(int index, UINT old, UINT style)
+{
     if (!((old & TBBS_PRESSED) && (style & TBBS_PRESSED)))
         InvalidateButton(index);
 }

@@ -149,6 +149,21 @@ BOOL CZYSPBarContainerManager::CalcDockedRects(const CRect& target, CSize barSiz
     }
 }
 
+CZYSPSlider* CZYSPBarContainerManager::SplitBeside(const CRect& target, CSize size, CSize minSize, DWORD side,
+                                                   CRect& part, CRect& rest)
+{
+    const CSize partSize(std::max(size.cx, minSize.cx), std::max(size.cy, minSize.cy));
+    CRect slider;
+    CalcDockedRects(target, partSize, side, part, slider, rest);
+    if (m_pDockSite) {
+        m_pDockSite->ScreenToClient(&part);
+        m_pDockSite->ScreenToClient(&slider);
+        m_pDockSite->ScreenToClient(&rest);
+    }
+    const BOOL stacked = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
+    return CreateSlider(slider, stacked ? ZYSP_SS_HORZ : ZYSP_SS_VERT, -1);
+}
+
 BOOL CZYSPBarContainerManager::InsertControlBar(CZYSPDockingControlBar* bar, CZYSPDockingControlBar* target,
                                                 DWORD alignment, LPCRECT)
 {
@@ -167,19 +182,9 @@ BOOL CZYSPBarContainerManager::InsertControlBar(CZYSPDockingControlBar* bar, CZY
     if (!holder)
         return FALSE;
 
-    const CRect barRect = ScreenRectOf(bar);
-    const CSize minSize = bar->GetMinSize();
-    const CSize barSize(std::max(static_cast<int>(barRect.Width()), static_cast<int>(minSize.cx)),
-                        std::max(static_cast<int>(barRect.Height()), static_cast<int>(minSize.cy)));
-    CRect newBar, slider, newTarget;
-    CalcDockedRects(ScreenRectOf(target), barSize, side, newBar, slider, newTarget);
-    const BOOL stacked = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
-    if (m_pDockSite) {
-        m_pDockSite->ScreenToClient(&newBar);
-        m_pDockSite->ScreenToClient(&slider);
-        m_pDockSite->ScreenToClient(&newTarget);
-    }
-    CZYSPSlider* newSlider = CreateSlider(slider, stacked ? ZYSP_SS_HORZ : ZYSP_SS_VERT, -1);
+    CRect newBar, newTarget;
+    CZYSPSlider* newSlider = SplitBeside(ScreenRectOf(target), ScreenRectOf(bar).Size(), bar->GetMinSize(), side,
+                                         newBar, newTarget);
     if (!newSlider)
         return FALSE;
     HDWP none = nullptr;
@@ -211,18 +216,9 @@ BOOL CZYSPBarContainerManager::InsertContainerBeside(CZYSPDockingControlBar* bar
     tree->GetWindowRect(treeRect, FALSE);
     CSize minSize;
     tree->GetMinSize(minSize);
-    const CSize treeSize(std::max(static_cast<int>(treeRect.Width()), static_cast<int>(minSize.cx)),
-                         std::max(static_cast<int>(treeRect.Height()), static_cast<int>(minSize.cy)));
-    CRect part, slider, rest;
-    CalcDockedRects(ScreenRectOf(bar), treeSize, side, part, slider, rest);
-    const BOOL stacked = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
     const BOOL treeFirst = side == CBRS_ALIGN_LEFT || side == CBRS_ALIGN_TOP;
-    if (m_pDockSite) {
-        m_pDockSite->ScreenToClient(&part);
-        m_pDockSite->ScreenToClient(&slider);
-        m_pDockSite->ScreenToClient(&rest);
-    }
-    CZYSPSlider* newSlider = CreateSlider(slider, stacked ? ZYSP_SS_HORZ : ZYSP_SS_VERT, -1);
+    CRect part, rest;
+    CZYSPSlider* newSlider = SplitBeside(ScreenRectOf(bar), treeRect.Size(), minSize, side, part, rest);
     if (!newSlider)
         return FALSE;
     HDWP hdwp = nullptr;

@@ -78,6 +78,10 @@ public:
                                 CRect& rest);
     // id -1 takes the next free id; null when the window cannot be made.
     CZYSPSlider* CreateSlider(CRect rect, DWORD style, int id = -1);
+    // Splits `target` (screen) for a part of `size`, at least `minSize`, on
+    // `side`: the part and the rest in the dock site's client coordinates, and
+    // the new slider between them (null when it cannot be made).
+    CZYSPSlider* SplitBeside(const CRect& target, CSize size, CSize minSize, DWORD side, CRect& part, CRect& rest);
     BOOL InsertContainerBeside(CZYSPDockingControlBar* bar, CZYSPBarContainer* tree, DWORD alignment);
     void AddVisibleBarsAndSliders(CObList& bars, CObList& sliders) const;
     void RemoveVisibleBarsAndSliders();

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr COLORREF kMarker = RGB(255, 0, 0);
 constexpr UINT kCommand = 41030;
 const CRect kRow(0, 0, 160, 22);
 // The base look's menu image margin and the menu image column of kRow.
@@ -40,15 +39,7 @@ protected:
         GetCommandManager()->ClearAllImages();
         ASSERT_TRUE(CZYSPMenuImages::InitMenuImages());
         m_strip = std::make_unique<CZYSPToolBarImages>();
-        m_strip->SetImageSize(CSize(16, 16));
-        // A face-coloured image with a marker square in its lower right corner.
-        MemoryCanvas image(16, 16, kFace);
-        for (int y = 12; y < 16; ++y)
-            for (int x = 12; x < 16; ++x)
-                image.Set(x, y, kMarker);
-        HBITMAP bitmap = static_cast<HBITMAP>(CopyImage(image.Bitmap(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-        ASSERT_EQ(0, m_strip->AddImage(bitmap));
-        DeleteObject(bitmap);
+        AddMarkedImage(*m_strip);
     }
     void TearDown() override
     {

@@ -4,7 +4,9 @@
 // took; the real ones come back afterwards. The system colours, shared by
 // every test in the Wine prefix, are left alone.
 
+#include "toolkit/commandbars/ZYSPToolBarImages.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
+#include "toolkit/tests/MemoryCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@ constexpr COLORREF kSelection = RGB(10, 36, 106);
 constexpr COLORREF kSelectionText = RGB(254, 253, 252);
 constexpr COLORREF kDither = RGB(111, 112, 113);
 constexpr COLORREF kGround = RGB(1, 2, 3);   // canvas before painting
+constexpr COLORREF kMarker = RGB(255, 0, 0);
 
 class PinnedLookColors : public testing::Test {
 protected:
@@ -75,6 +78,21 @@ protected:
         g.selectionBrush.Attach(m_saved.selectionBrush);
         g.ditherBrush.Attach(m_saved.ditherBrush);
         g.darkShadowBrush.Attach(m_saved.darkShadowBrush);
+    }
+
+    // A 16 x 16 strip of one face-coloured image with a marker square in its
+    // lower right corner, so that pixels tell where and how it was drawn.
+    // Made after the colours are pinned: its shadow colour is kShadow.
+    static void AddMarkedImage(CZYSPToolBarImages& strip)
+    {
+        strip.SetImageSize(CSize(16, 16));
+        MemoryCanvas image(16, 16, kFace);
+        for (int y = 12; y < 16; ++y)
+            for (int x = 12; x < 16; ++x)
+                image.Set(x, y, kMarker);
+        HBITMAP bitmap = static_cast<HBITMAP>(CopyImage(image.Bitmap(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        ASSERT_EQ(0, strip.AddImage(bitmap));
+        DeleteObject(bitmap);
     }
 
 private:

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr COLORREF kMarker = RGB(255, 0, 0);
 const CRect kButtonRect(0, 0, 24, 22);
 // Where a 16 x 16 image lands in kButtonRect when nothing moves it.
 const CPoint kImageAt((24 - 16) / 2, (22 - 16) / 2);
@@ -28,17 +27,8 @@ protected:
     {
         PinnedLookColors::SetUp();
         CZYSPVisualManager::SetDefaultManager(nullptr);
-        // Made after the colours are pinned: its shadow colour is kShadow.
         m_strip = std::make_unique<CZYSPToolBarImages>();
-        m_strip->SetImageSize(CSize(16, 16));
-        // A face-coloured image with a marker square in its lower right corner.
-        MemoryCanvas image(16, 16, kFace);
-        for (int y = 12; y < 16; ++y)
-            for (int x = 12; x < 16; ++x)
-                image.Set(x, y, kMarker);
-        HBITMAP bitmap = static_cast<HBITMAP>(CopyImage(image.Bitmap(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-        ASSERT_EQ(0, m_strip->AddImage(bitmap));
-        DeleteObject(bitmap);
+        AddMarkedImage(*m_strip);
     }
     void TearDown() override
     {
