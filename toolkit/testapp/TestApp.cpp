@@ -23,30 +23,35 @@ void CTkAppView::OnDraw(CDC* dc)
     dc->FillSolidRect(&rect, RGB(255, 255, 255));
 }
 
+namespace {
+
+// Both frames hold the test toolbar docked at the top: 0, or -1 when it
+// cannot be made.
+template <class Frame>
+int DockTestToolBar(Frame& frame, CZYSPToolBar& bar, UINT id)
+{
+    if (!bar.Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, id) || !bar.LoadToolBar(IDR_TKAPP_TOOLBAR))
+        return -1;
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    frame.EnableDocking(CBRS_ALIGN_ANY);
+    frame.DockControlBar(&bar);
+    return 0;
+}
+
+} // namespace
+
 int CTkAppChildFrame::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CZYSPMDIChildWnd::OnCreate(lpcs) == -1)
         return -1;
-    if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kToolBarId) ||
-        !m_wndToolBar.LoadToolBar(IDR_TKAPP_TOOLBAR))
-        return -1;
-    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
-    EnableDocking(CBRS_ALIGN_ANY);
-    DockControlBar(&m_wndToolBar);
-    return 0;
+    return DockTestToolBar(*this, m_wndToolBar, kToolBarId);
 }
 
 int CTkAppMainFrame::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CZYSPMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
-    if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR) ||
-        !m_wndToolBar.LoadToolBar(IDR_TKAPP_TOOLBAR))
-        return -1;
-    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
-    EnableDocking(CBRS_ALIGN_ANY);
-    DockControlBar(&m_wndToolBar);
-    return 0;
+    return DockTestToolBar(*this, m_wndToolBar, AFX_IDW_TOOLBAR);
 }
 
 int CTkTestApp::DoMessageBox(LPCWSTR prompt, UINT type, UINT helpId)
