@@ -37,18 +37,6 @@ const bool redrawListed = ZYSPAddLookReader<ZYSPRedrawLister>([](std::vector<HWN
     }
 });
 
-CRect WorkAreaNear(CPoint point)
-{
-    MONITORINFO info{};
-    info.cbSize = sizeof(info);
-    HMONITOR monitor = ::MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST);
-    if (monitor && ::GetMonitorInfoW(monitor, &info))
-        return CRect(info.rcWork);
-    CRect work;
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    return work;
-}
-
 CString KeyOf(const CString& prefix, int index)
 {
     CString key;
@@ -72,6 +60,19 @@ void DestroyBar(CZYSPToolBar* bar)
 }
 
 } // namespace
+
+CRect ZYSPWorkAreaNear(CPoint point)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    HMONITOR monitor = ::MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST);
+    if (monitor && ::GetMonitorInfoW(monitor, &info))
+        return CRect(info.rcWork);
+    CRect work;
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
 
 BOOL ZYSPIsForcedShowCommand(int showCmd)
 {
@@ -155,7 +156,7 @@ void CZYSPFrameImpl::RestoreWindowPlacement(CREATESTRUCTW& cs)
     CWinApp* app = AfxGetApp();
     int showCmd = app ? app->m_nCmdShow : SW_SHOWNORMAL;
     ZYSPApplyWindowPlacement(cs, showCmd, loaded, placement,
-                             loaded ? WorkAreaNear(placement.rect.TopLeft()) : CRect());
+                             loaded ? ZYSPWorkAreaNear(placement.rect.TopLeft()) : CRect());
     if (app)
         app->m_nCmdShow = showCmd;
 }

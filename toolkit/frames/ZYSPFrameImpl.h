@@ -53,6 +53,10 @@ struct ZYSPPopupLink {
     BOOL (*isChainBarAt)(CWnd* popup, CPoint screenPoint) = nullptr;
 };
 
+// The work area of the monitor nearest point, or the primary one's when the
+// monitor cannot be asked.
+CRect ZYSPWorkAreaNear(CPoint point);
+
 // The show commands a start-up command line may ask for that win over the
 // saved placement.
 BOOL ZYSPIsForcedShowCommand(int showCmd);
