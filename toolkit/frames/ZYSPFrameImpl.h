@@ -41,6 +41,16 @@ struct ZYSPWorkspaceLink {
     CString (*regSectionPath)() = nullptr;
 };
 
+// Where a screen point lies on a popup menu window.
+enum ZYSPPopupHit {
+    ZYSPPopupHitMenu = 0,
+    ZYSPPopupHitRightShadow = 1,
+    ZYSPPopupHitBottomShadow = 2,
+    ZYSPPopupHitSideBand = 3,
+    ZYSPPopupHitOutside = 4,
+    ZYSPPopupHitTearOff = 5,
+};
+
 // The active toolkit popup menu as a window, from the popup menu class; null
 // without one.
 struct ZYSPPopupLink {
