@@ -61,6 +61,14 @@ struct ZYSPPopupLink {
     // A bar of the popup's chain (its parent popups, the bar that opened it)
     // lies under the screen point.
     BOOL (*isChainBarAt)(CWnd* popup, CPoint screenPoint) = nullptr;
+    // A ZYSPPopupHit.
+    int (*hitTest)(CWnd* popup, CPoint screenPoint) = nullptr;
+    // The point lies on the menu button that opened the popup.
+    BOOL (*isOnOpeningButton)(CWnd* popup, CPoint screenPoint) = nullptr;
+    // The popup whose item opened this one; null for the first of a chain.
+    CWnd* (*parentPopup)(CWnd* popup) = nullptr;
+    // The popup's bar stops waiting to close a sub-menu.
+    void (*cancelPendingClose)(CWnd* popup) = nullptr;
 };
 
 // The work area of the monitor nearest point, or the primary one's when the
@@ -131,10 +139,16 @@ public:
     BOOL ProcessKeyboard(int key, BOOL* processAccel = nullptr);
     BOOL ProcessMenuChar(UINT character);
     BOOL ProcessMouseClick(UINT message, CPoint screenPoint, HWND window);
-    BOOL ProcessMouseMove(CPoint screenPoint);
+    static BOOL ProcessMouseMove(CPoint screenPoint);
+    // A click at the screen point while a popup is open: a click on the
+    // popup's shadow or on the button that opened it closes the popup and is
+    // consumed (TRUE); one elsewhere closes it and goes on to its window.
+    // owner takes the focus from a toolbar that had it.
+    static BOOL ProcessPopupClick(CPoint screenPoint, CWnd* owner);
     BOOL OnShowPopupMenu(CWnd* popup);
 
     static CWnd* GetActivePopup();
+    static void SetActivePopup(CWnd* popup);
 
 private:
     static CString TearOffPrefix();
