@@ -7,6 +7,7 @@ namespace {
 int storedMajor = -1;
 int storedMinor = -1;
 bool keepOriginalItems = false;
+bool workspacePresent = false;
 
 } // namespace
 
@@ -41,4 +42,14 @@ void ZYSPSetKeepOriginalItems(bool keep)
 bool ZYSPKeepsOriginalItems()
 {
     return keepOriginalItems;
+}
+
+void ZYSPSetWorkspacePresent(bool present)
+{
+    workspacePresent = present;
+}
+
+bool ZYSPIsWorkspacePresent()
+{
+    return workspacePresent;
 }

@@ -15,5 +15,10 @@ int ZYSPGetStoredVersionMinor();
 // pair (7.0 is later than 6.2).
 bool ZYSPStoredVersionAtLeast(int major, int minor);
 
+// Whether the application has a workspace at all: without one, nothing
+// stored depends on its version.
+void ZYSPSetWorkspacePresent(bool present);
+bool ZYSPIsWorkspacePresent();
+
 void ZYSPSetKeepOriginalItems(bool keep);
 bool ZYSPKeepsOriginalItems();
