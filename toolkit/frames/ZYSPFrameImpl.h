@@ -69,6 +69,12 @@ struct ZYSPPopupLink {
     CWnd* (*parentPopup)(CWnd* popup) = nullptr;
     // The popup's bar stops waiting to close a sub-menu.
     void (*cancelPendingClose)(CWnd* popup) = nullptr;
+    // An item of the popup has a command in [first, last].
+    BOOL (*hasCommandIn)(CWnd* popup, UINT first, UINT last) = nullptr;
+    // Appends a row to the popup: a separator for command 0.
+    void (*appendItem)(CWnd* popup, UINT command, LPCWSTR text, BOOL checked) = nullptr;
+    // The popup has been painted in full: it is being made active again.
+    BOOL (*isPainted)(CWnd* popup) = nullptr;
 };
 
 // The work area of the monitor nearest point, or the primary one's when the
@@ -95,6 +101,7 @@ public:
     static void SetWorkspaceLink(const ZYSPWorkspaceLink* link) { s_workspace = link; }
     static const ZYSPWorkspaceLink* GetWorkspaceLink() { return s_workspace; }
     static void SetPopupLink(const ZYSPPopupLink* link) { s_popup = link; }
+    static const ZYSPPopupLink* GetPopupLink() { return s_popup; }
     // Windows of the live toolkit frames, in creation order.
     static const std::vector<CFrameWnd*>& GetLiveFrames();
     // WM_SIZING: true when the proposed rectangle changes frame's size, so

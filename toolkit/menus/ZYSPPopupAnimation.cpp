@@ -4,6 +4,11 @@
 
 #include <cmath>
 
+int ZYSPMenuAnimationForDisplay(int animation, int bitsPerPixel)
+{
+    return animation == ZYSPMenuAnimationFade && bitsPerPixel <= 8 ? ZYSPMenuAnimationNone : animation;
+}
+
 void CZYSPPopupAnimation::Start(int kind, CSize menuSize, int shadowDepth, CSize cell, long nowMs)
 {
     Release();

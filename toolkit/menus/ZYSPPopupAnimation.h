@@ -22,6 +22,10 @@ enum ZYSPMenuAnimationKind {
 
 constexpr UINT kZYSPMenuAnimationPeriod = 30;   // ms between frames
 
+// The animation a display of bitsPerPixel can show: fading blends true
+// colours, so a palette display gets none.
+int ZYSPMenuAnimationForDisplay(int animation, int bitsPerPixel);
+
 class CZYSPPopupAnimation {
 public:
     CZYSPPopupAnimation() = default;

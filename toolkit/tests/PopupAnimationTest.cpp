@@ -31,6 +31,19 @@ void RunTicks(CZYSPPopupAnimation& animation, const std::vector<TickCase>& ticks
 
 } // namespace
 
+TEST(PopupAnimation, FadeIsSwitchedOffOnAPaletteDisplayOnly)
+{
+    struct Case { int animation, bits, expected; };
+    const Case cases[] = {
+        {ZYSPMenuAnimationFade, 8, ZYSPMenuAnimationNone}, {ZYSPMenuAnimationFade, 4, ZYSPMenuAnimationNone},
+        {ZYSPMenuAnimationFade, 16, ZYSPMenuAnimationFade}, {ZYSPMenuAnimationFade, 32, ZYSPMenuAnimationFade},
+        {ZYSPMenuAnimationUnfold, 8, ZYSPMenuAnimationUnfold}, {ZYSPMenuAnimationSlide, 8, ZYSPMenuAnimationSlide},
+        {ZYSPMenuAnimationNone, 8, ZYSPMenuAnimationNone},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZYSPMenuAnimationForDisplay(c.animation, c.bits), c.expected) << c.animation << " at " << c.bits;
+}
+
 TEST(PopupAnimation, StepsFollowTheTimeSinceThePreviousTick)
 {
     const CSize full(kMenu.cx + kShadow, kMenu.cy + kShadow);
