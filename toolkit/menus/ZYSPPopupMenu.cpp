@@ -257,6 +257,7 @@ BOOL CZYSPPopupMenu::Create(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL bL
     if (!m_animation.IsFinished())
         m_animation.SetShadowDepth(m_iShadowSize);
 
+    CaptureScreenUnder();
     SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     if (CZYSPToolBar::IsCustomizeMode())
         m_wndMenuBar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -559,6 +560,7 @@ void CZYSPPopupMenu::ShowAllCommands()
     m_iTop = m_iTopRequested;
     InitMenuBar();
     CheckShadow(FALSE);
+    CaptureScreenUnder();
     ShowWindow(SW_SHOWNOACTIVATE);
     if (parentBar && ::IsWindow(parentBar->GetSafeHwnd())) {
         CRect button = m_pParentBtn->Rect();

@@ -140,6 +140,9 @@ protected:
     void OnAnimationTimer();
     // The menu image of an animation frame: the menu and its bar.
     void DrawFinishedMenu(CDC& dc);
+    // Keeps the screen under the window while the popup is not over it: the
+    // shadow and the animation are made from it.
+    void CaptureScreenUnder();
     static int ScreenBitsPerPixel();
 
     BOOL m_bAutoCloseParent = TRUE;
@@ -168,6 +171,7 @@ protected:
     int m_iShadowSize = 0;
     CBitmap m_bmpShadowRight;                      // the screen strips under the shadow
     CBitmap m_bmpShadowBottom;
+    CBitmap m_bmpScreenUnder;                      // the screen under the window before it showed
     BOOL m_bTearOffTracking = FALSE;
     BOOL m_bIsTearOffCaptionActive = FALSE;
     CRect m_rectTearOffCaption;

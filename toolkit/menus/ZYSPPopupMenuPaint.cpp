@@ -47,8 +47,16 @@ void CZYSPPopupMenu::OnPaint()
         CRect window;
         GetWindowRect(&window);
         HDC screen = ::GetDC(nullptr);
-        const bool captured = m_animation.Capture(screen, window.TopLeft(), window.Size(), ScreenBitsPerPixel(),
-                                                  [this](CDC& image) { DrawFinishedMenu(image); });
+        HDC under = ::CreateCompatibleDC(screen);
+        HGDIOBJ old = under && m_bmpScreenUnder.GetSafeHandle() ? ::SelectObject(under, m_bmpScreenUnder.GetSafeHandle())
+                                                                : nullptr;
+        const bool captured =
+            m_animation.Capture(old ? under : screen, old ? CPoint(0, 0) : window.TopLeft(), window.Size(),
+                                ScreenBitsPerPixel(), [this](CDC& image) { DrawFinishedMenu(image); });
+        if (old)
+            ::SelectObject(under, old);
+        if (under)
+            ::DeleteDC(under);
         ::ReleaseDC(nullptr, screen);
         if (!captured)
             return;   // the next paint tries again
@@ -76,10 +84,22 @@ void CZYSPPopupMenu::DrawMenu(CDC* pDC)
     GetClientRect(&rect);
     const BOOL customizing = CZYSPToolBar::IsCustomizeMode();
     if (!customizing && m_iShadowSize > 0) {
+        const int depth = m_iShadowSize;
+        // The first shadow darkens what lay under the window, not the
+        // window's own pixels.
+        if (!m_bmpShadowRight.GetSafeHandle() && m_bmpScreenUnder.GetSafeHandle()) {
+            HDC under = ::CreateCompatibleDC(pDC->GetSafeHdc());
+            HGDIOBJ old = ::SelectObject(under, m_bmpScreenUnder.GetSafeHandle());
+            ::BitBlt(pDC->GetSafeHdc(), rect.right - depth, 0, depth, rect.bottom, under, rect.right - depth, 0, SRCCOPY);
+            ::BitBlt(pDC->GetSafeHdc(), 0, rect.bottom - depth, rect.right, depth, under, 0, rect.bottom - depth,
+                     SRCCOPY);
+            ::SelectObject(under, old);
+            ::DeleteDC(under);
+        }
         CZYSPDrawManager draw(*pDC);
-        rect.right -= m_iShadowSize;
-        rect.bottom -= m_iShadowSize;
-        draw.DrawShadow(rect, m_iShadowSize, 100, 65, &m_bmpShadowBottom, &m_bmpShadowRight);
+        rect.right -= depth;
+        rect.bottom -= depth;
+        draw.DrawShadow(rect, depth, 100, 65, &m_bmpShadowBottom, &m_bmpShadowRight);
     }
     CZYSPVisualManager::GetInstance()->OnDrawMenuBorder(pDC, this, rect);
     rect.DeflateRect(2, 2);
@@ -96,6 +116,29 @@ void CZYSPPopupMenu::DrawMenu(CDC* pDC)
     if (!m_rectScrollDn.IsRectEmpty())
         DrawScrollButton(pDC, m_rectScrollDn, CZYSPMenuImages::ArrowDown, m_iScrollMode > 0);
     m_bShown = TRUE;
+}
+
+void CZYSPPopupMenu::CaptureScreenUnder()
+{
+    m_bmpScreenUnder.DeleteObject();
+    CRect window;
+    GetWindowRect(&window);
+    if (window.IsRectEmpty() || (m_iShadowSize <= 0 && m_animation.IsFinished()))
+        return;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, window.Width(), window.Height());
+    if (memory && bitmap) {
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        ::BitBlt(memory, 0, 0, window.Width(), window.Height(), screen, window.left, window.top, SRCCOPY);
+        ::SelectObject(memory, old);
+        m_bmpScreenUnder.Attach(bitmap);
+    } else if (bitmap) {
+        ::DeleteObject(bitmap);
+    }
+    if (memory)
+        ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
 }
 
 void CZYSPPopupMenu::DrawScrollButton(CDC* pDC, CRect rect, int image, BOOL highlighted)
@@ -156,6 +199,22 @@ void CZYSPPopupMenu::UpdateShadow(LPCRECT rectChanged)
             top->RedrawWindow(&inTop, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_ALLCHILDREN);
         }
     }
+    // The popup is narrower now: what lay under the strips is on the screen.
+    HDC screen = ::GetDC(nullptr);
+    if (!m_bmpScreenUnder.GetSafeHandle()) {
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, window.Width(), window.Height());
+        if (bitmap)
+            m_bmpScreenUnder.Attach(bitmap);
+    }
+    if (HDC memory = m_bmpScreenUnder.GetSafeHandle() ? ::CreateCompatibleDC(screen) : nullptr) {
+        HGDIOBJ old = ::SelectObject(memory, m_bmpScreenUnder.GetSafeHandle());
+        for (const CRect& strip : {right, bottom})
+            ::BitBlt(memory, strip.left - window.left, strip.top - window.top, strip.Width(), strip.Height(), screen,
+                     strip.left, strip.top, SRCCOPY);
+        ::SelectObject(memory, old);
+        ::DeleteDC(memory);
+    }
+    ::ReleaseDC(nullptr, screen);
     m_iShadowSize = depth;
     SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     for (CRect strip : {right, bottom}) {

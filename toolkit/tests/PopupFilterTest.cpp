@@ -64,6 +64,7 @@ protected:
     void SetUp() override
     {
         m_link = PopupAnswers::Link();
+        m_previousLink = CZYSPFrameImpl::GetPopupLink();
         CZYSPFrameImpl::SetPopupLink(&m_link);
         ASSERT_TRUE(m_owner.CreateEx(0, L"STATIC", L"owner", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
         ASSERT_TRUE(m_popup.CreateEx(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, CRect(10, 10, 110, 210), &m_owner, 0));
@@ -76,13 +77,14 @@ protected:
     void TearDown() override
     {
         PopupAnswers::active = nullptr;
-        CZYSPFrameImpl::SetPopupLink(nullptr);
+        CZYSPFrameImpl::SetPopupLink(m_previousLink);
         m_popup.DestroyWindow();
         m_parent.DestroyWindow();
         m_owner.DestroyWindow();
     }
 
     ZYSPPopupLink m_link;
+    const ZYSPPopupLink* m_previousLink = nullptr;
     CWnd m_owner;
     CCountingPopup m_popup;
     CCountingPopup m_parent;
