@@ -382,9 +382,12 @@ void CZYSPPopupMenu::RecalcLayout(BOOL)
     const BOOL customizing = CZYSPToolBar::IsCustomizeMode();
     const BOOL tearOff = m_pParentBtn && m_pParentBtn->GetTearOffId() != 0 && !customizing;
 
+    // Placed from the corner asked for, never from where the last placement
+    // put it: a popup moved above its button would otherwise flip below it
+    // when it lays out again.
     ZYSPPopupPlacementRequest request;
-    request.workArea = ZYSPWorkAreaNear(CPoint(m_iLeft, m_iTop));
-    request.requested = CPoint(m_iLeft, m_iTop);
+    request.workArea = ZYSPWorkAreaNear(CPoint(m_iLeftRequested, m_iTopRequested));
+    request.requested = CPoint(m_iLeftRequested, m_iTopRequested);
     request.dropDirection = m_iDropDirection;
 
     CSize size = m_wndMenuBar.CalcBarSize(TRUE);

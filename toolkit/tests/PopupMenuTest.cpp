@@ -8,7 +8,9 @@
 #include "MenuSoundRecorder.h"
 #include "ToolkitAppFixture.h"
 
+#include "toolkit/commandbars/ZYSPCmdUsageCount.h"
 #include "toolkit/commandbars/ZYSPPopupMenuBar.h"
+#include "toolkit/commandbars/ZYSPVisualManager.h"
 #include "toolkit/commandbars/ZYSPToolbarMenuButton.h"
 #include "toolkit/frames/ZYSPFrameImpl.h"
 #include "toolkit/menus/ZYSPPopupMenu.h"
@@ -39,6 +41,16 @@ HMENU ItemsMenu(int count, UINT first = kFirstItem, HMENU subMenu = nullptr)
     return menu;
 }
 
+// Counts the presses that reach the MDI client.
+WNDPROC g_mdiClientProc = nullptr;
+int g_mdiClientPresses = 0;
+LRESULT CALLBACK CountingPresses(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN)
+        ++g_mdiClientPresses;
+    return ::CallWindowProcW(g_mdiClientProc, hwnd, message, wParam, lParam);
+}
+
 class PopupMenuTest : public ToolkitAppTest {
 protected:
     void SetUp() override
@@ -48,6 +60,9 @@ protected:
         CZYSPToolBar::s_menuAnimation = ZYSPMenuAnimationNone;
         CZYSPToolBar::s_bMenuShadows = TRUE;
         ToolkitAppTest::SetUp();
+        // Items without a handler stay enabled, so the keys can reach them.
+        m_frame->m_bAutoMenuEnable = FALSE;
+        m_work = ZYSPWorkAreaNear(CPoint(0, 0));
     }
     void TearDown() override
     {
@@ -112,7 +127,29 @@ protected:
         return rect;
     }
 
+    // The frame's pixels as the screen shows them at rect (screen).
+    static std::vector<COLORREF> WindowPixels(CWnd* window, const CRect& rect)
+    {
+        std::vector<COLORREF> pixels;
+        CRect inWindow = rect;
+        window->ScreenToClient(&inWindow);
+        HDC dc = ::GetDC(window->GetSafeHwnd());
+        for (int y = inWindow.top; y < inWindow.bottom; ++y)
+            for (int x = inWindow.left; x < inWindow.right; ++x)
+                pixels.push_back(::GetPixel(dc, x, y));
+        ::ReleaseDC(window->GetSafeHwnd(), dc);
+        return pixels;
+    }
+
+    // The key the user presses, through the frame's message filter.
+    void PressKey(UINT key)
+    {
+        m_frame->PostMessage(WM_KEYDOWN, key, 0);
+        PumpPending();
+    }
+
     CMenuSoundRecorder m_sounds;
+    CRect m_work;
     int m_savedAnimation = 0;
     BOOL m_savedShadows = TRUE;
 };
@@ -141,8 +178,269 @@ TEST_F(PopupMenuTest, MenuButtonOpensAPopupBelowItThatPaintsAndBecomesActive)
     EXPECT_EQ(popupRect.top, buttonRect.bottom - 1);
     EXPECT_EQ(popupRect.Size(), popup->GetMenuSize() + CSize(popup->GetShadowDepth(), popup->GetShadowDepth()));
     EXPECT_TRUE(m_sounds.WaitFor(ZYSPMenuSoundPopup));
-    if (_wgetenv(L"QUILLET_HOLD")) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(6);
-        PumpUntil([&] { return std::chrono::steady_clock::now() > end; }, std::chrono::seconds(7));
+}
+
+TEST_F(PopupMenuTest, SubMenuThatWouldLeaveTheRightEdgeOpensLeftOfItsParent)
+{
+    CZYSPPopupMenu* parent = ContextMenu(ItemsMenu(3, kFirstItem, ItemsMenu(4, kFirstItem + 10)),
+                                         CPoint(m_work.right - 60, m_work.top + 100));
+    ASSERT_NE(parent, nullptr);
+    // A context menu that does not fit ends 1 pixel inside the work area.
+    const CRect parentRect = WindowRect(parent);
+    EXPECT_EQ(parentRect.left + parent->GetMenuSize().cx, m_work.right - 1);
+    EXPECT_EQ(parent->GetDropDirection(), ZYSPDropShifted);
+
+    parent->SendMessage(WM_KEYDOWN, VK_END, 0);
+    ASSERT_NE(parent->GetSelItem(), nullptr);
+    parent->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+    CZYSPToolbarMenuButton* more = parent->GetSelItem();
+    ASSERT_NE(more, nullptr);
+    CZYSPPopupMenu* child = more->GetPopupMenu();
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(PumpUntil([child] { return child->IsPainted(); }));
+    EXPECT_EQ(child->GetParentPopup(), parent);
+    EXPECT_EQ(WindowRect(child).left + child->GetMenuSize().cx, parentRect.left);
+    EXPECT_EQ(child->GetDropDirection(), ZYSPDropLeft);
+    EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), child);
+
+    // Esc closes one level: the parent stays and has the keys again.
+    child->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpPending();
+    EXPECT_EQ(more->GetPopupMenu(), nullptr);
+    ASSERT_TRUE(::IsWindow(parent->GetSafeHwnd()));
+    EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), parent);
+    parent->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpPending();
+    EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), nullptr);
+}
+
+TEST_F(PopupMenuTest, TallPopupOpensAboveItsBarButtonOrTakesTheLargerSpaceAndScrolls)
+{
+    // The toolbar near the bottom of the work area.
+    m_frame->SetWindowPos(nullptr, 0, m_work.bottom - 170, 640, 170, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_frame->RecalcLayout();
+    PumpPending();
+    CZYSPToolbarMenuButton* fits = AddMenuButton(L"&Ten", ItemsMenu(10));
+    CZYSPToolbarMenuButton* tall = AddMenuButton(L"&Many", ItemsMenu(120));
+    ASSERT_TRUE(fits && tall);
+
+    CZYSPPopupMenu* above = OpenFrom(fits);
+    ASSERT_NE(above, nullptr);
+    CRect button = fits->Rect();
+    Bar().ClientToScreen(&button);
+    EXPECT_EQ(above->GetDropDirection(), ZYSPDropAbove);
+    EXPECT_EQ(WindowRect(above).top + above->GetMenuSize().cy, button.top);
+    EXPECT_FALSE(above->IsScrollable());
+    above->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpPending();
+
+    CZYSPPopupMenu* scrolled = OpenFrom(tall);
+    ASSERT_NE(scrolled, nullptr);
+    button = tall->Rect();
+    Bar().ClientToScreen(&button);
+    const CRect rect = WindowRect(scrolled);
+    EXPECT_TRUE(scrolled->IsScrollable());
+    EXPECT_EQ(scrolled->GetDropDirection(), ZYSPDropAbove);
+    EXPECT_EQ(rect.top, m_work.top);
+    EXPECT_EQ(rect.top + scrolled->GetMenuSize().cy, button.top);
+    EXPECT_TRUE(scrolled->GetScrollUpRect().IsRectEmpty());
+    ASSERT_FALSE(scrolled->GetScrollDownRect().IsRectEmpty());
+    EXPECT_EQ(scrolled->GetMenuBar()->GetFirstVisibleRow(), 0);
+
+    // Resting the mouse on the down button steps the rows; the up button
+    // comes once rows are hidden above.
+    const CPoint down = scrolled->GetScrollDownRect().CenterPoint();
+    CPoint downOnScreen = down;
+    scrolled->ClientToScreen(&downOnScreen);
+    EXPECT_TRUE(PumpUntil([&] {
+        ::SetCursorPos(downOnScreen.x, downOnScreen.y);
+        if (scrolled->GetScrollDirection() == 0)
+            scrolled->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(down.x, down.y));
+        return scrolled->GetMenuBar()->GetFirstVisibleRow() >= 2;
+    }));
+    EXPECT_FALSE(scrolled->GetScrollUpRect().IsRectEmpty());
+    ::SetCursorPos(0, m_work.bottom - 1);
+    EXPECT_TRUE(PumpUntil([&] { return scrolled->GetScrollDirection() == 0; }));
+
+    // The keys scroll the highlighted row into view.
+    scrolled->SendMessage(WM_KEYDOWN, VK_END, 0);
+    CRect last;
+    scrolled->GetMenuBar()->GetItemRect(scrolled->GetMenuItemCount() - 1, &last);
+    CRect barClient;
+    scrolled->GetMenuBar()->GetClientRect(&barClient);
+    EXPECT_LE(last.bottom, barClient.bottom);
+    EXPECT_GE(last.top, barClient.top);
+}
+
+TEST_F(PopupMenuTest, ShadowOnlyOverTheTopLevelWindowAndItsSecondPaintRepeatsTheFirst)
+{
+    const int depth = CZYSPVisualManager::GetInstance()->menuShadowDepth;
+    CRect frame = WindowRect(m_frame);
+    CZYSPPopupMenu* outside = ContextMenu(ItemsMenu(4), CPoint(frame.right - 20, frame.top + 100));
+    ASSERT_NE(outside, nullptr);
+    EXPECT_EQ(outside->GetShadowDepth(), 0);
+    EXPECT_EQ(WindowRect(outside).Size(), outside->GetMenuSize());
+    EXPECT_EQ(outside->HitTest(WindowRect(outside).BottomRight() - CSize(1, 1)), ZYSPPopupHitMenu);
+    outside->SendMessage(WM_CLOSE);
+    PumpPending();
+
+    CZYSPPopupMenu* inside = ContextMenu(ItemsMenu(4), CPoint(frame.left + 100, frame.top + 100));
+    ASSERT_NE(inside, nullptr);
+    ASSERT_EQ(inside->GetShadowDepth(), depth);
+    const CRect rect = WindowRect(inside);
+    EXPECT_EQ(rect.Size(), inside->GetMenuSize() + CSize(depth, depth));
+    EXPECT_EQ(inside->HitTest(CPoint(rect.right - 1, rect.top + depth + 2)), ZYSPPopupHitRightShadow);
+    EXPECT_EQ(inside->HitTest(CPoint(rect.left + depth + 2, rect.bottom - 1)), ZYSPPopupHitBottomShadow);
+
+    CRect right, bottom;
+    ZYSPShadowStrips(rect, depth, right, bottom);
+    const std::vector<COLORREF> firstRight = WindowPixels(inside, right);
+    const std::vector<COLORREF> firstBottom = WindowPixels(inside, bottom);
+    // The shadow darkens the frame's face under it, not the popup's own
+    // unpainted pixels.
+    const CPoint inner(rect.right - depth, rect.top + 3 * depth);
+    const COLORREF shaded = WindowPixels(inside, CRect(inner, CSize(1, 1))).front();
+    EXPECT_NE(shaded, RGB(0, 0, 0));
+
+    inside->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(WindowPixels(inside, right), firstRight);
+    EXPECT_EQ(WindowPixels(inside, bottom), firstBottom);
+}
+
+TEST_F(PopupMenuTest, LeftAndRightMoveBetweenTheBarsMenuButtons)
+{
+    CZYSPToolbarMenuButton* first = AddMenuButton(L"&First", ItemsMenu(3));
+    CZYSPToolbarMenuButton* second = AddMenuButton(L"&Second", ItemsMenu(4, kFirstItem + 10));
+    ASSERT_TRUE(first && second);
+    CZYSPPopupMenu* popup = OpenFrom(first);
+    ASSERT_NE(popup, nullptr);
+
+    PressKey(VK_RIGHT);
+    ASSERT_TRUE(PumpUntil([&] { return second->GetPopupMenu() != nullptr; }));
+    EXPECT_EQ(first->GetPopupMenu(), nullptr);
+    EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), second->GetPopupMenu());
+    EXPECT_EQ(second->GetPopupMenu()->GetMenuItemCount(), 4);
+
+    PressKey(VK_LEFT);
+    ASSERT_TRUE(PumpUntil([&] { return first->GetPopupMenu() != nullptr; }));
+    EXPECT_EQ(second->GetPopupMenu(), nullptr);
+    EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), first->GetPopupMenu());
+}
+
+TEST_F(PopupMenuTest, FrameFilterGivesKeysToThePopupAndAnAcceleratorOnlyClosesIt)
+{
+    CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(5));
+    CZYSPPopupMenu* popup = OpenFrom(button);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetMenuBar()->GetHighlightedIndex(), -1);
+    PressKey(VK_DOWN);
+    EXPECT_TRUE(PumpUntil([&] { return popup->GetMenuBar()->GetHighlightedIndex() == 0; }));
+    PressKey(VK_DOWN);
+    EXPECT_TRUE(PumpUntil([&] { return popup->GetMenuBar()->GetHighlightedIndex() == 1; }));
+
+    m_frame->m_countCommands = 0;
+    m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TKAPP_COUNT, 1), 0);
+    PumpPending();
+    EXPECT_EQ(button->GetPopupMenu(), nullptr);
+    EXPECT_EQ(m_frame->m_countCommands, 0);
+    // Without a popup the accelerator runs.
+    m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TKAPP_COUNT, 1), 0);
+    EXPECT_EQ(m_frame->m_countCommands, 1);
+}
+
+TEST_F(PopupMenuTest, FrameFilterClosesOnClicksAndConsumesThoseOnTheButtonAndTheShadow)
+{
+    CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(5));
+    auto post = [](CWnd* window, UINT message, CPoint client) {
+        window->PostMessage(message, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+        PumpPending();
+    };
+
+    // On the button that opened it: closes, and the press does not open it again.
+    ASSERT_NE(OpenFrom(button), nullptr);
+    post(&Bar(), WM_LBUTTONDOWN, button->Rect().CenterPoint());
+    EXPECT_EQ(button->GetPopupMenu(), nullptr);
+    EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), nullptr);
+
+    // On the shadow: closes.
+    CZYSPPopupMenu* popup = OpenFrom(button);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_GT(popup->GetShadowDepth(), 0);
+    CRect client;
+    popup->GetClientRect(&client);
+    post(popup, WM_LBUTTONDOWN, CPoint(client.right - 1, client.Height() / 2));
+    EXPECT_EQ(button->GetPopupMenu(), nullptr);
+
+    // Elsewhere: closes, and the click reaches its window.
+    ASSERT_NE(OpenFrom(button), nullptr);
+    CWnd* mdiClient = CWnd::FromHandle(m_frame->m_hWndMDIClient);
+    g_mdiClientPresses = 0;
+    g_mdiClientProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(mdiClient->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingPresses)));
+    post(mdiClient, WM_LBUTTONDOWN, CPoint(200, 200));
+    ::SetWindowLongPtrW(mdiClient->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_mdiClientProc));
+    EXPECT_EQ(button->GetPopupMenu(), nullptr);
+    EXPECT_EQ(g_mdiClientPresses, 1);
+}
+
+TEST_F(PopupMenuTest, WindowPopupListsOneItemPerDocumentWithTheActiveOneChecked)
+{
+    ASSERT_NE(NewDocument(), nullptr);
+    ASSERT_NE(NewDocument(), nullptr);
+    PumpPending();
+    HMENU window = ::CreatePopupMenu();
+    ::AppendMenuW(window, MF_STRING, ID_WINDOW_NEW, L"&New Window");
+    ::AppendMenuW(window, MF_STRING, ID_WINDOW_CASCADE, L"&Cascade");
+    CZYSPToolbarMenuButton* button = AddMenuButton(L"&Window", window);
+    CZYSPPopupMenu* popup = OpenFrom(button);
+    ASSERT_NE(popup, nullptr);
+
+    std::vector<UINT> documents;
+    int checked = 0;
+    CString checkedText;
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+        const UINT id = popup->GetMenuBar()->GetItemID(i);
+        if (id < AFX_IDM_FIRST_MDICHILD || id == static_cast<UINT>(-1))
+            continue;
+        documents.push_back(id);
+        if (popup->GetMenuBar()->GetButtonStyle(i) & TBBS_CHECKED) {
+            ++checked;
+            checkedText = popup->GetMenuItem(i)->m_strText;
+        }
     }
+    EXPECT_EQ(documents, (std::vector<UINT>{AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + 1}));
+    EXPECT_EQ(checked, 1);
+    CWnd* active = m_frame->MDIGetActive();
+    ASSERT_NE(active, nullptr);
+    CString title;
+    active->GetWindowText(title);
+    EXPECT_NE(checkedText.Find(title.GetString()), -1) << checkedText.GetString();
+    // The document rows follow a separator after the menu's own items.
+    EXPECT_EQ(popup->GetMenuBar()->GetItemID(2), 0u);
+}
+
+TEST_F(PopupMenuTest, CtrlDownExpandsAShortMenu)
+{
+    CZYSPToolBar::AddBasicCommand(kFirstItem);
+    ZYSPCommandUsage().Reset();
+    CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(5));
+    CZYSPPopupMenu* popup = OpenFrom(button);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->GetMenuBar()->AreAllCommandsShown());
+    const int shortCount = popup->GetMenuItemCount();
+    EXPECT_LT(shortCount, 5);
+
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    popup->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+
+    EXPECT_TRUE(popup->GetMenuBar()->AreAllCommandsShown());
+    EXPECT_EQ(popup->GetMenuItemCount(), 5);
+    EXPECT_TRUE(popup->IsWindowVisible());
+    CZYSPToolBar::GetBasicCommands().RemoveAll();
+    CZYSPToolBar::SetShowAllCommands(FALSE);
 }
