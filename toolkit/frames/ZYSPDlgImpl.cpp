@@ -69,13 +69,15 @@ CZYSPDlgImpl* CZYSPDlgImpl::GetActive()
 void CZYSPDlgImpl::SetActiveMenu(CWnd* popup)
 {
     CZYSPFrameImpl::SetActivePopup(popup);
+    m_pActiveMenu = popup;
     if (popup) {
         if (!g_mouseHook)
             g_mouseHook = ::SetWindowsHookExW(WH_MOUSE, &MouseHook, nullptr, ::GetCurrentThreadId());
         g_activeDialog = this;
     } else {
         RemoveHook();
-        g_activeDialog = nullptr;
+        if (g_activeDialog == this)
+            g_activeDialog = nullptr;
     }
 }
 

@@ -26,6 +26,8 @@ public:
     // The popup becomes the toolkit's active popup; while there is one a
     // thread mouse hook reports clicks outside the dialog.
     void SetActiveMenu(CWnd* popup);
+    // The popup this dialog opened, while it is the active one.
+    CWnd* GetActiveMenu() const { return m_pActiveMenu; }
     BOOL PreTranslateMessage(MSG* msg);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     void OnActivate(UINT state, CWnd* other);
@@ -38,5 +40,6 @@ public:
 private:
     static LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam);
 
-    CWnd* m_pDialog;   // the owner, not owned
+    CWnd* m_pDialog;                 // the owner, not owned
+    CWnd* m_pActiveMenu = nullptr;   // not owned
 };

@@ -519,8 +519,7 @@ void CZYSPPopupMenu::CloseMenu(BOOL bSetFocusToBar)
         PrepareForShow(frame, parentPopup);
     } else {
         PrepareForShow(frame, nullptr);
-        if (CZYSPDlgImpl* dialog = CZYSPDlgImpl::FromDialog(m_pMessageWnd);
-            dialog && CZYSPFrameImpl::GetActivePopup() == this)
+        if (CZYSPDlgImpl* dialog = CZYSPDlgImpl::FromDialog(m_pMessageWnd); dialog && dialog->GetActiveMenu() == this)
             dialog->SetActiveMenu(nullptr);
         if (bSetFocusToBar) {
             if (CZYSPToolBar* bar = GetParentToolBar())
@@ -586,8 +585,7 @@ void CZYSPPopupMenu::OnDestroy()
     } else {
         CZYSPToolBar::SetShowAllCommands(FALSE);
     }
-    if (CZYSPDlgImpl* dialog = CZYSPDlgImpl::FromDialog(m_pMessageWnd);
-        dialog && CZYSPFrameImpl::GetActivePopup() == this)
+    if (CZYSPDlgImpl* dialog = CZYSPDlgImpl::FromDialog(m_pMessageWnd); dialog && dialog->GetActiveMenu() == this)
         dialog->SetActiveMenu(nullptr);
     if (CZYSPMDIFrameWnd* toolkitFrame = AsToolkitFrame(frame))
         toolkitFrame->OnClosePopupMenu(this);
