@@ -377,8 +377,16 @@ BOOL CZYSPPopupMenu::PrepareForShow(CFrameWnd* pFrame, CZYSPPopupMenu* pPopup)
 
 void CZYSPPopupMenu::RecalcLayout(BOOL)
 {
-    if (!::IsWindow(m_hWnd) || !::IsWindow(m_wndMenuBar.GetSafeHwnd()))
+    // The resize below comes back here through the frame's WM_SIZE.
+    if (m_bInRecalcLayout || !::IsWindow(m_hWnd) || !::IsWindow(m_wndMenuBar.GetSafeHwnd()))
         return;
+    m_bInRecalcLayout = TRUE;
+    PlaceWindow();
+    m_bInRecalcLayout = FALSE;
+}
+
+void CZYSPPopupMenu::PlaceWindow()
+{
     const BOOL customizing = CZYSPToolBar::IsCustomizeMode();
     const BOOL tearOff = m_pParentBtn && m_pParentBtn->GetTearOffId() != 0 && !customizing;
 

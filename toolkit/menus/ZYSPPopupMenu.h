@@ -134,6 +134,8 @@ protected:
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnActivateApp(BOOL bActive, DWORD dwThreadID);
 
+    // The placement of RecalcLayout.
+    void PlaceWindow();
     // The item at index has scrolled into the bar's view.
     void ScrollIntoView(int index);
     void OnScrollTimer();

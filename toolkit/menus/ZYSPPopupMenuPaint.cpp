@@ -130,7 +130,16 @@ void CZYSPPopupMenu::CaptureScreenUnder()
     HBITMAP bitmap = ::CreateCompatibleBitmap(screen, window.Width(), window.Height());
     if (memory && bitmap) {
         HGDIOBJ old = ::SelectObject(memory, bitmap);
-        ::BitBlt(memory, 0, 0, window.Width(), window.Height(), screen, window.left, window.top, SRCCOPY);
+        if (m_animation.IsFinished()) {
+            // Only the shadow needs the screen: reading it back is slow.
+            CRect right, bottom;
+            ZYSPShadowStrips(window, m_iShadowSize, right, bottom);
+            for (const CRect& strip : {right, bottom})
+                ::BitBlt(memory, strip.left - window.left, strip.top - window.top, strip.Width(), strip.Height(),
+                         screen, strip.left, strip.top, SRCCOPY);
+        } else {
+            ::BitBlt(memory, 0, 0, window.Width(), window.Height(), screen, window.left, window.top, SRCCOPY);
+        }
         ::SelectObject(memory, old);
         m_bmpScreenUnder.Attach(bitmap);
     } else if (bitmap) {
