@@ -242,8 +242,11 @@ BOOL CZYSPPopupMenu::Create(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL bL
             ownerWindow = ::GetParent(pWndParent->GetSafeHwnd());
         owner = ownerWindow ? CWnd::FromHandle(ownerWindow) : pWndParent;
     }
+    m_bCreating = TRUE;
+    // A window that fails in WM_CREATE is destroyed, and this object with it.
     if (!CMiniFrameWnd::CreateEx(0, className, m_strTitle.GetString(), WS_POPUP, CRect(x, y, x, y), owner, 0))
         return FALSE;
+    m_bCreating = FALSE;
     (void)bLocked;   // a popup bar takes the menu sizes of the toolbars
 
     if (!m_animation.IsFinished()) {
@@ -361,7 +364,9 @@ BOOL CZYSPPopupMenu::PrepareForShow(CFrameWnd* pFrame, CZYSPPopupMenu* pPopup)
     }
     if (CZYSPMDIFrameWnd* frame = AsToolkitFrame(pFrame)) {
         if (!frame->OnShowPopupMenu(pPopup)) {
-            if (pPopup && !pPopup->m_bClosing)
+            // While the window is being made, failing its creation is what
+            // closes it.
+            if (pPopup && !pPopup->m_bClosing && !pPopup->m_bCreating)
                 pPopup->CloseMenu(FALSE);
             return FALSE;
         }

@@ -161,6 +161,7 @@ protected:
     BOOL m_bTrackMode = FALSE;
     BOOL m_bShown = FALSE;                         // painted in full once
     BOOL m_bClosing = FALSE;
+    BOOL m_bCreating = FALSE;                      // inside the window's creation
     int m_iMaxWidth = -1;
     int m_iLogoWidth = 0;
     int m_nLogoLocation = 0;                       // ZYSPSideBand

@@ -18,6 +18,7 @@
 #include "toolkit/menus/ZYSPPopupShadow.h"
 
 #include "classlib/AfxRes.h"
+#include "classlib/RecentFileList.h"
 #include "classlib/tests/ForegroundTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -443,4 +444,121 @@ TEST_F(PopupMenuTest, CtrlDownExpandsAShortMenu)
     EXPECT_TRUE(popup->IsWindowVisible());
     CZYSPToolBar::GetBasicCommands().RemoveAll();
     CZYSPToolBar::SetShowAllCommands(FALSE);
+}
+
+TEST_F(PopupMenuTest, FrameThatRefusesThePopupEndsItsCreation)
+{
+    CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(3));
+    m_frame->m_refusePopups = TRUE;
+    Click(button);
+    PumpPending();
+    EXPECT_EQ(button->GetPopupMenu(), nullptr);
+    EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), nullptr);
+    EXPECT_EQ(CZYSPFrameImpl::GetActivePopup(), nullptr);
+
+    auto* refused = new CZYSPPopupMenu;   // deletes itself with its window
+    EXPECT_FALSE(refused->Create(m_frame, 50, 50, ItemsMenu(2)));
+
+    m_frame->m_refusePopups = FALSE;
+    CZYSPPopupMenu* popup = OpenFrom(button);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), popup);
+}
+
+TEST_F(PopupMenuTest, ChoosingAnItemRunsItsCommandClosesTheChainAndSoundsTheCommand)
+{
+    CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(3, ID_TKAPP_COUNT));
+    CZYSPPopupMenu* popup = OpenFrom(button);
+    ASSERT_NE(popup, nullptr);
+    m_frame->m_countCommands = 0;
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(PumpUntil([&] { return m_frame->m_countCommands == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return button->GetPopupMenu() == nullptr; }));
+    EXPECT_TRUE(m_sounds.WaitFor(ZYSPMenuSoundCommand));
+}
+
+TEST_F(PopupMenuTest, RecentFilePlaceholderBecomesOneItemPerNamedEntry)
+{
+    m_app->m_pRecentFileList = new CRecentFileList(0, L"Recent File List", L"File%d", 4);
+    m_app->m_pRecentFileList->Add(L"C:\\reports\\first.kvd");
+    m_app->m_pRecentFileList->Add(L"C:\\reports\\second.kvd");
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuW(menu, MF_STRING, ID_FILE_NEW, L"&New");
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(menu, MF_STRING, ID_FILE_MRU_FILE1, L"Recent File");
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(menu, MF_STRING, ID_APP_EXIT, L"E&xit");
+    CZYSPToolbarMenuButton* button = AddMenuButton(L"&File", menu);
+    CZYSPPopupMenu* popup = OpenFrom(button);
+    ASSERT_NE(popup, nullptr);
+    std::vector<UINT> ids;
+    std::vector<CString> texts;
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+        ids.push_back(popup->GetMenuBar()->GetItemID(i));
+        texts.push_back(popup->GetMenuItem(i) ? popup->GetMenuItem(i)->m_strText : CString());
+    }
+    EXPECT_EQ(ids, (std::vector<UINT>{ID_FILE_NEW, 0, ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 1, 0, ID_APP_EXIT}));
+    ASSERT_EQ(texts.size(), 6u);
+    EXPECT_EQ(texts[2].Left(3), CString(L"&1 "));
+    EXPECT_NE(texts[2].Find(L"second.kvd"), -1) << texts[2].GetString();
+    EXPECT_EQ(texts[3].Left(3), CString(L"&2 "));
+    EXPECT_NE(texts[3].Find(L"first.kvd"), -1) << texts[3].GetString();
+    popup->SendMessage(WM_CLOSE);
+    PumpPending();
+
+    // An empty list leaves no item and no doubled separator.
+    delete m_app->m_pRecentFileList;
+    m_app->m_pRecentFileList = new CRecentFileList(0, L"Recent File List", L"File%d", 4);
+    popup = OpenFrom(button);
+    ASSERT_NE(popup, nullptr);
+    ids.clear();
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i)
+        ids.push_back(popup->GetMenuBar()->GetItemID(i));
+    EXPECT_EQ(ids, (std::vector<UINT>{ID_FILE_NEW, 0, ID_APP_EXIT}));
+}
+
+TEST_F(PopupMenuTest, AnimatedPopupUncoversAndEndsShowingItsBar)
+{
+    for (int animation : {ZYSPMenuAnimationUnfold, ZYSPMenuAnimationSlide, ZYSPMenuAnimationFade}) {
+        CZYSPToolBar::s_menuAnimation = animation;
+        CZYSPPopupMenu* popup = ContextMenu(ItemsMenu(6), CPoint(WindowRect(m_frame).left + 50, 200));
+        ASSERT_NE(popup, nullptr) << animation;
+        EXPECT_TRUE(PumpUntil([popup] { return popup->IsAnimationFinished(); })) << animation;
+        EXPECT_TRUE(popup->GetMenuBar()->IsWindowVisible()) << animation;
+        EXPECT_EQ(WindowRect(popup).Size(), popup->GetMenuSize() + CSize(popup->GetShadowDepth(), popup->GetShadowDepth()))
+            << animation;
+        popup->SendMessage(WM_CLOSE);
+        PumpPending();
+    }
+}
+
+TEST_F(PopupMenuTest, TearOffStripMakesAFloatingBarTheFrameKeeps)
+{
+    constexpr UINT kTearOffId = 0xE840;
+    CZYSPToolbarMenuButton* button = AddMenuButton(L"&Tools", ItemsMenu(3));
+    button->SetTearOffId(kTearOffId);
+    CZYSPPopupMenu* popup = OpenFrom(button);
+    ASSERT_NE(popup, nullptr);
+    const CRect strip = popup->GetTearOffRect();
+    ASSERT_FALSE(strip.IsRectEmpty());
+    EXPECT_EQ(strip.Height(), 10);
+    CPoint onStrip = strip.CenterPoint();
+    popup->ClientToScreen(&onStrip);
+    EXPECT_EQ(popup->HitTest(onStrip), ZYSPPopupHitTearOff);
+
+    // Pressed on the strip and dragged off it.
+    const CPoint press = strip.CenterPoint();
+    popup->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+    popup->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + 200, press.y + 150));
+    PumpPending();
+    EXPECT_EQ(button->GetPopupMenu(), nullptr);
+    const CObList& tornOff = m_frame->GetFrameImpl().GetTearOffBars();
+    ASSERT_EQ(tornOff.GetCount(), 1);
+    auto* bar = static_cast<CZYSPToolBar*>(tornOff.GetHead());
+    EXPECT_EQ(static_cast<UINT>(bar->GetDlgCtrlID()), kTearOffId);
+    CString name;
+    bar->GetWindowText(name);
+    EXPECT_EQ(name, CString(L"Tools"));
+    EXPECT_EQ(bar->GetCount(), 3);
 }
