@@ -253,7 +253,6 @@ BOOL CZYSPPopupMenu::Create(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL bL
         CSize cell(m_wndMenuBar.GetColumnWidth(), m_wndMenuBar.GetRowHeight());
         m_animation.Start(CZYSPToolBar::s_menuAnimation, CSize(m_nMenuWidth, m_nMenuHeight), m_iShadowSize, cell,
                           NowMs());
-        m_animation.SetFrom(m_animation.FromLeft(), m_animation.FromTop());
         SetTimer(kAnimationTimer, kZYSPMenuAnimationPeriod, nullptr);
     }
     CheckShadow(FALSE);
@@ -573,6 +572,9 @@ void CZYSPPopupMenu::ShowAllCommands()
     m_bmpShadowBottom.DeleteObject();
     m_iLeft = m_iLeftRequested;
     m_iTop = m_iTopRequested;
+    // Built anew, it is shown for the first time again: the frame adds its
+    // items to it once more.
+    m_bShown = FALSE;
     InitMenuBar();
     CheckShadow(FALSE);
     CaptureScreenUnder();

@@ -562,3 +562,45 @@ TEST_F(PopupMenuTest, TearOffStripMakesAFloatingBarTheFrameKeeps)
     EXPECT_EQ(name, CString(L"Tools"));
     EXPECT_EQ(bar->GetCount(), 3);
 }
+
+TEST_F(PopupMenuTest, ShadowFollowsAWindowThatChangesUnderIt)
+{
+    // A window of the frame's under where the popup's shadow falls.
+    HBRUSH blue = ::CreateSolidBrush(RGB(0, 0, 200));
+    CWnd under;
+    ASSERT_TRUE(under.CreateEx(0, AfxRegisterWndClass(0, nullptr, blue), L"", WS_CHILD | WS_VISIBLE,
+                               CRect(60, 90, 560, 420), m_frame, 0));
+    under.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    under.UpdateWindow();
+    const CRect frame = WindowRect(m_frame);
+    CZYSPPopupMenu* popup = ContextMenu(ItemsMenu(4), CPoint(frame.left + 120, frame.top + 150));
+    ASSERT_NE(popup, nullptr);
+    const int depth = popup->GetShadowDepth();
+    ASSERT_GT(depth, 0);
+    const CRect rect = WindowRect(popup);
+    const CRect shaded(CPoint(rect.right - depth, rect.top + 3 * depth), CSize(1, 1));
+    const COLORREF before = WindowPixels(popup, shaded).front();
+    EXPECT_EQ(GetRValue(before), 0);
+    EXPECT_GT(GetBValue(before), 0);
+
+    // The window turns red; its owner tells the popups.
+    HBRUSH red = ::CreateSolidBrush(RGB(200, 0, 0));
+    ::SetClassLongPtrW(under.GetSafeHwnd(), GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(red));
+    under.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    CZYSPPopupMenu::UpdateAllShadows(rect);
+    const COLORREF after = WindowPixels(popup, shaded).front();
+    EXPECT_GT(GetRValue(after), 0);
+    EXPECT_EQ(GetBValue(after), 0);
+    EXPECT_EQ(WindowRect(popup), rect);
+
+    // A change away from the strips leaves them.
+    const CRect away(rect.left - 50, rect.top - 50, rect.left - 40, rect.top - 40);
+    ::SetClassLongPtrW(under.GetSafeHwnd(), GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(blue));
+    CZYSPPopupMenu::UpdateAllShadows(away);
+    EXPECT_EQ(WindowPixels(popup, shaded).front(), after);
+
+    popup->SendMessage(WM_CLOSE);
+    under.DestroyWindow();
+    ::DeleteObject(blue);
+    ::DeleteObject(red);
+}
