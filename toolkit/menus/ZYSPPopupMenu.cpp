@@ -207,8 +207,9 @@ int CZYSPPopupMenu::ScreenBitsPerPixel()
 BOOL CZYSPPopupMenu::Create(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL bLocked, BOOL bOwnMessage)
 {
     PlayMenuSound(ZYSPMenuSoundPopup);
-    static const LPCWSTR className =
-        AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursorW(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    // The registration answers in a buffer that the next one overwrites.
+    static const CString className(
+        AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursorW(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)));
     m_hMenu = hMenu;
 
     if (x == -1 && y == -1) {
@@ -244,10 +245,10 @@ BOOL CZYSPPopupMenu::Create(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL bL
     }
     m_bCreating = TRUE;
     // A window that fails in WM_CREATE is destroyed, and this object with it.
-    if (!CMiniFrameWnd::CreateEx(0, className, m_strTitle.GetString(), WS_POPUP, CRect(x, y, x, y), owner, 0))
+    if (!CMiniFrameWnd::CreateEx(0, className.GetString(), m_strTitle.GetString(), WS_POPUP, CRect(x, y, x, y), owner, 0))
         return FALSE;
     m_bCreating = FALSE;
-    (void)bLocked;   // a popup bar takes the menu sizes of the toolbars
+    m_wndMenuBar.SetLocked(bLocked);
 
     if (!m_animation.IsFinished()) {
         CSize cell(m_wndMenuBar.GetColumnWidth(), m_wndMenuBar.GetRowHeight());

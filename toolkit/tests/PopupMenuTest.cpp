@@ -171,6 +171,16 @@ TEST_F(PopupMenuTest, MenuButtonOpensAPopupBelowItThatPaintsAndBecomesActive)
     EXPECT_EQ(popup->GetDropDirection(), ZYSPDropBelow);
     // Opening never takes the activation from the frame.
     EXPECT_NE(::GetActiveWindow(), popup->GetSafeHwnd());
+    EXPECT_EQ(popup->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(m_frame->GetSafeHwnd()),
+                                 MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+              MA_NOACTIVATE);
+    // The screen under it is kept by the system, whatever classes were
+    // registered since the first popup.
+    AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW, nullptr, nullptr);
+    popup->SendMessage(WM_CLOSE);
+    popup = OpenFrom(button);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(::GetClassLongW(popup->GetSafeHwnd(), GCL_STYLE) & CS_SAVEBITS, 0u);
 
     CRect buttonRect = button->Rect();
     Bar().ClientToScreen(&buttonRect);
@@ -603,4 +613,19 @@ TEST_F(PopupMenuTest, ShadowFollowsAWindowThatChangesUnderIt)
     under.DestroyWindow();
     ::DeleteObject(blue);
     ::DeleteObject(red);
+}
+
+TEST_F(PopupMenuTest, ContextMenuAtNoPointOpensAtItsParentsCornerWithItsFlags)
+{
+    auto* popup = new CZYSPPopupMenu;   // deletes itself with its window
+    ASSERT_TRUE(popup->Create(m_frame, -1, -1, ItemsMenu(3), TRUE, TRUE));
+    CPoint corner(0, 0);
+    m_frame->ClientToScreen(&corner);
+    EXPECT_EQ(WindowRect(popup).TopLeft(), corner + CSize(5, 5));
+    EXPECT_TRUE(popup->GetMenuBar()->IsLocked());
+    EXPECT_EQ(popup->GetMessageWnd(), m_frame);
+    EXPECT_FALSE(popup->HasParentButton());
+    EXPECT_EQ(popup->GetParentPopup(), nullptr);
+    EXPECT_EQ(popup->GetParentToolBar(), nullptr);
+    popup->SendMessage(WM_CLOSE);
 }
