@@ -65,6 +65,13 @@ BOOL CZYSPMenuImages::InitMenuImages()
     return TRUE;
 }
 
+BOOL CZYSPMenuImages::DrawCentered(CDC* dc, const CRect& rect, int image, int tone, CSize size)
+{
+    const CSize drawn = size.cx > 0 && size.cy > 0 ? size : GetMenuImageSize();
+    const CPoint at(rect.left + (rect.Width() - drawn.cx) / 2, rect.top + (rect.Height() - drawn.cy) / 2);
+    return DrawMenuImage(dc, image, at, tone, size);
+}
+
 BOOL CZYSPMenuImages::DrawMenuImage(CDC* dc, int image, CPoint topLeft, int tone, CSize size)
 {
     if (!InitMenuImages())

@@ -46,6 +46,8 @@ public:
     static BOOL InitMenuImages();
     // size (0, 0) keeps 9 x 9; another size stretches the glyph.
     static BOOL DrawMenuImage(CDC* dc, int image, CPoint topLeft, int tone = ImageBlack, CSize size = CSize(0, 0));
+    // The glyph centred in rect, at its own size or stretched to size.
+    static BOOL DrawCentered(CDC* dc, const CRect& rect, int image, int tone = ImageBlack, CSize size = CSize(0, 0));
     static void CleanUpMenuImages();
     // Rebuilds the strips in the current system colours.
     static void UpdateColors();

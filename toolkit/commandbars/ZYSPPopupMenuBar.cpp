@@ -28,7 +28,6 @@ int CZYSPPopupMenuBar::s_menuShowDelay = -1;
 
 namespace {
 
-constexpr UINT kSubMenuCommand = static_cast<UINT>(-1);
 constexpr int kSeparatorHeight = 8;
 constexpr int kShortcutGap = 10;
 const CSize kEmptyMenuSize(52, 22);
@@ -39,12 +38,6 @@ const bool popupBarFactsRead = ZYSPAddLookReader<ZYSPBarReader>([](const CZYSPBa
     if (bar.IsKindOf(RUNTIME_CLASS(CZYSPPopupMenuBar)))
         facts.kinds |= ZYSPBarPopupMenuBar;
 });
-
-UINT UpperChar(wchar_t ch)
-{
-    return static_cast<UINT>(
-        reinterpret_cast<UINT_PTR>(::CharUpperW(reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(ch)))));
-}
 
 // A client DC with the menu font selected.
 class CMenuFontDC : public CClientDC {
@@ -144,6 +137,22 @@ CZYSPToolbarMenuButton* CZYSPPopupMenuBar::MenuItem(int index) const
     return DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, GetButton(index));
 }
 
+CZYSPToolbarMenuButton* CZYSPPopupMenuBar::StillListed(CZYSPToolbarMenuButton* item) const
+{
+    return item && ButtonToIndex(item) >= 0 ? item : nullptr;
+}
+
+void CZYSPPopupMenuBar::RemoveAllButtons()
+{
+    if (GetSafeHwnd()) {
+        KillTimer(kOpenTimer);
+        KillTimer(kCloseTimer);
+    }
+    m_pDelayedPopupMenuButton = nullptr;
+    m_pDelayedClosePopupMenuButton = nullptr;
+    CZYSPToolBar::RemoveAllButtons();
+}
+
 CZYSPToolbarMenuButton* CZYSPPopupMenuBar::GetOpenItem() const
 {
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos;) {
@@ -157,7 +166,7 @@ CZYSPToolbarMenuButton* CZYSPPopupMenuBar::GetOpenItem() const
 UINT CZYSPPopupMenuBar::GetHiddenItemCommand(UINT character) const
 {
     UINT command = 0;
-    return m_HiddenItemsAccel.Lookup(UpperChar(static_cast<wchar_t>(character)), command) ? command : 0;
+    return m_HiddenItemsAccel.Lookup(MnemonicKey(character), command) ? command : 0;
 }
 
 // ---- Building from and exporting to menus ----
@@ -178,8 +187,8 @@ BOOL CZYSPPopupMenuBar::BuildFromMenu(HMENU menu, BOOL showAll)
         target = ZYSPPopupMenus().messageTarget(popup);
     if (!target) {
         CZYSPToolBar* root = GetChainRootBar();
-        CWnd* from = root ? static_cast<CWnd*>(root) : (GetSafeHwnd() ? const_cast<CZYSPPopupMenuBar*>(this) : nullptr);
-        target = from ? from->GetTopLevelFrame() : nullptr;
+        CWnd* from = root ? static_cast<CWnd*>(root) : this;
+        target = from->GetSafeHwnd() ? from->GetTopLevelFrame() : nullptr;
     }
     if (!target)
         target = AfxGetMainWnd();
@@ -210,14 +219,14 @@ BOOL CZYSPPopupMenuBar::BuildFromMenu(HMENU menu, BOOL showAll)
                 lastWasSeparator = true;
             continue;
         }
-        const UINT id = info.hSubMenu ? kSubMenuCommand : info.wID;
+        const UINT id = info.hSubMenu ? kZYSPSubMenuCommand : info.wID;
         const CString label(text);
         if (mayHide && IsCommandRarelyUsed(id)) {
             if (!GetRemovedCommands().Find(id)) {
                 m_bAreAllCommandsShown = FALSE;
                 const int amp = label.Find(L'&');
                 if (amp >= 0 && amp < label.GetLength() - 1)
-                    m_HiddenItemsAccel.SetAt(UpperChar(label[amp + 1]), id);
+                    m_HiddenItemsAccel.SetAt(MnemonicKey(label[amp + 1]), id);
             }
             continue;
         }
@@ -244,7 +253,7 @@ BOOL CZYSPPopupMenuBar::BuildFromMenu(HMENU menu, BOOL showAll)
         RemoveButton(GetCount() - 1);
 
     const UINT defaultItem = ::GetMenuDefaultItem(menu, FALSE, GMDI_USEDISABLED);
-    m_uiDefaultMenuCmdId = defaultItem == kSubMenuCommand ? 0 : defaultItem;
+    m_uiDefaultMenuCmdId = defaultItem == kZYSPSubMenuCommand ? 0 : defaultItem;
     return TRUE;
 }
 
@@ -255,22 +264,10 @@ HMENU CZYSPPopupMenuBar::ExportToMenu() const
         return nullptr;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos;) {
         auto* button = static_cast<CZYSPToolbarButton*>(m_Buttons.GetNext(pos));
-        BOOL appended = TRUE;
-        if (button->IsSeparator()) {
-            appended = ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        } else if (auto* item = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, button)) {
-            const UINT flags = (item->m_nStyle & TBBS_BREAK) ? MF_MENUBREAK : 0;
-            if (!item->GetCommands().IsEmpty()) {
-                HMENU subMenu = item->CreateMenu();
-                appended = subMenu && ::AppendMenuW(menu, MF_POPUP | MF_STRING | flags,
-                                                    reinterpret_cast<UINT_PTR>(subMenu), item->m_strText);
-                if (subMenu && (!appended || zyspGlobalData.isOldNT))
-                    ::DestroyMenu(subMenu);
-            } else {
-                appended = ::AppendMenuW(menu, MF_STRING | flags, item->m_nID, item->m_strText);
-            }
-        }
-        if (!appended) {
+        // Buttons of other kinds have no menu form.
+        if (!button->IsSeparator() && !button->IsKindOf(RUNTIME_CLASS(CZYSPToolbarMenuButton)))
+            continue;
+        if (!ZYSPAppendMenuItem(menu, *button)) {
             ::DestroyMenu(menu);
             return nullptr;
         }
@@ -504,7 +501,7 @@ INT_PTR CZYSPPopupMenuBar::OnToolHitTest(CPoint point, TOOLINFOW* info) const
     CZYSPToolbarButton* button = GetButton(const_cast<CZYSPPopupMenuBar*>(this)->HitTest(point));
     if (!button)
         return -1;
-    const UINT id = button->m_nID == kSubMenuCommand ? 0 : button->m_nID;
+    const UINT id = button->m_nID == kZYSPSubMenuCommand ? 0 : button->m_nID;
     if (info && button->OnToolHitTest(this, info))
         return static_cast<INT_PTR>(info->uId);
     CString text;

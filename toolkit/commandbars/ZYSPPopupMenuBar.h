@@ -45,6 +45,8 @@ public:
     // Enter, the arrows, Home, End and characters; TRUE when handled.
     BOOL OnKey(UINT key) override;
     void GetButtonDisplayRect(const CZYSPToolbarButton* button, CRect& rect, BOOL horizontal) const override;
+    // Nothing stays pending on an item that goes.
+    void RemoveAllButtons() override;
 
     // ---- Customisation ----
     // A horizontal insertion line across markerRect.
@@ -137,6 +139,8 @@ protected:
     // The item runs from the keyboard or a mnemonic.
     void ChooseItem(CZYSPToolbarMenuButton* item);
     CZYSPToolbarMenuButton* MenuItem(int index) const;
+    // item while it is still one of this bar's items, else null.
+    CZYSPToolbarMenuButton* StillListed(CZYSPToolbarMenuButton* item) const;
     int RowHeight() const;
     // The image box of a row: the menu image size + 2, at least the text height.
     CSize ImageBox(CDC& dc) const;

@@ -14,11 +14,10 @@
 
 namespace {
 
-constexpr UINT kSubMenuCommand = static_cast<UINT>(-1);
 
 bool HasSubMenu(const CZYSPToolbarMenuButton* item)
 {
-    return item && (item->m_nID == kSubMenuCommand || item->m_bDrawDownArrow);
+    return item && (item->m_nID == kZYSPSubMenuCommand || item->m_bDrawDownArrow);
 }
 
 // The bar, when it is still alive after a call that may have closed its
@@ -92,7 +91,7 @@ void CZYSPPopupMenuBar::StartDelayedOpen(CZYSPToolbarMenuButton* button, int fac
 
 void CZYSPPopupMenuBar::RestoreDelayedSubMenu()
 {
-    CZYSPToolbarMenuButton* item = m_pDelayedClosePopupMenuButton;
+    CZYSPToolbarMenuButton* item = StillListed(m_pDelayedClosePopupMenuButton);
     if (!item)
         return;
     m_pDelayedClosePopupMenuButton = nullptr;
@@ -110,7 +109,7 @@ void CZYSPPopupMenuBar::RestoreDelayedSubMenu()
 void CZYSPPopupMenuBar::CancelDelayedSubMenu()
 {
     KillTimer(kCloseTimer);
-    CZYSPToolbarMenuButton* item = m_pDelayedClosePopupMenuButton;
+    CZYSPToolbarMenuButton* item = StillListed(m_pDelayedClosePopupMenuButton);
     m_pDelayedClosePopupMenuButton = nullptr;
     if (item)
         item->OnCancelMode();
@@ -122,13 +121,12 @@ void CZYSPPopupMenuBar::OnTimer(UINT_PTR id)
         KillTimer(kOpenTimer);
         if (m_wndToolTip.GetSafeHwnd())
             m_wndToolTip.Pop();
-        if (m_pDelayedClosePopupMenuButton) {
+        if (CZYSPToolbarMenuButton* closing = StillListed(m_pDelayedClosePopupMenuButton)) {
             KillTimer(kCloseTimer);
-            CZYSPToolbarMenuButton* closing = m_pDelayedClosePopupMenuButton;
             m_pDelayedClosePopupMenuButton = nullptr;
             closing->OnCancelMode();
         }
-        CZYSPToolbarMenuButton* item = m_pDelayedPopupMenuButton;
+        CZYSPToolbarMenuButton* item = StillListed(m_pDelayedPopupMenuButton);
         m_pDelayedPopupMenuButton = nullptr;
         if (item && ButtonToIndex(item) == m_iHot && m_iHot >= 0)
             item->OpenPopupMenu();
@@ -136,7 +134,7 @@ void CZYSPPopupMenuBar::OnTimer(UINT_PTR id)
     }
     if (id == kCloseTimer) {
         KillTimer(kCloseTimer);
-        CZYSPToolbarMenuButton* closing = m_pDelayedClosePopupMenuButton;
+        CZYSPToolbarMenuButton* closing = StillListed(m_pDelayedClosePopupMenuButton);
         m_pDelayedClosePopupMenuButton = nullptr;
         if (closing) {
             closing->OnCancelMode();
@@ -153,7 +151,7 @@ void CZYSPPopupMenuBar::OnTimer(UINT_PTR id)
 BOOL CZYSPPopupMenuBar::OnSendCommand(const CZYSPToolbarButton* button)
 {
     auto* item = const_cast<CZYSPToolbarButton*>(button);
-    if (!item || (item->m_nStyle & TBBS_DISABLED) || item->m_nID == kSubMenuCommand || item->IsDroppedDown())
+    if (!item || (item->m_nStyle & TBBS_DISABLED) || item->m_nID == kZYSPSubMenuCommand || item->IsDroppedDown())
         return FALSE;
     if (auto* menuItem = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, item); menuItem && menuItem->OnClickMenuItem())
         return TRUE;
@@ -241,7 +239,7 @@ void CZYSPPopupMenuBar::MoveHighlight(int index)
     InvalidateButton(old);
     InvalidateButton(index);
     UpdateWindow();
-    if (const CZYSPToolbarButton* button = GetButton(index); button && button->m_nID != kSubMenuCommand)
+    if (const CZYSPToolbarButton* button = GetButton(index); button && button->m_nID != kZYSPSubMenuCommand)
         ShowCommandMessageString(button->m_nID);
 }
 
@@ -392,7 +390,8 @@ void CZYSPPopupMenuBar::OnLButtonUp(UINT flags, CPoint point)
             return;
         }
         // The release of the click that opened the popup, or one inside it.
-        m_iButtonCapture = m_iHighlighted;
+        if (m_bAcceptButtonUp)
+            m_iButtonCapture = m_iHighlighted;
     }
     m_bFirstClick = FALSE;
     if (m_bAcceptButtonUp)
@@ -402,7 +401,7 @@ void CZYSPPopupMenuBar::OnLButtonUp(UINT flags, CPoint point)
 void CZYSPPopupMenuBar::OnLButtonDblClk(UINT flags, CPoint point)
 {
     const CZYSPToolbarButton* button = GetButton(HitTest(point));
-    if (button && button->m_nID == kSubMenuCommand)
+    if (button && button->m_nID == kZYSPSubMenuCommand)
         return;
     CZYSPToolBar::OnLButtonDblClk(flags, point);
 }

@@ -639,18 +639,20 @@ void CZYSPToolBar::RebuildMnemonics()
         const int amp = button->m_strText.Find(L'&');
         if (amp < 0 || amp + 1 >= button->m_strText.GetLength())
             continue;
-        const UINT key = static_cast<UINT>(reinterpret_cast<UINT_PTR>(
-            ::CharUpperW(reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(button->m_strText[amp + 1])))));
-        m_AcellKeys.SetAt(key, button);
+        m_AcellKeys.SetAt(MnemonicKey(button->m_strText[amp + 1]), button);
     }
 }
 
 CZYSPToolbarButton* CZYSPToolBar::FindMnemonic(UINT character) const
 {
     CZYSPToolbarButton* button = nullptr;
-    const UINT key = static_cast<UINT>(
+    return m_AcellKeys.Lookup(MnemonicKey(character), button) ? button : nullptr;
+}
+
+UINT CZYSPToolBar::MnemonicKey(UINT character)
+{
+    return static_cast<UINT>(
         reinterpret_cast<UINT_PTR>(::CharUpperW(reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(character)))));
-    return m_AcellKeys.Lookup(key, button) ? button : nullptr;
 }
 
 void CZYSPToolBar::ResetAllImages()

@@ -31,6 +31,12 @@ extern const UINT ZYSTOOLBAR_RESETCONTEXTMENU;
 extern const UINT ZYSTOOLBAR_RESETKEYBAORD;
 extern const UINT ZYSM_TOLBARCHANGEALIGN;
 
+// The frame's system commands (minimise, close and the like).
+inline bool ZYSPIsFrameSystemCommand(UINT id)
+{
+    return id >= 0xF000 && id < 0xF1F0;
+}
+
 // The eight bitmap ids of a toolbar, 0 for none; normal is required.
 struct ZYSPToolBarBitmaps {
     UINT cold = 0;
@@ -313,6 +319,8 @@ protected:
     int FindRebarBand() const;
     void AdjustRebarBand();
     void RebuildMnemonics();
+    // The key a mnemonic character is looked up by: its upper case.
+    static UINT MnemonicKey(UINT character);
     BOOL IsFloatingOrCustomizing() const;
     // The text the button's tooltip shows, with the shortcut; FALSE for none.
     BOOL GetTooltipText(const CZYSPToolbarButton* button, CString& text) const;

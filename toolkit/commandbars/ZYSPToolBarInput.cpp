@@ -43,17 +43,12 @@ constexpr UINT kInvalidCommand = static_cast<UINT>(-1);
 constexpr UINT kIdlePrompt = 0xE001;
 constexpr UINT kNoPrompt = kInvalidCommand;
 
-bool IsFrameSystemCommand(UINT id)
-{
-    return id >= 0xF000 && id < 0xF1F0;
-}
-
 // Separators, system commands and the class library's own ids never go
 // through update UI.
 bool SkipsUpdate(const CZYSPToolbarButton& button)
 {
     const UINT id = button.m_nID;
-    return button.IsSeparator() || id == 0 || IsFrameSystemCommand(id) || id >= 0xFF00;
+    return button.IsSeparator() || id == 0 || ZYSPIsFrameSystemCommand(id) || id >= 0xFF00;
 }
 
 bool IsMenuButton(const CZYSPToolbarButton* button)
@@ -157,7 +152,7 @@ BOOL CZYSPToolBar::IsUserToolCommand(UINT id)
 
 BOOL CZYSPToolBar::IsSystemCommand(UINT id)
 {
-    if ((id >= 57616 && id <= 57631) || (id >= 57872 && id <= 57887) || IsFrameSystemCommand(id))
+    if ((id >= 57616 && id <= 57631) || (id >= 57872 && id <= 57887) || ZYSPIsFrameSystemCommand(id))
         return TRUE;
     // Compared as a signed number, so that -1 (a sub-menu entry) is not one.
     if (static_cast<int>(id) >= 0xFF00)
@@ -228,7 +223,7 @@ void CZYSPToolBar::ShowCommandMessageString(UINT id)
     UINT prompt = id;
     if (id == kNoPrompt)
         prompt = kIdlePrompt;
-    else if (IsFrameSystemCommand(id))
+    else if (ZYSPIsFrameSystemCommand(id))
         prompt = 0xEF00 + (id - 0xF000) / 16;
     else if (id >= 0xFF00)
         prompt = 0xEF1F;

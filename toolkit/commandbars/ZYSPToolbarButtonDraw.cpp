@@ -4,6 +4,7 @@
 #include "ZYSPToolbarButton.h"
 
 #include "ZYSPLookReaders.h"
+#include "ZYSPTextColorScope.h"
 #include "ZYSPToolBarImages.h"
 #include "ZYSPVisualManager.h"
 
@@ -41,27 +42,6 @@ PlainLabel StripMnemonics(const CString& label)
     }
     return plain;
 }
-
-// Keeps the DC's text colour and background mode for one drawing.
-class TextState {
-public:
-    TextState(CDC* dc, COLORREF color)
-        : m_dc(dc), m_oldColor(dc->SetTextColor(color)), m_oldMode(dc->SetBkMode(TRANSPARENT))
-    {
-    }
-    ~TextState()
-    {
-        m_dc->SetTextColor(m_oldColor);
-        m_dc->SetBkMode(m_oldMode);
-    }
-    TextState(const TextState&) = delete;
-    TextState& operator=(const TextState&) = delete;
-
-private:
-    CDC* m_dc;
-    COLORREF m_oldColor;
-    int m_oldMode;
-};
 
 } // namespace
 
@@ -197,7 +177,7 @@ void CZYSPToolbarButton::OnDraw(CDC* dc, const CRect& rect, CZYSPToolBarImages* 
         const ZYSPButtonState state =
             highlighted ? ButtonsIsHighlighted : (checkedOrPressed ? ButtonsIsPressed : ButtonsIsRegular);
         const COLORREF textColor = look->GetToolbarButtonTextColor(this, state);
-        TextState keep(dc, textColor);
+        ZYSPTextColorScope keep(dc, textColor);
         if (textBelow) {
             textY += imageSize.cy + 3;
             CRect label((inner.left + inner.right - m_nLabelWidth) / 2 + textX, inner.top + textY,
@@ -280,7 +260,7 @@ int CZYSPToolbarButton::OnDrawOnCustomizeList(CDC* dc, const CRect& rect, BOOL s
         return columnWidth;
     CRect text = rect;
     text.left = rect.left + imageWidth + 10;
-    TextState keep(dc, textColor);
+    ZYSPTextColorScope keep(dc, textColor);
     dc->DrawText(m_strText, &text, DT_SINGLELINE | DT_VCENTER);
     return columnWidth + std::min<int>(dc->GetTextExtent(m_strText).cx, text.Width());
 }

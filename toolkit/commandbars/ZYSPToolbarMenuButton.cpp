@@ -22,20 +22,9 @@ IMPLEMENT_SERIAL(CZYSPToolbarMenuButton, CZYSPToolbarButton, VERSIONABLE_SCHEMA 
 
 namespace {
 
-constexpr UINT kSubMenuCommand = static_cast<UINT>(-1);
 // The stored version from which a menu button's record holds its tear-off id.
 constexpr int kTearOffIdMajor = 4;
 constexpr int kTearOffIdMinor = 71;
-
-bool IsRealCommand(UINT id)
-{
-    return id != 0 && id != kSubMenuCommand;
-}
-
-bool IsFrameSystemCommand(UINT id)
-{
-    return id >= 0xF000 && id < 0xF1F0;
-}
 
 bool IsMenuBar(const CWnd* window)
 {
@@ -226,10 +215,10 @@ void ZYSPMenuButtonsFromMenu(HMENU menu, CObList& list)
         auto item = std::make_unique<CZYSPToolbarMenuButton>(id, nullptr, -1, text);
         if (id == 0)
             item->m_nStyle |= TBBS_SEPARATOR;
-        else if (id == kSubMenuCommand)
+        else if (id == kZYSPSubMenuCommand)
             item->CreateFromMenu(::GetSubMenu(menu, position));
         // -1 is also "no default": a sub-menu entry is never the default.
-        if (defaultItem != kSubMenuCommand && id == defaultItem)
+        if (defaultItem != kZYSPSubMenuCommand && id == defaultItem)
             item->m_bDefault = TRUE;
         if (::GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_MENUBREAK)
             item->m_nStyle |= TBBS_BREAK;
@@ -244,37 +233,43 @@ void CZYSPToolbarMenuButton::CreateFromMenu(HMENU menu)
         ZYSPMenuButtonsFromMenu(menu, m_listCommands);
 }
 
+BOOL ZYSPAppendMenuItem(HMENU menu, const CZYSPToolbarButton& item)
+{
+    const auto* menuItem = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, const_cast<CZYSPToolbarButton*>(&item));
+    UINT flags = (item.m_nStyle & TBBS_BREAK) ? MF_MENUBREAK : 0;
+    // The tear-off manager knows its sub-menus by this flag.
+    if (menuItem && menuItem->IsTearOffMenu())
+        flags |= MF_MENUBARBREAK;
+    if (item.IsSeparator() || item.m_nID == 0)
+        return ::AppendMenuW(menu, MF_SEPARATOR | flags, 0, nullptr);
+    const bool popup = item.m_nID == kZYSPSubMenuCommand || (menuItem && !menuItem->GetCommands().IsEmpty());
+    if (!popup)
+        return ::AppendMenuW(menu, MF_STRING | flags, item.m_nID, item.m_strText);
+    HMENU subMenu = menuItem ? menuItem->CreateMenu() : ::CreatePopupMenu();
+    const BOOL appended = subMenu && ::AppendMenuW(menu, MF_POPUP | MF_STRING | flags,
+                                                   reinterpret_cast<UINT_PTR>(subMenu), item.m_strText);
+    // Windows NT before 5 copies the sub-menu it is given.
+    if (subMenu && (!appended || zyspGlobalData.isOldNT))
+        ::DestroyMenu(subMenu);
+    return appended;
+}
+
 HMENU CZYSPToolbarMenuButton::CreateMenu() const
 {
-    if (m_listCommands.IsEmpty() && IsRealCommand(m_nID) && !m_bMenuOnly)
+    if (m_listCommands.IsEmpty() && ZYSPIsRealCommand(m_nID) && !m_bMenuOnly)
         return nullptr;
     HMENU menu = ::CreatePopupMenu();
     if (!menu)
         return nullptr;
     for (POSITION pos = m_listCommands.GetHeadPosition(); pos;) {
         auto* item = static_cast<const CZYSPToolbarButton*>(m_listCommands.GetNext(pos));
-        const auto* menuItem = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, const_cast<CZYSPToolbarButton*>(item));
-        UINT flags = (item->m_nStyle & TBBS_BREAK) ? MF_MENUBREAK : 0;
-        if (menuItem && menuItem->IsTearOffMenu())
-            flags |= MF_MENUBARBREAK;
-        BOOL appended = FALSE;
-        if (item->m_nID == 0) {
-            appended = ::AppendMenuW(menu, MF_SEPARATOR | flags, 0, nullptr);
-        } else if (item->m_nID == kSubMenuCommand) {
-            HMENU subMenu = menuItem ? menuItem->CreateMenu() : ::CreatePopupMenu();
-            appended = subMenu && ::AppendMenuW(menu, MF_POPUP | MF_STRING | flags, reinterpret_cast<UINT_PTR>(subMenu),
-                                                item->m_strText);
-            if (subMenu && (!appended || zyspGlobalData.isOldNT))
-                ::DestroyMenu(subMenu);
-        } else {
-            appended = ::AppendMenuW(menu, MF_STRING | flags, item->m_nID, item->m_strText);
-            if (appended && menuItem && menuItem->m_bDefault)
-                ::SetMenuDefaultItem(menu, item->m_nID, FALSE);
-        }
-        if (!appended) {
+        if (!ZYSPAppendMenuItem(menu, *item)) {
             ::DestroyMenu(menu);
             return nullptr;
         }
+        const auto* menuItem = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, const_cast<CZYSPToolbarButton*>(item));
+        if (menuItem && menuItem->m_bDefault && ZYSPIsRealCommand(item->m_nID))
+            ::SetMenuDefaultItem(menu, item->m_nID, FALSE);
     }
     return menu;
 }
@@ -308,7 +303,7 @@ void CZYSPToolbarMenuButton::OnChangeParentWnd(CWnd* parent)
 
 BOOL CZYSPToolbarMenuButton::IsSplit() const
 {
-    return m_bDrawDownArrow && IsRealCommand(m_nID) && !m_bMenuOnly && !m_bMenuMode;
+    return m_bDrawDownArrow && ZYSPIsRealCommand(m_nID) && !m_bMenuOnly && !m_bMenuMode;
 }
 
 int CZYSPToolbarMenuButton::ArrowAllowance(BOOL horizontal) const
@@ -385,7 +380,7 @@ CSize CZYSPToolbarMenuButton::OnCalculateSize(CDC* dc, const CSize& defaultSize,
         if (tab >= 0)
             m_strText = m_strText.Left(tab);
         CString shortcut;
-        if (!IsFrameSystemCommand(m_nID) && IsRealCommand(m_nID) && FindShortcutText(m_nID, m_pWndParent, shortcut))
+        if (!ZYSPIsFrameSystemCommand(m_nID) && ZYSPIsRealCommand(m_nID) && FindShortcutText(m_nID, m_pWndParent, shortcut))
             m_strText += L"\t" + shortcut;
     }
 
@@ -474,11 +469,11 @@ BOOL CZYSPToolbarMenuButton::OpenPopupMenu(CWnd* bar)
 BOOL CZYSPToolbarMenuButton::OnClick(CWnd* bar, BOOL delay)
 {
     m_bClickedOnMenu = FALSE;
-    if (m_bDrawDownArrow && IsRealCommand(m_nID) && !m_bMenuOnly && !m_bMenuMode && !delay) {
+    if (m_bDrawDownArrow && ZYSPIsRealCommand(m_nID) && !m_bMenuOnly && !m_bMenuMode && !delay) {
         if (!IsCursorOnArrow())
             return FALSE;
         m_bClickedOnMenu = TRUE;
-    } else if (IsRealCommand(m_nID) && !m_bDrawDownArrow && !m_bMenuOnly) {
+    } else if (ZYSPIsRealCommand(m_nID) && !m_bDrawDownArrow && !m_bMenuOnly) {
         return FALSE;
     }
 

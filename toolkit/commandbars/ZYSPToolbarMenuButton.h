@@ -16,6 +16,15 @@ class CZYSPPopupMenu;
 // The toolkit's own style bit: the item starts a new menu column.
 #define TBBS_BREAK 0x20000000L
 
+// The command of a sub-menu entry.
+inline constexpr UINT kZYSPSubMenuCommand = static_cast<UINT>(-1);
+
+// Neither a separator nor a sub-menu entry.
+inline bool ZYSPIsRealCommand(UINT id)
+{
+    return id != 0 && id != kZYSPSubMenuCommand;
+}
+
 class CZYSPToolbarMenuButton : public CZYSPToolbarButton {
     DECLARE_SERIAL(CZYSPToolbarMenuButton)
 public:
@@ -120,6 +129,11 @@ protected:
     BOOL IsCursorOnArrow() const;
     void InvalidateSelf(BOOL updateNow) const;
 };
+
+// Appends item to menu: a separator, a popup of its sub-items (a sub-menu
+// entry, or an item with sub-items) or a command, with its column break.
+// FALSE when a menu call failed.
+BOOL ZYSPAppendMenuItem(HMENU menu, const CZYSPToolbarButton& item);
 
 // Sub-items of menu into list as new menu buttons; the default item is
 // marked and column breaks set their bit.

@@ -10,6 +10,7 @@
 #include "ZYSPPopupMenuBar.h"
 #include "ZYSPPopupMenuLink.h"
 #include "ZYSPToolBar.h"
+#include "ZYSPTextColorScope.h"
 #include "ZYSPToolBarImages.h"
 #include "ZYSPVisualManager.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
@@ -19,16 +20,7 @@
 namespace {
 
 constexpr UINT kCheckedOrPressed = TBBS_CHECKED | TBBS_PRESSED;
-constexpr UINT kSubMenuCommand = static_cast<UINT>(-1);
 const wchar_t kEllipsis[] = L"...";
-
-// The standard glyph centred in rect.
-void DrawGlyphCentered(CDC* dc, const CRect& rect, int glyph, int tone, CSize size = CSize(0, 0))
-{
-    const CSize drawn = size.cx > 0 ? size : CZYSPMenuImages::GetMenuImageSize();
-    const CPoint at(rect.left + (rect.Width() - drawn.cx) / 2, rect.top + (rect.Height() - drawn.cy) / 2);
-    CZYSPMenuImages::DrawMenuImage(dc, glyph, at, tone, size);
-}
 
 int SystemCommandGlyph(UINT id)
 {
@@ -40,27 +32,6 @@ int SystemCommandGlyph(UINT id)
     default: return -1;
     }
 }
-
-// Keeps the DC's text colour and background mode for one drawing.
-class TextColorScope {
-public:
-    TextColorScope(CDC* dc, COLORREF color)
-        : m_dc(dc), m_oldColor(dc->SetTextColor(color)), m_oldMode(dc->SetBkMode(TRANSPARENT))
-    {
-    }
-    ~TextColorScope()
-    {
-        m_dc->SetTextColor(m_oldColor);
-        m_dc->SetBkMode(m_oldMode);
-    }
-    TextColorScope(const TextColorScope&) = delete;
-    TextColorScope& operator=(const TextColorScope&) = delete;
-
-private:
-    CDC* m_dc;
-    COLORREF m_oldColor;
-    int m_oldMode;
-};
 
 int TextWidth(CDC* dc, const CString& text)
 {
@@ -138,7 +109,7 @@ void CZYSPToolbarMenuButton::DrawBarButton(CDC* dc, const CRect& rect, CZYSPTool
         }
         const bool disabled = customizeMode ? !IsEditable() : (m_nStyle & TBBS_DISABLED) != 0;
         const int image = (!horizontal || m_bMenuOnly) ? CZYSPMenuImages::ArrowRight : CZYSPMenuImages::ArrowDown;
-        DrawGlyphCentered(dc, arrowRect, image, disabled ? CZYSPMenuImages::ImageGray : CZYSPMenuImages::ImageBlack,
+        CZYSPMenuImages::DrawCentered(dc, arrowRect, image, disabled ? CZYSPMenuImages::ImageGray : CZYSPMenuImages::ImageBlack,
                           factor > 1 ? arrowSize : CSize(0, 0));
     }
 
@@ -175,8 +146,7 @@ void CZYSPToolbarMenuButton::DrawMenuItem(CDC* dc, const CRect& rect, CZYSPToolB
     const bool disabled = customizeMode ? !IsEditable() : (m_nStyle & TBBS_DISABLED) != 0;
     if (m_pPopupMenu && !m_bToBeClosed)
         highlighted = TRUE;
-    const bool isDefault = popupBar && popupBar->GetDefaultMenuId() == m_nID && m_nID != 0 && m_nID != kSubMenuCommand
-                           && !m_bMenuOnly;
+    const bool isDefault = popupBar && popupBar->GetDefaultMenuId() == m_nID && ZYSPIsRealCommand(m_nID) && !m_bMenuOnly;
     const bool checked = (m_nStyle & (TBBS_CHECKED | TBBS_INDETERMINATE)) != 0;
 
     // 2. The image column and its area.
@@ -206,12 +176,13 @@ void CZYSPToolbarMenuButton::DrawMenuItem(CDC* dc, const CRect& rect, CZYSPToolB
     // 6, 7. The image.
     bool imageDrawn = false;
     if (showsImage && GetImage() >= 0) {
-        CPoint at(imageColumn.left + (imageColumn.Width() - imageSize.cx) / 2,
-                  imageColumn.top + (imageColumn.Height() - imageSize.cy) / 2);
+        const CSize drawSize = images->GetDrawSize();
+        CPoint at(imageColumn.left + (imageColumn.Width() - drawSize.cx) / 2,
+                  imageColumn.top + (imageColumn.Height() - drawSize.cy) / 2);
         if (checked && !customizeMode && !look->hotImageShadow)
             at.Offset(1, 1);
         if (userTool) {
-            settings.drawUserToolIcon(m_nID, dc, CRect(at, imageSize));
+            settings.drawUserToolIcon(m_nID, dc, CRect(at, drawSize));
         } else {
             const bool shadowed = highlighted && !customizeMode && look->hotImageShadow && !checked && !disabled;
             const BOOL disabledForm = disabled && grayDisabled;
@@ -235,7 +206,7 @@ void CZYSPToolbarMenuButton::DrawMenuItem(CDC* dc, const CRect& rect, CZYSPToolB
             if (rarelyUsed)
                 fillCheckArea(checkArea);
             FillInterior(dc, checkArea, highlighted);
-            DrawGlyphCentered(dc, checkArea, m_bIsRadio ? CZYSPMenuImages::Bullet : CZYSPMenuImages::Check, tone);
+            CZYSPMenuImages::DrawCentered(dc, checkArea, m_bIsRadio ? CZYSPMenuImages::Bullet : CZYSPMenuImages::Check, tone);
         }
         look->OnDrawButtonBorder(dc, this, imageArea, ButtonsIsPressed);
     } else if (highlighted && imageDrawn) {
@@ -249,7 +220,7 @@ void CZYSPToolbarMenuButton::DrawMenuItem(CDC* dc, const CRect& rect, CZYSPToolB
         if (glyph >= 0) {
             CRect glyphArea = imageArea;
             glyphArea.DeflateRect(margin, margin);
-            DrawGlyphCentered(dc, glyphArea, glyph, tone);
+            CZYSPMenuImages::DrawCentered(dc, glyphArea, glyph, tone);
             if (highlighted)
                 look->OnDrawButtonBorder(dc, this, imageArea, ButtonsIsHighlighted);
             systemImage = true;
@@ -288,7 +259,7 @@ void CZYSPToolbarMenuButton::DrawMenuItem(CDC* dc, const CRect& rect, CZYSPToolB
     CRect shortcutArea = textArea;
     shortcutArea.right = rect.right - CZYSPMenuImages::GetMenuImageSize().cx - 3;
     auto drawTexts = [&](COLORREF color, CPoint offset) {
-        TextColorScope scope(dc, color);
+        ZYSPTextColorScope scope(dc, color);
         CRect labelRect = textArea;
         labelRect.OffsetRect(offset);
         dc->DrawText(label, &labelRect, DT_SINGLELINE | DT_VCENTER);
@@ -305,9 +276,9 @@ void CZYSPToolbarMenuButton::DrawMenuItem(CDC* dc, const CRect& rect, CZYSPToolB
         dc->SelectObject(oldFont);
 
     // 13. The sub-menu arrow.
-    if (m_nID == kSubMenuCommand || m_bDrawDownArrow || m_bMenuOnly) {
+    if (m_nID == kZYSPSubMenuCommand || m_bDrawDownArrow || m_bMenuOnly) {
         CFont* previous = dc->SelectObject(&zyspGlobalData.symbolFont);
-        TextColorScope scope(dc, textColor);
+        ZYSPTextColorScope scope(dc, textColor);
         CRect arrowRect = rect;
         dc->DrawText(CString(L"4"), &arrowRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
         dc->SelectObject(previous);
@@ -322,7 +293,7 @@ int CZYSPToolbarMenuButton::OnDrawOnCustomizeList(CDC* dc, const CRect& rect, BO
         return width;
     const CSize glyph = CZYSPMenuImages::GetMenuImageSize();
     const CRect arrow(rect.right - glyph.cx - 2, rect.top, rect.right - 2, rect.bottom);
-    DrawGlyphCentered(dc, arrow, CZYSPMenuImages::ArrowRight,
+    CZYSPMenuImages::DrawCentered(dc, arrow, CZYSPMenuImages::ArrowRight,
                       selected ? CZYSPMenuImages::ImageWhite : CZYSPMenuImages::ImageBlack);
     // An etched line left of the arrow.
     const int x = arrow.left - 2;

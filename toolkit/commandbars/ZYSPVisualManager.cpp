@@ -144,10 +144,9 @@ void CZYSPVisualManager::DrawGlyphCentered(CDC* dc, const CRect& rect, int glyph
 {
     if (glyph < 0)
         return;
-    const CSize size = CZYSPMenuImages::GetMenuImageSize();
-    const CPoint at(rect.left + (rect.Width() - size.cx) / 2 + offset.x,
-                    rect.top + (rect.Height() - size.cy) / 2 + offset.y);
-    CZYSPMenuImages::DrawMenuImage(dc, glyph, at, tone);
+    CRect moved = rect;
+    moved.OffsetRect(offset);
+    CZYSPMenuImages::DrawCentered(dc, moved, glyph, tone);
 }
 
 void CZYSPVisualManager::OnFillBarBackground(CDC* dc, CZYSPBaseControlBar* bar, CRect clientRect, CRect clipRect,

@@ -2,14 +2,18 @@
 // archive record with and without the tear-off id and the sub-item classes
 // it accepts, and deep copies.
 
+#include "StoredBytes.h"
+#include "ScopedMenu.h"
 #include "ToolbarButtonSupport.h"
 
 #include "toolkit/commandbars/ZYSPStoredVersion.h"
+#include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/commandbars/ZYSPToolbarMenuButton.h"
 
 #include "classlib/Archive.h"
 #include "classlib/Exceptions.h"
 #include "classlib/MemFile.h"
+#include "toolkit/tests/MemoryCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -20,67 +24,11 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
 constexpr UINT kOpen = 41002;
 constexpr UINT kSave = 41003;
 constexpr UINT kClose = 41012;
 constexpr UINT kRecent = 41013;
 constexpr UINT kSubMenu = static_cast<UINT>(-1);
-
-Bytes Stored(const std::function<void(CArchive&)>& store)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        store(ar);
-        ar.Close();
-    }
-    const UINT size = static_cast<UINT>(file.GetLength());
-    BYTE* data = file.Detach();
-    Bytes bytes(data, data + size);
-    free(data);
-    return bytes;
-}
-
-void Load(Bytes bytes, const std::function<void(CArchive&)>& load)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    load(ar);
-    ar.Close();
-}
-
-Bytes Int32(LONG value)
-{
-    return {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
-            static_cast<BYTE>(value >> 24)};
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-// A menu owned for the scope.
-class ScopedMenu {
-public:
-    explicit ScopedMenu(HMENU menu) : m_menu(menu) {}
-    ~ScopedMenu()
-    {
-        if (m_menu)
-            DestroyMenu(m_menu);
-    }
-    ScopedMenu(const ScopedMenu&) = delete;
-    ScopedMenu& operator=(const ScopedMenu&) = delete;
-    HMENU Get() const { return m_menu; }
-
-private:
-    HMENU m_menu;
-};
 
 // "&Open", "&Save" (default), separator, "Recent" sub-menu with two items,
 // separator, then "&Close" starting a new column.
@@ -370,4 +318,62 @@ TEST_F(MenuButtonTest, ArchiveCutShortRaisesAndChangesNoSubItems)
     EXPECT_TRUE(raised);
     ASSERT_EQ(target.GetCommands().GetCount(), 1);
     EXPECT_EQ(SubItem(target, 0).m_nID, kSave);
+}
+
+// ---- Measuring ----
+
+TEST_F(MenuButtonTest, TheArrowWidensAButtonOnABarByTheGlyphLessOne)
+{
+    struct Case {
+        const char* name;
+        BOOL horizontal;
+        BOOL largeIcons;
+        int grows;   // along the bar: 9 per glyph size, less one
+    };
+    const Case cases[] = {
+        {"horizontal", TRUE, FALSE, 8},
+        {"vertical", FALSE, FALSE, 8},
+        {"horizontal, large icons", TRUE, TRUE, 17},
+    };
+    MemoryCanvas canvas(4, 4, kWhiteCanvas);
+    TestFont font(canvas.Dc());
+    const CSize cell(23, 22);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZYSPToolBar::SetLargeIcons(c.largeIcons);
+        CZYSPToolbarMenuButton button(kOpen, nullptr, -1, L"&Open");
+        button.m_bText = TRUE;
+        const CSize plain = button.OnCalculateSize(&canvas.Dc(), cell, c.horizontal);
+        button.m_bDrawDownArrow = TRUE;
+        const CSize withArrow = button.OnCalculateSize(&canvas.Dc(), cell, c.horizontal);
+        if (c.horizontal) {
+            EXPECT_EQ(withArrow.cx - plain.cx, c.grows);
+            EXPECT_EQ(withArrow.cy, plain.cy);
+        } else {
+            EXPECT_EQ(withArrow.cy - plain.cy, c.grows);
+            EXPECT_EQ(withArrow.cx, plain.cx);
+        }
+        // The look's menu image margin on both sides, along the bar.
+        CZYSPToolbarButton base(kOpen, -1, L"&Open");
+        base.m_bText = TRUE;
+        const CSize baseSize = base.OnCalculateSize(&canvas.Dc(), cell, c.horizontal);
+        EXPECT_EQ(c.horizontal ? plain.cx - baseSize.cx : plain.cy - baseSize.cy, 4);
+    }
+    CZYSPToolBar::SetLargeIcons(FALSE);
+}
+
+TEST_F(MenuButtonTest, AMenuRowIsAsWideAsItsTextWithTheImageBoxAndTheArrowRoom)
+{
+    MemoryCanvas canvas(4, 4, kWhiteCanvas);
+    TestFont font(canvas.Dc());
+    const CSize box(18, 17);
+    CZYSPToolbarMenuButton row(kOpen, nullptr, -1, L"&Open");
+    row.m_bMenuMode = TRUE;
+    row.m_bText = TRUE;
+    const CSize size = row.OnCalculateSize(&canvas.Dc(), box, TRUE);
+    const int text = canvas.Dc().GetTextExtent(CString(L"Open")).cx;
+    // The label with its gaps, the arrow room, the image box and 6 more.
+    EXPECT_EQ(size.cx, text + 9 + 8 + box.cx + 6);
+    // Without a frame there is no shortcut to add.
+    EXPECT_STREQ(row.m_strText, L"&Open");
 }

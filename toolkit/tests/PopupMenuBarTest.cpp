@@ -5,6 +5,8 @@
 
 #include "BarTestSupport.h"
 #include "CommandFrame.h"
+#include "ScopedMenu.h"
+#include "ToolkitAppFixture.h"
 
 #include "toolkit/commandbars/ZYSPCmdUsageCount.h"
 #include "toolkit/commandbars/ZYSPCommandManager.h"
@@ -15,6 +17,7 @@
 
 #include "classlib/tests/ForegroundTestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,22 +33,6 @@ constexpr UINT kPrint = 41009;
 constexpr UINT kExit = 41011;
 constexpr UINT kRecent = 41013;
 constexpr UINT kSubMenu = static_cast<UINT>(-1);
-
-class ScopedMenu {
-public:
-    explicit ScopedMenu(HMENU menu) : m_menu(menu) {}
-    ~ScopedMenu()
-    {
-        if (m_menu)
-            DestroyMenu(m_menu);
-    }
-    ScopedMenu(const ScopedMenu&) = delete;
-    ScopedMenu& operator=(const ScopedMenu&) = delete;
-    HMENU Get() const { return m_menu; }
-
-private:
-    HMENU m_menu;
-};
 
 // One row of a menu to build: 0 a separator, -1 a sub-menu with one item.
 struct Item {
@@ -419,4 +406,369 @@ TEST_F(SplitButtonTest, AButtonWithoutCommandOpensItsMenuWherevertItIsClicked)
     Click(m_split->Rect().CenterPoint());
     EXPECT_EQ(m_split->m_openings, 1);
     EXPECT_TRUE(m_frame.Recorded(WM_COMMAND).empty());
+}
+
+// ---- Sub-menus after the menu-show delay ----
+
+class SubMenuDelayTest : public PopupMenuBarTest {
+protected:
+    void SetUp() override
+    {
+        PopupMenuBarTest::SetUp();
+        m_subMenu = MakeMenu({{kNew, L"&New"}});
+        ScopedMenu menu(MakeMenu({{kOpen, L"&Open"}, {kSave, L"&Save"}}));
+        Build(menu.Get());
+        m_item = new CRecordingMenuButton(kSubMenu, m_subMenu, -1, L"&Recent");
+        ASSERT_EQ(m_bar.InsertButton(m_item, 1), 1);
+        Layout();
+        // The first move after creation is swallowed.
+        Send(WM_MOUSEMOVE, CPoint(1, 1));
+    }
+    void TearDown() override
+    {
+        PopupMenuBarTest::TearDown();
+        DestroyMenu(m_subMenu);
+    }
+    HMENU m_subMenu = nullptr;
+    CRecordingMenuButton* m_item = nullptr;   // owned by the bar
+};
+
+TEST_F(SubMenuDelayTest, WithADelayOfZeroTheSubMenuOpensOnTheNextTimerTick)
+{
+    CZYSPPopupMenuBar::SetMenuShowDelay(0);
+    Send(WM_MOUSEMOVE, Center(1));
+    EXPECT_EQ(m_bar.GetPendingOpen(), m_item);
+    EXPECT_EQ(m_item->m_openings, 0) << "not while the cursor arrives";
+    EXPECT_TRUE(PumpUntil([&] { return m_item->m_openings > 0; }));
+    EXPECT_EQ(m_item->m_openings, 1);
+    EXPECT_EQ(m_bar.GetPendingOpen(), nullptr);
+}
+
+TEST_F(SubMenuDelayTest, TheSubMenuOpensOnlyWhileItsItemIsStillHot)
+{
+    // A delay that never ends within the test: the timer is driven by hand.
+    CZYSPPopupMenuBar::SetMenuShowDelay(CZYSPPopupMenuBar::kMaxMenuShowDelay);
+    Send(WM_MOUSEMOVE, Center(1));
+    Send(WM_MOUSEMOVE, Center(0));
+    m_bar.SendMessage(WM_TIMER, CZYSPPopupMenuBar::kOpenTimer);
+    EXPECT_EQ(m_item->m_openings, 0);
+
+    Send(WM_MOUSEMOVE, Center(1));
+    m_bar.SendMessage(WM_TIMER, CZYSPPopupMenuBar::kOpenTimer);
+    EXPECT_EQ(m_item->m_openings, 1);
+    // A command item never becomes pending.
+    Send(WM_MOUSEMOVE, Center(2));
+    EXPECT_EQ(m_bar.GetPendingOpen(), nullptr);
+}
+
+TEST_F(SubMenuDelayTest, APressOnTheSubMenuEntryOpensItAtOnceAndSendsNoCommand)
+{
+    CZYSPPopupMenuBar::SetMenuShowDelay(CZYSPPopupMenuBar::kMaxMenuShowDelay);
+    m_frame.Clear();
+    Send(WM_MOUSEMOVE, Center(1));
+    Send(WM_LBUTTONDOWN, Center(1), MK_LBUTTON);
+    Send(WM_LBUTTONUP, Center(1));
+    EXPECT_EQ(m_item->m_openings, 1);
+    EXPECT_TRUE(m_frame.Recorded(WM_COMMAND).empty());
+    PumpPending();
+    EXPECT_TRUE(m_frame.Recorded(WM_COMMAND).empty());
+}
+
+class MenuShowDelayTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A key per case: cases run side by side in separate processes, and
+        // the prefix's own desktop settings stay untouched.
+        m_key = L"Software\\Quorvan\\QuilletTests\\MenuShowDelay\\";
+        m_key += CString(testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, m_key); }
+    void Store(const wchar_t* value)
+    {
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, m_key, L"MenuShowDelay", REG_SZ, value,
+                                  static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+    CString m_key;
+};
+
+TEST_F(MenuShowDelayTest, TheSettingIsReadAsANumberAndClampedTo5000)
+{
+    struct Case {
+        const wchar_t* stored;
+        int delay;
+    };
+    const Case cases[] = {
+        {L"0", 0}, {L"400", 400}, {L"5000", 5000}, {L"5001", 5000}, {L"9999", 5000}, {L"-20", 5000},
+        {L"abc", CZYSPPopupMenuBar::kDefaultMenuShowDelay},
+    };
+    for (const Case& c : cases) {
+        Store(c.stored);
+        EXPECT_EQ(CZYSPPopupMenuBar::ReadMenuShowDelay(m_key), c.delay) << std::wstring(c.stored).size();
+    }
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, m_key, L"MenuShowDelay");
+    EXPECT_EQ(CZYSPPopupMenuBar::ReadMenuShowDelay(m_key), CZYSPPopupMenuBar::kDefaultMenuShowDelay);
+    EXPECT_EQ(CZYSPPopupMenuBar::ReadMenuShowDelay(m_key + L"\\Missing"), CZYSPPopupMenuBar::kDefaultMenuShowDelay);
+}
+
+// ---- The release of the opening click ----
+
+TEST_F(PopupMenuBarTest, AReleaseOverAnItemThatAppearedUnderTheCursorRunsNothing)
+{
+    ScopedMenu menu(MakeMenu({{kNew, L"&New"}, {kOpen, L"&Open"}}));
+    ASSERT_TRUE(m_bar.BuildFromMenu(menu.Get(), FALSE));
+    Layout();
+    Send(WM_MOUSEMOVE, CPoint(1, 1));
+    CPoint target = Center(1);
+    m_bar.ClientToScreen(&target);
+    // Other programs of the run may move the cursor: the layout is tried
+    // again until it saw the cursor where this test put it.
+    bool laidOutUnderCursor = false;
+    ASSERT_TRUE(PumpUntil([&] {
+        SetCursorPos(target.x, target.y);
+        m_bar.AdjustLocations();
+        CPoint cursor;
+        GetCursorPos(&cursor);
+        laidOutUnderCursor = cursor == target;
+        return laidOutUnderCursor;
+    }));
+    EXPECT_FALSE(m_bar.IsButtonUpAccepted());
+
+    m_frame.Clear();
+    Send(WM_MOUSEMOVE, Center(1));
+    Send(WM_LBUTTONUP, Center(1));
+    EXPECT_EQ(Commands(kOpen), 0);
+
+    // A click of the user's own runs it.
+    Send(WM_LBUTTONDOWN, Center(1), MK_LBUTTON);
+    EXPECT_TRUE(m_bar.IsButtonUpAccepted());
+    Send(WM_LBUTTONUP, Center(1));
+    EXPECT_EQ(Commands(kOpen), 1);
+}
+
+TEST_F(PopupMenuBarTest, AClickOnAnItemRunsItsCommandAndCountsIt)
+{
+    ScopedMenu menu(MakeMenu({{kNew, L"&New"}, {kOpen, L"&Open"}, {kSave, L"&Save", MF_GRAYED}}));
+    Build(menu.Get());
+    Send(WM_MOUSEMOVE, CPoint(1, 1));
+    m_frame.Clear();
+    for (int index : {1, 2}) {
+        Send(WM_MOUSEMOVE, Center(index));
+        Send(WM_LBUTTONDOWN, Center(index), MK_LBUTTON);
+        Send(WM_LBUTTONUP, Center(index));
+    }
+    EXPECT_EQ(Commands(kOpen), 1);
+    EXPECT_EQ(Commands(kSave), 0) << "disabled";
+    EXPECT_EQ(ZYSPCommandUsage().GetCount(kOpen), 1u);
+}
+
+// ---- In the test application ----
+
+class PopupMenuBarAppTest : public ToolkitAppTest {
+protected:
+    void SetUp() override
+    {
+        ToolkitAppTest::SetUp();
+        ASSERT_TRUE(m_bar.Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, kAppBarId));
+    }
+    void TearDown() override
+    {
+        if (m_bar.m_hWnd)
+            m_bar.DestroyWindow();
+        ToolkitAppTest::TearDown();
+    }
+    static constexpr UINT kAppBarId = 0xEA00;
+    CZYSPPopupMenuBar m_bar;
+};
+
+TEST_F(PopupMenuBarAppTest, RowsShowTheFramesShortcutsAndRunCommandsInTheFrame)
+{
+    ScopedMenu menu(MakeMenu({{ID_FILE_NEW, L"&New"}, {ID_TKAPP_COUNT, L"Co&unt"}, {ID_APP_EXIT, L"E&xit"}}));
+    ASSERT_TRUE(m_bar.BuildFromMenu(menu.Get(), TRUE));
+    const CSize size = m_bar.CalcBarSize(FALSE);
+    m_bar.SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_bar.AdjustLocations();
+
+    // The shortcut after a tab, from the main frame's accelerators.
+    const std::wstring count(m_bar.GetButton(1)->m_strText);
+    EXPECT_THAT(count, testing::AnyOf(L"Co&unt\tCtrl+K", L"Co&unt\tControl+K"));
+    const std::wstring created(m_bar.GetButton(0)->m_strText);
+    EXPECT_THAT(created, testing::AnyOf(L"&New\tCtrl+N", L"&New\tControl+N"));
+    EXPECT_STREQ(m_bar.GetButton(2)->m_strText, L"E&xit");
+    // Measuring again does not add a second shortcut.
+    m_bar.CalcBarSize(FALSE);
+    EXPECT_EQ(std::wstring(m_bar.GetButton(1)->m_strText), count);
+    // The shortcut widens the menu.
+    CRect first;
+    m_bar.GetItemRect(1, &first);
+    EXPECT_EQ(first.Width(), size.cx);
+
+    // The mnemonic runs the command in the frame.
+    const int before = m_frame->m_countCommands;
+    EXPECT_TRUE(m_bar.OnKey(L'u'));
+    EXPECT_TRUE(PumpUntil([&] { return m_frame->m_countCommands == before + 1; }));
+
+    // And so does a click.
+    CRect rect;
+    m_bar.GetItemRect(1, &rect);
+    const LPARAM at = MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y);
+    m_bar.SendMessage(WM_MOUSEMOVE, 0, at);
+    m_bar.SendMessage(WM_MOUSEMOVE, 0, at);
+    m_bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    m_bar.SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_TRUE(PumpUntil([&] { return m_frame->m_countCommands == before + 2; }));
+}
+
+// ---- Update UI and repainting ----
+
+TEST(PopupMenuBarUpdateTest, IdleUpdateFollowsTheFramesHandlersExceptInTrackMode)
+{
+    CCommandFrame frame;
+    ASSERT_TRUE(CreateFrame(frame, 400, 300));
+    frame.m_bAutoMenuEnable = FALSE;
+    CZYSPPopupMenuBar bar;
+    ASSERT_TRUE(bar.Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, kBarId));
+    ScopedMenu menu(MakeMenu({{kNew, L"&New"}, {kOpen, L"&Open"}}));
+    ASSERT_TRUE(bar.BuildFromMenu(menu.Get(), TRUE));
+    frame.m_updates[kNew].check = 1;
+    frame.m_updates[kOpen].enable = 0;
+
+    bar.SetTrackMode(TRUE);
+    bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_EQ(bar.GetButtonStyle(0) & TBBS_CHECKED, 0u);
+    EXPECT_EQ(bar.GetButtonStyle(1) & TBBS_DISABLED, 0u);
+
+    bar.SetTrackMode(FALSE);
+    bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_NE(bar.GetButtonStyle(0) & TBBS_CHECKED, 0u);
+    EXPECT_NE(bar.GetButtonStyle(1) & TBBS_DISABLED, 0u);
+
+    bar.DestroyWindow();
+    frame.DestroyWindow();
+}
+
+TEST_F(PopupMenuBarTest, AChangedCheckRepaintsOnlyTheImageAndAStillDisabledItemNothing)
+{
+    ScopedMenu menu(MakeMenu({{kNew, L"&New"}, {kOpen, L"&Open", MF_GRAYED}}));
+    Build(menu.Get());
+    m_frame.ShowWindow(SW_SHOWNOACTIVATE);
+    m_frame.UpdateWindow();
+    auto updated = [&](int index, UINT style) {
+        m_bar.UpdateWindow();
+        m_bar.ValidateRect(nullptr);
+        m_bar.SetButtonStyle(index, style);
+        CRect rect;
+        m_bar.GetUpdateRect(&rect);
+        return rect;
+    };
+
+    CRect image;
+    static_cast<CZYSPToolbarMenuButton*>(m_bar.GetButton(0))->GetImageRect(image);
+    image.InflateRect(2 * GetSystemMetrics(SM_CXBORDER), 2 * GetSystemMetrics(SM_CYBORDER));
+    CRect client;
+    m_bar.GetClientRect(&client);
+    image.IntersectRect(&image, &client);
+    EXPECT_EQ(updated(0, m_bar.GetButtonStyle(0) | TBBS_CHECKED), image);
+
+    EXPECT_TRUE(updated(1, TBBS_DISABLED | TBBS_CHECKBOX).IsRectEmpty());
+
+    CRect item;
+    m_bar.GetItemRect(1, &item);
+    CRect repainted = updated(1, 0);
+    CRect both;
+    both.IntersectRect(&repainted, &item);
+    EXPECT_EQ(both, item) << "enabling repaints the whole item";
+}
+
+// ---- Keys on sub-menu entries, removed commands, track mode, user tools ----
+
+TEST_F(SubMenuDelayTest, TheMnemonicOrEnterOnASubMenuEntryOpensItWithoutACommand)
+{
+    m_frame.Clear();
+    EXPECT_TRUE(m_bar.OnKey(L'r'));
+    EXPECT_EQ(m_item->m_openings, 1);
+    EXPECT_EQ(m_bar.GetHighlightedIndex(), 1);
+
+    m_item->m_opens = FALSE;
+    EXPECT_TRUE(m_bar.OnKey(VK_RETURN));
+    EXPECT_EQ(m_item->m_openings, 2);
+    PumpPending();
+    EXPECT_TRUE(m_frame.Recorded(WM_COMMAND).empty()) << "a sub-menu entry has no command to run";
+}
+
+TEST_F(PopupMenuBarTest, AHiddenRemovedCommandNeitherShortensTheMenuNorKeepsItsMnemonic)
+{
+    CZYSPToolBar::AddBasicCommand(kOpen);
+    CZYSPToolBar::GetRemovedCommands().AddTail(kPrint);
+    ScopedMenu menu(MakeMenu({{kOpen, L"&Open"}, {kPrint, L"&Print"}}));
+    Build(menu.Get());
+    CZYSPToolBar::GetRemovedCommands().RemoveAll();
+    EXPECT_EQ(Ids(), (std::vector<UINT>{kOpen}));
+    EXPECT_TRUE(m_bar.AreAllCommandsShown());
+    EXPECT_EQ(m_bar.GetHiddenItemCommand(L'P'), 0u);
+}
+
+TEST_F(PopupMenuBarTest, InTrackModeNothingIsUpdatedOrSentToTheOwner)
+{
+    ScopedMenu menu(MakeMenu({{kNew, L"&New"}}));
+    m_bar.SetTrackMode(TRUE);
+    Build(menu.Get());
+    EXPECT_EQ(m_bar.GetCommandTarget(), nullptr);
+    m_frame.Clear();
+    EXPECT_TRUE(m_bar.OnKey(L'n'));
+    EXPECT_EQ(Commands(kNew), 0);
+    EXPECT_EQ(ZYSPCommandUsage().GetCount(kNew), 0u) << "the context-menu manager counts nothing either";
+    m_bar.SetTrackMode(FALSE);
+    EXPECT_EQ(m_bar.GetCommandTarget(), &m_frame);
+}
+
+namespace {
+
+std::vector<UINT> toolsRun;
+
+} // namespace
+
+TEST_F(PopupMenuBarTest, UserToolsStayEnabledAndRunThroughTheirManager)
+{
+    constexpr UINT kTool = 42010;
+    const ZYSPUserToolCommands tools{42000, 42019, 0, [](UINT id) -> BOOL {
+                                         toolsRun.push_back(id);
+                                         return TRUE;
+                                     }};
+    CZYSPToolBar::SetUserTools(&tools);
+    toolsRun.clear();
+    ScopedMenu menu(MakeMenu({{kTool, L"&Tool", MF_GRAYED}, {kNew, L"&New", MF_GRAYED}}));
+    Build(menu.Get());
+    EXPECT_EQ(m_bar.GetButtonStyle(0) & TBBS_DISABLED, 0u);
+    EXPECT_NE(m_bar.GetButtonStyle(1) & TBBS_DISABLED, 0u);
+
+    m_frame.Clear();
+    EXPECT_TRUE(m_bar.OnKey(L't'));
+    CZYSPToolBar::SetUserTools(nullptr);
+    EXPECT_EQ(toolsRun, std::vector<UINT>{kTool});
+    EXPECT_EQ(Commands(kTool), 0);
+}
+
+TEST_F(SubMenuDelayTest, NothingStaysPendingOnItemsThatGo)
+{
+    CZYSPPopupMenuBar::SetMenuShowDelay(CZYSPPopupMenuBar::kMaxMenuShowDelay);
+    Send(WM_MOUSEMOVE, Center(1));
+    ASSERT_EQ(m_bar.GetPendingOpen(), m_item);
+    m_bar.RemoveButton(1);
+    m_item = nullptr;
+    m_bar.SendMessage(WM_TIMER, CZYSPPopupMenuBar::kOpenTimer);
+
+    auto* again = new CRecordingMenuButton(kSubMenu, m_subMenu, -1, L"&Recent");
+    ASSERT_EQ(m_bar.InsertButton(again, 1), 1);
+    Layout();
+    Send(WM_MOUSEMOVE, Center(0));
+    Send(WM_MOUSEMOVE, Center(1));
+    ASSERT_EQ(m_bar.GetPendingOpen(), again);
+    ScopedMenu other(MakeMenu({{kSave, L"&Save"}}));
+    Build(other.Get());
+    EXPECT_EQ(m_bar.GetPendingOpen(), nullptr);
+    EXPECT_EQ(m_bar.GetPendingClose(), nullptr);
+    m_bar.SendMessage(WM_TIMER, CZYSPPopupMenuBar::kOpenTimer);
+    m_bar.SendMessage(WM_TIMER, CZYSPPopupMenuBar::kCloseTimer);
 }

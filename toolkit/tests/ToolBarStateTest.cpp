@@ -10,6 +10,7 @@
 #include "toolkit/commandbars/ZYSPCmdUsageCount.h"
 #include "toolkit/commandbars/ZYSPStoredVersion.h"
 #include "toolkit/commandbars/ZYSPToolBar.h"
+#include "toolkit/commandbars/ZYSPToolbarMenuButton.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
 #include "toolkit/commandbars/ZYSPVisualManager.h"
 #include "toolkit/docking/ZYSPDockBar.h"
@@ -359,6 +360,38 @@ TEST_F(ToolBarStateTest, ArchiveNamingAForeignClassRestoresTheResourceLayout)
     StoreButtons(ArchiveBytes().Int(CBRS_ALIGN_TOP).Int(1).Word(1).Word(0).Get());
     m_bar.LoadState(m_path);
     EXPECT_EQ(Ids(m_bar), kResourceItems);
+}
+
+TEST_F(ToolBarStateTest, AMenuButtonWithASubItemOfAnotherClassRestoresTheResourceLayout)
+{
+    struct Case {
+        const char* name;
+        bool foreignSubItem;
+    };
+    for (const Case& c : {Case{"menu button sub-item", false}, Case{"plain button sub-item", true}}) {
+        SCOPED_TRACE(c.name);
+        if (!m_bar.m_hWnd)
+            CreateFromResource(m_bar);
+        Customise();
+        auto* menuButton = new CZYSPToolbarMenuButton(0, nullptr, -1, L"&More");
+        if (c.foreignSubItem)
+            menuButton->m_listCommands.AddTail(new CZYSPToolbarButton(ID_TEST_SAVE, -1, L"&Save", FALSE, TRUE));
+        else
+            menuButton->AddSubItem(new CZYSPToolbarMenuButton(ID_TEST_SAVE, nullptr, -1, L"&Save"));
+        ASSERT_EQ(m_bar.InsertButton(menuButton), 2);
+        ASSERT_TRUE(m_bar.SaveState(m_path));
+        m_bar.RemoveButton(2);
+
+        m_bar.LoadState(m_path);
+        if (c.foreignSubItem) {
+            EXPECT_EQ(Ids(m_bar), kResourceItems);
+            continue;
+        }
+        ASSERT_EQ(m_bar.GetCount(), 3);
+        auto* loaded = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, m_bar.GetButton(2));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->GetCommands().GetCount(), 1);
+    }
 }
 
 TEST_F(ToolBarStateTest, DamageAfterTheButtonsKeepsWhatWasRead)

@@ -2,6 +2,7 @@
 // images a button takes from and gives to the command manager, copies,
 // labels and the sizes a button asks of its bar.
 
+#include "StoredBytes.h"
 #include "ToolbarButtonSupport.h"
 
 #include "toolkit/commandbars/ZYSPCommandManager.h"
@@ -27,45 +28,6 @@ IMPLEMENT_SERIAL(CColorTestButton, CZYSPToolbarButton, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_DYNCREATE(CExtraSizeLook, CZYSPVisualManager)
 
 namespace {
-
-using Bytes = std::vector<BYTE>;
-
-Bytes Stored(const std::function<void(CArchive&)>& store)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        store(ar);
-        ar.Close();
-    }
-    const UINT size = static_cast<UINT>(file.GetLength());
-    BYTE* data = file.Detach();
-    Bytes bytes(data, data + size);
-    free(data);
-    return bytes;
-}
-
-void Load(Bytes bytes, const std::function<void(CArchive&)>& load)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    load(ar);
-    ar.Close();
-}
-
-Bytes Int32(LONG value)
-{
-    return {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
-            static_cast<BYTE>(value >> 24)};
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 // The record of ID_FILE_NEW, checked, image 3, "&New", shown with text and image.
 const Bytes kNewButtonRecord = Concat({
