@@ -210,6 +210,8 @@ public:
     int WrapButtons(int maxLength, int maxHeight = 32767);
     void SizeToolBar(int length, BOOL lengthIsHeight = FALSE);
     BOOL IsLocked() const { return m_bLocked; }
+    // A locked bar keeps its own images and sizes.
+    void SetLocked(BOOL locked) { m_bLocked = locked; }
     void SetLockedSizes(CSize buttonSize, CSize imageSize);
     void SetFollowLargeIcons(BOOL follow) { m_bLargeIconsAreEnbaled = follow; }
     void SetShowTextLabels(BOOL show);

@@ -6,6 +6,7 @@
 
 #include "toolkit/commandbars/ZYSPCmdUsageCount.h"
 #include "toolkit/commandbars/ZYSPLookReaders.h"
+#include "toolkit/commandbars/ZYSPMenuSound.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
 #include "toolkit/customize/ZYSPKeyboardManager.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
@@ -586,6 +587,7 @@ BOOL CZYSPToolBar::TranslateChar(UINT character)
     }
     const UINT id = button->m_nID;
     if (id != 0 && id != kInvalidCommand) {
+        PlayMenuSound(ZYSPMenuSoundCommand);
         RecordCommandUsage(id);
         if (CWnd* owner = GetOwner())
             owner->PostMessage(WM_COMMAND, id);

@@ -37,18 +37,6 @@ const bool redrawListed = ZYSPAddLookReader<ZYSPRedrawLister>([](std::vector<HWN
     }
 });
 
-CRect WorkAreaNear(CPoint point)
-{
-    MONITORINFO info{};
-    info.cbSize = sizeof(info);
-    HMONITOR monitor = ::MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST);
-    if (monitor && ::GetMonitorInfoW(monitor, &info))
-        return CRect(info.rcWork);
-    CRect work;
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    return work;
-}
-
 CString KeyOf(const CString& prefix, int index)
 {
     CString key;
@@ -72,6 +60,19 @@ void DestroyBar(CZYSPToolBar* bar)
 }
 
 } // namespace
+
+CRect ZYSPWorkAreaNear(CPoint point)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    HMONITOR monitor = ::MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST);
+    if (monitor && ::GetMonitorInfoW(monitor, &info))
+        return CRect(info.rcWork);
+    CRect work;
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
 
 BOOL ZYSPIsForcedShowCommand(int showCmd)
 {
@@ -155,7 +156,7 @@ void CZYSPFrameImpl::RestoreWindowPlacement(CREATESTRUCTW& cs)
     CWinApp* app = AfxGetApp();
     int showCmd = app ? app->m_nCmdShow : SW_SHOWNORMAL;
     ZYSPApplyWindowPlacement(cs, showCmd, loaded, placement,
-                             loaded ? WorkAreaNear(placement.rect.TopLeft()) : CRect());
+                             loaded ? ZYSPWorkAreaNear(placement.rect.TopLeft()) : CRect());
     if (app)
         app->m_nCmdShow = showCmd;
 }
@@ -464,14 +465,55 @@ BOOL CZYSPFrameImpl::ProcessMouseClick(UINT message, CPoint screenPoint, HWND wi
             break;
         }
     }
-    if (CZYSPToolBar::IsCustomizeMode() || !GetActivePopup())
-        return FALSE;
-    // A click outside the popup closes it and still reaches its window.
+    return ProcessPopupClick(screenPoint, m_pFrame);
+}
+
+BOOL CZYSPFrameImpl::ProcessPopupClick(CPoint screenPoint, CWnd* owner)
+{
     CWnd* popup = GetActivePopup();
-    CRect popupRect;
-    popup->GetWindowRect(&popupRect);
-    if (!popupRect.PtInRect(screenPoint) && !(s_popup->isInCommand && s_popup->isInCommand(popup)))
+    if (CZYSPToolBar::IsCustomizeMode() || !popup || !s_popup->hitTest)
+        return FALSE;
+    auto inCommand = [](CWnd* window) { return s_popup->isInCommand && s_popup->isInCommand(window); };
+    // TRUE when the click ends on this popup: its shadow closes it.
+    auto onPopup = [&](CWnd* window, BOOL& consumed) {
+        switch (s_popup->hitTest(window, screenPoint)) {
+        case ZYSPPopupHitRightShadow:
+        case ZYSPPopupHitBottomShadow:
+            window->SendMessage(WM_CLOSE);
+            owner->SetFocus();
+            consumed = TRUE;
+            return true;
+        case ZYSPPopupHitOutside:
+            return false;
+        default:
+            consumed = FALSE;
+            return true;
+        }
+    };
+
+    BOOL consumed = FALSE;
+    if (onPopup(popup, consumed))
+        return consumed;
+    CWnd* parent = s_popup->parentPopup ? s_popup->parentPopup(popup) : nullptr;
+    if (s_popup->isOnOpeningButton && s_popup->isOnOpeningButton(popup, screenPoint)) {
+        // A sub-menu's own item keeps it open; a bar's button closes it,
+        // and the click does not open it again.
+        if (!parent && !inCommand(popup))
+            popup->SendMessage(WM_CLOSE);
+        return TRUE;
+    }
+    if (parent && ::IsWindow(parent->GetSafeHwnd())) {
+        if (s_popup->cancelPendingClose)
+            s_popup->cancelPendingClose(parent);
+        if (onPopup(parent, consumed))
+            return consumed;
+    }
+    if (!inCommand(popup)) {
         popup->SendMessage(WM_CLOSE);
+        CWnd* focus = CWnd::GetFocus();
+        if (focus && DYNAMIC_DOWNCAST(CZYSPToolBar, CWnd::FromHandlePermanent(focus->GetSafeHwnd())))
+            owner->SetFocus();
+    }
     return FALSE;
 }
 
@@ -491,9 +533,14 @@ BOOL CZYSPFrameImpl::ProcessMouseMove(CPoint screenPoint)
 
 BOOL CZYSPFrameImpl::OnShowPopupMenu(CWnd* popup)
 {
+    SetActivePopup(popup);
+    return TRUE;
+}
+
+void CZYSPFrameImpl::SetActivePopup(CWnd* popup)
+{
     if (s_popup && s_popup->setActivePopup)
         s_popup->setActivePopup(popup);
-    return TRUE;
 }
 
 bool CZYSPFrameImpl::SizingChangesSize(CWnd* frame, LPCRECT proposed)

@@ -41,6 +41,16 @@ struct ZYSPWorkspaceLink {
     CString (*regSectionPath)() = nullptr;
 };
 
+// Where a screen point lies on a popup menu window.
+enum ZYSPPopupHit {
+    ZYSPPopupHitMenu = 0,
+    ZYSPPopupHitRightShadow = 1,
+    ZYSPPopupHitBottomShadow = 2,
+    ZYSPPopupHitSideBand = 3,
+    ZYSPPopupHitOutside = 4,
+    ZYSPPopupHitTearOff = 5,
+};
+
 // The active toolkit popup menu as a window, from the popup menu class; null
 // without one.
 struct ZYSPPopupLink {
@@ -51,7 +61,25 @@ struct ZYSPPopupLink {
     // A bar of the popup's chain (its parent popups, the bar that opened it)
     // lies under the screen point.
     BOOL (*isChainBarAt)(CWnd* popup, CPoint screenPoint) = nullptr;
+    // A ZYSPPopupHit.
+    int (*hitTest)(CWnd* popup, CPoint screenPoint) = nullptr;
+    // The point lies on the menu button that opened the popup.
+    BOOL (*isOnOpeningButton)(CWnd* popup, CPoint screenPoint) = nullptr;
+    // The popup whose item opened this one; null for the first of a chain.
+    CWnd* (*parentPopup)(CWnd* popup) = nullptr;
+    // The popup's bar stops waiting to close a sub-menu.
+    void (*cancelPendingClose)(CWnd* popup) = nullptr;
+    // An item of the popup has a command in [first, last].
+    BOOL (*hasCommandIn)(CWnd* popup, UINT first, UINT last) = nullptr;
+    // Appends a row to the popup: a separator for command 0.
+    void (*appendItem)(CWnd* popup, UINT command, LPCWSTR text, BOOL checked) = nullptr;
+    // The popup has been painted in full: it is being made active again.
+    BOOL (*isPainted)(CWnd* popup) = nullptr;
 };
+
+// The work area of the monitor nearest point, or the primary one's when the
+// monitor cannot be asked.
+CRect ZYSPWorkAreaNear(CPoint point);
 
 // The show commands a start-up command line may ask for that win over the
 // saved placement.
@@ -73,6 +101,7 @@ public:
     static void SetWorkspaceLink(const ZYSPWorkspaceLink* link) { s_workspace = link; }
     static const ZYSPWorkspaceLink* GetWorkspaceLink() { return s_workspace; }
     static void SetPopupLink(const ZYSPPopupLink* link) { s_popup = link; }
+    static const ZYSPPopupLink* GetPopupLink() { return s_popup; }
     // Windows of the live toolkit frames, in creation order.
     static const std::vector<CFrameWnd*>& GetLiveFrames();
     // WM_SIZING: true when the proposed rectangle changes frame's size, so
@@ -117,10 +146,16 @@ public:
     BOOL ProcessKeyboard(int key, BOOL* processAccel = nullptr);
     BOOL ProcessMenuChar(UINT character);
     BOOL ProcessMouseClick(UINT message, CPoint screenPoint, HWND window);
-    BOOL ProcessMouseMove(CPoint screenPoint);
+    static BOOL ProcessMouseMove(CPoint screenPoint);
+    // A click at the screen point while a popup is open: a click on the
+    // popup's shadow or on the button that opened it closes the popup and is
+    // consumed (TRUE); one elsewhere closes it and goes on to its window.
+    // owner takes the focus from a toolbar that had it.
+    static BOOL ProcessPopupClick(CPoint screenPoint, CWnd* owner);
     BOOL OnShowPopupMenu(CWnd* popup);
 
     static CWnd* GetActivePopup();
+    static void SetActivePopup(CWnd* popup);
 
 private:
     static CString TearOffPrefix();

@@ -80,6 +80,40 @@ BOOL CZYSPMDIFrameWnd::OnSetMenu(HMENU)
 BOOL CZYSPMDIFrameWnd::OnShowPopupMenu(CWnd* popup)
 {
     m_Impl.OnShowPopupMenu(popup);
+    const ZYSPPopupLink* link = CZYSPFrameImpl::GetPopupLink();
+    if (!popup || !link || CZYSPToolBar::IsCustomizeMode() || !m_hmenuWindow || !::IsMenu(m_hmenuWindow))
+        return TRUE;
+    if (link->isPainted && link->isPainted(popup))
+        return TRUE;
+    // The Window popup lists the open documents as the Win32 window menu
+    // does.
+    if (link->hasCommandIn && link->appendItem && link->hasCommandIn(popup, ID_WINDOW_NEW, ID_WINDOW_NEW + 0xF)) {
+        bool first = true;
+        BOOL hasMoreWindows = FALSE;
+        if (m_hWndMDIClient)
+            ::SendMessageW(m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
+        for (int i = 0, n = ::GetMenuItemCount(m_hmenuWindow); i < n; ++i) {
+            const UINT id = ::GetMenuItemID(m_hmenuWindow, i);
+            if (id < AFX_IDM_FIRST_MDICHILD || id == static_cast<UINT>(-1))
+                continue;
+            if (id == AFX_IDM_FIRST_MDICHILD + 9) {
+                hasMoreWindows = TRUE;
+                if (m_uiWindowsDlgMenuId)
+                    continue;
+            }
+            if (first)
+                link->appendItem(popup, 0, nullptr, FALSE);
+            first = false;
+            wchar_t text[260] = {};
+            ::GetMenuStringW(m_hmenuWindow, static_cast<UINT>(i), text, 259, MF_BYPOSITION);
+            const BOOL checked = (::GetMenuState(m_hmenuWindow, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0;
+            link->appendItem(popup, id, text, checked);
+        }
+        if (m_uiWindowsDlgMenuId && (hasMoreWindows || m_bShowWindowsDlgAlways)) {
+            CZYSPToolBar::AddBasicCommand(m_uiWindowsDlgMenuId);
+            link->appendItem(popup, m_uiWindowsDlgMenuId, m_strWindowsDlgMenuText.GetString(), FALSE);
+        }
+    }
     return TRUE;
 }
 

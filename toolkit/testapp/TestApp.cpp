@@ -1,5 +1,7 @@
 #include "TestApp.h"
 
+#include "toolkit/menus/ZYSPPopupMenu.h"
+
 #include "classlib/DC.h"
 
 IMPLEMENT_DYNCREATE(CTkAppDoc, CDocument)
@@ -65,6 +67,7 @@ int CTkTestApp::DoMessageBox(LPCWSTR prompt, UINT type, UINT helpId)
 
 BOOL CTkTestApp::CreateMainWindow()
 {
+    ZYSPInstallPopupMenus();
     m_template = new CMultiDocTemplate(IDR_TKAPP_DOCTYPE, RUNTIME_CLASS(CTkAppDoc), RUNTIME_CLASS(CTkAppChildFrame),
                                        RUNTIME_CLASS(CTkAppView));
     AddDocTemplate(m_template);

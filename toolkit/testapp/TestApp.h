@@ -45,6 +45,14 @@ public:
     CZYSPToolBar m_wndToolBar;
     int m_countCommands = 0;   // ID_TKAPP_COUNT runs
     int m_layouts = 0;         // RecalcLayout calls, not counting nested ones
+    BOOL m_refusePopups = FALSE;   // the application's say before a popup shows
+
+    BOOL OnShowPopupMenu(CWnd* popup) override
+    {
+        if (popup && m_refusePopups)
+            return FALSE;
+        return CZYSPMDIFrameWnd::OnShowPopupMenu(popup);
+    }
 
     void RecalcLayout(BOOL notify = TRUE) override
     {

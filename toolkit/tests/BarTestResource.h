@@ -11,3 +11,7 @@
 #define IDD_TEST_SHEET_PAGE2  322
 #define IDC_SHEET_PLACEHOLDER 3201
 #define IDC_SHEET_PAGE_EDIT   3202
+
+// A dialog whose toolbar opens toolkit popup menus.
+#define IDD_TEST_MENU_DIALOG  330
+#define IDC_MENU_DIALOG_EDIT  3301

@@ -6,6 +6,7 @@
 
 #include "BarTestSupport.h"
 #include "CommandFrame.h"
+#include "MenuSoundRecorder.h"
 #include "ToolkitTestToolbars.h"
 
 #include "toolkit/commandbars/ZYSPCmdUsageCount.h"
@@ -390,10 +391,13 @@ TEST_F(ToolBarInputTest, MnemonicPostsTheCommand)
     m_bar.SetButtonLabel(1, L"&Print");
     m_bar.AdjustButtonLayout();
     m_frame.Clear();
+    CMenuSoundRecorder sounds;
     EXPECT_FALSE(m_bar.TranslateChar('x'));
     EXPECT_TRUE(m_bar.TranslateChar('p'));
     EXPECT_TRUE(PumpUntil([this] { return m_frame.CommandCount(ID_TEST_PRINT) == 1; }));
     EXPECT_EQ(ZYSPCommandUsage().GetCount(ID_TEST_PRINT), 1u);
+    ASSERT_TRUE(sounds.WaitFor(ZYSPMenuSoundCommand));
+    EXPECT_EQ(sounds.Played(), std::vector<int>{ZYSPMenuSoundCommand});
 }
 
 TEST_F(ToolBarInputTest, EmbeddedControlNotificationsReachTheOwnerWithTheButtonsCommand)
