@@ -18,10 +18,12 @@
 #include "classlib/Dialog.h"
 #include "classlib/Exceptions.h"
 #include "classlib/tests/ForegroundTestSupport.h"
+#include "classlib/tests/WhileActiveTestSupport.h"
 #include "classlib/tests/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -127,6 +129,16 @@ protected:
         return button;
     }
 
+    // The test's steps, run again on a fresh application when another program
+    // took the activation, and with it the open popups, meanwhile.
+    void Steps(const std::function<void()>& steps)
+    {
+        WhileActive([this] { return m_frame->GetSafeHwnd(); }, steps, [this] {
+            TearDown();
+            SetUp();
+        });
+    }
+
     static void Click(CZYSPToolBar& bar, CPoint at)
     {
         bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
@@ -186,226 +198,242 @@ TEST_F(ColorBarTest, TwentyDefaultColoursWithoutAColumnSettingMakeFiveColumnsAnd
 
 TEST_F(ColorBarTest, OtherOnlyPopupOfTheDefaultColoursIs93By100WithSixteenByFifteenMenuImages)
 {
-    ASSERT_EQ(CZYSPToolBar::GetMenuImageSize(), CSize(16, 15));
-    CFixedPickButton* button = AddColorButton(m_frame->m_wndToolBar, *m_frame);
-    ASSERT_NE(button, nullptr);
-    button->EnableOtherButton(L"More Color...");
-    CColorPopup* popup = Open(m_frame->m_wndToolBar, button);
-    ASSERT_NE(popup, nullptr);
-    CZYSPColorBar& grid = popup->GetColorBar();
-    EXPECT_EQ(grid.GetCellSize(), CSize(17, 16));
-    EXPECT_EQ(grid.GetLabelRowHeight(), 24);
-    EXPECT_EQ(grid.CalcBarSize(TRUE), CSize(93, 100));
-    CRect client;
-    grid.GetClientRect(&client);
-    EXPECT_EQ(client.Size(), CSize(93, 100));
-    // 20 colours, the separator, the other entry and the custom cell.
-    EXPECT_EQ(grid.GetCount(), 23);
+    Steps([&] {
+        ASSERT_EQ(CZYSPToolBar::GetMenuImageSize(), CSize(16, 15));
+        CFixedPickButton* button = AddColorButton(m_frame->m_wndToolBar, *m_frame);
+        ASSERT_NE(button, nullptr);
+        button->EnableOtherButton(L"More Color...");
+        CColorPopup* popup = Open(m_frame->m_wndToolBar, button);
+        ASSERT_NE(popup, nullptr);
+        CZYSPColorBar& grid = popup->GetColorBar();
+        EXPECT_EQ(grid.GetCellSize(), CSize(17, 16));
+        EXPECT_EQ(grid.GetLabelRowHeight(), 24);
+        EXPECT_EQ(grid.CalcBarSize(TRUE), CSize(93, 100));
+        CRect client;
+        grid.GetClientRect(&client);
+        EXPECT_EQ(client.Size(), CSize(93, 100));
+        // 20 colours, the separator, the other entry and the custom cell.
+        EXPECT_EQ(grid.GetCount(), 23);
+    });
 }
 
 // ---- Cells ----
 
 TEST_F(ColorBarTest, PureRedCellShowsItsHexadecimalTooltip)
 {
-    CFixedPickButton* button = AddColorButton(m_frame->m_wndToolBar, *m_frame);
-    ASSERT_NE(button, nullptr);
-    CColorPopup* popup = Open(m_frame->m_wndToolBar, button);
-    ASSERT_NE(popup, nullptr);
-    CColorButton* red = CellOf(popup->GetColorBar(), kPureRed);
-    ASSERT_NE(red, nullptr);
-    TOOLINFOW info = {};
-    info.cbSize = sizeof(info);
-    ASSERT_GE(popup->GetColorBar().OnToolHitTest(red->Rect().CenterPoint(), &info), 0);
-    ASSERT_NE(info.lpszText, nullptr);
-    EXPECT_STREQ(info.lpszText, L"Hex={FF,00,00}");
-    free(info.lpszText);
+    Steps([&] {
+        CFixedPickButton* button = AddColorButton(m_frame->m_wndToolBar, *m_frame);
+        ASSERT_NE(button, nullptr);
+        CColorPopup* popup = Open(m_frame->m_wndToolBar, button);
+        ASSERT_NE(popup, nullptr);
+        CColorButton* red = CellOf(popup->GetColorBar(), kPureRed);
+        ASSERT_NE(red, nullptr);
+        TOOLINFOW info = {};
+        info.cbSize = sizeof(info);
+        ASSERT_GE(popup->GetColorBar().OnToolHitTest(red->Rect().CenterPoint(), &info), 0);
+        ASSERT_NE(info.lpszText, nullptr);
+        EXPECT_STREQ(info.lpszText, L"Hex={FF,00,00}");
+        free(info.lpszText);
 
-    // A disabled cell has none; a named colour shows its name.
-    CString text;
-    red->m_nStyle |= TBBS_DISABLED;
-    EXPECT_FALSE(red->GetTooltipText(text));
-    red->m_nStyle &= ~TBBS_DISABLED;
-    ColorNameMap.SetAt(kPureRed, L"Red");
-    EXPECT_TRUE(red->GetTooltipText(text));
-    EXPECT_STREQ(text, L"Red");
-    ColorNameMap.RemoveAll();
+        // A disabled cell has none; a named colour shows its name.
+        CString text;
+        red->m_nStyle |= TBBS_DISABLED;
+        EXPECT_FALSE(red->GetTooltipText(text));
+        red->m_nStyle &= ~TBBS_DISABLED;
+        ColorNameMap.SetAt(kPureRed, L"Red");
+        EXPECT_TRUE(red->GetTooltipText(text));
+        EXPECT_STREQ(text, L"Red");
+        ColorNameMap.RemoveAll();
+    });
 }
 
 TEST_F(ColorBarTest, PaletteColourHighlightsItsCellAndHidesTheCustomCell)
 {
-    CFixedPickButton* button = AddColorButton(m_frame->m_wndToolBar, *m_frame);
-    ASSERT_NE(button, nullptr);
-    button->EnableOtherButton(L"More Color...");
-    button->SetColor(kPureRed, FALSE);
-    CColorPopup* popup = Open(m_frame->m_wndToolBar, button);
-    ASSERT_NE(popup, nullptr);
-    CZYSPColorBar& grid = popup->GetColorBar();
-    CColorButton* red = CellOf(grid, kPureRed);
-    ASSERT_NE(red, nullptr);
-    EXPECT_TRUE(red->m_bHighlight);
-    for (int i = 0; i < grid.GetCount(); ++i) {
-        auto* cell = DYNAMIC_DOWNCAST(CColorButton, grid.GetButton(i));
-        if (cell && cell != red) {
-            EXPECT_FALSE(cell->m_bHighlight && !cell->m_bIsOtherColor) << i;
+    Steps([&] {
+        CFixedPickButton* button = AddColorButton(m_frame->m_wndToolBar, *m_frame);
+        ASSERT_NE(button, nullptr);
+        button->EnableOtherButton(L"More Color...");
+        button->SetColor(kPureRed, FALSE);
+        CColorPopup* popup = Open(m_frame->m_wndToolBar, button);
+        ASSERT_NE(popup, nullptr);
+        CZYSPColorBar& grid = popup->GetColorBar();
+        CColorButton* red = CellOf(grid, kPureRed);
+        ASSERT_NE(red, nullptr);
+        EXPECT_TRUE(red->m_bHighlight);
+        for (int i = 0; i < grid.GetCount(); ++i) {
+            auto* cell = DYNAMIC_DOWNCAST(CColorButton, grid.GetButton(i));
+            if (cell && cell != red) {
+                EXPECT_FALSE(cell->m_bHighlight && !cell->m_bIsOtherColor) << i;
+            }
         }
-    }
-    ASSERT_NE(grid.GetCustomCell(), nullptr);
-    EXPECT_TRUE(grid.GetCustomCell()->Rect().IsRectEmpty());
-    // The other entry then spans the row.
-    CRect client;
-    grid.GetClientRect(&client);
-    EXPECT_GT(grid.GetOtherCell()->Rect().Width(), client.Width() - 2 * 4 - 17);
+        ASSERT_NE(grid.GetCustomCell(), nullptr);
+        EXPECT_TRUE(grid.GetCustomCell()->Rect().IsRectEmpty());
+        // The other entry then spans the row.
+        CRect client;
+        grid.GetClientRect(&client);
+        EXPECT_GT(grid.GetOtherCell()->Rect().Width(), client.Width() - 2 * 4 - 17);
+    });
 }
 
 TEST_F(ColorBarTest, DialogColourOutsideThePaletteShowsInTheCustomCellAtTheRightEndOfTheOtherRow)
 {
-    CFixedPickButton* button = AddColorButton(m_frame->m_wndToolBar, *m_frame);
-    ASSERT_NE(button, nullptr);
-    button->EnableOtherButton(L"More Color...");
-    CColorPopup* popup = Open(m_frame->m_wndToolBar, button);
-    ASSERT_NE(popup, nullptr);
-    const HWND popupWindow = popup->GetSafeHwnd();
-    CZYSPColorBar& grid = popup->GetColorBar();
-    ASSERT_NE(grid.GetOtherCell(), nullptr);
-    Click(grid, grid.GetOtherCell()->Rect().CenterPoint());
-    EXPECT_EQ(button->m_dialogs, 1);
-    EXPECT_EQ(button->GetColor(), kOutsidePalette);
-    COLORREF recorded = 0;
-    ASSERT_TRUE(CommandColorMap.Lookup(kTextColor, recorded));
-    EXPECT_EQ(recorded, kOutsidePalette);
-    // The choice closes the popup and sends the command.
-    EXPECT_TRUE(PumpUntil([popupWindow] { return !::IsWindow(popupWindow); }));
-    EXPECT_TRUE(PumpUntil([this] { return m_document.m_commands.size() == 1; }));
+    Steps([&] {
+        CFixedPickButton* button = AddColorButton(m_frame->m_wndToolBar, *m_frame);
+        ASSERT_NE(button, nullptr);
+        button->EnableOtherButton(L"More Color...");
+        CColorPopup* popup = Open(m_frame->m_wndToolBar, button);
+        ASSERT_NE(popup, nullptr);
+        const HWND popupWindow = popup->GetSafeHwnd();
+        CZYSPColorBar& grid = popup->GetColorBar();
+        ASSERT_NE(grid.GetOtherCell(), nullptr);
+        Click(grid, grid.GetOtherCell()->Rect().CenterPoint());
+        EXPECT_EQ(button->m_dialogs, 1);
+        EXPECT_EQ(button->GetColor(), kOutsidePalette);
+        COLORREF recorded = 0;
+        ASSERT_TRUE(CommandColorMap.Lookup(kTextColor, recorded));
+        EXPECT_EQ(recorded, kOutsidePalette);
+        // The choice closes the popup and sends the command.
+        EXPECT_TRUE(PumpUntil([popupWindow] { return !::IsWindow(popupWindow); }));
+        EXPECT_TRUE(PumpUntil([this] { return m_document.m_commands.size() == 1; }));
 
-    popup = Open(m_frame->m_wndToolBar, button);
-    ASSERT_NE(popup, nullptr);
-    CZYSPColorBar& again = popup->GetColorBar();
-    CColorButton* custom = again.GetCustomCell();
-    CColorButton* other = again.GetOtherCell();
-    ASSERT_NE(custom, nullptr);
-    ASSERT_NE(other, nullptr);
-    EXPECT_EQ(custom->m_Color, kOutsidePalette);
-    EXPECT_TRUE(custom->m_bHighlight);
-    CRect client;
-    again.GetClientRect(&client);
-    const CRect cell = custom->Rect();
-    EXPECT_EQ(cell.Size(), CSize(17, 16));
-    EXPECT_EQ(cell.right, client.right - 4);
-    EXPECT_LT(other->Rect().right, cell.left);
-    // Vertically centred on the other entry's row.
-    EXPECT_LE(std::abs(cell.CenterPoint().y - other->Rect().CenterPoint().y), 2);
+        popup = Open(m_frame->m_wndToolBar, button);
+        ASSERT_NE(popup, nullptr);
+        CZYSPColorBar& again = popup->GetColorBar();
+        CColorButton* custom = again.GetCustomCell();
+        CColorButton* other = again.GetOtherCell();
+        ASSERT_NE(custom, nullptr);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(custom->m_Color, kOutsidePalette);
+        EXPECT_TRUE(custom->m_bHighlight);
+        CRect client;
+        again.GetClientRect(&client);
+        const CRect cell = custom->Rect();
+        EXPECT_EQ(cell.Size(), CSize(17, 16));
+        EXPECT_EQ(cell.right, client.right - 4);
+        EXPECT_LT(other->Rect().right, cell.left);
+        // Vertically centred on the other entry's row.
+        EXPECT_LE(std::abs(cell.CenterPoint().y - other->Rect().CenterPoint().y), 2);
+    });
 }
 
 TEST_F(ColorBarTest, AutomaticStoresMinusOneAndTheStripeShowsTheAutomaticColour)
 {
-    CFixedPickButton* button = AddColorButton(m_frame->m_wndToolBar, *m_frame);
-    ASSERT_NE(button, nullptr);
-    button->EnableAutomaticButton(L"Automatic", kAutomaticGreen);
-    button->SetColor(kPureRed, FALSE);
-    CColorPopup* popup = Open(m_frame->m_wndToolBar, button);
-    ASSERT_NE(popup, nullptr);
-    const HWND popupWindow = popup->GetSafeHwnd();
-    CZYSPColorBar& grid = popup->GetColorBar();
-    ASSERT_NE(grid.GetAutomaticCell(), nullptr);
-    Click(grid, grid.GetAutomaticCell()->Rect().CenterPoint());
-    EXPECT_EQ(button->GetColor(), kZYSPAutomaticColor);
-    COLORREF recorded = 0;
-    ASSERT_TRUE(CommandColorMap.Lookup(kTextColor, recorded));
-    EXPECT_EQ(recorded, kZYSPAutomaticColor);
-    EXPECT_TRUE(PumpUntil([popupWindow] { return !::IsWindow(popupWindow); }));
+    Steps([&] {
+        CFixedPickButton* button = AddColorButton(m_frame->m_wndToolBar, *m_frame);
+        ASSERT_NE(button, nullptr);
+        button->EnableAutomaticButton(L"Automatic", kAutomaticGreen);
+        button->SetColor(kPureRed, FALSE);
+        CColorPopup* popup = Open(m_frame->m_wndToolBar, button);
+        ASSERT_NE(popup, nullptr);
+        const HWND popupWindow = popup->GetSafeHwnd();
+        CZYSPColorBar& grid = popup->GetColorBar();
+        ASSERT_NE(grid.GetAutomaticCell(), nullptr);
+        Click(grid, grid.GetAutomaticCell()->Rect().CenterPoint());
+        EXPECT_EQ(button->GetColor(), kZYSPAutomaticColor);
+        COLORREF recorded = 0;
+        ASSERT_TRUE(CommandColorMap.Lookup(kTextColor, recorded));
+        EXPECT_EQ(recorded, kZYSPAutomaticColor);
+        EXPECT_TRUE(PumpUntil([popupWindow] { return !::IsWindow(popupWindow); }));
 
-    CZYSPToolBar& bar = m_frame->m_wndToolBar;
-    const CRect stripe =
-        button->StripeRect(button->Rect(), &CZYSPToolBar::GetSharedImages(ZYSPStripNormal), bar.IsHorizontal());
-    ASSERT_FALSE(stripe.IsRectEmpty()) << stripe.left << "," << stripe.top << "," << stripe.right << ","
-                                       << stripe.bottom << " in " << button->Rect().Width() << " x "
-                                       << button->Rect().Height();
-    auto canvas = Painted(bar);
-    const CPoint middle = stripe.CenterPoint();
-    EXPECT_EQ(canvas->Get(middle.x, middle.y), kAutomaticGreen);
+        CZYSPToolBar& bar = m_frame->m_wndToolBar;
+        const CRect stripe =
+            button->StripeRect(button->Rect(), &CZYSPToolBar::GetSharedImages(ZYSPStripNormal), bar.IsHorizontal());
+        ASSERT_FALSE(stripe.IsRectEmpty()) << stripe.left << "," << stripe.top << "," << stripe.right << ","
+                                           << stripe.bottom << " in " << button->Rect().Width() << " x "
+                                           << button->Rect().Height();
+        auto canvas = Painted(bar);
+        const CPoint middle = stripe.CenterPoint();
+        EXPECT_EQ(canvas->Get(middle.x, middle.y), kAutomaticGreen);
 
-    // A colour of its own shows instead.
-    button->SetColor(kPureRed, FALSE);
-    canvas = Painted(bar);
-    EXPECT_EQ(canvas->Get(middle.x, middle.y), kPureRed);
+        // A colour of its own shows instead.
+        button->SetColor(kPureRed, FALSE);
+        canvas = Painted(bar);
+        EXPECT_EQ(canvas->Get(middle.x, middle.y), kPureRed);
+    });
 }
 
 TEST_F(ColorBarTest, TwoToolbarsWithTheSameCommandStayInStep)
 {
-    CTkAppChildFrame* child = NewDocument();
-    ASSERT_NE(child, nullptr);
-    CFixedPickButton* first = AddColorButton(m_frame->m_wndToolBar, *m_frame);
-    CFixedPickButton* second = AddColorButton(child->m_wndToolBar, *child);
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    // A new button takes the command's colour.
-    EXPECT_EQ(second->GetColor(), kZYSPAutomaticColor);
+    Steps([&] {
+        CTkAppChildFrame* child = NewDocument();
+        ASSERT_NE(child, nullptr);
+        CFixedPickButton* first = AddColorButton(m_frame->m_wndToolBar, *m_frame);
+        CFixedPickButton* second = AddColorButton(child->m_wndToolBar, *child);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        // A new button takes the command's colour.
+        EXPECT_EQ(second->GetColor(), kZYSPAutomaticColor);
 
-    CColorPopup* popup = Open(m_frame->m_wndToolBar, first);
-    ASSERT_NE(popup, nullptr);
-    CColorButton* red = CellOf(popup->GetColorBar(), kPureRed);
-    ASSERT_NE(red, nullptr);
-    Click(popup->GetColorBar(), red->Rect().CenterPoint());
-    EXPECT_EQ(first->GetColor(), kPureRed);
-    EXPECT_EQ(second->GetColor(), kPureRed);
-    // The other bar paints the button with it.
-    const CRect stripe = second->StripeRect(second->Rect(), &CZYSPToolBar::GetSharedImages(ZYSPStripNormal),
-                                            child->m_wndToolBar.IsHorizontal());
-    auto canvas = Painted(child->m_wndToolBar);
-    EXPECT_EQ(canvas->Get(stripe.CenterPoint().x, stripe.CenterPoint().y), kPureRed);
+        CColorPopup* popup = Open(m_frame->m_wndToolBar, first);
+        ASSERT_NE(popup, nullptr);
+        CColorButton* red = CellOf(popup->GetColorBar(), kPureRed);
+        ASSERT_NE(red, nullptr);
+        Click(popup->GetColorBar(), red->Rect().CenterPoint());
+        EXPECT_EQ(first->GetColor(), kPureRed);
+        EXPECT_EQ(second->GetColor(), kPureRed);
+        // The other bar paints the button with it.
+        const CRect stripe = second->StripeRect(second->Rect(), &CZYSPToolBar::GetSharedImages(ZYSPStripNormal),
+                                                child->m_wndToolBar.IsHorizontal());
+        auto canvas = Painted(child->m_wndToolBar);
+        EXPECT_EQ(canvas->Get(stripe.CenterPoint().x, stripe.CenterPoint().y), kPureRed);
 
-    // A new button of the command starts with its colour.
-    CZYSPColorMenuButton third(kTextColor, L"");
-    EXPECT_EQ(third.GetColor(), kPureRed);
+        // A new button of the command starts with its colour.
+        CZYSPColorMenuButton third(kTextColor, L"");
+        EXPECT_EQ(third.GetColor(), kPureRed);
+    });
 }
 
 TEST_F(ColorBarTest, CellsOfACommandWithoutHandlerAreDisabledAndRefuseClicks)
 {
-    CFixedPickButton* button = AddColorButton(m_frame->m_wndToolBar, *m_frame);
-    ASSERT_NE(button, nullptr);
-    // No target that handles the command: the frame has no handler.
-    button->SetMessageWnd(nullptr);
-    CColorPopup* popup = Open(m_frame->m_wndToolBar, button);
-    ASSERT_NE(popup, nullptr);
-    CZYSPColorBar& grid = popup->GetColorBar();
-    EXPECT_FALSE(grid.IsEnabled());
-    CColorButton* red = CellOf(grid, kPureRed);
-    ASSERT_NE(red, nullptr);
-    EXPECT_NE(red->m_nStyle & TBBS_DISABLED, 0u);
-    Click(grid, red->Rect().CenterPoint());
-    EXPECT_EQ(button->GetColor(), kZYSPAutomaticColor);
-    CString text;
-    EXPECT_FALSE(red->GetTooltipText(text));
+    Steps([&] {
+        CFixedPickButton* button = AddColorButton(m_frame->m_wndToolBar, *m_frame);
+        ASSERT_NE(button, nullptr);
+        // No target that handles the command: the frame has no handler.
+        button->SetMessageWnd(nullptr);
+        CColorPopup* popup = Open(m_frame->m_wndToolBar, button);
+        ASSERT_NE(popup, nullptr);
+        CZYSPColorBar& grid = popup->GetColorBar();
+        EXPECT_FALSE(grid.IsEnabled());
+        CColorButton* red = CellOf(grid, kPureRed);
+        ASSERT_NE(red, nullptr);
+        EXPECT_NE(red->m_nStyle & TBBS_DISABLED, 0u);
+        Click(grid, red->Rect().CenterPoint());
+        EXPECT_EQ(button->GetColor(), kZYSPAutomaticColor);
+        CString text;
+        EXPECT_FALSE(red->GetTooltipText(text));
+    });
 }
 
 TEST_F(ColorBarTest, TornOffGridIsAToolbarCopyOfThePopupsGrid)
 {
-    CFixedPickButton* button = AddColorButton(m_frame->m_wndToolBar, *m_frame);
-    ASSERT_NE(button, nullptr);
-    button->EnableOtherButton(L"More Color...");
-    button->SetColor(kPureRed, FALSE);
-    CColorPopup* popup = Open(m_frame->m_wndToolBar, button);
-    ASSERT_NE(popup, nullptr);
-    std::unique_ptr<CZYSPToolBar> torn(popup->CreateTearOffBar(m_frame, 0xE901, L"Text Color"));
-    ASSERT_NE(torn, nullptr);
-    auto* grid = DYNAMIC_DOWNCAST(CZYSPColorBar, torn.get());
-    ASSERT_NE(grid, nullptr);
-    EXPECT_TRUE(grid->IsToolbar());
-    EXPECT_EQ(grid->GetCommandID(), kTextColor);
-    EXPECT_EQ(grid->GetColors(), popup->GetColorBar().GetColors());
-    EXPECT_EQ(grid->GetColor(), kPureRed);
-    CString title;
-    grid->GetWindowText(title);
-    EXPECT_STREQ(title, L"Text Color");
-    ASSERT_NE(CellOf(*grid, kPureRed), nullptr);
-    EXPECT_TRUE(CellOf(*grid, kPureRed)->m_bHighlight);
-    torn->DestroyWindow();
+    Steps([&] {
+        CFixedPickButton* button = AddColorButton(m_frame->m_wndToolBar, *m_frame);
+        ASSERT_NE(button, nullptr);
+        button->EnableOtherButton(L"More Color...");
+        button->SetColor(kPureRed, FALSE);
+        CColorPopup* popup = Open(m_frame->m_wndToolBar, button);
+        ASSERT_NE(popup, nullptr);
+        std::unique_ptr<CZYSPToolBar> torn(popup->CreateTearOffBar(m_frame, 0xE901, L"Text Color"));
+        ASSERT_NE(torn, nullptr);
+        auto* grid = DYNAMIC_DOWNCAST(CZYSPColorBar, torn.get());
+        ASSERT_NE(grid, nullptr);
+        EXPECT_TRUE(grid->IsToolbar());
+        EXPECT_EQ(grid->GetCommandID(), kTextColor);
+        EXPECT_EQ(grid->GetColors(), popup->GetColorBar().GetColors());
+        EXPECT_EQ(grid->GetColor(), kPureRed);
+        CString title;
+        grid->GetWindowText(title);
+        EXPECT_STREQ(title, L"Text Color");
+        ASSERT_NE(CellOf(*grid, kPureRed), nullptr);
+        EXPECT_TRUE(CellOf(*grid, kPureRed)->m_bHighlight);
+        torn->DestroyWindow();
 
-    // A popup of another kind of button gives none.
-    CZYSPToolbarMenuButton plain(kTextColor, nullptr, -1);
-    popup->SetParentButton(&plain);
-    EXPECT_EQ(popup->CreateTearOffBar(m_frame, 0xE902, L"None"), nullptr);
-    popup->SetParentButton(button);
+        // A popup of another kind of button gives none.
+        CZYSPToolbarMenuButton plain(kTextColor, nullptr, -1);
+        popup->SetParentButton(&plain);
+        EXPECT_EQ(popup->CreateTearOffBar(m_frame, 0xE902, L"None"), nullptr);
+        popup->SetParentButton(button);
+    });
 }
 
 TEST_F(ColorBarTest, PaletteDisplaysDrawTheCellsThroughNearestPaletteIndexes)

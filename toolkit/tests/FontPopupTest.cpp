@@ -12,10 +12,12 @@
 #include "toolkit/menus/ZYSPPopupMenu.h"
 
 #include "classlib/tests/ForegroundTestSupport.h"
+#include "classlib/tests/WhileActiveTestSupport.h"
 #include "classlib/tests/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
@@ -83,6 +85,16 @@ protected:
         CZYSPToolBar::s_menuAnimation = m_savedAnimation;
         if (m_document.GetSafeHwnd())
             m_document.DestroyWindow();
+    }
+
+    // The test's steps, run again on a fresh application when another program
+    // took the activation, and with it the open popups, meanwhile.
+    void Steps(const std::function<void()>& steps)
+    {
+        WhileActive([this] { return m_frame->GetSafeHwnd(); }, steps, [this] {
+            TearDown();
+            SetUp();
+        });
     }
 
     static HMENU ItemsMenu(UINT command, std::initializer_list<const wchar_t*> texts)
@@ -157,48 +169,54 @@ protected:
 
 TEST_F(FontPopupTest, FontNameItemStoresTheFaceThenPostsTheButtonCommand)
 {
-    auto* button =
-        AddButton<CZYSPToolbarFontNameMenuButton>(kFontName, ItemsMenu(kFontName, {L"Arial", L"Courier New"}));
-    ASSERT_NE(button, nullptr);
-    CZYSPPopupMenu* popup = Open(button);
-    ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(popup->IsKindOf(RUNTIME_CLASS(CZYSPFontPopupMenu)));
-    EXPECT_TRUE(popup->GetMenuBar()->IsKindOf(RUNTIME_CLASS(CZYSPPopupMenuFontBar)));
-    EXPECT_EQ(popup->GetMenuBar()->GetCount(), 2);
-    const HWND window = popup->GetSafeHwnd();
-    Choose(popup, L"Arial");
-    EXPECT_STREQ(CZYSPToolbarFontNameMenuButton::GetChosenFace(), L"Arial");
-    EXPECT_TRUE(PumpUntil([window] { return !::IsWindow(window); }));
-    EXPECT_TRUE(CommandArrives(kFontName));
+    Steps([&] {
+        auto* button =
+            AddButton<CZYSPToolbarFontNameMenuButton>(kFontName, ItemsMenu(kFontName, {L"Arial", L"Courier New"}));
+        ASSERT_NE(button, nullptr);
+        CZYSPPopupMenu* popup = Open(button);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->IsKindOf(RUNTIME_CLASS(CZYSPFontPopupMenu)));
+        EXPECT_TRUE(popup->GetMenuBar()->IsKindOf(RUNTIME_CLASS(CZYSPPopupMenuFontBar)));
+        EXPECT_EQ(popup->GetMenuBar()->GetCount(), 2);
+        const HWND window = popup->GetSafeHwnd();
+        Choose(popup, L"Arial");
+        EXPECT_STREQ(CZYSPToolbarFontNameMenuButton::GetChosenFace(), L"Arial");
+        EXPECT_TRUE(PumpUntil([window] { return !::IsWindow(window); }));
+        EXPECT_TRUE(CommandArrives(kFontName));
+    });
 }
 
 TEST_F(FontPopupTest, FontSizeItemStoresItsPointsThenPostsTheButtonCommand)
 {
-    auto* button =
-        AddButton<CZYSPToolbarFontSizeMenuButton>(kFontSize, ItemsMenu(kFontSize, {L"8", L"10.5", L"1 in"}));
-    ASSERT_NE(button, nullptr);
-    CZYSPPopupMenu* popup = Open(button);
-    ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(popup->IsKindOf(RUNTIME_CLASS(CZYSPFontSizePopupMenu)));
-    EXPECT_TRUE(popup->GetMenuBar()->IsKindOf(RUNTIME_CLASS(CZYSPPopupMenuFontSizeBar)));
-    const HWND window = popup->GetSafeHwnd();
-    Choose(popup, L"1 in");
-    EXPECT_EQ(CZYSPToolbarFontSizeMenuButton::GetChosenSize(), 72);
-    EXPECT_TRUE(PumpUntil([window] { return !::IsWindow(window); }));
-    EXPECT_TRUE(CommandArrives(kFontSize));
+    Steps([&] {
+        auto* button =
+            AddButton<CZYSPToolbarFontSizeMenuButton>(kFontSize, ItemsMenu(kFontSize, {L"8", L"10.5", L"1 in"}));
+        ASSERT_NE(button, nullptr);
+        CZYSPPopupMenu* popup = Open(button);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->IsKindOf(RUNTIME_CLASS(CZYSPFontSizePopupMenu)));
+        EXPECT_TRUE(popup->GetMenuBar()->IsKindOf(RUNTIME_CLASS(CZYSPPopupMenuFontSizeBar)));
+        const HWND window = popup->GetSafeHwnd();
+        Choose(popup, L"1 in");
+        EXPECT_EQ(CZYSPToolbarFontSizeMenuButton::GetChosenSize(), 72);
+        EXPECT_TRUE(PumpUntil([window] { return !::IsWindow(window); }));
+        EXPECT_TRUE(CommandArrives(kFontSize));
+    });
 }
 
 TEST_F(FontPopupTest, ListBarOutsideItsButtonsPopupStoresNothing)
 {
-    // A plain popup hosting the size bar has no size button behind it.
-    auto* popup = new CZYSPFontSizePopupMenu;
-    popup->SetMessageWnd(&m_document);
-    ASSERT_TRUE(popup->Create(m_frame, 10, 10, ItemsMenu(kFontSize, {L"14"})));
-    PumpUntil([popup] { return popup->IsPainted(); });
-    EXPECT_EQ(popup->CreateTearOffBar(m_frame, 0xE900, L"Sizes"), nullptr);
-    Choose(popup, L"14");
-    EXPECT_EQ(CZYSPToolbarFontSizeMenuButton::GetChosenSize(), -1);
-    EXPECT_TRUE(CommandArrives(kFontSize));
+    Steps([&] {
+        // A plain popup hosting the size bar has no size button behind it.
+        auto* popup = new CZYSPFontSizePopupMenu;
+        popup->SetMessageWnd(&m_document);
+        ASSERT_TRUE(popup->Create(m_frame, 10, 10, ItemsMenu(kFontSize, {L"14"})));
+        PumpUntil([popup] { return popup->IsPainted(); });
+        EXPECT_EQ(popup->CreateTearOffBar(m_frame, 0xE900, L"Sizes"), nullptr);
+        Choose(popup, L"14");
+        EXPECT_EQ(CZYSPToolbarFontSizeMenuButton::GetChosenSize(), -1);
+        EXPECT_TRUE(CommandArrives(kFontSize));
+    });
 }
 
 TEST_F(FontPopupTest, ToolkitTopLevelFrameIsTheDesignatedMenuFrameElseTheOutermostFrame)
