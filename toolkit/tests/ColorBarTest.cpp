@@ -18,7 +18,6 @@
 #include "classlib/Dialog.h"
 #include "classlib/Exceptions.h"
 #include "classlib/tests/ForegroundTestSupport.h"
-#include "classlib/tests/WhileActiveTestSupport.h"
 #include "classlib/tests/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -129,15 +128,7 @@ protected:
         return button;
     }
 
-    // The test's steps, run again on a fresh application when another program
-    // took the activation, and with it the open popups, meanwhile.
-    void Steps(const std::function<void()>& steps)
-    {
-        WhileActive([this] { return m_frame->GetSafeHwnd(); }, steps, [this] {
-            TearDown();
-            SetUp();
-        });
-    }
+    void Steps(const std::function<void()>& steps) { WhileAppActive(steps); }
 
     static void Click(CZYSPToolBar& bar, CPoint at)
     {

@@ -12,7 +12,6 @@
 #include "toolkit/menus/ZYSPPopupMenu.h"
 
 #include "classlib/tests/ForegroundTestSupport.h"
-#include "classlib/tests/WhileActiveTestSupport.h"
 #include "classlib/tests/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -87,15 +86,7 @@ protected:
             m_document.DestroyWindow();
     }
 
-    // The test's steps, run again on a fresh application when another program
-    // took the activation, and with it the open popups, meanwhile.
-    void Steps(const std::function<void()>& steps)
-    {
-        WhileActive([this] { return m_frame->GetSafeHwnd(); }, steps, [this] {
-            TearDown();
-            SetUp();
-        });
-    }
+    void Steps(const std::function<void()>& steps) { WhileAppActive(steps); }
 
     static HMENU ItemsMenu(UINT command, std::initializer_list<const wchar_t*> texts)
     {

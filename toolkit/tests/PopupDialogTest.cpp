@@ -132,58 +132,66 @@ protected:
 
 TEST_F(PopupDialogTest, PopupOfTheDialogsToolbarIsTheDialogsActiveMenu)
 {
-    CZYSPPopupMenu* popup = Open();
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(CZYSPDlgImpl::GetActive(), &m_dialog.m_impl);
-    EXPECT_EQ(CZYSPFrameImpl::GetActivePopup(), popup);
-    EXPECT_EQ(popup->GetMessageWnd(), &m_dialog);
+    WhileAppActive([&] {
+        CZYSPPopupMenu* popup = Open();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(CZYSPDlgImpl::GetActive(), &m_dialog.m_impl);
+        EXPECT_EQ(CZYSPFrameImpl::GetActivePopup(), popup);
+        EXPECT_EQ(popup->GetMessageWnd(), &m_dialog);
 
-    popup->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-    PumpPending();
-    EXPECT_FALSE(IsOpen());
-    EXPECT_EQ(CZYSPDlgImpl::GetActive(), nullptr);
-    EXPECT_EQ(CZYSPFrameImpl::GetActivePopup(), nullptr);
+        popup->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        PumpPending();
+        EXPECT_FALSE(IsOpen());
+        EXPECT_EQ(CZYSPDlgImpl::GetActive(), nullptr);
+        EXPECT_EQ(CZYSPFrameImpl::GetActivePopup(), nullptr);
+    }, [this] { m_sounds.Clear(); });
 }
 
 TEST_F(PopupDialogTest, ClickElsewhereInTheDialogClosesThePopupAndReachesItsControl)
 {
-    ASSERT_NE(Open(), nullptr);
-    CWnd* edit = m_dialog.GetDlgItem(IDC_MENU_DIALOG_EDIT);
-    m_dialog.m_editPresses = 0;
-    // The edit lies clear of the open popup.
-    CRect editRect;
-    edit->GetWindowRect(&editRect);
-    CRect popupRect;
-    m_dialog.m_button->GetPopupMenu()->GetWindowRect(&popupRect);
-    ASSERT_FALSE(CRect().IntersectRect(&editRect, &popupRect));
-    edit->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    edit->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    PumpPending();
-    EXPECT_FALSE(IsOpen());
-    EXPECT_EQ(m_dialog.m_editPresses, 1);
-    EXPECT_EQ(CZYSPDlgImpl::GetActive(), nullptr);
+    WhileAppActive([&] {
+        ASSERT_NE(Open(), nullptr);
+        CWnd* edit = m_dialog.GetDlgItem(IDC_MENU_DIALOG_EDIT);
+        m_dialog.m_editPresses = 0;
+        // The edit lies clear of the open popup.
+        CRect editRect;
+        edit->GetWindowRect(&editRect);
+        CRect popupRect;
+        ASSERT_TRUE(IsOpen());
+        m_dialog.m_button->GetPopupMenu()->GetWindowRect(&popupRect);
+        ASSERT_FALSE(CRect().IntersectRect(&editRect, &popupRect));
+        edit->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        edit->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        PumpPending();
+        EXPECT_FALSE(IsOpen());
+        EXPECT_EQ(m_dialog.m_editPresses, 1);
+        EXPECT_EQ(CZYSPDlgImpl::GetActive(), nullptr);
+    }, [this] { m_sounds.Clear(); });
 }
 
 TEST_F(PopupDialogTest, AltOrAnAcceleratorClosesThePopup)
 {
-    ASSERT_NE(Open(), nullptr);
-    m_dialog.PostMessage(WM_SYSKEYDOWN, VK_MENU, 0);
-    PumpPending();
-    EXPECT_FALSE(IsOpen());
+    WhileAppActive([&] {
+        ASSERT_NE(Open(), nullptr);
+        m_dialog.PostMessage(WM_SYSKEYDOWN, VK_MENU, 0);
+        PumpPending();
+        EXPECT_FALSE(IsOpen());
 
-    ASSERT_NE(Open(), nullptr);
-    // A key goes to the popup through the dialog.
-    m_dialog.PostMessage(WM_KEYDOWN, VK_DOWN, 0);
-    PumpPending();
-    EXPECT_EQ(m_dialog.m_button->GetPopupMenu()->GetMenuBar()->GetHighlightedIndex(), 0);
-    m_dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, 1), 0);
-    PumpPending();
-    EXPECT_FALSE(IsOpen());
-    EXPECT_TRUE(m_dialog.IsWindowVisible()) << "the accelerator's command must not run";
-    // Without a popup it runs: OK ends the dialog.
-    m_dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, 1), 0);
-    PumpPending();
-    EXPECT_FALSE(m_dialog.IsWindowVisible());
+        ASSERT_NE(Open(), nullptr);
+        // A key goes to the popup through the dialog.
+        m_dialog.PostMessage(WM_KEYDOWN, VK_DOWN, 0);
+        PumpPending();
+        ASSERT_TRUE(IsOpen());
+        EXPECT_EQ(m_dialog.m_button->GetPopupMenu()->GetMenuBar()->GetHighlightedIndex(), 0);
+        m_dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, 1), 0);
+        PumpPending();
+        EXPECT_FALSE(IsOpen());
+        EXPECT_TRUE(m_dialog.IsWindowVisible()) << "the accelerator's command must not run";
+        // Without a popup it runs: OK ends the dialog.
+        m_dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, 1), 0);
+        PumpPending();
+        EXPECT_FALSE(m_dialog.IsWindowVisible());
+    }, [this] { m_sounds.Clear(); });
 }
 
 TEST_F(PopupDialogTest, ClickInAnotherWindowOfTheProgramClosesThePopup)

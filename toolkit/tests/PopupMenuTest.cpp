@@ -20,7 +20,6 @@
 #include "classlib/AfxRes.h"
 #include "classlib/RecentFileList.h"
 #include "classlib/tests/ForegroundTestSupport.h"
-#include "classlib/tests/WhileActiveTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -75,15 +74,9 @@ protected:
         CZYSPToolBar::s_bMenuShadows = m_savedShadows;
     }
 
-    // The test's steps, run again on a fresh application when another program
-    // took the activation, and with it the open popups, meanwhile.
     void Steps(const std::function<void()>& steps)
     {
-        WhileActive([this] { return m_frame->GetSafeHwnd(); }, steps, [this] {
-            TearDown();
-            SetUp();
-            m_sounds.Clear();
-        });
+        WhileAppActive(steps, [this] { m_sounds.Clear(); });
     }
 
     CZYSPToolBar& Bar() { return m_frame->m_wndToolBar; }

@@ -1,6 +1,7 @@
 #include "ToolkitAppFixture.h"
 
 #include "classlib/tests/AppTestSupport.h"
+#include "classlib/tests/WhileActiveTestSupport.h"
 
 void ToolkitAppTest::SetUp()
 {
@@ -20,4 +21,14 @@ void ToolkitAppTest::TearDown()
         return;
     CloseTestApplication(*m_app);
     m_app.reset();
+}
+
+void ToolkitAppTest::WhileAppActive(const std::function<void()>& steps, const std::function<void()>& fresh)
+{
+    WhileActive([this] { return m_frame->GetSafeHwnd(); }, steps, [&] {
+        TearDown();
+        SetUp();
+        if (fresh)
+            fresh();
+    });
 }

@@ -6,6 +6,7 @@
 
 #include "TestApp.h"
 
+#include <functional>
 #include <memory>
 
 class ToolkitAppTest : public ::testing::Test {
@@ -13,6 +14,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
     CTkAppChildFrame* NewDocument() { return m_app->NewDocument(); }
+    // Runs the test's steps, again on a fresh application (then fresh is
+    // called too) when another program took the activation, and with it the
+    // open popups, meanwhile.
+    void WhileAppActive(const std::function<void()>& steps, const std::function<void()>& fresh = {});
 
     std::unique_ptr<CTkTestApp> m_app;
     CTkAppMainFrame* m_frame = nullptr;   // deletes itself
