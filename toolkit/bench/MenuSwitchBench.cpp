@@ -78,8 +78,23 @@ int wmain(int argc, wchar_t** argv)
     const double total = Milliseconds(start, end, frequency);
     std::printf("%d document switches: %.3f ms per switch (%.1f ms in all), %d showed a wrong layout\n", switches,
                 total / switches, total, wrong);
+
+    // The store's share: the save of the menu left and the load of the
+    // menu shown, without the layout and painting around them.
+    CMenuHash& store = ZYSPMenuStore();
+    HMENU menus[2] = {app.m_template->m_hMenuShared, app.m_noteTemplate->m_hMenuShared};
+    CZYSPMenuBar& bar = frame->m_wndMenuBar;
+    int failed = 0;
+    ::QueryPerformanceCounter(&start);
+    for (int i = 0; i < switches; ++i) {
+        if (!store.SaveMenuBar(menus[i % 2], &bar) || !store.LoadMenuBar(menus[(i + 1) % 2], &bar))
+            ++failed;
+    }
+    ::QueryPerformanceCounter(&end);
+    const double storeTotal = Milliseconds(start, end, frequency);
+    std::printf("menu store alone: %.3f ms per save and load (%d failed)\n", storeTotal / switches, failed);
     app.CloseAllDocuments(FALSE);
     frame->DestroyWindow();
     app.CleanState();
-    return wrong == 0 ? 0 : 1;
+    return wrong == 0 && failed == 0 ? 0 : 1;
 }

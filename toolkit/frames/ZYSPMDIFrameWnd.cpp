@@ -92,6 +92,13 @@ void CZYSPMDIFrameWnd::SetDefaultMenu(HMENU menu)
     m_Impl.SetDefaultMenu(menu);
 }
 
+HMENU CZYSPMDIFrameWnd::GetShownMenu() const
+{
+    if (CZYSPMenuBar* menuBar = m_Impl.GetMenuBar())
+        return menuBar->GetHMenu();
+    return ::GetMenu(m_hWnd);
+}
+
 void CZYSPMDIFrameWnd::OnMenuBarMenuChanged(HMENU menu)
 {
     GetWindowMenuPopup(menu);

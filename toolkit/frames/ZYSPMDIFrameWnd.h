@@ -85,6 +85,8 @@ public:
     CZYSPMainClientAreaWnd& GetClientArea() { return m_wndClientArea; }
     // The menu bar's default menu after a reset of the menus.
     void SetDefaultMenu(HMENU menu);
+    // The menu the user sees: the menu bar's, else the window's.
+    HMENU GetShownMenu() const;
     // The menu bar shows menu now.
     void OnMenuBarMenuChanged(HMENU menu);
     // The menu bar shows the active child's buttons while it is maximised.

@@ -55,11 +55,14 @@ int CTkAppMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (CZYSPMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
     // The menu bar takes the frame's menu and the first row.
-    if (!m_wndMenuBar.Create(this))
-        return -1;
-    m_wndMenuBar.EnableDocking(CBRS_ALIGN_ANY);
-    EnableDocking(CBRS_ALIGN_ANY);
-    DockControlBar(&m_wndMenuBar);
+    auto* app = dynamic_cast<CTkTestApp*>(AfxGetApp());
+    if (!app || app->m_withMenuBar) {
+        if (!m_wndMenuBar.Create(this))
+            return -1;
+        m_wndMenuBar.EnableDocking(CBRS_ALIGN_ANY);
+        EnableDocking(CBRS_ALIGN_ANY);
+        DockControlBar(&m_wndMenuBar);
+    }
     return DockTestToolBar(*this, m_wndToolBar, AFX_IDW_TOOLBAR);
 }
 

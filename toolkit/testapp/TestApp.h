@@ -86,6 +86,8 @@ public:
         SetRegistryBase(L"Quorvan\\ToolkitTestApp\\Settings");
     }
 
+    // The main frame carries the menu bar; without it the Win32 menu stays.
+    bool m_withMenuBar = true;
     CMultiDocTemplate* m_template = nullptr;       // owned by the document manager
     CMultiDocTemplate* m_noteTemplate = nullptr;   // owned by the document manager
 

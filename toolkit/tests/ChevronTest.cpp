@@ -43,6 +43,9 @@ protected:
     void SetUp() override
     {
         CZYSPVisualManager::SetDefaultManager(nullptr);
+        // The widths below are of the default 23 x 22 buttons.
+        CZYSPToolBar::SetLargeIcons(FALSE);
+        CZYSPToolBar::SetToolbarSizes(CSize(23, 22), CSize(16, 15));
         ZYSPInstallPopupMenus();
         ASSERT_TRUE(CreateFrame(m_frame, 800, 200));
         ASSERT_TRUE(m_bar.CreateEx(&m_frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect(1, 1, 1, 1),

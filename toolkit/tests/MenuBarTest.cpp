@@ -258,6 +258,31 @@ TEST_F(MenuBarTest, CustomisedDropNeverLandsOnTheIconOrAmongTheCaptionButtons)
     EXPECT_EQ(Bar().FindDropIndex(count), count - 3);
 }
 
+TEST_F(MenuBarTest, WindowTitleListsTheOpenDocuments)
+{
+    ASSERT_NE(NewDocument(), nullptr);
+    ASSERT_NE(NewDocument(), nullptr);
+    PumpPending();
+    ASSERT_TRUE(InForeground(m_frame->GetSafeHwnd(), [&] {
+        auto* window = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, Bar().GetButton(2));
+        if (!window || !Bar().DropDownMenu(window))
+            return false;
+        CZYSPPopupMenu* popup = window->GetPopupMenu();
+        if (!popup)
+            return false;
+        std::vector<UINT> documents;
+        for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+            const UINT id = popup->GetMenuBar()->GetItemID(i);
+            if (id >= AFX_IDM_FIRST_MDICHILD && id != static_cast<UINT>(-1))
+                documents.push_back(id);
+        }
+        EXPECT_EQ(documents, (std::vector<UINT>{AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + 1}));
+        popup->SendMessage(WM_CLOSE);
+        PumpPending();
+        return true;
+    }));
+}
+
 // ---- Keys ----
 
 TEST_F(MenuBarTest, LeftAndRightWrapWithinTheRegularButtons)
