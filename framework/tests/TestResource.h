@@ -26,3 +26,12 @@
 
 #define IDR_TEST_MAINFRAME 360
 #define ID_TEST_WINDOW_CASCADE 40010
+
+// The application toolbar manager's three bars and their names.
+#define IDR_TEST_BAR_MAIN 370
+#define IDR_TEST_BAR_EDIT 371
+#define IDR_TEST_BAR_FORMAT 372
+#define IDS_TEST_BAR_MAIN 373
+#define IDS_TEST_BAR_EDIT 374
+#define IDS_TEST_BAR_FORMAT 375
+#define ID_TEST_BAR_FIRST 40100

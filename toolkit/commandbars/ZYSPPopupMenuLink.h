@@ -57,6 +57,8 @@ struct ZYSPPopupMenuLink {
     void (*playCommandSound)() = [] {};
     // Hands a track-mode popup's chosen command to the context-menu manager.
     void (*chooseTrackedCommand)(UINT command) = [](UINT) {};
+    // Rebuilds a short popup with all its items.
+    void (*showAllCommands)(CZYSPPopupMenu* popup) = [](CZYSPPopupMenu*) {};
 };
 
 // The operations in force: the defaults until the popup class installs its own.

@@ -16,6 +16,7 @@
 
 #include <vector>
 
+class CCustomizeButton;
 class CZYSPRegistry;
 class CZYSPToolbarButton;
 
@@ -202,6 +203,11 @@ public:
     BOOL SetButtonLabel(int index, LPCTSTR text, BOOL showText = TRUE, BOOL showImage = TRUE);
     // The mnemonic's button, or null.
     CZYSPToolbarButton* FindMnemonic(UINT character) const;
+    // Adds the chevron at the end of the bar, with a customise item when
+    // command is above 0, or takes it away; FALSE when there is none to take.
+    BOOL EnableCustomizeButton(BOOL enable, int command = 0, LPCWSTR label = nullptr);
+    // The chevron, or null.
+    CCustomizeButton* GetChevron() const;
 
     // ---- Sizes and layout ----
     CSize GetButtonSize() const;
@@ -315,6 +321,8 @@ protected:
     afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
     afx_msg void OnNcPaint();
 
+    // The chevron's place at the bar's end, or none.
+    void PlaceChevron(const CRect& client, BOOL horizontal);
     // Sets or clears each button's text-below flag for the current options.
     void UpdateTextBelowFlags();
     // The band of this bar in a parent rebar, or -1.

@@ -3,6 +3,7 @@
 
 #include "ZYSPToolBar.h"
 
+#include "toolkit/commandbars/ZYSPCustomizeButton.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
 #include "toolkit/commandbars/ZYSPVisualManager.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
@@ -115,6 +116,8 @@ int CZYSPToolBar::WrapButtons(int maxLength, int maxHeight)
         maxHeight = kNoWrap;
 
     const CSize cell(GetColumnWidth(), GetRowHeight());
+    if (m_pCustomizeBtn && horizontal && !IsFloating())
+        maxLength -= m_pCustomizeBtn->OnCalculateSize(&dc, cell, TRUE).cx;
     int rows = 0;
     int x = 0;
     int y = 0;
@@ -222,6 +225,9 @@ CSize CZYSPToolBar::CalcBarSize(BOOL vertical)
 
 CSize CZYSPToolBar::CalcSize(DWORD mode, int length)
 {
+    CCustomizeButton* chevron = GetChevron();
+    if (chevron)
+        chevron->SetCollapsed(FALSE);
     m_nMaxBtnHeight = CalcMaxTextHeight();
     const BOOL horizontal = (mode & LM_HORZ) != 0;
 
@@ -247,6 +253,10 @@ CSize CZYSPToolBar::CalcSize(DWORD mode, int length)
     }
 
     CSize size = CalcBarSize(!horizontal);
+    if (chevron && chevron->GetHiddenButtons().IsEmpty() && chevron->GetCustomizeCommand() < 1) {
+        chevron->SetCollapsed(TRUE);
+        size = CalcBarSize(!horizontal);
+    }
     if ((mode & LM_COMMIT) && IsFloating() && (m_dwStyle & CBRS_SIZE_DYNAMIC) && horizontal)
         m_nMRUWidth = size.cx;
 
@@ -291,6 +301,20 @@ void CZYSPToolBar::AdjustLocations()
     const CSize cell(GetColumnWidth(), GetRowHeight());
     const bool centreRows = horizontal && IsFloating() && m_bTextLabels;
 
+    // A docked bar hides what passes its end in the chevron.
+    CCustomizeButton* chevron = IsFloating() || s_bCustomizeMode ? nullptr : GetChevron();
+    CSize chevronSize(0, 0);
+    if (chevron) {
+        chevron->GetHiddenButtons().RemoveAll();
+        const BOOL wasCollapsed = chevron->IsCollapsed();
+        chevron->SetCollapsed(FALSE);
+        chevronSize = chevron->OnCalculateSize(
+            &dc, horizontal ? CSize(GetColumnWidth(), client.Height()) : CSize(client.Width(), GetRowHeight()),
+            horizontal);
+        chevron->SetCollapsed(wasCollapsed);
+    }
+    const int clientEnd = horizontal ? client.right : client.bottom;
+
     bool rowStart = true;
     bool afterSeparator = false;
     POSITION rowFirst = m_Buttons.GetHeadPosition();
@@ -304,7 +328,17 @@ void CZYSPToolBar::AdjustLocations()
         if (horizontal && button->m_bTextBelow)
             size.cy = GetRowHeight();
 
-        const bool hidden = separator && (rowStart || afterSeparator);
+        bool hidden = separator && (rowStart || afterSeparator);
+        if (chevron && !hidden) {
+            const bool nextIsChevron = pos && m_Buttons.GetAt(pos) == m_pCustomizeBtn;
+            const bool reserve = !(nextIsChevron && chevron->GetHiddenButtons().IsEmpty());
+            const int farEdge = along + (horizontal ? size.cx : size.cy);
+            const int limit = clientEnd - (reserve ? (horizontal ? chevronSize.cx : chevronSize.cy) : 0);
+            if (!chevron->GetHiddenButtons().IsEmpty() || farEdge > limit) {
+                hidden = true;
+                chevron->GetHiddenButtons().AddTail(button);
+            }
+        }
         CRect rect;
         if (hidden)
             rect = horizontal ? CRect(along, rowTop, along, rowTop) : CRect(client.left, along, client.left, along);
@@ -346,7 +380,69 @@ void CZYSPToolBar::AdjustLocations()
         afterSeparator = false;
         rowFirst = pos;
     }
+    PlaceChevron(client, horizontal);
     UpdateTooltips();
+}
+
+void CZYSPToolBar::PlaceChevron(const CRect& client, BOOL horizontal)
+{
+    CCustomizeButton* chevron = GetChevron();
+    if (!chevron)
+        return;
+    const bool idle = chevron->GetHiddenButtons().IsEmpty() && chevron->GetCustomizeCommand() < 1;
+    if (IsFloating() || s_bCustomizeMode || idle) {
+        chevron->GetHiddenButtons().RemoveAll();
+        if (!chevron->m_bHidden) {
+            chevron->m_bHidden = TRUE;
+            chevron->OnShow(FALSE);
+        }
+        chevron->SetRect(CRect(0, 0, 0, 0));
+        return;
+    }
+    CBarFontDC dc(this, horizontal);
+    const BOOL wasCollapsed = chevron->IsCollapsed();
+    chevron->SetCollapsed(FALSE);
+    const CSize size = chevron->OnCalculateSize(
+        &dc, horizontal ? CSize(GetColumnWidth(), client.Height()) : CSize(client.Width(), GetRowHeight()),
+        horizontal);
+    chevron->SetCollapsed(wasCollapsed);
+    if (horizontal)
+        chevron->SetRect(CRect(client.right - 1 - size.cx, client.top, client.right - 1, client.bottom));
+    else
+        chevron->SetRect(CRect(client.left, client.bottom - 1 - size.cy, client.right, client.bottom - 1));
+    if (chevron->m_bHidden) {
+        chevron->m_bHidden = FALSE;
+        chevron->OnShow(TRUE);
+    }
+}
+
+CCustomizeButton* CZYSPToolBar::GetChevron() const
+{
+    return DYNAMIC_DOWNCAST(CCustomizeButton, m_pCustomizeBtn);
+}
+
+BOOL CZYSPToolBar::EnableCustomizeButton(BOOL enable, int command, LPCWSTR label)
+{
+    if (!enable) {
+        if (!m_pCustomizeBtn)
+            return FALSE;
+        CZYSPToolbarButton* chevron = m_pCustomizeBtn;
+        m_pCustomizeBtn = nullptr;
+        m_Buttons.RemoveAt(m_Buttons.Find(chevron));
+        delete chevron;
+    } else if (CCustomizeButton* chevron = GetChevron()) {
+        CCustomizeButton replacement(command, label);
+        replacement.OnChangeParentWnd(this);
+        chevron->CopyFrom(replacement);
+    } else {
+        auto* created = new CCustomizeButton(command, label);
+        m_Buttons.AddTail(created);
+        m_pCustomizeBtn = created;
+        created->OnChangeParentWnd(this);
+    }
+    if (m_hWnd)
+        AdjustButtonLayout();
+    return TRUE;
 }
 
 void CZYSPToolBar::UpdateTextBelowFlags()

@@ -19,6 +19,8 @@ public:
                 BOOL grayDisabled = TRUE) override;
     // The system's menu-bar button size.
     CSize OnCalculateSize(CDC* dc, const CSize& defaultSize, BOOL horizontal) override;
+    // It exists only while a child is maximised: never stored nor dragged.
+    BOOL CanBeStored() const override { return FALSE; }
 
     UINT m_uiSystemCommand = 0;   // 0 when made by its runtime class
 };

@@ -1,5 +1,7 @@
 #include "ZYSPFrameImpl.h"
 
+#include "toolkit/frames/ZYSPMenuBar.h"
+
 #include "toolkit/commandbars/ZYSPLookReaders.h"
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
@@ -181,6 +183,27 @@ void CZYSPFrameImpl::OnCloseFrame()
     placement.rect.OffsetRect(work.left, work.top);
     if (s_workspace->saveWindowPlacement)
         s_workspace->saveWindowPlacement(placement);
+}
+
+// ---- The menu bar ----
+
+void CZYSPFrameImpl::SetMenuBar(CZYSPMenuBar* bar)
+{
+    m_pMenuBar = bar;
+    if (!bar || !m_pFrame)
+        return;
+    m_hDefaultMenu = ::IsWindow(m_pFrame->GetSafeHwnd()) ? ::GetMenu(m_pFrame->GetSafeHwnd()) : nullptr;
+    bar->OnDefaultMenuLoaded(m_hDefaultMenu);
+    bar->CreateFromMenu(m_hDefaultMenu, TRUE, FALSE);
+    if (::IsWindow(m_pFrame->GetSafeHwnd()))
+        ::SetMenu(m_pFrame->GetSafeHwnd(), nullptr);
+    bar->SetDefaultMenuResId(m_nIDDefaultResource);
+}
+
+void CZYSPFrameImpl::DeactivateMenu()
+{
+    if (!CZYSPToolBar::IsCustomizeMode() && GetActivePopup() && m_pMenuBar)
+        m_pMenuBar->Deactivate();
 }
 
 // ---- User-defined toolbars ----

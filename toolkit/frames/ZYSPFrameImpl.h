@@ -20,6 +20,7 @@ class CWnd;
 class CZYSPControlBar;
 class CZYSPDockManager;
 class CZYSPFrameImpl;
+class CZYSPMenuBar;
 class CZYSPToolBar;
 
 // A placement read from the registry.
@@ -121,6 +122,15 @@ public:
     void OnFrameCreated();
     void OnFrameDestroyed();
 
+    // ---- The menu bar ----
+    // The bar takes the frame's Win32 menu as its default menu, and the
+    // window loses it.
+    void SetMenuBar(CZYSPMenuBar* bar);
+    CZYSPMenuBar* GetMenuBar() const { return m_pMenuBar; }
+    HMENU GetDefaultMenu() const { return m_hDefaultMenu; }
+    void SetDefaultMenu(HMENU menu) { m_hDefaultMenu = menu; }
+    void DeactivateMenu();
+
     // ---- User-defined and torn-off toolbars ----
     void SetUserToolbarRange(UINT first, UINT last)
     {
@@ -169,6 +179,8 @@ private:
     CObList m_listTearOffToolbars{10};       // owned: made from popups, deleted here
     CString m_strControlBarRegEntry;         // empty: the workspace path
     CFrameWnd* m_pFrame = nullptr;           // owner, not owned
+    CZYSPMenuBar* m_pMenuBar = nullptr;      // not owned
+    HMENU m_hDefaultMenu = nullptr;          // the frame's, not owned
     CZYSPDockManager* m_pDockManager = nullptr;   // the frame's, not owned
     UINT m_nIDDefaultResource = 0;
 

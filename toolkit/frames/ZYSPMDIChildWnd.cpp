@@ -142,6 +142,8 @@ void CZYSPMDIChildWnd::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deact
     activating = TRUE;
     CMDIChildWnd::OnMDIActivate(activate, activated, deactivated);
     activating = FALSE;
+    if (activate && m_pMDIFrame)
+        m_pMDIFrame->UpdateMenuBarMaximizeMode();
 }
 
 void CZYSPMDIChildWnd::OnSize(UINT nType, int cx, int cy)
@@ -149,6 +151,9 @@ void CZYSPMDIChildWnd::OnSize(UINT nType, int cx, int cy)
     CMDIChildWnd::OnSize(nType, cx, cy);
     if (nType != SIZE_MINIMIZED)
         AdjustDockingLayout();
+    // Without a Win32 menu nothing else tells the menu bar.
+    if (m_pMDIFrame)
+        m_pMDIFrame->UpdateMenuBarMaximizeMode();
 }
 
 void CZYSPMDIChildWnd::OnSizing(UINT, LPRECT rect)

@@ -4,6 +4,7 @@
 #include "toolkit/commandbars/ZYSPControlBar.h"
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/docking/ZYSPFrameKinds.h"
+#include "toolkit/frames/ZYSPMenuBar.h"
 
 #include "classlib/ControlBar.h"
 #include "classlib/Menu.h"
@@ -22,6 +23,7 @@ BEGIN_MESSAGE_MAP(CZYSPMDIFrameWnd, CMDIFrameWnd)
     ON_WM_EXITSIZEMOVE()
     ON_WM_ACTIVATEAPP()
     ON_WM_ACTIVATE()
+    ON_WM_WINDOWPOSCHANGED()
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_MENUCHAR()
@@ -71,10 +73,67 @@ BOOL CZYSPMDIFrameWnd::OnMoveMiniFrame(CWnd* miniFrame)
     return miniFrame != nullptr && FALSE;
 }
 
-BOOL CZYSPMDIFrameWnd::OnSetMenu(HMENU)
+BOOL CZYSPMDIFrameWnd::OnSetMenu(HMENU menu)
 {
-    // Without a menu bar the Win32 menu stays where the class library puts it.
-    return FALSE;
+    // Without a menu bar, or while an embedded item shows its own menu, the
+    // Win32 menu stays where the class library puts it.
+    CZYSPMenuBar* menuBar = m_Impl.GetMenuBar();
+    COleClientItem* item = GetActiveInPlaceItem();
+    if (!menuBar || (item && item->IsInPlaceActive()))
+        return FALSE;
+    ::SetMenu(m_hWnd, nullptr);
+    menuBar->CreateFromMenu(menu ? menu : m_Impl.GetDefaultMenu(), FALSE, FALSE);
+    return TRUE;
+}
+
+void CZYSPMDIFrameWnd::SetDefaultMenu(HMENU menu)
+{
+    m_hMenuDefault = menu;
+    m_Impl.SetDefaultMenu(menu);
+}
+
+HMENU CZYSPMDIFrameWnd::GetShownMenu() const
+{
+    if (CZYSPMenuBar* menuBar = m_Impl.GetMenuBar())
+        return menuBar->GetHMenu();
+    return ::GetMenu(m_hWnd);
+}
+
+void CZYSPMDIFrameWnd::OnMenuBarMenuChanged(HMENU menu)
+{
+    GetWindowMenuPopup(menu);
+}
+
+void CZYSPMDIFrameWnd::UpdateMenuBarMaximizeMode()
+{
+    CZYSPMenuBar* menuBar = m_Impl.GetMenuBar();
+    if (!menuBar || !::IsWindow(menuBar->GetSafeHwnd()) || !m_hWndMDIClient)
+        return;
+    BOOL maximized = FALSE;
+    CMDIChildWnd* active = MDIGetActive(&maximized);
+    if (active && maximized)
+        menuBar->SetMaximizeMode(TRUE, active, TRUE);
+    else
+        menuBar->SetMaximizeMode(FALSE, nullptr, TRUE);
+}
+
+void CZYSPMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* windowPos)
+{
+    CMDIFrameWnd::OnWindowPosChanged(windowPos);
+    UpdateMenuBarMaximizeMode();
+}
+
+void CZYSPMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
+{
+    CMDIFrameWnd::OnUpdateFrameMenu(hMenuAlt);
+    CZYSPMenuBar* menuBar = m_Impl.GetMenuBar();
+    if (!menuBar || !(menuBar->GetStyle() & WS_VISIBLE))
+        return;
+    COleClientItem* item = GetActiveInPlaceItem();
+    if (item && item->IsInPlaceActive())
+        ::SetMenu(m_hWnd, hMenuAlt);
+    else
+        ::SetMenu(m_hWnd, nullptr);
 }
 
 BOOL CZYSPMDIFrameWnd::OnShowPopupMenu(CWnd* popup)
@@ -184,6 +243,8 @@ BOOL CZYSPMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* p
     if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
     m_Impl.LoadFrameState();
+    if (m_Impl.GetMenuBar())
+        m_Impl.SetDefaultMenu(m_hMenuDefault);
     return TRUE;
 }
 
@@ -281,6 +342,8 @@ void CZYSPMDIFrameWnd::OnActivateApp(BOOL active, DWORD)
 void CZYSPMDIFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized)
 {
     CMDIFrameWnd::OnActivate(state, other, minimized);
+    if (state == WA_INACTIVE && !CZYSPToolBar::IsCustomizeMode())
+        m_Impl.DeactivateMenu();
     if (state == WA_CLICKACTIVE)
         UpdateWindow();
 }
@@ -398,6 +461,13 @@ BOOL CZYSPMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
         break;
     }
     case WM_SYSKEYUP:
+        if (CZYSPMenuBar* menuBar = m_Impl.GetMenuBar(); menuBar && pMsg->wParam == VK_MENU) {
+            if (::GetFocus() == menuBar->GetSafeHwnd())
+                SetFocus();
+            else if (menuBar->IsVisible())
+                menuBar->SetFocus();
+            return TRUE;
+        }
         if (CZYSPFrameImpl::GetActivePopup()) {
             BOOL processAccel = TRUE;
             if (m_Impl.ProcessKeyboard(static_cast<int>(pMsg->wParam), &processAccel))

@@ -45,6 +45,7 @@ public:
                    CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     HMENU GetWindowMenuPopup(HMENU hMenuBar) override;
+    void OnUpdateFrameMenu(HMENU hMenuAlt) override;
     void RecalcLayout(BOOL bNotify = TRUE) override;
     BOOL NegotiateBorderSpace(UINT nBorderCmd, LPRECT lpRectBorder) override;
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
@@ -82,6 +83,14 @@ public:
     CZYSPDockManager& GetDockManager() { return m_dockManager; }
     CZYSPFrameImpl& GetFrameImpl() { return m_Impl; }
     CZYSPMainClientAreaWnd& GetClientArea() { return m_wndClientArea; }
+    // The menu bar's default menu after a reset of the menus.
+    void SetDefaultMenu(HMENU menu);
+    // The menu the user sees: the menu bar's, else the window's.
+    HMENU GetShownMenu() const;
+    // The menu bar shows menu now.
+    void OnMenuBarMenuChanged(HMENU menu);
+    // The menu bar shows the active child's buttons while it is maximised.
+    void UpdateMenuBarMaximizeMode();
     HMENU GetWindowMenu() const { return m_hmenuWindow; }
     BOOL IsClosing() const { return m_bClosing; }
 
@@ -92,6 +101,7 @@ protected:
     afx_msg void OnExitSizeMove();
     afx_msg void OnActivateApp(BOOL active, DWORD threadId);
     afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* windowPos);
     afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);

@@ -72,6 +72,6 @@ LRESULT CZYSPMainClientAreaWnd::OnMDIRefreshMenu(WPARAM, LPARAM)
     const LRESULT result = Default();
     // The window menu is found again in the menu the frame now shows.
     if (CZYSPMDIFrameWnd* frame = GetToolkitFrame())
-        frame->GetWindowMenuPopup(::GetMenu(frame->GetSafeHwnd()));
+        frame->GetWindowMenuPopup(frame->GetShownMenu());
     return result;
 }

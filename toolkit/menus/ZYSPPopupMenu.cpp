@@ -1,6 +1,7 @@
 #include "toolkit/menus/ZYSPPopupMenu.h"
 
 #include "toolkit/commandbars/ZYSPBaseControlBar.h"
+#include "toolkit/commandbars/ZYSPCustomizeButton.h"
 #include "toolkit/commandbars/ZYSPMenuImages.h"
 #include "toolkit/commandbars/ZYSPMenuSound.h"
 #include "toolkit/commandbars/ZYSPPopupMenuLink.h"
@@ -18,6 +19,7 @@
 #include "classlib/WinApp.h"
 
 #include <ctime>
+#include <memory>
 
 IMPLEMENT_DYNCREATE(CZYSPPopupMenu, CMiniFrameWnd)
 
@@ -96,6 +98,7 @@ const ZYSPPopupMenuLink& BarLink()
         l.activate = [](CZYSPPopupMenu* popup) { CZYSPPopupMenu::PrepareForShow(popup->GetMenuFrame(), popup); };
         l.recalcLayout = [](CZYSPPopupMenu* popup) { popup->RecalcLayout(); };
         l.playCommandSound = [] { PlayMenuSound(ZYSPMenuSoundCommand); };
+        l.showAllCommands = [](CZYSPPopupMenu* popup) { popup->ShowAllCommands(); };
         return l;
     }();
     return link;
@@ -374,6 +377,15 @@ BOOL CZYSPPopupMenu::PrepareForShow(CFrameWnd* pFrame, CZYSPPopupMenu* pPopup)
         }
     } else if (pPopup && !CZYSPDlgImpl::FromDialog(pPopup->m_pMessageWnd)) {
         s_pActivePopupMenu = pPopup;
+    }
+    if (pPopup && pPopup->m_pParentBtn && !pPopup->m_wndMenuBar.AreAllCommandsShown()) {
+        const int count = pPopup->m_wndMenuBar.GetCount();
+        CZYSPToolbarButton* last = count > 0 ? pPopup->m_wndMenuBar.GetButton(count - 1) : nullptr;
+        if (!DYNAMIC_DOWNCAST(CZYSPShowAllButton, last)) {
+            auto expand = std::make_unique<CZYSPShowAllButton>();
+            if (pPopup->m_wndMenuBar.InsertButton(expand.get()) >= 0)
+                expand.release();
+        }
     }
     if (pPopup && pPopup->m_bTrackMode)
         s_pActivePopupMenu = pPopup;

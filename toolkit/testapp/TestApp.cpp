@@ -16,6 +16,7 @@ END_MESSAGE_MAP()
 BEGIN_MESSAGE_MAP(CTkAppMainFrame, CZYSPMDIFrameWnd)
     ON_WM_CREATE()
     ON_COMMAND(ID_TKAPP_COUNT, OnCount)
+    ON_REGISTERED_MESSAGE(ZYSTOOLBAR_RESETMENU, OnResetMenu)
 END_MESSAGE_MAP()
 
 void CTkAppView::OnDraw(CDC* dc)
@@ -53,6 +54,15 @@ int CTkAppMainFrame::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CZYSPMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
+    // The menu bar takes the frame's menu and the first row.
+    auto* app = dynamic_cast<CTkTestApp*>(AfxGetApp());
+    if (!app || app->m_withMenuBar) {
+        if (!m_wndMenuBar.Create(this))
+            return -1;
+        m_wndMenuBar.EnableDocking(CBRS_ALIGN_ANY);
+        EnableDocking(CBRS_ALIGN_ANY);
+        DockControlBar(&m_wndMenuBar);
+    }
     return DockTestToolBar(*this, m_wndToolBar, AFX_IDW_TOOLBAR);
 }
 
@@ -71,6 +81,9 @@ BOOL CTkTestApp::CreateMainWindow()
     m_template = new CMultiDocTemplate(IDR_TKAPP_DOCTYPE, RUNTIME_CLASS(CTkAppDoc), RUNTIME_CLASS(CTkAppChildFrame),
                                        RUNTIME_CLASS(CTkAppView));
     AddDocTemplate(m_template);
+    m_noteTemplate = new CMultiDocTemplate(IDR_TKAPP_NOTETYPE, RUNTIME_CLASS(CTkAppDoc),
+                                           RUNTIME_CLASS(CTkAppChildFrame), RUNTIME_CLASS(CTkAppView));
+    AddDocTemplate(m_noteTemplate);
     auto* frame = new CTkAppMainFrame;
     if (!frame->LoadFrame(IDR_TKAPP_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
         return FALSE;   // the frame deleted itself with its window
@@ -78,9 +91,10 @@ BOOL CTkTestApp::CreateMainWindow()
     return TRUE;
 }
 
-CTkAppChildFrame* CTkTestApp::NewDocument()
+CTkAppChildFrame* CTkTestApp::NewDocument(bool note)
 {
-    CDocument* document = m_template ? m_template->OpenDocumentFile(nullptr) : nullptr;
+    CMultiDocTemplate* docTemplate = note ? m_noteTemplate : m_template;
+    CDocument* document = docTemplate ? docTemplate->OpenDocumentFile(nullptr) : nullptr;
     if (!document)
         return nullptr;
     POSITION pos = document->GetFirstViewPosition();

@@ -10,6 +10,8 @@
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/frames/ZYSPMDIChildWnd.h"
 #include "toolkit/frames/ZYSPMDIFrameWnd.h"
+#include "toolkit/frames/ZYSPMenuBar.h"
+#include "toolkit/frames/ZYSPWorkspace.h"
 
 #include "classlib/DocTemplate.h"
 #include "classlib/Document.h"
@@ -42,7 +44,9 @@ protected:
 class CTkAppMainFrame : public CZYSPMDIFrameWnd {
     DECLARE_DYNCREATE(CTkAppMainFrame)
 public:
+    CZYSPMenuBar m_wndMenuBar;
     CZYSPToolBar m_wndToolBar;
+    std::vector<WPARAM> m_menuResets;   // "ZYSTOOLBAR_RESETMENU" arrivals
     int m_countCommands = 0;   // ID_TKAPP_COUNT runs
     int m_layouts = 0;         // RecalcLayout calls, not counting nested ones
     BOOL m_refusePopups = FALSE;   // the application's say before a popup shows
@@ -64,19 +68,33 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnCount() { ++m_countCommands; }
+    afx_msg LRESULT OnResetMenu(WPARAM resourceId, LPARAM)
+    {
+        m_menuResets.push_back(resourceId);
+        return 0;
+    }
     DECLARE_MESSAGE_MAP()
 };
 
-class CTkTestApp : public CWinApp {
+// The application object is the toolkit's workspace: the main frame loads
+// the toolkit state when it is made and saves it when it closes.
+class CTkTestApp : public CWinApp, public CZYSPWorkspace {
 public:
-    CTkTestApp() : CWinApp(L"ToolkitTestApp") { m_pszExeName = _wcsdup(L"ToolkitTestApp"); }
+    CTkTestApp() : CWinApp(L"ToolkitTestApp")
+    {
+        m_pszExeName = _wcsdup(L"ToolkitTestApp");
+        SetRegistryBase(L"Quorvan\\ToolkitTestApp\\Settings");
+    }
 
-    CMultiDocTemplate* m_template = nullptr;   // owned by the document manager
+    // The main frame carries the menu bar; without it the Win32 menu stays.
+    bool m_withMenuBar = true;
+    CMultiDocTemplate* m_template = nullptr;       // owned by the document manager
+    CMultiDocTemplate* m_noteTemplate = nullptr;   // owned by the document manager
 
     // The template and the main frame, loaded but not shown.
     BOOL CreateMainWindow();
-    // A new document's frame, or null.
-    CTkAppChildFrame* NewDocument();
+    // A new document's frame, or null; of the second type with note.
+    CTkAppChildFrame* NewDocument(bool note = false);
 
     // While m_recordPrompts, message boxes are not shown: their texts and
     // types are kept and each answers IDOK.

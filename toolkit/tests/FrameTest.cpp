@@ -105,9 +105,10 @@ protected:
         m_root += CString(testing::UnitTest::GetInstance()->current_test_info()->name());
         FakeWorkspace::path = m_root + L"\\";
         m_link = FakeWorkspace::Link();
-        CZYSPFrameImpl::SetWorkspaceLink(&m_link);
         ToolkitAppTest::SetUp();
     }
+    // The application's own workspace gives way to the fake one.
+    void BeforeMainWindow() override { CZYSPFrameImpl::SetWorkspaceLink(&m_link); }
     void TearDown() override
     {
         ToolkitAppTest::TearDown();

@@ -20,6 +20,8 @@ TEST(MenuButtonsButtonTest, TakesTheSystemsMenuButtonSize)
     const CSize expected(::GetSystemMetrics(SM_CXMENUSIZE), ::GetSystemMetrics(SM_CYMENUSIZE));
     EXPECT_EQ(close.OnCalculateSize(nullptr, CSize(23, 22), TRUE), expected);
     EXPECT_EQ(close.OnCalculateSize(nullptr, CSize(23, 22), FALSE), expected);
+    // It stands for the maximised child only: no stored bar holds it.
+    EXPECT_FALSE(close.CanBeStored());
 }
 
 TEST(MenuButtonsButtonTest, CopiesCarryTheSystemCommand)

@@ -54,6 +54,9 @@ LRESULT CALLBACK CountingPresses(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 
 class PopupMenuTest : public ToolkitAppTest {
 protected:
+    // These popups open from the toolbar's buttons in a frame with its
+    // Win32 menu; the menu bar's own popups are tested with the menu bar.
+    void BeforeMainWindow() override { m_app->m_withMenuBar = false; }
     void SetUp() override
     {
         m_savedAnimation = CZYSPToolBar::s_menuAnimation;

@@ -1,10 +1,12 @@
 // The toolkit's start-up objects: names, registered messages (the same in
 // every process), classes creatable by stored name and the string resources.
 
+#include "toolkit/commandbars/ZYSPCustomizeButton.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
 #include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 #include "toolkit/docking/ZYSPSlider.h"
+#include "toolkit/frames/ZYSPMenuBar.h"
 #include "toolkit/res/ToolkitResource.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +133,10 @@ TEST(StaticObjects, ToolkitClassesAreCreatableByStoredName)
         {"CZYSPRegistry", RUNTIME_CLASS(CZYSPRegistry)},
         {"CZYSPToolbarButton", RUNTIME_CLASS(CZYSPToolbarButton)},
         {"CZYSPSlider", RUNTIME_CLASS(CZYSPSlider)},
+        {"CZYSPMenuBar", RUNTIME_CLASS(CZYSPMenuBar)},
+        {"CZYSPToolbarSystemMenuButton", RUNTIME_CLASS(CZYSPToolbarSystemMenuButton)},
+        {"CCustomizeButton", RUNTIME_CLASS(CCustomizeButton)},
+        {"CZYSPShowAllButton", RUNTIME_CLASS(CZYSPShowAllButton)},
     };
     for (const Case& c : cases) {
         CRuntimeClass* found = CRuntimeClass::FromName(c.name);

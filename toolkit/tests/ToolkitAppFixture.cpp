@@ -7,6 +7,14 @@ void ToolkitAppTest::SetUp()
 {
     m_app = std::make_unique<CTkTestApp>();
     m_app->m_recordPrompts = true;
+    // A key per case: cases run side by side in separate processes.
+    CString section(L"Quorvan\\QuilletTests\\ToolkitApp\\");
+    section += CString(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+    section += L".";
+    section += CString(testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_app->SetRegistryBase(section);
+    m_app->CleanState();
+    BeforeMainWindow();
     ASSERT_TRUE(m_app->CreateMainWindow());
     m_frame = static_cast<CTkAppMainFrame*>(m_app->m_pMainWnd);
     m_frame->SetWindowPos(nullptr, 0, 0, 640, 480, SWP_NOZORDER);
@@ -20,6 +28,7 @@ void ToolkitAppTest::TearDown()
     if (!m_app)
         return;
     CloseTestApplication(*m_app);
+    m_app->CleanState();
     m_app.reset();
 }
 

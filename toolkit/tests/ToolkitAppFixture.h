@@ -13,7 +13,11 @@ class ToolkitAppTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    CTkAppChildFrame* NewDocument() { return m_app->NewDocument(); }
+    CTkAppChildFrame* NewDocument(bool note = false) { return m_app->NewDocument(note); }
+    // Runs after the application object exists, before its main window.
+    virtual void BeforeMainWindow() {}
+    // The workspace path of this test's own settings key.
+    CString WorkspacePath() const { return m_app->GetRegSectionPath(); }
     // Runs the test's steps, again on a fresh application (then fresh is
     // called too) when another program took the activation, and with it the
     // open popups, meanwhile.
