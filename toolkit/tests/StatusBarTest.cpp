@@ -6,6 +6,7 @@
 #include "MemoryCanvas.h"
 #include "ToolkitAppFixture.h"
 
+#include "toolkit/commandbars/ZYSPLookReaders.h"
 #include "toolkit/controls/ZYSPStatusBar.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
 
@@ -452,6 +453,44 @@ TEST_F(StatusBarTest, PanesDrawTheirBordersAndTexts)
     // The grip is drawn in its box, beside the panes.
     EXPECT_FALSE(m_bar.GetGripRect().IsRectEmpty());
     num->clrText = 0;
+}
+
+TEST_F(StatusBarTest, AnimationAndProgressKeepTheirRules)
+{
+    // Nothing in the program sets these fields; the bar still follows them.
+    SetIndicators({0, ID_INDICATOR_CAPS, ID_INDICATOR_NUM});
+    StatusPaneInfo* animated = m_bar.GetPanePtr(1);
+    animated->hImage = ImageList_Create(16, 16, ILC_COLOR32, 3, 0);   // the pane owns it
+    ASSERT_NE(animated->hImage, nullptr);
+    animated->cxIcon = 16;
+    animated->cyIcon = 16;
+    animated->nFrameCount = 3;
+    for (int expected : {1, 2, 0, 1}) {
+        m_bar.SendMessage(WM_TIMER, ID_INDICATOR_CAPS);
+        EXPECT_EQ(animated->nCurrFrame, expected);
+    }
+    m_bar.SendMessage(WM_TIMER, ID_INDICATOR_SCRL);   // no pane of that id
+    EXPECT_EQ(animated->nCurrFrame, 1);
+
+    // A progress pane shows its share in the bar colour, the system
+    // highlight colour by default, and no text.
+    StatusPaneInfo* progress = m_bar.GetPanePtr(2);
+    progress->nProgressTotal = 4;
+    progress->nProgressCurr = 2;
+    progress->clrProgressBar = kZYSPDefaultColor;
+    progress->clrProgressBarDest = kZYSPDefaultColor;
+    m_bar.SetPaneWidth(2, 80);
+    const CRect client = Client();
+    MemoryCanvas canvas(client.Width(), client.Height(), RGB(1, 2, 3));
+    m_bar.DoPaint(&canvas.Dc());
+    CRect bar = PaneRect(m_bar, 2);
+    bar.DeflateRect(3, 2);
+    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    const CPoint middle = bar.CenterPoint();
+    EXPECT_EQ(canvas.Get(bar.left + 1, middle.y), highlight);
+    EXPECT_NE(canvas.Get(bar.right - 2, middle.y), highlight);
+    EXPECT_FALSE(HasPixel(canvas, bar, zyspGlobalData.buttonTextColor));
+    progress->nProgressTotal = 0;
 }
 
 // ---- In a plain frame, whose layout sends WM_SIZEPARENT ----
