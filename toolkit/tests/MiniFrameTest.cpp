@@ -447,9 +447,13 @@ TEST_F(MiniFrameTest, APinnedFrameNeverRollsUp)
     const DWORD start = ::GetTickCount();
     PumpUntil([&] { return ::GetTickCount() - start > 4 * CZYSPMiniFrameWnd::kRollUpPeriod; });
     EXPECT_FALSE(frame->IsRolledUp());
-    // Unpinned, the next tick rolls it up.
+    // Unpinned, the next tick rolls it up; another program may move the
+    // cursor back over it meanwhile.
     frame->SetPinned(FALSE);
-    EXPECT_TRUE(PumpUntil([&] { return frame->IsRolledUp(); }, std::chrono::seconds(3)));
+    EXPECT_TRUE(InForeground(m_frame.m_hWnd, [&] {
+        ::SetCursorPos(window.right + 150, window.bottom + 150);
+        return PumpUntil([&] { return frame->IsRolledUp(); }, std::chrono::seconds(3));
+    }));
 }
 
 TEST_F(MiniFrameTest, AFrameWithoutTheRollUpStyleHasNoPinAndNoTimer)
