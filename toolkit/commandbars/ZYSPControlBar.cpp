@@ -6,6 +6,7 @@
 #include "toolkit/docking/ZYSPDockBar.h"
 #include "toolkit/docking/ZYSPDockBarRow.h"
 #include "toolkit/docking/ZYSPDockManager.h"
+#include "toolkit/docking/ZYSPMiniFrameWnd.h"
 #include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 
@@ -97,6 +98,7 @@ BEGIN_MESSAGE_MAP(CZYSPControlBar, CZYSPBaseControlBar)
     ON_WM_CANCELMODE()
     ON_WM_CHAR()
     ON_WM_CONTEXTMENU()
+    ON_WM_NCDESTROY()
 END_MESSAGE_MAP()
 
 CZYSPControlBar::CZYSPControlBar()
@@ -215,8 +217,11 @@ BOOL CZYSPControlBar::CheckDockStateChange(int sensitivity, CZYSPDockBar*& dockB
 
     if (m_pParentDockBar) {
         CZYSPDockBar* parentDockBar = m_pParentDockBar;
-        CRect desired;
-        GetDesiredRectOnScreen(desired);
+        // While it is dragged the bar is where the drag put it, though its
+        // row may hold it back.
+        CRect desired = m_rectDrag;
+        if (!m_bDragging)
+            GetDesiredRectOnScreen(desired);
         CRect dockBarRect;
         parentDockBar->GetWindowRect(&dockBarRect);
         return !ZYSPDockedBarStays(desired, dockBarRect, parentDockBar->IsHorizontal(), cursor);
@@ -240,6 +245,8 @@ void CZYSPControlBar::StopDragging()
 
 void CZYSPControlBar::CancelDrag()
 {
+    if (GetDockingMode() == 2)
+        m_dragFrame.EndDrawDragFrame(TRUE);
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
     m_bDragging = false;
@@ -254,6 +261,25 @@ void CZYSPControlBar::CancelDrag()
 void CZYSPControlBar::OnAfterFloat()
 {
     SetAlignment(CBRS_ALIGN_TOP);
+    if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, GetParentMiniFrame(TRUE)))
+        miniFrame->SetPinned(m_nPinState);
+}
+
+BOOL CZYSPControlBar::OnBeforeDock(CZYSPDockBar*&, LPCRECT, int)
+{
+    if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, GetParentMiniFrame(TRUE)))
+        m_nPinState = miniFrame->IsPinned();
+    return TRUE;
+}
+
+void CZYSPControlBar::ClosePendingMiniFrame(const CWnd* keep)
+{
+    const HWND pending = m_hwndMiniFrameToBeClosed;
+    if (!pending || (keep && keep->GetSafeHwnd() == pending))
+        return;
+    m_hwndMiniFrameToBeClosed = nullptr;
+    if (::IsWindow(pending))
+        ::DestroyWindow(pending);
 }
 
 BOOL CZYSPControlBar::Create(LPCTSTR className, DWORD style, const RECT& rect, CWnd* parent, UINT id,
@@ -287,6 +313,8 @@ BOOL CZYSPControlBar::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowN
 
     SetOwner(parent);
     UpdateDesiredRect();
+    if (CanFloat())
+        m_dragFrame.Init(this);
     return TRUE;
 }
 
@@ -319,6 +347,8 @@ BOOL CZYSPControlBar::EnterDragMode(BOOL changeOffset)
         return FALSE;
     SetCapture();
     m_lastDragPoint = cursor;
+    m_dragFrame.Init(this);
+    m_dragFrame.m_ptHot = cursor;
     m_bDragging = true;
     SetDragMode(TRUE);
     GetWindowRect(&m_rectDrag);
@@ -452,8 +482,15 @@ void CZYSPControlBar::MoveByAlignment(DWORD alignment, int offset)
 
 void CZYSPControlBar::AdjustLayout()
 {
-    if (m_pDockBarRow)
+    if (m_pDockBarRow) {
         UpdateDesiredRect();
+        return;
+    }
+    // Inside a tab window the tabs place the bar.
+    if (ZYSPIsKindOfClassNamed(GetParent(), "CZYSPTabWnd"))
+        return;
+    if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, GetParentMiniFrame(TRUE)))
+        miniFrame->AdjustBarLayout();
 }
 
 void CZYSPControlBar::OnBeforeChangeParent(CWnd*, BOOL)
@@ -554,14 +591,23 @@ BOOL CZYSPControlBar::LoadState(LPCTSTR profileName, int id, int index)
     return CZYSPBaseControlBar::LoadState(profileName, id, index);
 }
 
-void CZYSPControlBar::OnLButtonDown(UINT, CPoint)
+void CZYSPControlBar::OnLButtonDown(UINT flags, CPoint point)
 {
     if (!m_bDragging && CanFloat()) {
         StoreRecentDockInfo();
+        auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, GetParentMiniFrame(TRUE));
+        if (miniFrame && miniFrame->GetControlBarCount() == 1) {
+            // The frame moves as a whole.
+            CPoint onFrame = point;
+            MapWindowPoints(miniFrame, &onFrame, 1);
+            miniFrame->SendMessage(WM_LBUTTONDOWN, flags, MAKELPARAM(onFrame.x, onFrame.y));
+            m_bClickForwarded = TRUE;
+            return;
+        }
         EnterDragMode(TRUE);
         m_bClickForwarded = FALSE;
     }
-    if (!GetParentMiniFrame())
+    if (!GetParentMiniFrame(TRUE))
         Default();
 }
 
@@ -573,33 +619,65 @@ void CZYSPControlBar::OnMouseMove(UINT, CPoint)
     }
     CPoint cursor;
     ::GetCursorPos(&cursor);
+    if (GetDockingMode() == 2) {
+        m_dragFrame.MoveDragFrame();
+        return;
+    }
     const CSize delta = cursor - m_lastDragPoint;
+    if (delta.cx == 0 && delta.cy == 0)
+        return;
     m_rectDrag.OffsetRect(delta);
     m_rectSavedDockedRect.OffsetRect(delta);
     m_lastDragPoint = cursor;
+    // The dock bar moves the bar along, into another row, or out to float.
+    if (m_pParentDockBar)
+        m_pParentDockBar->MoveControlBar(this, cursor, delta.cx, delta.cy);
 }
 
-void CZYSPControlBar::OnLButtonUp(UINT flags, CPoint)
+void CZYSPControlBar::OnLButtonUp(UINT flags, CPoint point)
 {
     if (m_bDragging) {
         if (::GetCapture() == m_hWnd)
             ::ReleaseCapture();
         m_bDragging = false;
-        // The release that floating sends itself destroys nothing.
-        if (flags != 0xFFFF && m_hwndMiniFrameToBeClosed) {
-            if (::IsWindow(m_hwndMiniFrameToBeClosed))
-                ::DestroyWindow(m_hwndMiniFrameToBeClosed);
-            m_hwndMiniFrameToBeClosed = nullptr;
-        }
         SetDragMode(FALSE);
+        if (GetDockingMode() == 2 && flags != 0xFFFF) {
+            const CRect rect = m_dragFrame.m_rectDrag;
+            m_dragFrame.EndDrawDragFrame(TRUE);
+            if (!rect.IsRectEmpty()) {
+                BOOL handled = FALSE;
+                CZYSPControlBar* bar = GetBarToFloat(handled);
+                if (!handled && bar == this)
+                    FloatControlBar(rect, 5, true);
+            }
+            return;
+        }
+        // The release that floating sends itself destroys nothing.
+        if (flags != 0xFFFF)
+            ClosePendingMiniFrame(nullptr);
+        return;
+    }
+    auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, GetParentMiniFrame(TRUE));
+    if (miniFrame && miniFrame->IsWindowVisible() && !m_bStopDragging) {
+        CPoint onFrame = point;
+        MapWindowPoints(miniFrame, &onFrame, 1);
+        miniFrame->SendMessage(WM_LBUTTONUP, flags, MAKELPARAM(onFrame.x, onFrame.y));
         return;
     }
     m_bStopDragging = false;
     Default();
 }
 
-void CZYSPControlBar::OnLButtonDblClk(UINT, CPoint)
+void CZYSPControlBar::OnLButtonDblClk(UINT flags, CPoint point)
 {
+    // A floating bar docks back through its frame.
+    auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, GetParentMiniFrame(TRUE));
+    if (miniFrame && miniFrame->GetControlBarCount() == 1) {
+        CPoint onFrame = point;
+        MapWindowPoints(miniFrame, &onFrame, 1);
+        miniFrame->SendMessage(WM_LBUTTONDBLCLK, flags, MAKELPARAM(onFrame.x, onFrame.y));
+        return;
+    }
     StopDragging();
     if (CanFloat())
         FloatControlBar(m_recentDockInfo.m_rectRecentFloatingRect, 2, true);
@@ -617,6 +695,14 @@ void CZYSPControlBar::OnChar(UINT ch, UINT, UINT)
     Default();
     if (ch == VK_ESCAPE && m_bDragging)
         CancelDrag();
+}
+
+void CZYSPControlBar::OnNcDestroy()
+{
+    CZYSPMiniFrameWnd::AddRemoveBarFromMap(this, FALSE);
+    if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, GetParentMiniFrame(TRUE)))
+        miniFrame->RemoveControlBar(this, FALSE, FALSE);
+    CZYSPBaseControlBar::OnNcDestroy();
 }
 
 void CZYSPControlBar::OnContextMenu(CWnd*, CPoint point)
@@ -675,20 +761,106 @@ void CZYSPControlBar::AttachToDockBar(CZYSPDockBar* dockBar, int method)
     SetAlignment(dockBar->GetCurrentAlignment());
 }
 
-void CZYSPControlBar::ChangeParent(CWnd* newParent, int)
+void CZYSPControlBar::ChangeParent(CWnd* newParent, int method)
 {
     OnBeforeChangeParent(newParent, FALSE);
+    if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, GetParentMiniFrame(TRUE))) {
+        // A frame left by a drag stays until the drag ends.
+        const BOOL keep = method == 1 && !m_hwndMiniFrameToBeClosed;
+        if (keep)
+            m_hwndMiniFrameToBeClosed = miniFrame->m_hWnd;
+        miniFrame->RemoveControlBar(this, FALSE, keep);
+        miniFrame->SendMessage(WM_LBUTTONUP);
+    }
     CWnd* oldParent = GetParent();
     HWND oldParentHandle = oldParent ? oldParent->m_hWnd : nullptr;
     SetParentWindow(newParent);
     OnAfterChangeParent(CWnd::FromHandle(oldParentHandle));
 }
 
-BOOL CZYSPControlBar::FloatControlBar(CRect rect, int method, bool)
+BOOL CZYSPControlBar::FloatControlBar(CRect rect, int method, bool show)
 {
     if ((!IsDocked() && !IsTabbed()) || !CanFloat())
         return TRUE;
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    CRect oldPlace;
+    GetWindowRect(&oldPlace);
     if (!OnBeforeFloat(rect, method))
         return TRUE;
-    return CreateDefaultMiniframe(rect) != nullptr;
+    CZYSPMiniFrameWnd* miniFrame = CreateDefaultMiniframe(rect);
+    if (!miniFrame)
+        return FALSE;
+    miniFrame->GetWindowRect(&m_recentDockInfo.m_rectRecentFloatingRect);
+
+    OnBeforeChangeParent(miniFrame, FALSE);
+    if (method == 1) {
+        CPoint onBar = cursor;
+        ScreenToClient(&onBar);
+        SendMessage(WM_LBUTTONUP, 0xFFFF, MAKELPARAM(onBar.x, onBar.y));
+    }
+    CWnd* oldParent = GetParent();
+    const HWND oldParentHandle = oldParent ? oldParent->m_hWnd : nullptr;
+    SetParentWindow(miniFrame);
+    OnAfterChangeParent(CWnd::FromHandle(oldParentHandle));
+    miniFrame->AddControlBar(this);
+    miniFrame->OnBarsChanged();
+    CWnd::SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (method == 1 && GetDockingMode() == 1)
+        miniFrame->StartMoving(nullptr);
+    OnAfterFloat();
+    m_dwStyle |= CBRS_FLOATING;
+    AdjustLayout();
+    if (show)
+        miniFrame->RecalcLayout();
+
+    if (method == 1) {
+        // The point where the bar was grabbed stays under the cursor.
+        CRect frameRect;
+        miniFrame->GetWindowRect(&frameRect);
+        CPoint grabbed = m_dragStartPoint;
+        ClientToScreen(&grabbed);
+        grabbed -= frameRect.TopLeft();
+        if (grabbed.x < 0 || grabbed.x >= frameRect.Width())
+            grabbed.x = frameRect.Width() / 2;
+        if (grabbed.y < 0 || grabbed.y >= frameRect.Height()) {
+            CRect border;
+            miniFrame->CalcBorderSize(border);
+            grabbed.y = border.top + miniFrame->GetCaptionHeight() / 2;
+        }
+        miniFrame->CWnd::SetWindowPos(nullptr, cursor.x - grabbed.x, cursor.y - grabbed.y, 0, 0,
+                                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        miniFrame->GetDragFrameImpl().m_ptHot = cursor;
+    }
+    if (show) {
+        miniFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        if (CFrameWnd* dockSite = GetDockSiteFrame()) {
+            dockSite->ScreenToClient(&oldPlace);
+            dockSite->RedrawWindow(&oldPlace, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        }
+    }
+    return TRUE;
+}
+
+CZYSPMiniFrameWnd* CZYSPControlBar::CreateDefaultMiniframe(CRect rect)
+{
+    CRuntimeClass* frameClass = m_pMiniFrameRTC ? m_pMiniFrameRTC : RUNTIME_CLASS(CZYSPMiniFrameWnd);
+    auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, frameClass->CreateObject());
+    if (!miniFrame)
+        return nullptr;
+    // The frame's border and caption lie around the bar's rectangle.
+    const CRect border = CZYSPMiniFrameWnd::BorderSizeFor(this);
+    CRect frameRect(rect.left - border.left, rect.top - border.top - ::GetSystemMetrics(SM_CYSMCAPTION),
+                    rect.right + border.right, rect.bottom + border.bottom);
+    CString title;
+    GetWindowText(title);
+    CWnd* dockSite = GetDockSiteFrame();
+    if (!miniFrame->CreateEx(0, title, WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, frameRect, dockSite, 0)) {
+        if (miniFrame->GetSafeHwnd())
+            miniFrame->DestroyWindow();   // deletes itself
+        else
+            delete miniFrame;
+        return nullptr;
+    }
+    return miniFrame;
 }

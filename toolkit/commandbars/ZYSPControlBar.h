@@ -5,6 +5,7 @@
 // registry.
 
 #include "toolkit/commandbars/ZYSPBaseControlBar.h"
+#include "toolkit/docking/ZYSPDragFrameImpl.h"
 #include "toolkit/docking/ZYSPRecentDockInfo.h"
 
 // Sent to the frame for a bar's context menu: wParam the bar's window,
@@ -41,6 +42,9 @@ public:
     BOOL DockToDockBar(CZYSPDockBar* dockBar, LPCRECT rect, int method) override;
     // Refused (FALSE, the bar untouched) while no floating frame can be made.
     BOOL FloatControlBar(CRect rect, int method, bool show) override;
+    // A floating frame of the bar's frame class at the screen rectangle the
+    // bar takes; null when it cannot be made.
+    CZYSPMiniFrameWnd* CreateDefaultMiniframe(CRect rect) override;
 
     BOOL LoadState(LPCTSTR profileName = nullptr, int id = -1, int index = -1) override;
     BOOL SaveState(LPCTSTR profileName = nullptr, int id = -1, int index = -1) override;
@@ -84,7 +88,7 @@ public:
     virtual void AdjustSizeImmediate(BOOL recalcFrame = TRUE);
     virtual void ResumeDragging() { EnterDragMode(FALSE); }
     virtual void OnAfterDockHook() {}
-    virtual BOOL OnBeforeDock(CZYSPDockBar*&, LPCRECT, int) { return TRUE; }
+    virtual BOOL OnBeforeDock(CZYSPDockBar*& dockBar, LPCRECT rect, int method);
     virtual void OnAfterDock(CZYSPDockBar*, LPCRECT, int) {}
     virtual void OnBeforeStretch(int&) {}
     virtual void OnAfterStretch(int) {}
@@ -114,7 +118,14 @@ public:
     void MoveByAlignment(DWORD alignment, int offset);
 
     const CRect& GetDesiredRect() const { return m_rectDesired; }
+    // Screen: the window at the start of the drag, moved with the cursor.
+    const CRect& GetDragRect() const { return m_rectDrag; }
     CPoint GetDragStartPoint() const { return m_dragStartPoint; }
+    // Client coordinates: the point of the bar that stays under the cursor.
+    void SetDragStartPoint(CPoint point) { m_dragStartPoint = point; }
+    // Destroys the floating frame a drag left empty, unless it is keep.
+    void ClosePendingMiniFrame(const CWnd* keep);
+    CZYSPDragFrameImpl& GetDragFrameImpl() { return m_dragFrame; }
     BOOL IsFirstInGroup() const { return m_bFirstInGroup; }
     BOOL IsLastInGroup() const { return m_bLastInGroup; }
     BOOL IsDragging() const { return m_bDragging; }
@@ -139,6 +150,7 @@ protected:
     afx_msg void OnCancelMode();
     afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
     afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+    afx_msg void OnNcDestroy();
 
     // Out of the dock bar and row that hold the bar, if any.
     void LeaveDockBar();
@@ -161,6 +173,7 @@ protected:
     bool m_bStopDragging = false;
     BOOL m_bDragMode = FALSE;
     CRuntimeClass* m_pMiniFrameRTC = nullptr;   // by name when the mini frame class is linked
+    CZYSPDragFrameImpl m_dragFrame;             // the outline of outline dragging
     HWND m_hwndMiniFrameToBeClosed = nullptr;
     BOOL m_bFullRow = FALSE;
     int m_nPinState = 0;

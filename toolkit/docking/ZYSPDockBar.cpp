@@ -366,9 +366,13 @@ BOOL CZYSPDockBar::MoveControlBar(CZYSPControlBar* bar, CPoint, int dx, int dy)
     CZYSPDockBarRow* row = FindRowByControlBar(bar);
     if (!row)
         return FALSE;
-    CRect desired;
-    bar->GetDesiredRectOnScreen(desired);
-    desired.OffsetRect(dx, dy);
+    // A dragged bar goes where the drag has taken it so far, so that slow
+    // moves add up; otherwise its desired place moves by the step.
+    CRect desired = bar->GetDragRect();
+    if (!bar->IsDragging()) {
+        bar->GetDesiredRectOnScreen(desired);
+        desired.OffsetRect(dx, dy);
+    }
     CRect rowRect;
     row->GetRectOnScreen(rowRect);
 

@@ -5,6 +5,7 @@
 #include "ZYSPFrameKinds.h"
 #include "ZYSPGlobalData.h"
 #include "ZYSPGlobalUtils.h"
+#include "ZYSPMiniFrameWnd.h"
 #include "ZYSPSlider.h"
 
 #include "classlib/AfxRes.h"
@@ -302,6 +303,8 @@ CZYSPBaseControlBar* CZYSPDockManager::FindBarByID(UINT id, BOOL searchMiniFrame
             if (bar && static_cast<UINT>(bar->GetDlgCtrlID()) == id)
                 return bar;
         }
+        if (CZYSPBaseControlBar* bar = CZYSPMiniFrameWnd::FindFloatingBarByID(id))
+            return bar;
     }
     return nullptr;
 }
@@ -642,6 +645,56 @@ BOOL CZYSPDockManager::WaitBeforeDocking(CZYSPBaseControlBar* target, int status
     m_statusLast = 0;
     m_clkLastTime = now;
     return FALSE;
+}
+
+BOOL CZYSPDockManager::OnMoveMiniFrame(CWnd* window)
+{
+    auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, window);
+    if (::GetKeyState(VK_CONTROL) < 0 || !miniFrame)
+        return TRUE;
+    auto* bar = DYNAMIC_DOWNCAST(CZYSPControlBar, miniFrame->GetControlBar());
+    // Panes that float together join other frames with the docking panes.
+    if (!bar || (bar->IsDockingPane() && (bar->GetBarStyle() & CBRS_FLOAT_MULTI)))
+        return TRUE;
+    if (!(bar->GetEnabledAlignment() & CBRS_ALIGN_ANY))
+        return TRUE;
+
+    CZYSPDockBar* dockBar = nullptr;
+    int status = bar->CheckDockStateChange(m_nDockSensitivity, dockBar) ? 1 : 0;
+    CZYSPBaseControlBar* target = dockBar;
+    if (target == bar)
+        status = 0;
+    const int delay = GetDockingDelay(target, status);
+    if (delay > 0) {
+        const BOOL newWait = target != m_pLastTargetBar || status != m_statusLast;
+        if (WaitBeforeDocking(target, status, delay, static_cast<long>(::GetTickCount()))) {
+            if (newWait || !miniFrame->IsDockingTimerRunning())
+                miniFrame->SetDockingTimer(static_cast<UINT>(delay));
+            return TRUE;
+        }
+    } else {
+        WaitBeforeDocking(target, status, 0, static_cast<long>(::GetTickCount()));
+    }
+    miniFrame->SetDockingTimer(0);
+
+    switch (status) {
+    case 1:
+        if (dockBar) {
+            miniFrame->DockFrame(0, nullptr, TRUE);
+            if (bar->DockByMouse(dockBar))
+                return FALSE;
+        }
+        return miniFrame->DockFrame(0, target, TRUE);
+    case 2:
+        return miniFrame->DockFrame(1, target, TRUE);
+    case 3: {
+        const BOOL result = miniFrame->DockFrame(2, target, TRUE);
+        AdjustDockingLayout();
+        return result;
+    }
+    default:
+        return miniFrame->DockFrame(0, target, TRUE);
+    }
 }
 
 // ---- Hiding and showing ----

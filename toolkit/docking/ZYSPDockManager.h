@@ -55,6 +55,11 @@ public:
     virtual void AdjustDockingLayout(HDWP hdwp = nullptr);
     virtual BOOL ShowControlBars(BOOL show);
     virtual void OnActivateFrame(BOOL activate);
+    // One step of a floating frame's move: TRUE lets the move go on, FALSE
+    // when its bar docked. A toolbar docks onto the dock bar under the
+    // cursor once the cursor rested there for the docking delay; Ctrl
+    // never docks.
+    virtual BOOL OnMoveMiniFrame(CWnd* miniFrame);
     // Cuts a rectangle docked on alignment to the global share of the
     // client area; TRUE when it was cut.
     virtual BOOL AdjustRectToClientArea(CRect& rect, DWORD alignment);

@@ -1,5 +1,7 @@
 #include "ZYSPGlobalData.h"
 
+#include "ZYSPMiniFrameWnd.h"
+
 #include "classlib/AfxRes.h"
 #include "classlib/DC.h"
 #include "classlib/FrameWnd.h"
@@ -290,9 +292,12 @@ CFrameWnd* CZYSPGlobalData::GetDockSiteFrameWnd(CWnd* window)
 {
     if (!window || !window->GetSafeHwnd())
         return nullptr;
-    for (CWnd* current = window; current; current = current->GetParent()) {
+    for (CWnd* current = window; current;) {
         if (current->IsFrameWnd())
             return static_cast<CFrameWnd*>(current);
+        // A floating frame belongs to the frame it was made for.
+        auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, current);
+        current = miniFrame ? miniFrame->GetDockSite() : current->GetParent();
     }
     return nullptr;
 }

@@ -68,9 +68,7 @@ void CZYSPMDIFrameWnd::AdjustDockingLayout(HDWP hdwp)
 
 BOOL CZYSPMDIFrameWnd::OnMoveMiniFrame(CWnd* miniFrame)
 {
-    // The dock manager has no own answer for a moved mini frame yet: the
-    // floating frames come with their own class.
-    return miniFrame != nullptr && FALSE;
+    return m_dockManager.OnMoveMiniFrame(miniFrame);
 }
 
 BOOL CZYSPMDIFrameWnd::OnSetMenu(HMENU menu)

@@ -7,6 +7,7 @@
 #include "toolkit/commandbars/ZYSPPopupMenuLink.h"
 #include "toolkit/commandbars/ZYSPToolbarMenuButton.h"
 #include "toolkit/commandbars/ZYSPVisualManager.h"
+#include "toolkit/docking/ZYSPMiniFrameWnd.h"
 #include "toolkit/frames/ZYSPDlgImpl.h"
 #include "toolkit/frames/ZYSPFrameImpl.h"
 #include "toolkit/frames/ZYSPMDIFrameWnd.h"
@@ -810,6 +811,7 @@ BOOL CZYSPPopupMenu::TearOffMenu(CPoint point)
         if (candidate && static_cast<UINT>(candidate->GetDlgCtrlID()) == id)
             bar = candidate;
     }
+    const BOOL created = bar == nullptr;
     if (!bar) {
         CString name = m_pParentBtn->m_strText;
         name.Remove(L'&');
@@ -825,13 +827,38 @@ BOOL CZYSPPopupMenu::TearOffMenu(CPoint point)
     }
     bar->SetOwner(frame);
     const CSize size = bar->CalcFixedLayout(FALSE, TRUE);
-    bar->FloatControlBar(CRect(point, size), 1, true);
+    const CRect place(point, size);
+    if (bar->IsFloating()) {
+        if (CWnd* miniFrame = bar->GetParentMiniFrame(TRUE))
+            miniFrame->SetWindowPos(nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        bar->FloatControlBar(place, 5, true);
+    }
     bar->ShowWindow(SW_SHOWNOACTIVATE);
+    if (CWnd* miniFrame = bar->GetParentMiniFrame(TRUE))
+        miniFrame->ShowWindow(SW_SHOWNOACTIVATE);
     frame->RecalcLayout();
-    // The floating frame's own drag of a torn-off bar comes with the floating
-    // frames; until then the bar stays where it was dropped.
-    CloseMenu(FALSE);
-    return TRUE;
+
+    auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, bar->GetParentMiniFrame(TRUE));
+    if (!miniFrame) {
+        CloseMenu(FALSE);
+        return TRUE;
+    }
+    // The menu's button shows released while its menu is away.
+    if (m_pParentBtn && m_pParentBtn->GetParentWnd()) {
+        CRect buttonRect = m_pParentBtn->Rect();
+        buttonRect.InflateRect(4, 4);
+        m_pParentBtn->GetParentWnd()->RedrawWindow(&buttonRect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    // An accepted drop closes this popup: nothing of it may be touched after.
+    if (miniFrame->TrackTornOffBar(this))
+        return TRUE;
+    if (created) {
+        frame->GetFrameImpl().RemoveTearOffBar(bar);
+        bar->DestroyWindow();
+        delete bar;
+    }
+    return FALSE;
 }
 
 CZYSPToolBar* CZYSPPopupMenu::CreateTearOffBar(CFrameWnd* pWndMain, UINT uiID, LPCTSTR lpszName)

@@ -592,6 +592,18 @@ TEST_F(PopupMenuTest, AnimatedPopupUncoversAndEndsShowingItsBar)
     });
 }
 
+// Ends the drag of a torn-off bar from inside its message loop, as the
+// user's hand would: a release keeps the bar, Esc gives it up.
+struct TearOffHand {
+    static inline UINT key = 0;
+    static void CALLBACK Act(HWND, UINT, UINT_PTR id, DWORD)
+    {
+        ::KillTimer(nullptr, id);
+        if (const HWND capture = ::GetCapture())
+            ::PostMessageW(capture, key ? WM_KEYDOWN : WM_LBUTTONUP, key, 0);
+    }
+};
+
 TEST_F(PopupMenuTest, TearOffStripMakesAFloatingBarTheFrameKeeps)
 {
     Steps([&] {
@@ -607,16 +619,30 @@ TEST_F(PopupMenuTest, TearOffStripMakesAFloatingBarTheFrameKeeps)
         popup->ClientToScreen(&onStrip);
         EXPECT_EQ(popup->HitTest(onStrip), ZYSPPopupHitTearOff);
 
-        // Pressed on the strip and dragged off it.
+        // Pressed on the strip, dragged off it and given up with Esc: the menu
+        // shows again and no bar is kept.
         const CPoint press = strip.CenterPoint();
+        TearOffHand::key = VK_ESCAPE;
+        ::SetTimer(nullptr, 0, 30, &TearOffHand::Act);
+        popup->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+        popup->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + 200, press.y + 150));
+        PumpPending();
+        const CObList& tornOff = m_frame->GetFrameImpl().GetTearOffBars();
+        EXPECT_EQ(tornOff.GetCount(), 0);
+        ASSERT_EQ(button->GetPopupMenu(), popup);
+        EXPECT_TRUE(popup->IsWindowVisible());
+
+        // Dragged off again and dropped: the bar floats and the menu closes.
+        TearOffHand::key = 0;
+        ::SetTimer(nullptr, 0, 30, &TearOffHand::Act);
         popup->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
         popup->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + 200, press.y + 150));
         PumpPending();
         EXPECT_EQ(button->GetPopupMenu(), nullptr);
-        const CObList& tornOff = m_frame->GetFrameImpl().GetTearOffBars();
         ASSERT_EQ(tornOff.GetCount(), 1);
         auto* bar = static_cast<CZYSPToolBar*>(tornOff.GetHead());
         EXPECT_EQ(static_cast<UINT>(bar->GetDlgCtrlID()), kTearOffId);
+        EXPECT_TRUE(bar->IsFloating());
         CString name;
         bar->GetWindowText(name);
         EXPECT_EQ(name, CString(L"Tools"));
