@@ -2,6 +2,7 @@
 // every process), classes creatable by stored name and the string resources.
 
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
+#include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 #include "toolkit/docking/ZYSPSlider.h"
@@ -131,6 +132,7 @@ TEST(StaticObjects, ToolkitClassesAreCreatableByStoredName)
         {"CZYSPRegistry", RUNTIME_CLASS(CZYSPRegistry)},
         {"CZYSPToolbarButton", RUNTIME_CLASS(CZYSPToolbarButton)},
         {"CZYSPSlider", RUNTIME_CLASS(CZYSPSlider)},
+        {"CZYSPDockingControlBar", RUNTIME_CLASS(CZYSPDockingControlBar)},
     };
     for (const Case& c : cases) {
         CRuntimeClass* found = CRuntimeClass::FromName(c.name);
