@@ -57,7 +57,7 @@ int CaptionButtonGlyph(UINT hitTest, BOOL horizontal, BOOL stateFlag)
     case HTMAXBUTTON:
         return stateFlag ? CZYSPMenuImages::PinLying : CZYSPMenuImages::PinUpright;
     case HTCLOSE:
-    case HTHELP:   // 19, the other close kind of caption buttons
+    case HTOBJECT:   // 19, a docking pane's close button
         return CZYSPMenuImages::Close;
     default:
         return -1;

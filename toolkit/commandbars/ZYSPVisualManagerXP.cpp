@@ -384,7 +384,7 @@ void CZYSPVisualManagerXP::OnDrawCaptionButton(CDC* dc, CZYSPCaptionButton* butt
         break;
     case HTMAXBUTTON: glyph = stateFlag ? CZYSPMenuImages::PinLying : CZYSPMenuImages::PinUpright; break;
     case HTCLOSE:
-    case HTHELP: glyph = CZYSPMenuImages::Close; break;
+    case HTOBJECT: glyph = CZYSPMenuImages::Close; break;
     default: break;
     }
     DrawGlyphCentered(dc, rect, glyph, tone);

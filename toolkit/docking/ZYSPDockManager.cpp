@@ -266,10 +266,18 @@ CWnd* CZYSPDockManager::MiniFrameFromPoint(CPoint point, CWnd* frameToIgnore, BO
     return nullptr;
 }
 
-int CZYSPDockManager::DetermineBarAndStatus(CPoint point, int, DWORD enabledSides, CZYSPBaseControlBar*& bar,
-                                            const CZYSPBaseControlBar*, const CZYSPBaseControlBar*)
+int CZYSPDockManager::DetermineBarAndStatus(CPoint point, int sensitivity, DWORD enabledSides, CZYSPBaseControlBar*& bar,
+                                            const CZYSPBaseControlBar* barToIgnore,
+                                            const CZYSPBaseControlBar* movingBar)
 {
-    // A toolbar docks against the frame's sides only.
+    bar = ControlBarFromPoint(point, sensitivity, TRUE, RUNTIME_CLASS(CZYSPDockingControlBar), TRUE, barToIgnore);
+    if (auto* pane = static_cast<CZYSPDockingControlBar*>(bar)) {
+        // A floating pane takes another only when both may share a frame.
+        const BOOL bothMulti = movingBar && (movingBar->GetBarStyle() & CBRS_FLOAT_MULTI) &&
+                               (pane->GetBarStyle() & CBRS_FLOAT_MULTI);
+        if (!pane->IsFloating() || bothMulti)
+            return pane->GetDockingStatusAt(point, sensitivity);
+    }
     bar = nullptr;
     DWORD side = 0;
     BOOL outer = FALSE;

@@ -37,7 +37,8 @@ public:
                                                      CRuntimeClass* runtimeClass, BOOL checkVisibility = FALSE,
                                                      const CZYSPBaseControlBar* barToIgnore = nullptr);
     virtual CWnd* MiniFrameFromPoint(CPoint point, CWnd* frameToIgnore, BOOL multiOnly);
-    // Status 0 none, 2 dock after the delay; bar gets the target.
+    // Status 0 none, 2 dock after the delay, 3 attach as a tab; bar gets
+    // the target: a docked pane under the point answers for itself.
     virtual int DetermineBarAndStatus(CPoint point, int sensitivity, DWORD enabledSides, CZYSPBaseControlBar*& bar,
                                       const CZYSPBaseControlBar* barToIgnore,
                                       const CZYSPBaseControlBar* movingBar);
@@ -134,6 +135,7 @@ public:
     DWORD GetDockingSides() const { return m_dwEnabledDockBars; }
     void SetDockingSides(DWORD sides) { m_dwEnabledDockBars = sides; }
     DWORD GetAutoHideSides() const { return m_dwEnabledSlideBars; }
+    void SetAutoHideSides(DWORD sides) { m_dwEnabledSlideBars = sides; }
     void EnableLayout(BOOL enable) { m_bEnableAdjustLayout = enable; }
     BOOL IsLayoutEnabled() const { return m_bEnableAdjustLayout; }
     // The MDI frame suspends layout around the class library's WM_SIZE.

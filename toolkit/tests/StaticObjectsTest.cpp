@@ -3,6 +3,7 @@
 
 #include "toolkit/commandbars/ZYSPCustomizeButton.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
+#include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 #include "toolkit/docking/ZYSPSlider.h"
@@ -137,6 +138,7 @@ TEST(StaticObjects, ToolkitClassesAreCreatableByStoredName)
         {"CZYSPToolbarSystemMenuButton", RUNTIME_CLASS(CZYSPToolbarSystemMenuButton)},
         {"CCustomizeButton", RUNTIME_CLASS(CCustomizeButton)},
         {"CZYSPShowAllButton", RUNTIME_CLASS(CZYSPShowAllButton)},
+        {"CZYSPDockingControlBar", RUNTIME_CLASS(CZYSPDockingControlBar)},
     };
     for (const Case& c : cases) {
         CRuntimeClass* found = CRuntimeClass::FromName(c.name);

@@ -313,6 +313,7 @@ TEST_F(BaseLookTest, CaptionButtonGlyphsAndBorders)
     };
     const GlyphCase cases[] = {
         {HTCLOSE, FALSE, FALSE, {4, 3}},
+        {HTOBJECT, FALSE, FALSE, {4, 3}},     // 19, a docking pane's close button
         {HTMINBUTTON, FALSE, TRUE, {4, 5}},    // arrow down: its point
         {HTMINBUTTON, FALSE, FALSE, {4, 3}},   // arrow up: its point
         {HTMAXBUTTON, FALSE, TRUE, {0, 4}},    // pin lying: its needle
@@ -328,11 +329,14 @@ TEST_F(BaseLookTest, CaptionButtonGlyphsAndBorders)
         EXPECT_EQ(canvas.Get(1, 1), kHighlight);
     }
     // Another kind draws only its border.
-    button.facts.hitTest = HTCAPTION;
-    MemoryCanvas plain(15, 15, kGround);
-    m_look.OnDrawCaptionButton(&plain.Dc(), button.Get(), FALSE, FALSE, FALSE, FALSE);
-    EXPECT_EQ(plain.Get(7, 7), kGround);
-    EXPECT_EQ(plain.Get(0, 0), kLight);
+    for (UINT other : {static_cast<UINT>(HTCAPTION), static_cast<UINT>(HTHELP)}) {
+        SCOPED_TRACE(other);
+        button.facts.hitTest = other;
+        MemoryCanvas plain(15, 15, kGround);
+        m_look.OnDrawCaptionButton(&plain.Dc(), button.Get(), FALSE, FALSE, FALSE, FALSE);
+        EXPECT_EQ(plain.Get(7, 7), kGround);
+        EXPECT_EQ(plain.Get(0, 0), kLight);
+    }
 }
 
 TEST_F(BaseLookTest, CheckedButtonsGetADitheredInteriorOutsideCustomisation)

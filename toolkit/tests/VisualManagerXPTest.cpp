@@ -297,17 +297,21 @@ TEST_F(FlatLookTest, PopupBorderOpensWhereItTouchesItsButton)
 
 TEST_F(FlatLookTest, CaptionButtonFillsWhileHotAndFramesInDarkShadow)
 {
-    FakeCaptionButton button;
-    button.facts.hitTest = HTCLOSE;
-    button.facts.rect = CRect(0, 0, 15, 15);
-    button.facts.hot = true;
-    MemoryCanvas canvas(15, 15, kGround);
-    m_look->OnDrawCaptionButton(&canvas.Dc(), button.Get(), FALSE, FALSE, FALSE, FALSE);
-    EXPECT_EQ(canvas.Get(0, 0), kDarkShadow);
-    EXPECT_EQ(canvas.Get(14, 14), kDarkShadow);
-    EXPECT_EQ(canvas.Get(1, 1), m_colors.highlight);
-    // The close glyph's centre, in black.
-    EXPECT_EQ(canvas.Get(3 + 4, 3 + 3), CZYSPToolBarImages::MapToSysColor(RGB(0, 0, 0)));
+    // A frame's close kind and a docking pane's (19).
+    for (UINT kind : {static_cast<UINT>(HTCLOSE), static_cast<UINT>(HTOBJECT)}) {
+        SCOPED_TRACE(kind);
+        FakeCaptionButton button;
+        button.facts.hitTest = kind;
+        button.facts.rect = CRect(0, 0, 15, 15);
+        button.facts.hot = true;
+        MemoryCanvas canvas(15, 15, kGround);
+        m_look->OnDrawCaptionButton(&canvas.Dc(), button.Get(), FALSE, FALSE, FALSE, FALSE);
+        EXPECT_EQ(canvas.Get(0, 0), kDarkShadow);
+        EXPECT_EQ(canvas.Get(14, 14), kDarkShadow);
+        EXPECT_EQ(canvas.Get(1, 1), m_colors.highlight);
+        // The close glyph's centre, in black.
+        EXPECT_EQ(canvas.Get(3 + 4, 3 + 3), CZYSPToolBarImages::MapToSysColor(RGB(0, 0, 0)));
+    }
 }
 
 TEST_F(FlatLookTest, MiniFrameHostingAToolbarTakesTheFrameBrush)
