@@ -1,5 +1,6 @@
 #include "TestApp.h"
 
+#include "toolkit/appbuttons/QVComboBoxButtons.h"
 #include "toolkit/menus/ZYSPPopupMenu.h"
 
 #include "classlib/DC.h"
@@ -54,6 +55,19 @@ int CTkAppMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (CZYSPMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
     return DockTestToolBar(*this, m_wndToolBar, AFX_IDW_TOOLBAR);
+}
+
+BOOL CTkAppMainFrame::CreateFormatBar()
+{
+    if (!m_wndFormatBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kFormatBarId) ||
+        !m_wndFormatBar.LoadToolBar(IDR_TKAPP_FORMATBAR))
+        return FALSE;
+    m_wndFormatBar.ReplaceButton(kQVFontNameCommand, CQVFontNameComboBoxButton(kQVFontNameCommand), TRUE);
+    m_wndFormatBar.ReplaceButton(kQVFontSizeCommand, CQVFontSizeComboBoxButton(kQVFontSizeCommand), TRUE);
+    m_wndFormatBar.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndFormatBar);
+    RecalcLayout();
+    return TRUE;
 }
 
 int CTkTestApp::DoMessageBox(LPCWSTR prompt, UINT type, UINT helpId)

@@ -42,7 +42,14 @@ protected:
 class CTkAppMainFrame : public CZYSPMDIFrameWnd {
     DECLARE_DYNCREATE(CTkAppMainFrame)
 public:
+    static constexpr UINT kFormatBarId = 59954;
     CZYSPToolBar m_wndToolBar;
+    CZYSPToolBar m_wndFormatBar;   // made by CreateFormatBar
+
+    // The application's text-format toolbar, docked at the top: its resource
+    // buttons of the font name, the font size and the text colour replaced
+    // by the application's combos and colour button.
+    BOOL CreateFormatBar();
     int m_countCommands = 0;   // ID_TKAPP_COUNT runs
     int m_layouts = 0;         // RecalcLayout calls, not counting nested ones
     BOOL m_refusePopups = FALSE;   // the application's say before a popup shows

@@ -5,4 +5,5 @@
 #define IDR_TKAPP_MAINFRAME   500
 #define IDR_TKAPP_DOCTYPE     501
 #define IDR_TKAPP_TOOLBAR     510   // toolbar resource and its bitmap: 16 x 15, eleven images
+#define IDR_TKAPP_FORMATBAR   511   // the text-format toolbar: font name, font size, colour and two edits
 #define ID_TKAPP_COUNT        41101 // an accelerator command the main frame counts
