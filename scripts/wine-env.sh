@@ -27,6 +27,7 @@ detached() {
 # Makes the prefix once, under a lock, so that parallel callers share it.
 make_prefix() {
   make_base_prefix
+  quiet_crashes
   add_test_printer
 }
 
@@ -40,6 +41,19 @@ make_base_prefix() {
         detached "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /t REG_SZ /d "${pair#*=}" /f
       done
       touch "$WINEPREFIX/.quillet-ready"
+    fi
+  ) 9>"$wdir/prefix.lock"
+}
+
+# A crashing program prints its backtrace and ends instead of waiting on
+# Wine's crash dialog, which nobody closes in a test run.
+quiet_crashes() {
+  [ -f "$WINEPREFIX/.quillet-quiet-crashes" ] && return 0
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.quillet-quiet-crashes" ]; then
+      detached "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f &&
+        touch "$WINEPREFIX/.quillet-quiet-crashes"
     fi
   ) 9>"$wdir/prefix.lock"
 }

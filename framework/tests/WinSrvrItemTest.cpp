@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -323,9 +326,11 @@ public:
     CPoint m_imagePos;
     CPoint m_cursor;
     COLORREF m_besideCursor = CLR_INVALID;
+    std::atomic<bool> m_bEntered{false};
 
     BOOL DataEntered(CPoint point, const CQVDragInfo* pInfo, const CQVDragPayload* pPayload, DWORD dwFlags) override
     {
+        m_bEntered = true;
         POINT pos{};
         POINT hotSpot{};
         if (HIMAGELIST hList = ::ImageList_GetDragImage(&pos, &hotSpot)) {
@@ -411,8 +416,30 @@ protected:
             ::GetCursorPos(&pt);
             return CPoint(pt) == over;
         }));
+        // The user's hand stays over the pane until the drag enters it:
+        // other programs of the run may move the cursor meanwhile. Should it
+        // never enter, the button is let go so that the drag ends.
+        std::atomic<bool> done{false};
+        std::thread hand([&] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!done && !m_pane.m_bEntered) {
+                if (std::chrono::steady_clock::now() > end) {
+                    SendMouse(MOUSEEVENTF_LEFTUP);
+                    return;
+                }
+                POINT pt{};
+                ::GetCursorPos(&pt);
+                if (CPoint(pt) != over)
+                    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, over.x, over.y);
+                ::Sleep(50);
+            }
+        });
         CRect start(press.x - 4, press.y - 4, press.x + 4, press.y + 4);
-        return m_task->DoDragDrop(&m_source, &start, 3, 3, 6);
+        const DROPEFFECT effect = m_task->DoDragDrop(&m_source, &start, 3, 3, 6);
+        done = true;
+        hand.join();
+        EXPECT_TRUE(m_pane.m_bEntered);
+        return effect;
     }
 
     POINT m_ptSaved{};

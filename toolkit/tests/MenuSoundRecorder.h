@@ -31,6 +31,11 @@ public:
         std::lock_guard<std::mutex> hold(m_lock);
         return m_played;
     }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_played.clear();
+    }
     // The sounds are played on the worker: waits until one of this kind came.
     bool WaitFor(int sound)
     {

@@ -20,6 +20,7 @@
 #include "classlib/AfxRes.h"
 #include "classlib/RecentFileList.h"
 #include "classlib/tests/ForegroundTestSupport.h"
+#include "classlib/tests/WhileActiveTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,17 @@ protected:
         ToolkitAppTest::TearDown();
         CZYSPToolBar::s_menuAnimation = m_savedAnimation;
         CZYSPToolBar::s_bMenuShadows = m_savedShadows;
+    }
+
+    // The test's steps, run again on a fresh application when another program
+    // took the activation, and with it the open popups, meanwhile.
+    void Steps(const std::function<void()>& steps)
+    {
+        WhileActive([this] { return m_frame->GetSafeHwnd(); }, steps, [this] {
+            TearDown();
+            SetUp();
+            m_sounds.Clear();
+        });
     }
 
     CZYSPToolBar& Bar() { return m_frame->m_wndToolBar; }
@@ -142,6 +154,21 @@ protected:
         return pixels;
     }
 
+    // Whether the screen itself shows the colour across rect (screen): a shadow
+    // is made from what the screen shows, which the system brings up to date
+    // a little after a window paints.
+    static bool ScreenShows(const CRect& rect, COLORREF color)
+    {
+        HDC screen = ::GetDC(nullptr);
+        bool shows = true;
+        for (int i = 0; i < 5 && shows; ++i)
+            for (int j = 0; j < 5 && shows; ++j)
+                shows = ::GetPixel(screen, rect.left + (rect.Width() - 1) * i / 4,
+                                   rect.top + (rect.Height() - 1) * j / 4) == color;
+        ::ReleaseDC(nullptr, screen);
+        return shows;
+    }
+
     // The key the user presses, through the frame's message filter.
     void PressKey(UINT key)
     {
@@ -159,473 +186,509 @@ protected:
 
 TEST_F(PopupMenuTest, MenuButtonOpensAPopupBelowItThatPaintsAndBecomesActive)
 {
-    CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(5));
-    ASSERT_NE(button, nullptr);
-    CZYSPPopupMenu* popup = OpenFrom(button);
-    ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(popup->IsWindowVisible());
-    EXPECT_TRUE(popup->IsPainted());
-    EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), popup);
-    EXPECT_EQ(CZYSPFrameImpl::GetActivePopup(), popup);
-    EXPECT_EQ(popup->GetMenuItemCount(), 5);
-    EXPECT_EQ(popup->GetDropDirection(), ZYSPDropBelow);
-    // Opening never takes the activation from the frame.
-    EXPECT_NE(::GetActiveWindow(), popup->GetSafeHwnd());
-    EXPECT_EQ(popup->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(m_frame->GetSafeHwnd()),
-                                 MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
-              MA_NOACTIVATE);
-    // The screen under it is kept by the system, whatever classes were
-    // registered since the first popup.
-    AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW, nullptr, nullptr);
-    popup->SendMessage(WM_CLOSE);
-    popup = OpenFrom(button);
-    ASSERT_NE(popup, nullptr);
-    EXPECT_NE(::GetClassLongW(popup->GetSafeHwnd(), GCL_STYLE) & CS_SAVEBITS, 0u);
+    Steps([&] {
+        CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(5));
+        ASSERT_NE(button, nullptr);
+        CZYSPPopupMenu* popup = OpenFrom(button);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(popup->IsWindowVisible());
+        EXPECT_TRUE(popup->IsPainted());
+        EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), popup);
+        EXPECT_EQ(CZYSPFrameImpl::GetActivePopup(), popup);
+        EXPECT_EQ(popup->GetMenuItemCount(), 5);
+        EXPECT_EQ(popup->GetDropDirection(), ZYSPDropBelow);
+        // Opening never takes the activation from the frame.
+        EXPECT_NE(::GetActiveWindow(), popup->GetSafeHwnd());
+        EXPECT_EQ(popup->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(m_frame->GetSafeHwnd()),
+                                     MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+                  MA_NOACTIVATE);
+        // The screen under it is kept by the system, whatever classes were
+        // registered since the first popup.
+        AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW, nullptr, nullptr);
+        popup->SendMessage(WM_CLOSE);
+        popup = OpenFrom(button);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_NE(::GetClassLongW(popup->GetSafeHwnd(), GCL_STYLE) & CS_SAVEBITS, 0u);
 
-    CRect buttonRect = button->Rect();
-    Bar().ClientToScreen(&buttonRect);
-    const CRect popupRect = WindowRect(popup);
-    EXPECT_EQ(popupRect.left, buttonRect.left);
-    EXPECT_EQ(popupRect.top, buttonRect.bottom - 1);
-    EXPECT_EQ(popupRect.Size(), popup->GetMenuSize() + CSize(popup->GetShadowDepth(), popup->GetShadowDepth()));
-    EXPECT_TRUE(m_sounds.WaitFor(ZYSPMenuSoundPopup));
+        CRect buttonRect = button->Rect();
+        Bar().ClientToScreen(&buttonRect);
+        const CRect popupRect = WindowRect(popup);
+        EXPECT_EQ(popupRect.left, buttonRect.left);
+        EXPECT_EQ(popupRect.top, buttonRect.bottom - 1);
+        EXPECT_EQ(popupRect.Size(), popup->GetMenuSize() + CSize(popup->GetShadowDepth(), popup->GetShadowDepth()));
+        EXPECT_TRUE(m_sounds.WaitFor(ZYSPMenuSoundPopup));
+    });
 }
 
 TEST_F(PopupMenuTest, SubMenuThatWouldLeaveTheRightEdgeOpensLeftOfItsParent)
 {
-    CZYSPPopupMenu* parent = ContextMenu(ItemsMenu(3, kFirstItem, ItemsMenu(4, kFirstItem + 10)),
-                                         CPoint(m_work.right - 60, m_work.top + 100));
-    ASSERT_NE(parent, nullptr);
-    // A context menu that does not fit ends 1 pixel inside the work area.
-    const CRect parentRect = WindowRect(parent);
-    EXPECT_EQ(parentRect.left + parent->GetMenuSize().cx, m_work.right - 1);
-    EXPECT_EQ(parent->GetDropDirection(), ZYSPDropShifted);
+    Steps([&] {
+        CZYSPPopupMenu* parent = ContextMenu(ItemsMenu(3, kFirstItem, ItemsMenu(4, kFirstItem + 10)),
+                                             CPoint(m_work.right - 60, m_work.top + 100));
+        ASSERT_NE(parent, nullptr);
+        // A context menu that does not fit ends 1 pixel inside the work area.
+        const CRect parentRect = WindowRect(parent);
+        EXPECT_EQ(parentRect.left + parent->GetMenuSize().cx, m_work.right - 1);
+        EXPECT_EQ(parent->GetDropDirection(), ZYSPDropShifted);
 
-    parent->SendMessage(WM_KEYDOWN, VK_END, 0);
-    ASSERT_NE(parent->GetSelItem(), nullptr);
-    parent->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
-    CZYSPToolbarMenuButton* more = parent->GetSelItem();
-    ASSERT_NE(more, nullptr);
-    CZYSPPopupMenu* child = more->GetPopupMenu();
-    ASSERT_NE(child, nullptr);
-    ASSERT_TRUE(PumpUntil([child] { return child->IsPainted(); }));
-    EXPECT_EQ(child->GetParentPopup(), parent);
-    EXPECT_EQ(WindowRect(child).left + child->GetMenuSize().cx, parentRect.left);
-    EXPECT_EQ(child->GetDropDirection(), ZYSPDropLeft);
-    EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), child);
+        parent->SendMessage(WM_KEYDOWN, VK_END, 0);
+        ASSERT_NE(parent->GetSelItem(), nullptr);
+        parent->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+        CZYSPToolbarMenuButton* more = parent->GetSelItem();
+        ASSERT_NE(more, nullptr);
+        CZYSPPopupMenu* child = more->GetPopupMenu();
+        ASSERT_NE(child, nullptr);
+        ASSERT_TRUE(PumpUntil([child] { return child->IsPainted(); }));
+        EXPECT_EQ(child->GetParentPopup(), parent);
+        EXPECT_EQ(WindowRect(child).left + child->GetMenuSize().cx, parentRect.left);
+        EXPECT_EQ(child->GetDropDirection(), ZYSPDropLeft);
+        EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), child);
 
-    // Esc closes one level: the parent stays and has the keys again.
-    child->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-    PumpPending();
-    EXPECT_EQ(more->GetPopupMenu(), nullptr);
-    ASSERT_TRUE(::IsWindow(parent->GetSafeHwnd()));
-    EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), parent);
-    parent->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-    PumpPending();
-    EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), nullptr);
+        // Esc closes one level: the parent stays and has the keys again.
+        child->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        PumpPending();
+        EXPECT_EQ(more->GetPopupMenu(), nullptr);
+        ASSERT_TRUE(::IsWindow(parent->GetSafeHwnd()));
+        EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), parent);
+        parent->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        PumpPending();
+        EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), nullptr);
+    });
 }
 
 TEST_F(PopupMenuTest, TallPopupOpensAboveItsBarButtonOrTakesTheLargerSpaceAndScrolls)
 {
-    // The toolbar near the bottom of the work area.
-    m_frame->SetWindowPos(nullptr, 0, m_work.bottom - 170, 640, 170, SWP_NOZORDER | SWP_NOACTIVATE);
-    m_frame->RecalcLayout();
-    PumpPending();
-    CZYSPToolbarMenuButton* fits = AddMenuButton(L"&Ten", ItemsMenu(10));
-    CZYSPToolbarMenuButton* tall = AddMenuButton(L"&Many", ItemsMenu(120));
-    ASSERT_TRUE(fits && tall);
+    Steps([&] {
+        // The toolbar near the bottom of the work area.
+        m_frame->SetWindowPos(nullptr, 0, m_work.bottom - 170, 640, 170, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_frame->RecalcLayout();
+        PumpPending();
+        CZYSPToolbarMenuButton* fits = AddMenuButton(L"&Ten", ItemsMenu(10));
+        CZYSPToolbarMenuButton* tall = AddMenuButton(L"&Many", ItemsMenu(120));
+        ASSERT_TRUE(fits && tall);
 
-    CZYSPPopupMenu* above = OpenFrom(fits);
-    ASSERT_NE(above, nullptr);
-    CRect button = fits->Rect();
-    Bar().ClientToScreen(&button);
-    EXPECT_EQ(above->GetDropDirection(), ZYSPDropAbove);
-    EXPECT_EQ(WindowRect(above).top + above->GetMenuSize().cy, button.top);
-    EXPECT_FALSE(above->IsScrollable());
-    above->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-    PumpPending();
+        CZYSPPopupMenu* above = OpenFrom(fits);
+        ASSERT_NE(above, nullptr);
+        CRect button = fits->Rect();
+        Bar().ClientToScreen(&button);
+        EXPECT_EQ(above->GetDropDirection(), ZYSPDropAbove);
+        EXPECT_EQ(WindowRect(above).top + above->GetMenuSize().cy, button.top);
+        EXPECT_FALSE(above->IsScrollable());
+        above->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        PumpPending();
 
-    CZYSPPopupMenu* scrolled = OpenFrom(tall);
-    ASSERT_NE(scrolled, nullptr);
-    button = tall->Rect();
-    Bar().ClientToScreen(&button);
-    const CRect rect = WindowRect(scrolled);
-    EXPECT_TRUE(scrolled->IsScrollable());
-    EXPECT_EQ(scrolled->GetDropDirection(), ZYSPDropAbove);
-    EXPECT_EQ(rect.top, m_work.top);
-    EXPECT_EQ(rect.top + scrolled->GetMenuSize().cy, button.top);
-    EXPECT_TRUE(scrolled->GetScrollUpRect().IsRectEmpty());
-    ASSERT_FALSE(scrolled->GetScrollDownRect().IsRectEmpty());
-    EXPECT_EQ(scrolled->GetMenuBar()->GetFirstVisibleRow(), 0);
+        CZYSPPopupMenu* scrolled = OpenFrom(tall);
+        ASSERT_NE(scrolled, nullptr);
+        button = tall->Rect();
+        Bar().ClientToScreen(&button);
+        const CRect rect = WindowRect(scrolled);
+        EXPECT_TRUE(scrolled->IsScrollable());
+        EXPECT_EQ(scrolled->GetDropDirection(), ZYSPDropAbove);
+        EXPECT_EQ(rect.top, m_work.top);
+        EXPECT_EQ(rect.top + scrolled->GetMenuSize().cy, button.top);
+        EXPECT_TRUE(scrolled->GetScrollUpRect().IsRectEmpty());
+        ASSERT_FALSE(scrolled->GetScrollDownRect().IsRectEmpty());
+        EXPECT_EQ(scrolled->GetMenuBar()->GetFirstVisibleRow(), 0);
 
-    // Resting the mouse on the down button steps the rows; the up button
-    // comes once rows are hidden above.
-    const CPoint down = scrolled->GetScrollDownRect().CenterPoint();
-    CPoint downOnScreen = down;
-    scrolled->ClientToScreen(&downOnScreen);
-    EXPECT_TRUE(PumpUntil([&] {
-        ::SetCursorPos(downOnScreen.x, downOnScreen.y);
-        if (scrolled->GetScrollDirection() == 0)
-            scrolled->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(down.x, down.y));
-        return scrolled->GetMenuBar()->GetFirstVisibleRow() >= 2;
-    }));
-    EXPECT_FALSE(scrolled->GetScrollUpRect().IsRectEmpty());
-    ::SetCursorPos(0, m_work.bottom - 1);
-    EXPECT_TRUE(PumpUntil([&] { return scrolled->GetScrollDirection() == 0; }));
+        // Resting the mouse on the down button steps the rows; the up button
+        // comes once rows are hidden above.
+        const CPoint down = scrolled->GetScrollDownRect().CenterPoint();
+        CPoint downOnScreen = down;
+        scrolled->ClientToScreen(&downOnScreen);
+        EXPECT_TRUE(PumpUntil([&] {
+            ::SetCursorPos(downOnScreen.x, downOnScreen.y);
+            if (scrolled->GetScrollDirection() == 0)
+                scrolled->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(down.x, down.y));
+            return scrolled->GetMenuBar()->GetFirstVisibleRow() >= 2;
+        }));
+        EXPECT_FALSE(scrolled->GetScrollUpRect().IsRectEmpty());
+        ::SetCursorPos(0, m_work.bottom - 1);
+        EXPECT_TRUE(PumpUntil([&] { return scrolled->GetScrollDirection() == 0; }));
 
-    // The keys scroll the highlighted row into view.
-    scrolled->SendMessage(WM_KEYDOWN, VK_END, 0);
-    CRect last;
-    scrolled->GetMenuBar()->GetItemRect(scrolled->GetMenuItemCount() - 1, &last);
-    CRect barClient;
-    scrolled->GetMenuBar()->GetClientRect(&barClient);
-    EXPECT_LE(last.bottom, barClient.bottom);
-    EXPECT_GE(last.top, barClient.top);
+        // The keys scroll the highlighted row into view.
+        scrolled->SendMessage(WM_KEYDOWN, VK_END, 0);
+        CRect last;
+        scrolled->GetMenuBar()->GetItemRect(scrolled->GetMenuItemCount() - 1, &last);
+        CRect barClient;
+        scrolled->GetMenuBar()->GetClientRect(&barClient);
+        EXPECT_LE(last.bottom, barClient.bottom);
+        EXPECT_GE(last.top, barClient.top);
+    });
 }
 
 TEST_F(PopupMenuTest, ShadowOnlyOverTheTopLevelWindowAndItsSecondPaintRepeatsTheFirst)
 {
-    const int depth = CZYSPVisualManager::GetInstance()->menuShadowDepth;
-    CRect frame = WindowRect(m_frame);
-    CZYSPPopupMenu* outside = ContextMenu(ItemsMenu(4), CPoint(frame.right - 20, frame.top + 100));
-    ASSERT_NE(outside, nullptr);
-    EXPECT_EQ(outside->GetShadowDepth(), 0);
-    EXPECT_EQ(WindowRect(outside).Size(), outside->GetMenuSize());
-    EXPECT_EQ(outside->HitTest(WindowRect(outside).BottomRight() - CSize(1, 1)), ZYSPPopupHitMenu);
-    outside->SendMessage(WM_CLOSE);
-    PumpPending();
+    Steps([&] {
+        const int depth = CZYSPVisualManager::GetInstance()->menuShadowDepth;
+        CRect frame = WindowRect(m_frame);
+        CZYSPPopupMenu* outside = ContextMenu(ItemsMenu(4), CPoint(frame.right - 20, frame.top + 100));
+        ASSERT_NE(outside, nullptr);
+        EXPECT_EQ(outside->GetShadowDepth(), 0);
+        EXPECT_EQ(WindowRect(outside).Size(), outside->GetMenuSize());
+        EXPECT_EQ(outside->HitTest(WindowRect(outside).BottomRight() - CSize(1, 1)), ZYSPPopupHitMenu);
+        outside->SendMessage(WM_CLOSE);
+        PumpPending();
 
-    CZYSPPopupMenu* inside = ContextMenu(ItemsMenu(4), CPoint(frame.left + 100, frame.top + 100));
-    ASSERT_NE(inside, nullptr);
-    ASSERT_EQ(inside->GetShadowDepth(), depth);
-    const CRect rect = WindowRect(inside);
-    EXPECT_EQ(rect.Size(), inside->GetMenuSize() + CSize(depth, depth));
-    EXPECT_EQ(inside->HitTest(CPoint(rect.right - 1, rect.top + depth + 2)), ZYSPPopupHitRightShadow);
-    EXPECT_EQ(inside->HitTest(CPoint(rect.left + depth + 2, rect.bottom - 1)), ZYSPPopupHitBottomShadow);
+        CZYSPPopupMenu* inside = ContextMenu(ItemsMenu(4), CPoint(frame.left + 100, frame.top + 100));
+        ASSERT_NE(inside, nullptr);
+        ASSERT_EQ(inside->GetShadowDepth(), depth);
+        const CRect rect = WindowRect(inside);
+        EXPECT_EQ(rect.Size(), inside->GetMenuSize() + CSize(depth, depth));
+        EXPECT_EQ(inside->HitTest(CPoint(rect.right - 1, rect.top + depth + 2)), ZYSPPopupHitRightShadow);
+        EXPECT_EQ(inside->HitTest(CPoint(rect.left + depth + 2, rect.bottom - 1)), ZYSPPopupHitBottomShadow);
 
-    CRect right, bottom;
-    ZYSPShadowStrips(rect, depth, right, bottom);
-    const std::vector<COLORREF> firstRight = WindowPixels(inside, right);
-    const std::vector<COLORREF> firstBottom = WindowPixels(inside, bottom);
-    // The shadow darkens the frame's face under it, not the popup's own
-    // unpainted pixels.
-    const CPoint inner(rect.right - depth, rect.top + 3 * depth);
-    const COLORREF shaded = WindowPixels(inside, CRect(inner, CSize(1, 1))).front();
-    EXPECT_NE(shaded, RGB(0, 0, 0));
+        CRect right, bottom;
+        ZYSPShadowStrips(rect, depth, right, bottom);
+        const std::vector<COLORREF> firstRight = WindowPixels(inside, right);
+        const std::vector<COLORREF> firstBottom = WindowPixels(inside, bottom);
+        // The shadow darkens the frame's face under it, not the popup's own
+        // unpainted pixels.
+        const CPoint inner(rect.right - depth, rect.top + 3 * depth);
+        const COLORREF shaded = WindowPixels(inside, CRect(inner, CSize(1, 1))).front();
+        EXPECT_NE(shaded, RGB(0, 0, 0));
 
-    inside->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_EQ(WindowPixels(inside, right), firstRight);
-    EXPECT_EQ(WindowPixels(inside, bottom), firstBottom);
+        inside->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_EQ(WindowPixels(inside, right), firstRight);
+        EXPECT_EQ(WindowPixels(inside, bottom), firstBottom);
+    });
 }
 
 TEST_F(PopupMenuTest, LeftAndRightMoveBetweenTheBarsMenuButtons)
 {
-    CZYSPToolbarMenuButton* first = AddMenuButton(L"&First", ItemsMenu(3));
-    CZYSPToolbarMenuButton* second = AddMenuButton(L"&Second", ItemsMenu(4, kFirstItem + 10));
-    ASSERT_TRUE(first && second);
-    CZYSPPopupMenu* popup = OpenFrom(first);
-    ASSERT_NE(popup, nullptr);
+    Steps([&] {
+        CZYSPToolbarMenuButton* first = AddMenuButton(L"&First", ItemsMenu(3));
+        CZYSPToolbarMenuButton* second = AddMenuButton(L"&Second", ItemsMenu(4, kFirstItem + 10));
+        ASSERT_TRUE(first && second);
+        CZYSPPopupMenu* popup = OpenFrom(first);
+        ASSERT_NE(popup, nullptr);
 
-    PressKey(VK_RIGHT);
-    ASSERT_TRUE(PumpUntil([&] { return second->GetPopupMenu() != nullptr; }));
-    EXPECT_EQ(first->GetPopupMenu(), nullptr);
-    EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), second->GetPopupMenu());
-    EXPECT_EQ(second->GetPopupMenu()->GetMenuItemCount(), 4);
+        PressKey(VK_RIGHT);
+        ASSERT_TRUE(PumpUntil([&] { return second->GetPopupMenu() != nullptr; }));
+        EXPECT_EQ(first->GetPopupMenu(), nullptr);
+        EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), second->GetPopupMenu());
+        EXPECT_EQ(second->GetPopupMenu()->GetMenuItemCount(), 4);
 
-    PressKey(VK_LEFT);
-    ASSERT_TRUE(PumpUntil([&] { return first->GetPopupMenu() != nullptr; }));
-    EXPECT_EQ(second->GetPopupMenu(), nullptr);
-    EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), first->GetPopupMenu());
+        PressKey(VK_LEFT);
+        ASSERT_TRUE(PumpUntil([&] { return first->GetPopupMenu() != nullptr; }));
+        EXPECT_EQ(second->GetPopupMenu(), nullptr);
+        EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), first->GetPopupMenu());
+    });
 }
 
 TEST_F(PopupMenuTest, FrameFilterGivesKeysToThePopupAndAnAcceleratorOnlyClosesIt)
 {
-    CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(5));
-    CZYSPPopupMenu* popup = OpenFrom(button);
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->GetMenuBar()->GetHighlightedIndex(), -1);
-    PressKey(VK_DOWN);
-    EXPECT_TRUE(PumpUntil([&] { return popup->GetMenuBar()->GetHighlightedIndex() == 0; }));
-    PressKey(VK_DOWN);
-    EXPECT_TRUE(PumpUntil([&] { return popup->GetMenuBar()->GetHighlightedIndex() == 1; }));
+    Steps([&] {
+        CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(5));
+        CZYSPPopupMenu* popup = OpenFrom(button);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->GetMenuBar()->GetHighlightedIndex(), -1);
+        PressKey(VK_DOWN);
+        EXPECT_TRUE(PumpUntil([&] { return popup->GetMenuBar()->GetHighlightedIndex() == 0; }));
+        PressKey(VK_DOWN);
+        EXPECT_TRUE(PumpUntil([&] { return popup->GetMenuBar()->GetHighlightedIndex() == 1; }));
 
-    m_frame->m_countCommands = 0;
-    m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TKAPP_COUNT, 1), 0);
-    PumpPending();
-    EXPECT_EQ(button->GetPopupMenu(), nullptr);
-    EXPECT_EQ(m_frame->m_countCommands, 0);
-    // Without a popup the accelerator runs.
-    m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TKAPP_COUNT, 1), 0);
-    EXPECT_EQ(m_frame->m_countCommands, 1);
+        m_frame->m_countCommands = 0;
+        m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TKAPP_COUNT, 1), 0);
+        PumpPending();
+        EXPECT_EQ(button->GetPopupMenu(), nullptr);
+        EXPECT_EQ(m_frame->m_countCommands, 0);
+        // Without a popup the accelerator runs.
+        m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TKAPP_COUNT, 1), 0);
+        EXPECT_EQ(m_frame->m_countCommands, 1);
+    });
 }
 
 TEST_F(PopupMenuTest, FrameFilterClosesOnClicksAndConsumesThoseOnTheButtonAndTheShadow)
 {
-    CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(5));
-    auto post = [](CWnd* window, UINT message, CPoint client) {
-        window->PostMessage(message, MK_LBUTTON, MAKELPARAM(client.x, client.y));
-        PumpPending();
-    };
+    Steps([&] {
+        CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(5));
+        auto post = [](CWnd* window, UINT message, CPoint client) {
+            window->PostMessage(message, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+            PumpPending();
+        };
 
-    // On the button that opened it: closes, and the press does not open it again.
-    ASSERT_NE(OpenFrom(button), nullptr);
-    post(&Bar(), WM_LBUTTONDOWN, button->Rect().CenterPoint());
-    EXPECT_EQ(button->GetPopupMenu(), nullptr);
-    EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), nullptr);
+        // On the button that opened it: closes, and the press does not open it again.
+        ASSERT_NE(OpenFrom(button), nullptr);
+        post(&Bar(), WM_LBUTTONDOWN, button->Rect().CenterPoint());
+        EXPECT_EQ(button->GetPopupMenu(), nullptr);
+        EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), nullptr);
 
-    // On the shadow: closes.
-    CZYSPPopupMenu* popup = OpenFrom(button);
-    ASSERT_NE(popup, nullptr);
-    ASSERT_GT(popup->GetShadowDepth(), 0);
-    CRect client;
-    popup->GetClientRect(&client);
-    post(popup, WM_LBUTTONDOWN, CPoint(client.right - 1, client.Height() / 2));
-    EXPECT_EQ(button->GetPopupMenu(), nullptr);
+        // On the shadow: closes.
+        CZYSPPopupMenu* popup = OpenFrom(button);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_GT(popup->GetShadowDepth(), 0);
+        CRect client;
+        popup->GetClientRect(&client);
+        post(popup, WM_LBUTTONDOWN, CPoint(client.right - 1, client.Height() / 2));
+        EXPECT_EQ(button->GetPopupMenu(), nullptr);
 
-    // Elsewhere: closes, and the click reaches its window.
-    ASSERT_NE(OpenFrom(button), nullptr);
-    CWnd* mdiClient = CWnd::FromHandle(m_frame->m_hWndMDIClient);
-    g_mdiClientPresses = 0;
-    g_mdiClientProc = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(mdiClient->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingPresses)));
-    post(mdiClient, WM_LBUTTONDOWN, CPoint(200, 200));
-    ::SetWindowLongPtrW(mdiClient->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_mdiClientProc));
-    EXPECT_EQ(button->GetPopupMenu(), nullptr);
-    EXPECT_EQ(g_mdiClientPresses, 1);
+        // Elsewhere: closes, and the click reaches its window.
+        ASSERT_NE(OpenFrom(button), nullptr);
+        CWnd* mdiClient = CWnd::FromHandle(m_frame->m_hWndMDIClient);
+        g_mdiClientPresses = 0;
+        g_mdiClientProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(mdiClient->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingPresses)));
+        post(mdiClient, WM_LBUTTONDOWN, CPoint(200, 200));
+        ::SetWindowLongPtrW(mdiClient->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_mdiClientProc));
+        EXPECT_EQ(button->GetPopupMenu(), nullptr);
+        EXPECT_EQ(g_mdiClientPresses, 1);
+    });
 }
 
 TEST_F(PopupMenuTest, WindowPopupListsOneItemPerDocumentWithTheActiveOneChecked)
 {
-    ASSERT_NE(NewDocument(), nullptr);
-    ASSERT_NE(NewDocument(), nullptr);
-    PumpPending();
-    HMENU window = ::CreatePopupMenu();
-    ::AppendMenuW(window, MF_STRING, ID_WINDOW_NEW, L"&New Window");
-    ::AppendMenuW(window, MF_STRING, ID_WINDOW_CASCADE, L"&Cascade");
-    CZYSPToolbarMenuButton* button = AddMenuButton(L"&Window", window);
-    CZYSPPopupMenu* popup = OpenFrom(button);
-    ASSERT_NE(popup, nullptr);
+    Steps([&] {
+        ASSERT_NE(NewDocument(), nullptr);
+        ASSERT_NE(NewDocument(), nullptr);
+        PumpPending();
+        HMENU window = ::CreatePopupMenu();
+        ::AppendMenuW(window, MF_STRING, ID_WINDOW_NEW, L"&New Window");
+        ::AppendMenuW(window, MF_STRING, ID_WINDOW_CASCADE, L"&Cascade");
+        CZYSPToolbarMenuButton* button = AddMenuButton(L"&Window", window);
+        CZYSPPopupMenu* popup = OpenFrom(button);
+        ASSERT_NE(popup, nullptr);
 
-    std::vector<UINT> documents;
-    int checked = 0;
-    CString checkedText;
-    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
-        const UINT id = popup->GetMenuBar()->GetItemID(i);
-        if (id < AFX_IDM_FIRST_MDICHILD || id == static_cast<UINT>(-1))
-            continue;
-        documents.push_back(id);
-        if (popup->GetMenuBar()->GetButtonStyle(i) & TBBS_CHECKED) {
-            ++checked;
-            checkedText = popup->GetMenuItem(i)->m_strText;
+        std::vector<UINT> documents;
+        int checked = 0;
+        CString checkedText;
+        for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+            const UINT id = popup->GetMenuBar()->GetItemID(i);
+            if (id < AFX_IDM_FIRST_MDICHILD || id == static_cast<UINT>(-1))
+                continue;
+            documents.push_back(id);
+            if (popup->GetMenuBar()->GetButtonStyle(i) & TBBS_CHECKED) {
+                ++checked;
+                checkedText = popup->GetMenuItem(i)->m_strText;
+            }
         }
-    }
-    EXPECT_EQ(documents, (std::vector<UINT>{AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + 1}));
-    EXPECT_EQ(checked, 1);
-    CWnd* active = m_frame->MDIGetActive();
-    ASSERT_NE(active, nullptr);
-    CString title;
-    active->GetWindowText(title);
-    EXPECT_NE(checkedText.Find(title.GetString()), -1) << checkedText.GetString();
-    // The document rows follow a separator after the menu's own items.
-    EXPECT_EQ(popup->GetMenuBar()->GetItemID(2), 0u);
+        EXPECT_EQ(documents, (std::vector<UINT>{AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + 1}));
+        EXPECT_EQ(checked, 1);
+        CWnd* active = m_frame->MDIGetActive();
+        ASSERT_NE(active, nullptr);
+        CString title;
+        active->GetWindowText(title);
+        EXPECT_NE(checkedText.Find(title.GetString()), -1) << checkedText.GetString();
+        // The document rows follow a separator after the menu's own items.
+        EXPECT_EQ(popup->GetMenuBar()->GetItemID(2), 0u);
+    });
 }
 
 TEST_F(PopupMenuTest, CtrlDownExpandsAShortMenu)
 {
-    CZYSPToolBar::AddBasicCommand(kFirstItem);
-    ZYSPCommandUsage().Reset();
-    CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(5));
-    CZYSPPopupMenu* popup = OpenFrom(button);
-    ASSERT_NE(popup, nullptr);
-    EXPECT_FALSE(popup->GetMenuBar()->AreAllCommandsShown());
-    const int shortCount = popup->GetMenuItemCount();
-    EXPECT_LT(shortCount, 5);
+    Steps([&] {
+        CZYSPToolBar::AddBasicCommand(kFirstItem);
+        ZYSPCommandUsage().Reset();
+        CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(5));
+        CZYSPPopupMenu* popup = OpenFrom(button);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FALSE(popup->GetMenuBar()->AreAllCommandsShown());
+        const int shortCount = popup->GetMenuItemCount();
+        EXPECT_LT(shortCount, 5);
 
-    BYTE keys[256] = {};
-    ::GetKeyboardState(keys);
-    keys[VK_CONTROL] = 0x80;
-    ::SetKeyboardState(keys);
-    popup->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
-    keys[VK_CONTROL] = 0;
-    ::SetKeyboardState(keys);
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        ::SetKeyboardState(keys);
+        popup->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+        keys[VK_CONTROL] = 0;
+        ::SetKeyboardState(keys);
 
-    EXPECT_TRUE(popup->GetMenuBar()->AreAllCommandsShown());
-    EXPECT_EQ(popup->GetMenuItemCount(), 5);
-    EXPECT_TRUE(popup->IsWindowVisible());
-    CZYSPToolBar::GetBasicCommands().RemoveAll();
-    CZYSPToolBar::SetShowAllCommands(FALSE);
+        EXPECT_TRUE(popup->GetMenuBar()->AreAllCommandsShown());
+        EXPECT_EQ(popup->GetMenuItemCount(), 5);
+        EXPECT_TRUE(popup->IsWindowVisible());
+        CZYSPToolBar::GetBasicCommands().RemoveAll();
+        CZYSPToolBar::SetShowAllCommands(FALSE);
+    });
 }
 
 TEST_F(PopupMenuTest, FrameThatRefusesThePopupEndsItsCreation)
 {
-    CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(3));
-    m_frame->m_refusePopups = TRUE;
-    Click(button);
-    PumpPending();
-    EXPECT_EQ(button->GetPopupMenu(), nullptr);
-    EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), nullptr);
-    EXPECT_EQ(CZYSPFrameImpl::GetActivePopup(), nullptr);
+    Steps([&] {
+        CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(3));
+        m_frame->m_refusePopups = TRUE;
+        Click(button);
+        PumpPending();
+        EXPECT_EQ(button->GetPopupMenu(), nullptr);
+        EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), nullptr);
+        EXPECT_EQ(CZYSPFrameImpl::GetActivePopup(), nullptr);
 
-    auto* refused = new CZYSPPopupMenu;   // deletes itself with its window
-    EXPECT_FALSE(refused->Create(m_frame, 50, 50, ItemsMenu(2)));
+        auto* refused = new CZYSPPopupMenu;   // deletes itself with its window
+        EXPECT_FALSE(refused->Create(m_frame, 50, 50, ItemsMenu(2)));
 
-    m_frame->m_refusePopups = FALSE;
-    CZYSPPopupMenu* popup = OpenFrom(button);
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), popup);
+        m_frame->m_refusePopups = FALSE;
+        CZYSPPopupMenu* popup = OpenFrom(button);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), popup);
+    });
 }
 
 TEST_F(PopupMenuTest, ChoosingAnItemRunsItsCommandClosesTheChainAndSoundsTheCommand)
 {
-    CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(3, ID_TKAPP_COUNT));
-    CZYSPPopupMenu* popup = OpenFrom(button);
-    ASSERT_NE(popup, nullptr);
-    m_frame->m_countCommands = 0;
-    PressKey(VK_DOWN);
-    PressKey(VK_RETURN);
-    EXPECT_TRUE(PumpUntil([&] { return m_frame->m_countCommands == 1; }));
-    EXPECT_TRUE(PumpUntil([&] { return button->GetPopupMenu() == nullptr; }));
-    EXPECT_TRUE(m_sounds.WaitFor(ZYSPMenuSoundCommand));
+    Steps([&] {
+        CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(3, ID_TKAPP_COUNT));
+        CZYSPPopupMenu* popup = OpenFrom(button);
+        ASSERT_NE(popup, nullptr);
+        m_frame->m_countCommands = 0;
+        PressKey(VK_DOWN);
+        PressKey(VK_RETURN);
+        EXPECT_TRUE(PumpUntil([&] { return m_frame->m_countCommands == 1; }));
+        EXPECT_TRUE(PumpUntil([&] { return button->GetPopupMenu() == nullptr; }));
+        EXPECT_TRUE(m_sounds.WaitFor(ZYSPMenuSoundCommand));
+    });
 }
 
 TEST_F(PopupMenuTest, RecentFilePlaceholderBecomesOneItemPerNamedEntry)
 {
-    m_app->m_pRecentFileList = new CRecentFileList(0, L"Recent File List", L"File%d", 4);
-    m_app->m_pRecentFileList->Add(L"C:\\reports\\first.kvd");
-    m_app->m_pRecentFileList->Add(L"C:\\reports\\second.kvd");
-    HMENU menu = ::CreatePopupMenu();
-    ::AppendMenuW(menu, MF_STRING, ID_FILE_NEW, L"&New");
-    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(menu, MF_STRING, ID_FILE_MRU_FILE1, L"Recent File");
-    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(menu, MF_STRING, ID_APP_EXIT, L"E&xit");
-    CZYSPToolbarMenuButton* button = AddMenuButton(L"&File", menu);
-    CZYSPPopupMenu* popup = OpenFrom(button);
-    ASSERT_NE(popup, nullptr);
-    std::vector<UINT> ids;
-    std::vector<CString> texts;
-    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
-        ids.push_back(popup->GetMenuBar()->GetItemID(i));
-        texts.push_back(popup->GetMenuItem(i) ? popup->GetMenuItem(i)->m_strText : CString());
-    }
-    EXPECT_EQ(ids, (std::vector<UINT>{ID_FILE_NEW, 0, ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 1, 0, ID_APP_EXIT}));
-    ASSERT_EQ(texts.size(), 6u);
-    EXPECT_EQ(texts[2].Left(3), CString(L"&1 "));
-    EXPECT_NE(texts[2].Find(L"second.kvd"), -1) << texts[2].GetString();
-    EXPECT_EQ(texts[3].Left(3), CString(L"&2 "));
-    EXPECT_NE(texts[3].Find(L"first.kvd"), -1) << texts[3].GetString();
-    popup->SendMessage(WM_CLOSE);
-    PumpPending();
+    Steps([&] {
+        m_app->m_pRecentFileList = new CRecentFileList(0, L"Recent File List", L"File%d", 4);
+        m_app->m_pRecentFileList->Add(L"C:\\reports\\first.kvd");
+        m_app->m_pRecentFileList->Add(L"C:\\reports\\second.kvd");
+        HMENU menu = ::CreatePopupMenu();
+        ::AppendMenuW(menu, MF_STRING, ID_FILE_NEW, L"&New");
+        ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(menu, MF_STRING, ID_FILE_MRU_FILE1, L"Recent File");
+        ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(menu, MF_STRING, ID_APP_EXIT, L"E&xit");
+        CZYSPToolbarMenuButton* button = AddMenuButton(L"&File", menu);
+        CZYSPPopupMenu* popup = OpenFrom(button);
+        ASSERT_NE(popup, nullptr);
+        std::vector<UINT> ids;
+        std::vector<CString> texts;
+        for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+            ids.push_back(popup->GetMenuBar()->GetItemID(i));
+            texts.push_back(popup->GetMenuItem(i) ? popup->GetMenuItem(i)->m_strText : CString());
+        }
+        EXPECT_EQ(ids, (std::vector<UINT>{ID_FILE_NEW, 0, ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 1, 0, ID_APP_EXIT}));
+        ASSERT_EQ(texts.size(), 6u);
+        EXPECT_EQ(texts[2].Left(3), CString(L"&1 "));
+        EXPECT_NE(texts[2].Find(L"second.kvd"), -1) << texts[2].GetString();
+        EXPECT_EQ(texts[3].Left(3), CString(L"&2 "));
+        EXPECT_NE(texts[3].Find(L"first.kvd"), -1) << texts[3].GetString();
+        popup->SendMessage(WM_CLOSE);
+        PumpPending();
 
-    // An empty list leaves no item and no doubled separator.
-    delete m_app->m_pRecentFileList;
-    m_app->m_pRecentFileList = new CRecentFileList(0, L"Recent File List", L"File%d", 4);
-    popup = OpenFrom(button);
-    ASSERT_NE(popup, nullptr);
-    ids.clear();
-    for (int i = 0; i < popup->GetMenuItemCount(); ++i)
-        ids.push_back(popup->GetMenuBar()->GetItemID(i));
-    EXPECT_EQ(ids, (std::vector<UINT>{ID_FILE_NEW, 0, ID_APP_EXIT}));
+        // An empty list leaves no item and no doubled separator.
+        delete m_app->m_pRecentFileList;
+        m_app->m_pRecentFileList = new CRecentFileList(0, L"Recent File List", L"File%d", 4);
+        popup = OpenFrom(button);
+        ASSERT_NE(popup, nullptr);
+        ids.clear();
+        for (int i = 0; i < popup->GetMenuItemCount(); ++i)
+            ids.push_back(popup->GetMenuBar()->GetItemID(i));
+        EXPECT_EQ(ids, (std::vector<UINT>{ID_FILE_NEW, 0, ID_APP_EXIT}));
+    });
 }
 
 TEST_F(PopupMenuTest, AnimatedPopupUncoversAndEndsShowingItsBar)
 {
-    for (int animation : {ZYSPMenuAnimationUnfold, ZYSPMenuAnimationSlide, ZYSPMenuAnimationFade}) {
-        CZYSPToolBar::s_menuAnimation = animation;
-        CZYSPPopupMenu* popup = ContextMenu(ItemsMenu(6), CPoint(WindowRect(m_frame).left + 50, 200));
-        ASSERT_NE(popup, nullptr) << animation;
-        EXPECT_TRUE(PumpUntil([popup] { return popup->IsAnimationFinished(); })) << animation;
-        EXPECT_TRUE(popup->GetMenuBar()->IsWindowVisible()) << animation;
-        EXPECT_EQ(WindowRect(popup).Size(), popup->GetMenuSize() + CSize(popup->GetShadowDepth(), popup->GetShadowDepth()))
-            << animation;
-        popup->SendMessage(WM_CLOSE);
-        PumpPending();
-    }
+    Steps([&] {
+        for (int animation : {ZYSPMenuAnimationUnfold, ZYSPMenuAnimationSlide, ZYSPMenuAnimationFade}) {
+            CZYSPToolBar::s_menuAnimation = animation;
+            CZYSPPopupMenu* popup = ContextMenu(ItemsMenu(6), CPoint(WindowRect(m_frame).left + 50, 200));
+            ASSERT_NE(popup, nullptr) << animation;
+            EXPECT_TRUE(PumpUntil([popup] { return popup->IsAnimationFinished(); })) << animation;
+            EXPECT_TRUE(popup->GetMenuBar()->IsWindowVisible()) << animation;
+            EXPECT_EQ(WindowRect(popup).Size(), popup->GetMenuSize() + CSize(popup->GetShadowDepth(), popup->GetShadowDepth()))
+                << animation;
+            popup->SendMessage(WM_CLOSE);
+            PumpPending();
+        }
+    });
 }
 
 TEST_F(PopupMenuTest, TearOffStripMakesAFloatingBarTheFrameKeeps)
 {
-    constexpr UINT kTearOffId = 0xE840;
-    CZYSPToolbarMenuButton* button = AddMenuButton(L"&Tools", ItemsMenu(3));
-    button->SetTearOffId(kTearOffId);
-    CZYSPPopupMenu* popup = OpenFrom(button);
-    ASSERT_NE(popup, nullptr);
-    const CRect strip = popup->GetTearOffRect();
-    ASSERT_FALSE(strip.IsRectEmpty());
-    EXPECT_EQ(strip.Height(), 10);
-    CPoint onStrip = strip.CenterPoint();
-    popup->ClientToScreen(&onStrip);
-    EXPECT_EQ(popup->HitTest(onStrip), ZYSPPopupHitTearOff);
+    Steps([&] {
+        constexpr UINT kTearOffId = 0xE840;
+        CZYSPToolbarMenuButton* button = AddMenuButton(L"&Tools", ItemsMenu(3));
+        button->SetTearOffId(kTearOffId);
+        CZYSPPopupMenu* popup = OpenFrom(button);
+        ASSERT_NE(popup, nullptr);
+        const CRect strip = popup->GetTearOffRect();
+        ASSERT_FALSE(strip.IsRectEmpty());
+        EXPECT_EQ(strip.Height(), 10);
+        CPoint onStrip = strip.CenterPoint();
+        popup->ClientToScreen(&onStrip);
+        EXPECT_EQ(popup->HitTest(onStrip), ZYSPPopupHitTearOff);
 
-    // Pressed on the strip and dragged off it.
-    const CPoint press = strip.CenterPoint();
-    popup->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
-    popup->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + 200, press.y + 150));
-    PumpPending();
-    EXPECT_EQ(button->GetPopupMenu(), nullptr);
-    const CObList& tornOff = m_frame->GetFrameImpl().GetTearOffBars();
-    ASSERT_EQ(tornOff.GetCount(), 1);
-    auto* bar = static_cast<CZYSPToolBar*>(tornOff.GetHead());
-    EXPECT_EQ(static_cast<UINT>(bar->GetDlgCtrlID()), kTearOffId);
-    CString name;
-    bar->GetWindowText(name);
-    EXPECT_EQ(name, CString(L"Tools"));
-    EXPECT_EQ(bar->GetCount(), 3);
+        // Pressed on the strip and dragged off it.
+        const CPoint press = strip.CenterPoint();
+        popup->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+        popup->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + 200, press.y + 150));
+        PumpPending();
+        EXPECT_EQ(button->GetPopupMenu(), nullptr);
+        const CObList& tornOff = m_frame->GetFrameImpl().GetTearOffBars();
+        ASSERT_EQ(tornOff.GetCount(), 1);
+        auto* bar = static_cast<CZYSPToolBar*>(tornOff.GetHead());
+        EXPECT_EQ(static_cast<UINT>(bar->GetDlgCtrlID()), kTearOffId);
+        CString name;
+        bar->GetWindowText(name);
+        EXPECT_EQ(name, CString(L"Tools"));
+        EXPECT_EQ(bar->GetCount(), 3);
+    });
 }
 
 TEST_F(PopupMenuTest, ShadowFollowsAWindowThatChangesUnderIt)
 {
-    // A window of the frame's under where the popup's shadow falls.
-    HBRUSH blue = ::CreateSolidBrush(RGB(0, 0, 200));
-    CWnd under;
-    ASSERT_TRUE(under.CreateEx(0, AfxRegisterWndClass(0, nullptr, blue), L"", WS_CHILD | WS_VISIBLE,
-                               CRect(60, 90, 560, 420), m_frame, 0));
-    under.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    under.UpdateWindow();
-    const CRect frame = WindowRect(m_frame);
-    CZYSPPopupMenu* popup = ContextMenu(ItemsMenu(4), CPoint(frame.left + 120, frame.top + 150));
-    ASSERT_NE(popup, nullptr);
-    const int depth = popup->GetShadowDepth();
-    ASSERT_GT(depth, 0);
-    const CRect rect = WindowRect(popup);
-    const CRect shaded(CPoint(rect.right - depth, rect.top + 3 * depth), CSize(1, 1));
-    const COLORREF before = WindowPixels(popup, shaded).front();
-    EXPECT_EQ(GetRValue(before), 0);
-    EXPECT_GT(GetBValue(before), 0);
+    Steps([&] {
+        // A window of the frame's under where the popup's shadow falls.
+        HBRUSH blue = ::CreateSolidBrush(RGB(0, 0, 200));
+        CWnd under;
+        ASSERT_TRUE(under.CreateEx(0, AfxRegisterWndClass(0, nullptr, blue), L"", WS_CHILD | WS_VISIBLE,
+                                   CRect(60, 90, 560, 420), m_frame, 0));
+        under.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        under.UpdateWindow();
+        ASSERT_TRUE(PumpUntil([&] { return ScreenShows(WindowRect(&under), RGB(0, 0, 200)); }));
+        const CRect frame = WindowRect(m_frame);
+        CZYSPPopupMenu* popup = ContextMenu(ItemsMenu(4), CPoint(frame.left + 120, frame.top + 150));
+        ASSERT_NE(popup, nullptr);
+        const int depth = popup->GetShadowDepth();
+        ASSERT_GT(depth, 0);
+        const CRect rect = WindowRect(popup);
+        const CRect shaded(CPoint(rect.right - depth, rect.top + 3 * depth), CSize(1, 1));
+        const COLORREF before = WindowPixels(popup, shaded).front();
+        EXPECT_EQ(GetRValue(before), 0);
+        EXPECT_GT(GetBValue(before), 0);
 
-    // The window turns red; its owner tells the popups.
-    HBRUSH red = ::CreateSolidBrush(RGB(200, 0, 0));
-    ::SetClassLongPtrW(under.GetSafeHwnd(), GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(red));
-    under.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    CZYSPPopupMenu::UpdateAllShadows(rect);
-    const COLORREF after = WindowPixels(popup, shaded).front();
-    EXPECT_GT(GetRValue(after), 0);
-    EXPECT_EQ(GetBValue(after), 0);
-    EXPECT_EQ(WindowRect(popup), rect);
+        // The window turns red; its owner tells the popups.
+        HBRUSH red = ::CreateSolidBrush(RGB(200, 0, 0));
+        ::SetClassLongPtrW(under.GetSafeHwnd(), GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(red));
+        under.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        CRect redPart = WindowRect(&under);
+        redPart.right = rect.left - 1;   // beside the popup, which covers the rest
+        ASSERT_TRUE(PumpUntil([&] { return ScreenShows(redPart, RGB(200, 0, 0)); }));
+        CZYSPPopupMenu::UpdateAllShadows(rect);
+        const COLORREF after = WindowPixels(popup, shaded).front();
+        EXPECT_GT(GetRValue(after), 0);
+        EXPECT_EQ(GetBValue(after), 0);
+        EXPECT_EQ(WindowRect(popup), rect);
 
-    // A change away from the strips leaves them.
-    const CRect away(rect.left - 50, rect.top - 50, rect.left - 40, rect.top - 40);
-    ::SetClassLongPtrW(under.GetSafeHwnd(), GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(blue));
-    CZYSPPopupMenu::UpdateAllShadows(away);
-    EXPECT_EQ(WindowPixels(popup, shaded).front(), after);
+        // A change away from the strips leaves them.
+        const CRect away(rect.left - 50, rect.top - 50, rect.left - 40, rect.top - 40);
+        ::SetClassLongPtrW(under.GetSafeHwnd(), GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(blue));
+        CZYSPPopupMenu::UpdateAllShadows(away);
+        EXPECT_EQ(WindowPixels(popup, shaded).front(), after);
 
-    popup->SendMessage(WM_CLOSE);
-    under.DestroyWindow();
-    ::DeleteObject(blue);
-    ::DeleteObject(red);
+        popup->SendMessage(WM_CLOSE);
+        under.DestroyWindow();
+        ::DeleteObject(blue);
+        ::DeleteObject(red);
+    });
 }
 
 TEST_F(PopupMenuTest, ContextMenuAtNoPointOpensAtItsParentsCornerWithItsFlags)
 {
-    auto* popup = new CZYSPPopupMenu;   // deletes itself with its window
-    ASSERT_TRUE(popup->Create(m_frame, -1, -1, ItemsMenu(3), TRUE, TRUE));
-    CPoint corner(0, 0);
-    m_frame->ClientToScreen(&corner);
-    EXPECT_EQ(WindowRect(popup).TopLeft(), corner + CSize(5, 5));
-    EXPECT_TRUE(popup->GetMenuBar()->IsLocked());
-    EXPECT_EQ(popup->GetMessageWnd(), m_frame);
-    EXPECT_FALSE(popup->HasParentButton());
-    EXPECT_EQ(popup->GetParentPopup(), nullptr);
-    EXPECT_EQ(popup->GetParentToolBar(), nullptr);
-    popup->SendMessage(WM_CLOSE);
+    Steps([&] {
+        auto* popup = new CZYSPPopupMenu;   // deletes itself with its window
+        ASSERT_TRUE(popup->Create(m_frame, -1, -1, ItemsMenu(3), TRUE, TRUE));
+        CPoint corner(0, 0);
+        m_frame->ClientToScreen(&corner);
+        EXPECT_EQ(WindowRect(popup).TopLeft(), corner + CSize(5, 5));
+        EXPECT_TRUE(popup->GetMenuBar()->IsLocked());
+        EXPECT_EQ(popup->GetMessageWnd(), m_frame);
+        EXPECT_FALSE(popup->HasParentButton());
+        EXPECT_EQ(popup->GetParentPopup(), nullptr);
+        EXPECT_EQ(popup->GetParentToolBar(), nullptr);
+        popup->SendMessage(WM_CLOSE);
+    });
 }
