@@ -25,6 +25,7 @@
 IMPLEMENT_SERIAL(CZYSPPopupMenuBar, CZYSPToolBar, VERSIONABLE_SCHEMA | 1)
 
 int CZYSPPopupMenuBar::s_menuShowDelay = -1;
+BOOL CZYSPPopupMenuBar::s_bAllowHighlightDisabled = FALSE;
 
 namespace {
 

@@ -39,7 +39,8 @@ public:
     CWnd* GetCommandTarget() const override;
     void AdjustLocations() override;
     BOOL OnSendCommand(const CZYSPToolbarButton* button) override;
-    BOOL AllowHighlightDisabled() const override { return FALSE; }
+    // The one toolkit option for every popup bar, colour bar and list bar.
+    BOOL AllowHighlightDisabled() const override { return s_bAllowHighlightDisabled; }
     void DrawSeparator(CDC* dc, const CRect& rect, BOOL horizontal) override;
     // Enter, the arrows, Home, End and characters; TRUE when handled.
     BOOL OnKey(UINT key) override;
@@ -165,6 +166,10 @@ protected:
     BOOL m_bHandlingKeyDown = FALSE;        // SetHot runs for a key, not the mouse
 
     static int s_menuShowDelay;
+
+public:
+    // Disabled menu items may take the highlight.
+    static BOOL s_bAllowHighlightDisabled;
 
     DECLARE_MESSAGE_MAP()
 };

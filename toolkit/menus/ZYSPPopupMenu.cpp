@@ -175,7 +175,9 @@ void ZYSPInstallPopupMenus()
     CZYSPFrameImpl::SetPopupLink(&FrameLink());
 }
 
-CZYSPPopupMenu::CZYSPPopupMenu()
+CZYSPPopupMenu::CZYSPPopupMenu() : CZYSPPopupMenu(m_wndPlainMenuBar) {}
+
+CZYSPPopupMenu::CZYSPPopupMenu(CZYSPPopupMenuBar& ownBar) : m_wndMenuBar(ownBar)
 {
     ZYSPInstallPopupMenus();
     m_iScrollBtnHeight = CZYSPMenuImages::GetMenuImageSize().cy + 4;

@@ -87,6 +87,7 @@ public:
     // The frame the popups ask: the designated menu frame when one is set,
     // else the popup's top-level frame.
     static void SetMenuFrame(CFrameWnd* frame) { s_pMenuFrame = frame; }
+    static CFrameWnd* GetDesignatedMenuFrame() { return s_pMenuFrame; }
     CFrameWnd* GetMenuFrame() const;
 
     // ---- State, for the frames, the looks and the tests ----
@@ -151,7 +152,12 @@ protected:
     CWnd* m_pMessageWnd = nullptr;                 // not owned
     CZYSPToolbarMenuButton* m_pParentBtn = nullptr;   // not owned; it forgets this popup when it goes
     int m_iDropDirection = 0;
-    CZYSPPopupMenuBar m_wndMenuBar;
+    // A popup class with a bar of its own passes it here before the bar is
+    // built: only its address is kept until the window is made.
+    explicit CZYSPPopupMenu(CZYSPPopupMenuBar& ownBar);
+
+    CZYSPPopupMenuBar m_wndPlainMenuBar;           // the bar unless a derived popup brings one
+    CZYSPPopupMenuBar& m_wndMenuBar;               // the bar this popup hosts
     HMENU m_hMenu = nullptr;                       // owned while m_bAutoDestroyMenu
     int m_iLeft = 0, m_iTop = 0;                   // screen position
     int m_iLeftRequested = 0, m_iTopRequested = 0;

@@ -34,3 +34,26 @@
 
 // The standard menu images: 24 glyphs of 9 x 9, black on magenta.
 #define IDB_ZYSP_MENU_IMAGES         16129
+
+// The colour dialog and its two pages.
+#define IDD_ZYSP_COLOR_DIALOG        16961
+#define IDD_ZYSP_COLOR_PAGE_STANDARD 16962
+#define IDD_ZYSP_COLOR_PAGE_CUSTOM   16963
+#define IDC_ZYSP_COLOR_RED           16964
+#define IDC_ZYSP_COLOR_GREEN         16965
+#define IDC_ZYSP_COLOR_BLUE          16966
+#define IDC_ZYSP_COLOR_LUM           16967
+#define IDC_ZYSP_COLOR_SAT           16968
+#define IDC_ZYSP_COLOR_HUE           16969
+#define IDC_ZYSP_COLOR_PLACEHOLDER   16970
+#define IDC_ZYSP_COLOR_GRAY          16972
+#define IDC_ZYSP_COLOR_LUMBAR        16973
+#define IDC_ZYSP_COLOR_HEX           16974
+#define IDC_ZYSP_COLOR_HUE_SPIN      16976
+#define IDC_ZYSP_COLOR_SAT_SPIN      16977
+#define IDC_ZYSP_COLOR_LUM_SPIN      16978
+#define IDC_ZYSP_COLOR_RED_SPIN      16979
+#define IDC_ZYSP_COLOR_GREEN_SPIN    16980
+#define IDC_ZYSP_COLOR_BLUE_SPIN     16981
+// The preview of the dialog and the spectrum of the custom page.
+#define IDC_ZYSP_COLOR               16662
