@@ -8,12 +8,7 @@
 #include "toolkit/appbuttons/QVComboBoxes.h"
 
 #include "toolkit/commandbars/ZYSPToolbarComboBoxButton.h"
-
-// Marks the buttons that choose a font face (the combo and the menu button).
-class IFontNameButtonBase {
-public:
-    virtual ~IFontNameButtonBase() = default;
-};
+#include "toolkit/controls/ZYSPFontMenuButtons.h"
 
 class CQVCommonComboBoxButton : public CZYSPToolbarComboBoxButton {
     DECLARE_SERIAL(CQVCommonComboBoxButton)

@@ -132,8 +132,10 @@ void UpdateFontIndices()
     for (const auto& entry : entries)
         entry->index = -1;
     const CQVIndexDecoder* documentFonts = State().documentFonts;
-    if (!documentFonts)
+    if (!documentFonts) {
+        RebuildFontMenus();
         return;
+    }
     const std::vector<IndexEntry>& faces = documentFonts->GetEntries();
     for (int i = 0; i < static_cast<int>(faces.size()); ++i) {
         const wchar_t* face = faces[i].name;
@@ -148,6 +150,8 @@ void UpdateFontIndices()
         else if ((*found)->font)
             (*found)->index = i;
     }
+    // The menus list the missing faces too: they follow every change.
+    RebuildFontMenus();
 }
 
 void RefreshFonts(BOOL rebuild)

@@ -15,6 +15,8 @@
 #include <vector>
 
 class CQVIndexDecoder;
+class CZYSPToolBar;
+class CZYSPToolbarFontNameMenuButton;
 class SystemFontList;
 struct FontFamilyEntry;
 
@@ -75,6 +77,14 @@ int FindFontItem(int count, ValueAt valueAt, int documentIndex)
     }
     return -1;
 }
+
+// The font-name menu buttons: each lists the installed fonts in the list's
+// order, then the faces the document uses that are not installed.
+void BuildFontMenu(CZYSPToolbarFontNameMenuButton& button);
+void RebuildFontMenus();
+// On a bar docked at the left or right side the font combos become font
+// menu buttons, and back at the top or bottom the menu buttons combos.
+void ReplaceFontButtonsForAlignment(CZYSPToolBar& bar, DWORD alignment);
 
 // The name an entry is listed under: the face, with " MISSED!" when it is
 // not installed.

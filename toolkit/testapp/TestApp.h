@@ -48,7 +48,9 @@ public:
 
     // The application's text-format toolbar, docked at the top: its resource
     // buttons of the font name, the font size and the text colour replaced
-    // by the application's combos and colour button.
+    // by the application's combos and colour button ("More Color...", a
+    // click anywhere opens its popup). Docked at the left or right side it
+    // carries the font menu buttons instead of the combos.
     BOOL CreateFormatBar();
     int m_countCommands = 0;   // ID_TKAPP_COUNT runs
     int m_layouts = 0;         // RecalcLayout calls, not counting nested ones
@@ -69,6 +71,9 @@ public:
     }
 
 protected:
+    // A toolbar that changed its side: the format bar swaps its font combos
+    // and font menu buttons.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnCount() { ++m_countCommands; }
     DECLARE_MESSAGE_MAP()

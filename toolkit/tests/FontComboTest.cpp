@@ -9,6 +9,10 @@
 
 #include "toolkit/appbuttons/QVAppButtonsResource.h"
 #include "toolkit/appbuttons/QVComboBoxButtons.h"
+#include "toolkit/controls/ZYSPFontMenuButtons.h"
+#include "toolkit/controls/ZYSPFontPopups.h"
+#include "toolkit/menus/ZYSPPopupMenu.h"
+#include "toolkit/commandbars/ZYSPPopupMenuBar.h"
 #include "toolkit/tests/MemoryCanvas.h"
 
 #include "base/graphics/FontFaces.h"
@@ -328,4 +332,54 @@ TEST_F(FontComboTest, AStoredBarKeepsWidthAndStyleButNeverItems)
         EXPECT_EQ(c.fresh->GetComboStyle(), c.style);
         EXPECT_EQ(c.fresh->GetCount(), 0);
     }
+}
+
+TEST_F(FontComboTest, DockedLeftTheFontMenusListTheInstalledFacesThenTheMissingOnesAndOpenTheFontPopup)
+{
+    CZYSPToolBar& bar = m_frame->m_wndFormatBar;
+    m_frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_LEFT);
+    bar.AdjustLayout();
+    m_frame->RecalcLayout();
+    PumpPending();
+    EXPECT_EQ(bar.CommandToIndex(kQVFontNameCommand), -1);
+    EXPECT_EQ(bar.CommandToIndex(kQVFontSizeCommand), -1);
+    auto* names = dynamic_cast<CZYSPToolbarFontNameMenuButton*>(bar.GetButton(bar.CommandToIndex(kQVFontNameMenuCommand)));
+    auto* sizes = dynamic_cast<CZYSPToolbarFontSizeMenuButton*>(bar.GetButton(bar.CommandToIndex(kQVFontSizeMenuCommand)));
+    ASSERT_TRUE(names && sizes);
+    EXPECT_EQ(bar.CommandToIndex(kQVFontNameMenuCommand), 0) << "in the combo's place";
+
+    SetFontLists(&m_document, &m_fonts);
+    RefreshFonts(FALSE);
+    std::vector<std::wstring> texts;
+    for (POSITION pos = names->GetCommands().GetHeadPosition(); pos;) {
+        auto* item = static_cast<CZYSPToolbarButton*>(names->GetCommands().GetNext(pos));
+        EXPECT_EQ(item->m_nID, kQVFontNameMenuCommand);
+        texts.emplace_back(item->m_strText.GetString());
+    }
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Courier", L"Liberation Mono", L"Marlett", L"System", L"Tahoma",
+                                                 L"aardvark Sans", L"Missing Face MISSED!"}));
+    EXPECT_EQ(sizes->GetCommands().GetCount(), 17);
+
+    // The button drops the font popup.
+    m_frame->m_bAutoMenuEnable = FALSE;
+    ASSERT_TRUE(names->OpenPopupMenu(&bar));
+    CZYSPPopupMenu* popup = names->GetPopupMenu();
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->IsKindOf(RUNTIME_CLASS(CZYSPFontPopupMenu)));
+    EXPECT_EQ(popup->GetMenuBar()->GetCount(), 7);
+    popup->SendMessage(WM_CLOSE);
+    PumpPending();
+
+    // Back at the top the combos come back with their full lists.
+    m_frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+    bar.AdjustLayout();
+    m_frame->RecalcLayout();
+    PumpPending();
+    auto* combo = dynamic_cast<CQVFontNameComboBoxButton*>(bar.GetButton(bar.CommandToIndex(kQVFontNameCommand)));
+    auto* sizeCombo = dynamic_cast<CQVFontSizeComboBoxButton*>(bar.GetButton(bar.CommandToIndex(kQVFontSizeCommand)));
+    ASSERT_TRUE(combo && sizeCombo);
+    EXPECT_EQ(combo->GetComboBox()->GetCount(), 7);
+    EXPECT_EQ(sizeCombo->GetComboBox()->GetCount(), 17);
+    EXPECT_EQ(bar.CommandToIndex(kQVFontNameMenuCommand), -1);
+    SetFontLists(nullptr, &m_fonts);
 }
