@@ -731,7 +731,9 @@ BOOL CZYSPToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
         }
         return TRUE;
     }
-    return FALSE;
+    // A control of a button that is not the button's own window (the edit
+    // window of a combo) takes its notifications back by reflection.
+    return control && CZYSPBaseToolBar::OnCommand(wParam, lParam);
 }
 
 // ---- Tooltips ----

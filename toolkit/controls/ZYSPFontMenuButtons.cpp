@@ -15,6 +15,8 @@ CString& ChosenFace()
 
 int g_chosenSize = 0;
 
+CZYSPToolbarFontNameMenuButton::MenuRebuilder g_rebuildMenus = nullptr;
+
 } // namespace
 
 CZYSPToolbarFontNameMenuButton::CZYSPToolbarFontNameMenuButton() = default;
@@ -28,6 +30,18 @@ CZYSPToolbarFontNameMenuButton::CZYSPToolbarFontNameMenuButton(UINT id, HMENU me
 CZYSPPopupMenu* CZYSPToolbarFontNameMenuButton::CreatePopupMenu()
 {
     return new CZYSPFontPopupMenu;
+}
+
+void CZYSPToolbarFontNameMenuButton::OnChangeParentWnd(CWnd* parent)
+{
+    CZYSPToolbarMenuButton::OnChangeParentWnd(parent);
+    if (parent && g_rebuildMenus)
+        g_rebuildMenus();
+}
+
+void CZYSPToolbarFontNameMenuButton::SetMenuRebuilder(MenuRebuilder rebuild)
+{
+    g_rebuildMenus = rebuild;
 }
 
 void CZYSPToolbarFontNameMenuButton::SetChosenFace(LPCWSTR face)

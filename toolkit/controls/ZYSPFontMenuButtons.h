@@ -6,7 +6,14 @@
 
 #include "toolkit/commandbars/ZYSPToolbarMenuButton.h"
 
-class CZYSPToolbarFontNameMenuButton : public CZYSPToolbarMenuButton {
+// Marks the buttons that choose a font face (the font-name combo and menu
+// button).
+class IFontNameButtonBase {
+public:
+    virtual ~IFontNameButtonBase() = default;
+};
+
+class CZYSPToolbarFontNameMenuButton : public CZYSPToolbarMenuButton, public IFontNameButtonBase {
     DECLARE_SERIAL(CZYSPToolbarFontNameMenuButton)
 public:
     CZYSPToolbarFontNameMenuButton();
@@ -14,6 +21,13 @@ public:
 
     // A CZYSPFontPopupMenu.
     CZYSPPopupMenu* CreatePopupMenu() override;
+    // On a bar the menu lists the fonts: the application's font lists
+    // rebuild every font-name menu.
+    void OnChangeParentWnd(CWnd* parent) override;
+
+    // Set by the application's font lists, which the toolkit does not know.
+    using MenuRebuilder = void (*)();
+    static void SetMenuRebuilder(MenuRebuilder rebuild);
 
     static void SetChosenFace(LPCWSTR face);
     static const CString& GetChosenFace();

@@ -1,5 +1,8 @@
 #include "TestApp.h"
 
+#include "toolkit/appbuttons/QVColorMenuButton.h"
+#include "toolkit/appbuttons/QVComboBoxButtons.h"
+#include "toolkit/commandbars/ZYSPCommandManager.h"
 #include "toolkit/menus/ZYSPPopupMenu.h"
 
 #include "classlib/DC.h"
@@ -64,6 +67,36 @@ int CTkAppMainFrame::OnCreate(LPCREATESTRUCT lpcs)
         DockControlBar(&m_wndMenuBar);
     }
     return DockTestToolBar(*this, m_wndToolBar, AFX_IDW_TOOLBAR);
+}
+
+BOOL CTkAppMainFrame::CreateFormatBar()
+{
+    if (!m_wndFormatBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kFormatBarId) ||
+        !m_wndFormatBar.LoadToolBar(IDR_TKAPP_FORMATBAR))
+        return FALSE;
+    m_wndFormatBar.ReplaceButton(kQVFontNameCommand, CQVFontNameComboBoxButton(kQVFontNameCommand), TRUE);
+    m_wndFormatBar.ReplaceButton(kQVFontSizeCommand, CQVFontSizeComboBoxButton(kQVFontSizeCommand), TRUE);
+    CColorMenuButton colour(kQVTextColorCommand, L"");
+    colour.EnableOtherButton(L"More Color...", TRUE, TRUE);
+    colour.SetMenuOnly(TRUE);
+    m_wndFormatBar.ReplaceButton(kQVTextColorCommand, colour, TRUE);
+    // The font menu buttons show the combos' images.
+    CZYSPCommandManager* images = GetCommandManager();
+    images->SetCommandImage(kQVFontNameMenuCommand, images->GetCommandImage(kQVFontNameCommand));
+    images->SetCommandImage(kQVFontSizeMenuCommand, images->GetCommandImage(kQVFontSizeCommand));
+    m_wndFormatBar.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndFormatBar);
+    RecalcLayout();
+    return TRUE;
+}
+
+BOOL CTkAppMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (wParam == ZYSM_TOLBARCHANGEALIGN && header && header->idFrom == kFormatBarId &&
+        m_wndFormatBar.GetSafeHwnd())
+        ReplaceFontButtonsForAlignment(m_wndFormatBar, header->code);
+    return CZYSPMDIFrameWnd::OnNotify(wParam, lParam, result);
 }
 
 int CTkTestApp::DoMessageBox(LPCWSTR prompt, UINT type, UINT helpId)

@@ -44,9 +44,18 @@ protected:
 class CTkAppMainFrame : public CZYSPMDIFrameWnd {
     DECLARE_DYNCREATE(CTkAppMainFrame)
 public:
+    static constexpr UINT kFormatBarId = 59954;
     CZYSPMenuBar m_wndMenuBar;
     CZYSPToolBar m_wndToolBar;
+    CZYSPToolBar m_wndFormatBar;   // made by CreateFormatBar
     std::vector<WPARAM> m_menuResets;   // "ZYSTOOLBAR_RESETMENU" arrivals
+
+    // The application's text-format toolbar, docked at the top: its resource
+    // buttons of the font name, the font size and the text colour replaced
+    // by the application's combos and colour button ("More Color...", a
+    // click anywhere opens its popup). Docked at the left or right side it
+    // carries the font menu buttons instead of the combos.
+    BOOL CreateFormatBar();
     int m_countCommands = 0;   // ID_TKAPP_COUNT runs
     int m_layouts = 0;         // RecalcLayout calls, not counting nested ones
     BOOL m_refusePopups = FALSE;   // the application's say before a popup shows
@@ -66,6 +75,9 @@ public:
     }
 
 protected:
+    // A toolbar that changed its side: the format bar swaps its font combos
+    // and font menu buttons.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnCount() { ++m_countCommands; }
     afx_msg LRESULT OnResetMenu(WPARAM resourceId, LPARAM)
