@@ -180,8 +180,12 @@ void CKavDocument::OnTreeItemExpanded(HTREEITEM item, UINT action)
         return;
     GetCommander().SetSectionExpanded(section, action == TVE_EXPAND);
     // The current section must stay visible.
-    if (action == TVE_COLLAPSE && currentSection_ && currentSection_->IsDescendantOf(section.Get()))
+    if (action == TVE_COLLAPSE && currentSection_ && currentSection_->IsDescendantOf(section.Get())) {
         tree->SelectItem(item);
+        // A tree that moved its selection itself while collapsing tells nobody.
+        if (currentSection_ != section)
+            SelectTreeItemSection(item);
+    }
 }
 
 void CKavDocument::ToggleSectionUseTemplate()

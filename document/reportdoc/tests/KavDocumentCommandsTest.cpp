@@ -138,9 +138,10 @@ public:
         color = format.color;
         return true;
     }
+    // An empty range has nothing to format, as in the real editor.
     void ApplyCharFormat(const TextCharFormatChange& change) override
     {
-        if (!Text())
+        if (!Text() || Start() >= End())
             return;
         TextCharFormatChange ranged = change;
         ranged.start = Start();
@@ -149,7 +150,7 @@ public:
     }
     void ApplyParaFormat(const TextParaFormatChange& change) override
     {
-        if (!Text())
+        if (!Text() || Start() >= End())
             return;
         TextParaFormatChange ranged = change;
         ranged.start = Start();
@@ -431,7 +432,8 @@ TEST_F(DocumentCommands, EachSectionCommandIsOneNamedStepThatUndoRestoresAndRedo
         const wchar_t* after;
     } rows[] = {
         {L"A", kIdAddSection, kIdsAddSection, L"Report [A [A1 A2] New Section B C]"},
-        {L"Report", kIdAddSection, kIdsAddSection, L"Report [New Section A [A1 A2] B C]"},
+        // Nothing stands beside the root: its new section is its first child.
+        {L"Report", kIdAddSection, kIdsAddSubsection, L"Report [New Section A [A1 A2] B C]"},
         {L"A", kIdAddSubsection, kIdsAddSubsection, L"Report [A [New Section A1 A2] B C]"},
         {L"B", kIdRemoveSection, kIdsRemoveSection, L"Report [A [A1 A2] C]"},
         {L"A2", kIdMoveSectionLeft, kIdsMoveSectionLeft, L"Report [A [A1] A2 B C]"},
@@ -912,13 +914,17 @@ class ClipboardHolder {
 public:
     ClipboardHolder()
     {
+        // Under a window of its own: openers of the same window share the clipboard.
         thread_ = std::thread([this] {
-            const bool opened = ::OpenClipboard(nullptr) != FALSE;
+            HWND window = ::CreateWindowW(L"STATIC", L"holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+            const bool opened = window && ::OpenClipboard(window) != FALSE;
             opened_ = opened ? 1 : -1;
             while (!release_)
                 ::Sleep(5);
             if (opened)
                 ::CloseClipboard();
+            if (window)
+                ::DestroyWindow(window);
         });
         while (opened_ == 0)
             ::Sleep(1);
@@ -1012,6 +1018,10 @@ TEST_F(DocumentCommands, ClipboardCutRemovesPicturesOnlyWhenTheClipboardWasSet)
         Send(ID_EDIT_CUT);
         EXPECT_EQ(3u, b->GetPictures().size()) << "the clipboard was not set";
         EXPECT_EQ(steps, Steps());
+    }
+    {
+        ClipboardSession probe;
+        ASSERT_TRUE(probe.Open()) << "the other thread let the clipboard go";
     }
     ASSERT_TRUE(Send(ID_EDIT_CUT));
     EXPECT_EQ(2u, b->GetPictures().size());
