@@ -235,3 +235,28 @@ bool ClipboardSession::SetAnsiText(const std::wstring& text, int charset)
     }
     return SetData(CF_TEXT, bytes.c_str(), bytes.size() + 1);
 }
+
+std::vector<BYTE> ClipboardSession::GetBitmapAsPackedDib() const
+{
+    const auto bitmap = static_cast<HBITMAP>(open_ ? ::GetClipboardData(CF_BITMAP) : nullptr);
+    BITMAP info = {};
+    if (!bitmap || !::GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0)
+        return {};
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = info.bmWidth;
+    header.biHeight = info.bmHeight;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    const size_t pixels = size_t(info.bmWidth) * size_t(info.bmHeight) * 4;
+    std::vector<BYTE> dib(sizeof header + pixels);
+    std::memcpy(dib.data(), &header, sizeof header);
+    HDC screen = ::GetDC(nullptr);
+    const int rows = ::GetDIBits(screen, bitmap, 0, UINT(info.bmHeight), dib.data() + sizeof header,
+                                 reinterpret_cast<BITMAPINFO*>(dib.data()), DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    if (rows != info.bmHeight)
+        return {};
+    return dib;
+}

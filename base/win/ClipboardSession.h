@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <string>
+#include <vector>
 
 bool ClipboardHasFormat(UINT format);
 
@@ -33,6 +34,9 @@ public:
     size_t GetDataSize(UINT format) const;
     // Copies at most size bytes of the format's data into buffer.
     bool GetData(UINT format, void* buffer, size_t size) const;
+    // CF_BITMAP is a bitmap handle, not bytes: its pixels as a packed 32-bit
+    // DIB (header and bottom-up rows); empty when absent or unreadable.
+    std::vector<BYTE> GetBitmapAsPackedDib() const;
     // Hands the clipboard a copy of the bytes; the caller keeps its own.
     bool SetData(UINT format, const void* bytes, size_t size);
 

@@ -23,7 +23,8 @@
 class CKavTags;
 class CQVTreeControl;
 
-// Commands the document handles.
+// Commands the document handles; the class library's edit ids serve cut,
+// copy, paste, select all, undo, redo and print setup.
 enum KavDocumentCommand : UINT {
     kIdSaveAsTemplate = 32776,
     kIdSaveAsArchive = 32836,
@@ -31,6 +32,86 @@ enum KavDocumentCommand : UINT {
     kIdGenerateReportHtml = 32838,
     kIdGenerateReportPowerPoint = 32839,
     kIdSaveAsDocument = 32888,
+
+    // Sections.
+    kIdAddSection = 32806,
+    kIdAddSubsection = 32807,
+    kIdRemoveSection = 32808,
+    kIdMoveSectionLeft = 32811,
+    kIdMoveSectionRight = 32812,
+    kIdMoveSectionUp = 32813,
+    kIdMoveSectionDown = 32814,
+    kIdExpandAll = 32819,
+    kIdRename = 32835,
+
+    // Pictures.
+    kIdAddImage = 1151,
+    kIdRemoveImage = 1152,
+    kIdToggleGrayscale = 1153,
+    kIdRotateImageLeft = 1154,
+    kIdRotateImageRight = 1155,
+    kIdToggleUseDescription = 1156,
+    kIdToggleShowInReport = 1157,
+    kIdToggleNewPage = 1158,
+    kIdGoToFirstImage = 1160,
+    kIdGoToPreviousImage = 1161,
+    kIdGoToNextImage = 1162,
+    kIdGoToLastImage = 1163,
+    kIdToggleGrayscaleDefault = 1178,
+    kIdToggleUseDescriptionDefault = 1179,
+    kIdPreviewImage = 32833,
+    kIdThumbnails = 32834,
+
+    // Text of the note.
+    kIdBold = 32843,
+    kIdItalic = 32844,
+    kIdUnderline = 32845,
+    kIdTextColor = 32846,
+    kIdTextBackgroundColor = 32847,
+    kIdAlignLeft = 32848,
+    kIdAlignCentre = 32849,
+    kIdAlignRight = 32850,
+    kIdIncreaseFontSize = 32879,
+    kIdDecreaseFontSize = 32880,
+    kIdFontSizeCombo = 32842,
+    kIdFontNameCombo = 32853,
+    kIdFontNamePopup = 32902,
+    kIdFontSizePopup = 32903,
+    kIdTextProperties = 32796,
+    kIdSelectAllText = 1164,
+
+    // Properties and printer.
+    kIdDocumentProperties = 32795,
+    kIdWatermarkProperties = 32855,
+    kIdReportProperties = 32854,
+
+    // Clipboard, delete and the gallery's pictures.
+    kIdPasteAsSubsection = 1170,
+    kIdDeleteSelected = 1177,
+    kIdCopyImages = 32859,
+    kIdAddImagesToDocument = 32860,
+};
+
+// Pages of the document properties sheet the commands open.
+enum KavDocumentPropertiesPage : int {
+    kPropertiesFirstPage = -1,
+    kPropertiesWatermarks = 2,
+    kPropertiesGenerateReport = 3,
+};
+
+// Focus indexes of the document frame's panes.
+enum KavFocusIndex : int {
+    kFocusSectionsTree = 1,
+    kFocusPicturesPane = 2,
+    kFocusNoteWindow = 4,
+};
+
+// A key-down as the panes hand it to the document.
+struct KavKeyDown {
+    UINT code = 0;
+    bool shift = false;
+    bool alt = false;
+    bool ctrl = false;
 };
 
 
@@ -40,6 +121,7 @@ enum KavDocumentString : UINT {
     kIdsNoDefaultTemplate = 136,
     kIdsGeneratingReport = 32886,
     kIdsCannotSave = 32901,
+    kIdsBadFontSize = 32898,
 };
 
 // The text of one of the ids above: the string table's, else the program's
@@ -161,6 +243,47 @@ public:
     // notification, then forgets it. Undo and Redo call it.
     void RestoreNoteSelection();
 
+    // Events from the panes.
+    // Label editing of item ended with text.
+    void RenameSection(HTREEITEM item, const std::wstring& text);
+    // The tree expanded (action 2) or collapsed (1) item.
+    void OnTreeItemExpanded(HTREEITEM item, UINT action);
+    void ToggleSectionUseTemplate();
+    // index in the template manager's page templates; outside it nothing happens.
+    void SetSectionTemplate(int index);
+    // True when the document used the key.
+    bool HandleKeyDown(const KavKeyDown& key);
+    bool CanRemoveCurrentSection() const;
+
+    // The pictures pane's title edit was committed; true when the description changed.
+    bool SetPictureDescription(int32_t index, const std::wstring& text);
+    void ToggleImageViewMode();
+    bool CanGoToPreviousImage();
+    bool CanGoToNextImage();
+    void ShowPictureInfo();
+
+    // The note's format change as one undo step "Change Text Note Properties".
+    void BeginTextGroup();
+    void CommitTextGroup();
+    void ShowDocumentProperties(int page);
+
+    // Clipboard, delete and the operations the panes' drops call.
+    bool CopySectionToClipboard();
+    bool CopyPicturesToClipboard();
+    // Takes the first usable content of the clipboard; see the paste order in the source.
+    void PasteFromClipboard(bool asSubsection);
+    static bool CanPasteFromClipboard();
+    bool CanDeleteSelected();
+    // section null: the current one. With ownGroup one undo step "Add
+    // Images"; without, appended directly and not recorded.
+    bool InsertPictures(const CKavCommander::PictureList& pictures, int32_t position,
+                        CQVRefPtr<CKavSection> section, bool ownGroup);
+    // Registers each file and inserts a picture for each that gave an id;
+    // answers the section used.
+    CQVRefPtr<CKavSection> InsertImageFiles(const std::vector<std::wstring>& paths, int32_t position,
+                                            CQVRefPtr<CKavSection> section, bool ownGroup, bool fileTitles);
+    void ReorderPictures(const std::vector<int32_t>& positions, int32_t newPosition);
+
     // The commander's notifications, turned into updates of the panes.
     void OnSectionTreeReset(CQVRefPtr<CKavSection> section) override;
     void OnSectionInserted(CQVRefPtr<CKavSection> section, bool select) override;
@@ -211,8 +334,105 @@ protected:
                              std::wstring& chosen, int32_t* chosenKind = nullptr);
     // Shows a message box of text with the program's caption.
     virtual void ShowMessage(const std::wstring& text, UINT flags);
+    // A message box without a caption.
+    virtual void ShowBareMessage(const std::wstring& text, UINT flags);
+    // The printer's paper is portrait (also when its mode is unknown).
+    virtual bool IsPrinterPortrait();
 
     afx_msg void OnUpdateFileSave(CCmdUI* pCmdUI);
+
+    // Section commands.
+    afx_msg void OnAddSection();
+    afx_msg void OnAddSubsection();
+    afx_msg void OnRemoveSection();
+    afx_msg void OnMoveSectionLeft();
+    afx_msg void OnMoveSectionRight();
+    afx_msg void OnMoveSectionUp();
+    afx_msg void OnMoveSectionDown();
+    afx_msg void OnExpandAll();
+    afx_msg void OnRename();
+    afx_msg void OnUpdateHasCurrentSection(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateRemoveSection(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateMoveSectionLeft(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateMoveSectionRightOrUp(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateMoveSectionDown(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateExpandAll(CCmdUI* pCmdUI);
+
+    // Picture commands.
+    afx_msg void OnAddImage();
+    afx_msg void OnRemoveImage();
+    afx_msg void OnRotateImageLeft();
+    afx_msg void OnRotateImageRight();
+    afx_msg void OnToggleShowInReport();
+    afx_msg void OnToggleNewPage();
+    afx_msg void OnToggleUseDescription();
+    afx_msg void OnToggleUseDescriptionDefault();
+    afx_msg void OnToggleGrayscale();
+    afx_msg void OnToggleGrayscaleDefault();
+    afx_msg void OnGoToFirstImage();
+    afx_msg void OnGoToPreviousImage();
+    afx_msg void OnGoToNextImage();
+    afx_msg void OnGoToLastImage();
+    afx_msg void OnPreviewImage();
+    afx_msg void OnThumbnails();
+    afx_msg void OnSelectAll();
+    afx_msg void OnUpdateHasCurrentPicture(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateToggleShowInReport(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateToggleNewPage(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateToggleUseDescription(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateToggleUseDescriptionDefault(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateToggleGrayscale(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateToggleGrayscaleDefault(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateGoToPrevious(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateGoToNext(CCmdUI* pCmdUI);
+    afx_msg void OnUpdatePreviewImage(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateThumbnails(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSelectAll(CCmdUI* pCmdUI);
+
+    // Text of the note.
+    afx_msg void OnBold();
+    afx_msg void OnItalic();
+    afx_msg void OnUnderline();
+    afx_msg void OnAlignLeft();
+    afx_msg void OnAlignCentre();
+    afx_msg void OnAlignRight();
+    afx_msg void OnIncreaseFontSize();
+    afx_msg void OnDecreaseFontSize();
+    afx_msg void OnTextProperties();
+    afx_msg void OnSelectAllText();
+    afx_msg void OnUpdateBold(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateItalic(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateUnderline(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateAlignLeft(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateAlignCentre(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateAlignRight(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSelectAllText(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateAlways(CCmdUI* pCmdUI);
+
+    // Undo, the sheets and the printer.
+    afx_msg void OnEditUndo();
+    afx_msg void OnEditRedo();
+    afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    afx_msg void OnDocumentProperties();
+    afx_msg void OnWatermarkProperties();
+    afx_msg void OnReportProperties();
+    afx_msg void OnPrintSetup();
+
+    // Clipboard and delete.
+    afx_msg void OnEditCut();
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditPaste();
+    afx_msg void OnEditPasteAsSubsection();
+    afx_msg void OnDeleteSelected();
+    afx_msg void OnCopyImages();
+    afx_msg void OnAddImagesToDocument();
+    afx_msg void OnUpdateEditCut(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    afx_msg void OnUpdatePasteAsSubsection(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateDeleteSelected(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateGalleryImages(CCmdUI* pCmdUI);
     afx_msg void OnGenerateReportPdf();
     afx_msg void OnGenerateReportHtml();
     afx_msg void OnGenerateReportPowerPoint();
@@ -225,6 +445,31 @@ private:
     // the tracked file stay as they were.
     bool SaveToFile(const std::wstring& path, int32_t copyMode);
     CQVTreeControl* SectionsTree() const;
+    IKavPicturesPane* PicturesPane() const { return frame_ ? frame_->GetPicturesPane() : nullptr; }
+    IKavNoteWindow* NoteWindow() const { return frame_ ? frame_->GetNoteWindow() : nullptr; }
+    int FocusIndex() const { return frame_ ? frame_->GetFocusIndex() : kFocusSectionsTree; }
+    bool IsEditingLabel() const;
+    bool IsEditingPictureTitle() const;
+    int32_t CurrentPictureIndex() const;
+    // The selected pictures' indices; false without a current section or selection.
+    bool GetSelectedPictures(std::vector<int32_t>& indices) const;
+    // The current picture of the current section, or null.
+    CQVRefPtr<CKavPicture> CurrentPicture() const;
+    // Applies value to every selected picture when there is a current picture.
+    void SetSelectedPicturesOption(bool (CKavCommander::*operation)(CQVRefPtr<CKavSection>,
+                                                                    const CKavCommander::PositionList&, bool),
+                                   bool value);
+    void AddSectionAndEdit(bool asSubsection);
+    void RunSectionMove(CQVRefPtr<CKavSection> (CKavCommander::*move)(CQVRefPtr<CKavSection>));
+    // One format operation of the note window as one undo step.
+    void ApplyNoteFormat(void (*operation)(IKavNoteWindow&, int), int value);
+    void UpdateNoteCheck(CCmdUI* pCmdUI, bool (IKavNoteWindow::*query)());
+    void UpdateAlignment(CCmdUI* pCmdUI, int alignment);
+    void UpdatePictureCheck(CCmdUI* pCmdUI, bool (*checked)(const CKavPicture&, const CKavDocProperties&));
+    // Pastes the first clipboard picture that decodes; false when none did.
+    bool PasteClipboardPicture(class ClipboardSession& clipboard);
+    bool PutPayload(UINT format, class CQVSerialData& payload);
+    void AfterUndoStep();
     bool IsCurrent(const CKavSection* section) const { return section && currentSection_.Get() == section; }
     // Finds the section's item, reveals it with scrolling and selects it.
     void RevealAndSelect(const CQVRefPtr<CKavSection>& section);

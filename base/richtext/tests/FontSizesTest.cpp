@@ -30,3 +30,29 @@ TEST(FontSizes, GrowingFromTheSmallestVisitsEveryStandardSize)
         EXPECT_EQ(size, expected[i]);
     }
 }
+
+TEST(FontSizes, TypedSizesBecomeWholePointsThroughTheirUnit)
+{
+    const struct {
+        const wchar_t* text;
+        int points;
+    } cases[] = {
+        {L"12", 12},
+        {L"10 mm", 28},       // 100 tenths / 3.5277... = 28.35
+        {L"1 in", 72},        // 254 / 3.5277... = 72.0
+        {L"1 cm", 28},
+        {L"12 pt", 12},       // points stay as they are
+        {L"11.5", 12},        // halves up
+        {L"11.49", 11},
+        {L"10 furlongs", 10}, // an unknown unit is points
+        {L"2000", 2000},      // the caller limits
+        {L"0", 0},
+        {L"-5", -5},
+        {L"", 0},
+        {L"abc", 0},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].points, ParseFontSizeText(cases[i].text)) << "case " << i;
+    EXPECT_EQ(0, ParseFontSizeText(nullptr));
+    EXPECT_EQ(1670, kMaxFontSize);
+}

@@ -5,6 +5,7 @@
 // texts, expanded states and selection, the current section and the calls.
 
 #include "DocFileFixtures.h"
+#include "DocumentTreeHost.h"
 #include "ModelFixtures.h"
 #include "ReportDocTestResource.h"
 
@@ -43,33 +44,6 @@ std::wstring TitleOf(const CQVRefPtr<CKavSection>& section)
 {
     return section ? section->GetTitle() : L"none";
 }
-
-// The hidden window that holds the tree. Like the document frame it makes
-// the selected item's section current; a collapse the user makes becomes
-// the section's flag, as the frame's expand handling does.
-class CTreeHost : public CWnd {
-public:
-    CKavDocument* document = nullptr;  // not owned
-    CQVTreeControl* tree = nullptr;    // not owned
-    bool userAction = false;
-    std::vector<std::wstring> expansions;  // texts of the items expanded, in order
-
-protected:
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
-    {
-        const auto* info = reinterpret_cast<const NMTREEVIEWW*>(lParam);
-        if (document && info->hdr.code == TVN_SELCHANGEDW)
-            document->SelectTreeItemSection(info->itemNew.hItem);
-        if (info->hdr.code == TVN_ITEMEXPANDEDW) {
-            if (info->action & TVE_EXPAND)
-                expansions.push_back(tree->GetItemText(info->itemNew.hItem).GetString());
-            auto* data = dynamic_cast<CKavItemUserData*>(tree->GetItemData(info->itemNew.hItem));
-            if (userAction && document && data)
-                document->GetCommander().SetSectionExpanded(data->GetSection(), (info->action & TVE_EXPAND) != 0);
-        }
-        return CWnd::OnNotify(wParam, lParam, pResult);
-    }
-};
 
 // The frame's panes: the real tree, the others as calls in order. Ending
 // the panes' edits is kept apart, since every change does it.
@@ -120,25 +94,6 @@ std::vector<std::wstring> Shown(const std::wstring& title)
 {
     return {L"pictures " + title, L"template " + title, L"note " + title, L"focus tree"};
 }
-
-// The application: the printer's paper only.
-class PaperHost : public IKavDocumentHost {
-public:
-    CKavPrefs& GetPrefs() override { return prefs; }
-    std::unique_ptr<CKavWizardDocument> TakeWizardResult() override { return nullptr; }
-    std::wstring GetWizardPath() override { return L""; }
-    std::wstring GetDefaultAuthor() override { return L""; }
-    std::wstring GetDefaultCompany() override { return L""; }
-    const CZYFormatInfo* GetFileFormats() override { return nullptr; }
-    PrinterPageSize& GetPrinterPageSize() override { return printer; }
-    CWnd* GetMainWindow() override { return nullptr; }
-    bool RunPreferencesDialog() override { return false; }
-    bool RunReportPropertiesDialog(CKavDocProperties&, bool&, bool&) override { return false; }
-    COleServerItem* CreateEmbeddedItem(CKavDocument&) override { return nullptr; }
-
-    CKavPrefs prefs{L"C:\\"};
-    PrinterPageSize printer;
-};
 
 class DocumentPanes : public ::testing::Test {
 protected:
