@@ -2,12 +2,11 @@
 
 #include "toolkit/controls/ZYSPFontMenuButtons.h"
 
-#include "base/text/LengthUnits.h"
+#include "base/richtext/FontSizes.h"
 
 #include "classlib/FrameWnd.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cwchar>
 #include <memory>
 
@@ -47,23 +46,7 @@ CZYSPToolBar* TearOffListBar(CFrameWnd* frame, UINT id, LPCTSTR title, HMENU men
 
 int ZYSPParseFontSize(LPCWSTR text)
 {
-    if (!text)
-        return 0;
-    wchar_t* end = nullptr;
-    double value = std::wcstod(text, &end);
-    if (end == text)
-        value = 0;
-    if (end && *end) {
-        const int unit = FindLengthUnit(end);
-        if (unit >= 0 && unit != kUnitPoints)
-            value *= LengthUnitTable[unit].factor / LengthUnitTable[kUnitPoints].factor;
-    }
-    if (std::isnan(value))
-        return 0;
-    value += 0.5;
-    value = std::min(value, static_cast<double>(kZYSPMaxFontSize));
-    value = std::max(value, -static_cast<double>(kZYSPMaxFontSize));
-    return static_cast<int>(value);
+    return std::clamp(ParseFontSizeText(text), -kZYSPMaxFontSize, kZYSPMaxFontSize);
 }
 
 BOOL CZYSPPopupMenuFontBar::OnSendCommand(const CZYSPToolbarButton* button)

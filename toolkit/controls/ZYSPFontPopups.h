@@ -6,13 +6,15 @@
 #include "toolkit/commandbars/ZYSPPopupMenuBar.h"
 #include "toolkit/menus/ZYSPPopupMenu.h"
 
+#include "base/richtext/FontSizes.h"
+
 // The largest font size a size item gives.
-inline constexpr int kZYSPMaxFontSize = 1670;
+inline constexpr int kZYSPMaxFontSize = kMaxFontSize;
 
 // A size item's text in points: a number with an optional length unit
 // ("1 in" is 72), rounded half up and at most kZYSPMaxFontSize; 0 when the
-// text starts with no number. The real number is limited before it becomes
-// an integer, so no text can overflow it.
+// text starts with no number or is no finite number. The real number is
+// limited before it becomes an integer, so no text can overflow it.
 int ZYSPParseFontSize(LPCWSTR text);
 
 class CZYSPPopupMenuFontBar : public CZYSPPopupMenuBar {

@@ -6,6 +6,7 @@
 // ends; a double-click on a floating frame docks its bar back; and a bar
 // just torn off a menu dragged until it is dropped or given up.
 
+#include "BarTestSupport.h"
 #include "ToolkitAppFixture.h"
 
 #include "toolkit/commandbars/ZYSPToolBar.h"
@@ -66,6 +67,8 @@ bool SendMouse(UINT message, CPoint screen, CWnd* target = nullptr)
 
 class BarDragTest : public ToolkitAppTest {
 protected:
+    // The rows the drags are measured in hold the toolbars only.
+    void BeforeMainWindow() override { m_app->m_withMenuBar = false; }
     void SetUp() override
     {
         ToolkitAppTest::SetUp();
@@ -293,25 +296,6 @@ TEST_F(BarDragTest, ADoubleClickOnAFloatingFramesCaptionDocksTheBarBack)
         EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(frameWindow); }));
         return true;
     }));
-}
-
-// Screen pixels of a rectangle.
-std::vector<COLORREF> ScreenPixels(const CRect& rect)
-{
-    std::vector<COLORREF> pixels;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, rect.Width(), rect.Height());
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, rect.Width(), rect.Height(), screen, rect.left, rect.top, SRCCOPY);
-    for (int y = 0; y < rect.Height(); ++y)
-        for (int x = 0; x < rect.Width(); ++x)
-            pixels.push_back(::GetPixel(memory, x, y));
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    return pixels;
 }
 
 TEST_F(BarDragTest, OutlineModeLeavesTheScreenAsItWasAndTheReleaseFloatsTheBarAtTheOutline)

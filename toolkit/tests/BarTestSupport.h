@@ -78,3 +78,22 @@ inline BOOL CreateBar(CZYSPControlBar& bar, CWnd& parent, UINT id, DWORD barStyl
 {
     return bar.Create(nullptr, WS_CHILD | WS_VISIBLE | barStyle, rect, &parent, id, controlBarStyle);
 }
+
+// What the screen itself shows in rect (screen coordinates), row by row.
+inline std::vector<COLORREF> ScreenPixels(const CRect& rect)
+{
+    std::vector<COLORREF> pixels;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, rect.Width(), rect.Height());
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, rect.Width(), rect.Height(), screen, rect.left, rect.top, SRCCOPY);
+    for (int y = 0; y < rect.Height(); ++y)
+        for (int x = 0; x < rect.Width(); ++x)
+            pixels.push_back(::GetPixel(memory, x, y));
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return pixels;
+}

@@ -6,6 +6,7 @@
 
 #include "BarTestResource.h"
 #include "StoredBytes.h"
+#include "ColorCells.h"
 #include "ToolkitAppFixture.h"
 
 #include "toolkit/commandbars/ZYSPToolBar.h"
@@ -146,16 +147,6 @@ protected:
         return popup;
     }
 
-    static CColorButton* CellOf(CZYSPColorBar& grid, COLORREF color)
-    {
-        for (int i = 0; i < grid.GetCount(); ++i) {
-            auto* cell = DYNAMIC_DOWNCAST(CColorButton, grid.GetButton(i));
-            if (cell && cell->IsColorCell() && !cell->m_bIsAutomatic && !cell->m_bIsOtherColor &&
-                cell->m_Color == color)
-                return cell;
-        }
-        return nullptr;
-    }
 
     // The bar painted into memory, as its window shows it.
     static std::unique_ptr<MemoryCanvas> Painted(CZYSPToolBar& bar)
@@ -217,7 +208,7 @@ TEST_F(ColorBarTest, PureRedCellShowsItsHexadecimalTooltip)
         ASSERT_NE(button, nullptr);
         CColorPopup* popup = Open(m_frame->m_wndToolBar, button);
         ASSERT_NE(popup, nullptr);
-        CColorButton* red = CellOf(popup->GetColorBar(), kPureRed);
+        CColorButton* red = PaletteCell(popup->GetColorBar(), kPureRed);
         ASSERT_NE(red, nullptr);
         TOOLINFOW info = {};
         info.cbSize = sizeof(info);
@@ -248,7 +239,7 @@ TEST_F(ColorBarTest, PaletteColourHighlightsItsCellAndHidesTheCustomCell)
         CColorPopup* popup = Open(m_frame->m_wndToolBar, button);
         ASSERT_NE(popup, nullptr);
         CZYSPColorBar& grid = popup->GetColorBar();
-        CColorButton* red = CellOf(grid, kPureRed);
+        CColorButton* red = PaletteCell(grid, kPureRed);
         ASSERT_NE(red, nullptr);
         EXPECT_TRUE(red->m_bHighlight);
         for (int i = 0; i < grid.GetCount(); ++i) {
@@ -357,7 +348,7 @@ TEST_F(ColorBarTest, TwoToolbarsWithTheSameCommandStayInStep)
 
         CColorPopup* popup = Open(m_frame->m_wndToolBar, first);
         ASSERT_NE(popup, nullptr);
-        CColorButton* red = CellOf(popup->GetColorBar(), kPureRed);
+        CColorButton* red = PaletteCell(popup->GetColorBar(), kPureRed);
         ASSERT_NE(red, nullptr);
         Click(popup->GetColorBar(), red->Rect().CenterPoint());
         EXPECT_EQ(first->GetColor(), kPureRed);
@@ -385,7 +376,7 @@ TEST_F(ColorBarTest, CellsOfACommandWithoutHandlerAreDisabledAndRefuseClicks)
         ASSERT_NE(popup, nullptr);
         CZYSPColorBar& grid = popup->GetColorBar();
         EXPECT_FALSE(grid.IsEnabled());
-        CColorButton* red = CellOf(grid, kPureRed);
+        CColorButton* red = PaletteCell(grid, kPureRed);
         ASSERT_NE(red, nullptr);
         EXPECT_NE(red->m_nStyle & TBBS_DISABLED, 0u);
         Click(grid, red->Rect().CenterPoint());
@@ -415,8 +406,8 @@ TEST_F(ColorBarTest, TornOffGridIsAToolbarCopyOfThePopupsGrid)
         CString title;
         grid->GetWindowText(title);
         EXPECT_STREQ(title, L"Text Color");
-        ASSERT_NE(CellOf(*grid, kPureRed), nullptr);
-        EXPECT_TRUE(CellOf(*grid, kPureRed)->m_bHighlight);
+        ASSERT_NE(PaletteCell(*grid, kPureRed), nullptr);
+        EXPECT_TRUE(PaletteCell(*grid, kPureRed)->m_bHighlight);
         torn->DestroyWindow();
 
         // A popup of another kind of button gives none.
@@ -475,7 +466,7 @@ TEST_F(ColorBarTest, ControlInADialogFitsItsCellsAndSendsItsCommand)
     EXPECT_LE(std::abs((cells.left - client.left) - (client.right - cells.right)), 1);
 
     // A click records the colour and sends the command to the dialog.
-    CColorButton* red = CellOf(grid, kPureRed);
+    CColorButton* red = PaletteCell(grid, kPureRed);
     ASSERT_NE(red, nullptr);
     host.m_commands.clear();
     Click(grid, red->Rect().CenterPoint());

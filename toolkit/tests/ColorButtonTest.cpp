@@ -3,6 +3,7 @@
 // automatic entry leave in the per-command colour map, and what the caller
 // keeps before any choice.
 
+#include "ColorCells.h"
 #include "ToolkitAppFixture.h"
 
 #include "toolkit/appbuttons/QVColorMenuButton.h"
@@ -87,16 +88,6 @@ protected:
         return popup;
     }
 
-    static CColorButton* PaletteCell(CZYSPColorBar& grid, COLORREF color)
-    {
-        for (int i = 0; i < grid.GetCount(); ++i) {
-            auto* cell = DYNAMIC_DOWNCAST(CColorButton, grid.GetButton(i));
-            if (cell && cell->IsColorCell() && !cell->m_bIsAutomatic && !cell->m_bIsOtherColor &&
-                cell->m_Color == color)
-                return cell;
-        }
-        return nullptr;
-    }
 
     // Picks cell in a newly opened popup; the popup has closed afterwards.
     bool Pick(CColorButton* (*find)(CZYSPColorBar&))
@@ -144,58 +135,64 @@ TEST_F(ColorButtonTest, BeforeAnyChoiceTheCallersValueStays)
 
 TEST_F(ColorButtonTest, APalettePickStoresAnRgbColourForTheCommand)
 {
-    ASSERT_TRUE(Pick([](CZYSPColorBar& grid) { return PaletteCell(grid, kPaletteRed); }));
-    const QVColor stored = Stored();
-    EXPECT_EQ(stored.kind, kColorRgb);
-    EXPECT_EQ(stored.flag, 0);
-    EXPECT_EQ(stored, QVColor::FromRgb(255, 0, 0));
-    EXPECT_EQ(m_button->GetColor(), kPaletteRed);
-    EXPECT_TRUE(PumpUntil([this] { return m_document.m_commands == 1; }));
+    WhileAppActive([&] {
+        ASSERT_TRUE(Pick([](CZYSPColorBar& grid) { return PaletteCell(grid, kPaletteRed); }));
+        const QVColor stored = Stored();
+        EXPECT_EQ(stored.kind, kColorRgb);
+        EXPECT_EQ(stored.flag, 0);
+        EXPECT_EQ(stored, QVColor::FromRgb(255, 0, 0));
+        EXPECT_EQ(m_button->GetColor(), kPaletteRed);
+        EXPECT_TRUE(PumpUntil([this] { return m_document.m_commands == 1; }));
+    });
 }
 
 TEST_F(ColorButtonTest, TheOtherColourDialogStoresItsColourAndCancelChangesNothing)
 {
-    ASSERT_TRUE(Pick([](CZYSPColorBar& grid) { return PaletteCell(grid, kPaletteRed); }));
-    struct Step {
-        const char* name;
-        int button;
-        QVColor stored;
-        COLORREF face;
-    };
-    const Step steps[] = {
-        {"OK", IDOK, QVColor::FromRgb(17, 34, 51), RGB(17, 34, 51)},
-        {"Cancel", IDCANCEL, QVColor::FromRgb(17, 34, 51), RGB(17, 34, 51)},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        CDialogWatcher watcher(::GetCurrentThreadId(), nullptr, [&](HWND dialog) {
-            ::SetDlgItemInt(dialog, COLOR_RED, step.button == IDOK ? 17 : 90, FALSE);
-            ::SetDlgItemInt(dialog, COLOR_GREEN, step.button == IDOK ? 34 : 90, FALSE);
-            ::SetDlgItemInt(dialog, COLOR_BLUE, step.button == IDOK ? 51 : 90, FALSE);
-            ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(step.button, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(::GetDlgItem(dialog, step.button)));
-        });
-        Pick([](CZYSPColorBar& grid) { return grid.GetOtherCell(); });
-        EXPECT_TRUE(WaitUntil([&] { return watcher.Found(); }, std::chrono::seconds(1)));
-        EXPECT_EQ(Stored(), step.stored);
-        EXPECT_EQ(m_button->GetColor(), step.face);
-        if (CZYSPPopupMenu* popup = CZYSPPopupMenu::GetActiveMenu(); popup && ::IsWindow(popup->GetSafeHwnd()))
-            popup->SendMessage(WM_CLOSE);
-    }
+    WhileAppActive([&] {
+        ASSERT_TRUE(Pick([](CZYSPColorBar& grid) { return PaletteCell(grid, kPaletteRed); }));
+        struct Step {
+            const char* name;
+            int button;
+            QVColor stored;
+            COLORREF face;
+        };
+        const Step steps[] = {
+            {"OK", IDOK, QVColor::FromRgb(17, 34, 51), RGB(17, 34, 51)},
+            {"Cancel", IDCANCEL, QVColor::FromRgb(17, 34, 51), RGB(17, 34, 51)},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            CDialogWatcher watcher(::GetCurrentThreadId(), nullptr, [&](HWND dialog) {
+                ::SetDlgItemInt(dialog, COLOR_RED, step.button == IDOK ? 17 : 90, FALSE);
+                ::SetDlgItemInt(dialog, COLOR_GREEN, step.button == IDOK ? 34 : 90, FALSE);
+                ::SetDlgItemInt(dialog, COLOR_BLUE, step.button == IDOK ? 51 : 90, FALSE);
+                ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(step.button, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(::GetDlgItem(dialog, step.button)));
+            });
+            Pick([](CZYSPColorBar& grid) { return grid.GetOtherCell(); });
+            EXPECT_TRUE(WaitUntil([&] { return watcher.Found(); }, std::chrono::seconds(1)));
+            EXPECT_EQ(Stored(), step.stored);
+            EXPECT_EQ(m_button->GetColor(), step.face);
+            if (CZYSPPopupMenu* popup = CZYSPPopupMenu::GetActiveMenu(); popup && ::IsWindow(popup->GetSafeHwnd()))
+                popup->SendMessage(WM_CLOSE);
+        }
+    });
 }
 
 TEST_F(ColorButtonTest, TheAutomaticEntryStoresTheMarkAndTheFaceKeepsItsColour)
 {
-    m_button->EnableAutomaticButton(L"Automatic", RGB(0, 0, 0));
-    ASSERT_TRUE(Pick([](CZYSPColorBar& grid) { return PaletteCell(grid, kPaletteRed); }));
-    ASSERT_TRUE(Pick([](CZYSPColorBar& grid) { return grid.GetAutomaticCell(); }));
-    const QVColor stored = Stored();
-    EXPECT_EQ(stored.flag, kQVAutomaticColorMark);
-    EXPECT_EQ(stored.kind, kColorRgb);
-    EXPECT_EQ(m_button->GetColor(), kPaletteRed) << "the face keeps the previous colour";
+    WhileAppActive([&] {
+        m_button->EnableAutomaticButton(L"Automatic", RGB(0, 0, 0));
+        ASSERT_TRUE(Pick([](CZYSPColorBar& grid) { return PaletteCell(grid, kPaletteRed); }));
+        ASSERT_TRUE(Pick([](CZYSPColorBar& grid) { return grid.GetAutomaticCell(); }));
+        const QVColor stored = Stored();
+        EXPECT_EQ(stored.flag, kQVAutomaticColorMark);
+        EXPECT_EQ(stored.kind, kColorRgb);
+        EXPECT_EQ(m_button->GetColor(), kPaletteRed) << "the face keeps the previous colour";
 
-    // The document shows its selection's colour on the button.
-    m_button->SetAppColor(QVColor::FromRgb(1, 2, 3));
-    EXPECT_EQ(m_button->GetColor(), RGB(1, 2, 3));
-    EXPECT_EQ(m_button->GetAppColor(), QVColor::FromRgb(1, 2, 3));
+        // The document shows its selection's colour on the button.
+        m_button->SetAppColor(QVColor::FromRgb(1, 2, 3));
+        EXPECT_EQ(m_button->GetColor(), RGB(1, 2, 3));
+        EXPECT_EQ(m_button->GetAppColor(), QVColor::FromRgb(1, 2, 3));
+    });
 }

@@ -601,25 +601,6 @@ TEST_F(MiniFrameTest, AClickOnAToolBarFramesCaptionNeverActivatesIt)
 
 // ---- The drag outline ----
 
-// Screen pixels of a rectangle, read through the desktop's DC.
-std::vector<COLORREF> ScreenPixels(const CRect& rect)
-{
-    std::vector<COLORREF> pixels;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, rect.Width(), rect.Height());
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, rect.Width(), rect.Height(), screen, rect.left, rect.top, SRCCOPY);
-    for (int y = 0; y < rect.Height(); ++y)
-        for (int x = 0; x < rect.Width(); ++x)
-            pixels.push_back(::GetPixel(memory, x, y));
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
 TEST(DragFrameOutline, DrawingTheSameOutlineTwiceRestoresTheScreen)
 {
     const CRect area(20, 20, 220, 140);
