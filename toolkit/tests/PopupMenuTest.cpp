@@ -679,10 +679,14 @@ TEST_F(PopupMenuTest, ShadowFollowsAWindowThatChangesUnderIt)
         CRect redPart = WindowRect(&under);
         redPart.right = rect.left - 1;   // beside the popup, which covers the rest
         ASSERT_TRUE(PumpUntil([&] { return ScreenShows(redPart, RGB(200, 0, 0)); }));
-        CZYSPPopupMenu::UpdateAllShadows(rect);
-        const COLORREF after = WindowPixels(popup, shaded).front();
-        EXPECT_GT(GetRValue(after), 0);
-        EXPECT_EQ(GetBValue(after), 0);
+        // Another program's window may lie over the strip while the screen is
+        // read: such a reading is taken again.
+        COLORREF after = 0;
+        EXPECT_TRUE(PumpUntil([&] {
+            CZYSPPopupMenu::UpdateAllShadows(rect);
+            after = WindowPixels(popup, shaded).front();
+            return GetRValue(after) > 0 && GetBValue(after) == 0;
+        }, std::chrono::seconds(10))) << std::hex << after;
         EXPECT_EQ(WindowRect(popup), rect);
 
         // A change away from the strips leaves them.
