@@ -85,17 +85,11 @@ int wmain(int argc, wchar_t** argv)
     const int steps = argc > 1 ? std::max(1, _wtoi(argv[1])) : 1000;
 
     CTestDockFrame frame;
-    if (!CreateFrame(frame, 1000, 700)) {
-        std::fprintf(stderr, "cannot create the frame\n");
+    if (!CreateDockingFrame(frame, 1000, 700)) {
+        std::fprintf(stderr, "cannot create the docking frame\n");
         return 1;
     }
-    frame.m_managerLayout = TRUE;
     CZYSPDockManager& manager = frame.m_dockManager;
-    manager.Create(&frame);
-    if (!manager.EnableDocking(CBRS_ALIGN_ANY)) {
-        std::fprintf(stderr, "cannot enable docking\n");
-        return 1;
-    }
     frame.SetWindowPos(nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     frame.ShowWindow(SW_SHOWNOACTIVATE);
 

@@ -39,17 +39,11 @@ int wmain(int argc, wchar_t** argv)
     const int rounds = argc > 1 ? std::max(1, _wtoi(argv[1])) : 1000;
 
     CTestDockFrame frame;
-    if (!CreateFrame(frame, 1200, 800)) {
-        std::fprintf(stderr, "cannot create the frame\n");
+    if (!CreateDockingFrame(frame, 1200, 800)) {
+        std::fprintf(stderr, "cannot create the docking frame\n");
         return 1;
     }
-    frame.m_managerLayout = TRUE;
     CZYSPDockManager& manager = frame.m_dockManager;
-    manager.Create(&frame);
-    if (!manager.EnableDocking(CBRS_ALIGN_ANY)) {
-        std::fprintf(stderr, "cannot enable docking\n");
-        return 1;
-    }
     if (!(argc > 2 && std::wcscmp(argv[2], L"hidden") == 0))
         frame.ShowWindow(SW_SHOWNOACTIVATE);
 

@@ -97,3 +97,14 @@ inline std::vector<COLORREF> ScreenPixels(const CRect& rect)
     ::ReleaseDC(nullptr, screen);
     return pixels;
 }
+
+// A shown-later toolkit frame kind that lays out through its own dock
+// manager, with docking enabled on every side; false when either step fails.
+inline bool CreateDockingFrame(CTestDockFrame& frame, int cx, int cy)
+{
+    if (!CreateFrame(frame, cx, cy))
+        return false;
+    frame.m_managerLayout = TRUE;
+    frame.m_dockManager.Create(&frame);
+    return frame.m_dockManager.EnableDocking(CBRS_ALIGN_ANY) != FALSE;
+}
