@@ -1,11 +1,14 @@
 #include "ZYSPDockManager.h"
 
+#include "ZYSPAutoHideDockBar.h"
+#include "ZYSPAutoHideToolBar.h"
 #include "ZYSPDockBar.h"
 #include "ZYSPDockingControlBar.h"
 #include "ZYSPFrameKinds.h"
 #include "ZYSPGlobalData.h"
 #include "ZYSPGlobalUtils.h"
 #include "ZYSPMiniFrameWnd.h"
+#include "ZYSPMultiMiniFrameWnd.h"
 #include "ZYSPSlider.h"
 
 #include "classlib/AfxRes.h"
@@ -14,6 +17,8 @@
 #include "toolkit/commandbars/ZYSPControlBar.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CZYSPDockManager, CObject)
 
@@ -568,7 +573,12 @@ void CZYSPDockManager::AdjustDockingLayout(HDWP hdwp)
         outerEdge = remaining;
     m_frame->ScreenToClient(&m_rectClientAreaBounds);
     m_frame->ScreenToClient(&outerEdge);
+    const BOOL outerEdgeMoved = outerEdge != m_rectOuterEdgeBounds;
     m_rectOuterEdgeBounds = outerEdge;
+    // Slid-out panes were placed against the old edge.
+    if (outerEdgeMoved)
+        HideAutoHideBars(nullptr, TRUE);
+    CalcAutoHideCorners();
 
     if (ownBatch && hdwp)
         ::EndDeferWindowPos(hdwp);
@@ -661,15 +671,43 @@ BOOL CZYSPDockManager::OnMoveMiniFrame(CWnd* window)
     if (::GetKeyState(VK_CONTROL) < 0 || !miniFrame)
         return TRUE;
     auto* bar = DYNAMIC_DOWNCAST(CZYSPControlBar, miniFrame->GetControlBar());
-    // Panes that float together join other frames with the docking panes.
-    if (!bar || (bar->IsDockingPane() && (bar->GetBarStyle() & CBRS_FLOAT_MULTI)))
+    // Panes that float together join the multi mini frame they rest over.
+    if (!bar || (bar->IsDockingPane() && (bar->GetBarStyle() & CBRS_FLOAT_MULTI))) {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        auto* candidate = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, MiniFrameFromPoint(cursor, miniFrame, TRUE));
+        if (candidate && candidate->GetDockSite() == miniFrame->GetDockSite()) {
+            const long now = static_cast<long>(::GetTickCount());
+            if (!m_pPendingMultiFrame || m_pPendingMultiFrame != candidate) {
+                m_pPendingMultiFrame = candidate;
+                m_clkPendingMultiFrame = now;
+                miniFrame->SetDockingTimer(m_nTimeOutBeforeDockingBarDock);
+                return TRUE;
+            }
+            if (now - m_clkPendingMultiFrame <= m_nTimeOutBeforeDockingBarDock)
+                return TRUE;
+            m_pPendingMultiFrame = nullptr;
+            m_clkPendingMultiFrame = now;
+            miniFrame->SetDockingTimer(0);
+            return candidate->DockMiniFrame(miniFrame, TRUE);
+        }
+    }
+    m_pPendingMultiFrame = nullptr;
+    if (!bar)
         return TRUE;
     if (!(bar->GetEnabledAlignment() & CBRS_ALIGN_ANY))
         return TRUE;
 
     CZYSPDockBar* dockBar = nullptr;
-    int status = bar->CheckDockStateChange(m_nDockSensitivity, dockBar) ? 1 : 0;
-    CZYSPBaseControlBar* target = dockBar;
+    CZYSPBaseControlBar* target = nullptr;
+    int status = 0;
+    // A pane answers with the docking status and the pane under the cursor.
+    if (auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, bar)) {
+        status = pane->GetDockingStatus(m_nDockSensitivity, target);
+    } else {
+        status = bar->CheckDockStateChange(m_nDockSensitivity, dockBar) ? 1 : 0;
+        target = dockBar;
+    }
     if (target == bar)
         status = 0;
     const int delay = GetDockingDelay(target, status);
@@ -678,12 +716,17 @@ BOOL CZYSPDockManager::OnMoveMiniFrame(CWnd* window)
         if (WaitBeforeDocking(target, status, delay, static_cast<long>(::GetTickCount()))) {
             if (newWait || !miniFrame->IsDockingTimerRunning())
                 miniFrame->SetDockingTimer(static_cast<UINT>(delay));
+            // A pane's frame shows where it is about to go.
+            if (bar->IsDockingPane())
+                miniFrame->SetDockingStatus(status == 2 ? 1 : status == 3 ? 2 : 0);
             return TRUE;
         }
     } else {
         WaitBeforeDocking(target, status, 0, static_cast<long>(::GetTickCount()));
     }
     miniFrame->SetDockingTimer(0);
+    if (bar->IsDockingPane())
+        miniFrame->SetDockingStatus(0);
 
     switch (status) {
     case 1:
@@ -839,4 +882,176 @@ BOOL CZYSPDockManager::SendMessageToMiniFrames(UINT message, WPARAM wParam, LPAR
             frame->SendMessage(message, wParam, lParam);
     }
     return TRUE;
+}
+
+// ---- Auto-hide ----
+
+CZYSPAutoHideToolBar* CZYSPDockManager::AutoHideBar(CZYSPDockingControlBar* pane, CZYSPAutoHideToolBar* toolBar)
+{
+    if (!pane || !m_frame)
+        return nullptr;
+    const DWORD side = pane->GetCurrentAlignment() & CBRS_ALIGN_ANY;
+    auto* strip = DYNAMIC_DOWNCAST(CZYSPAutoHideDockBar, FindDockBar(side, FALSE));
+    if (!strip)
+        return nullptr;
+    const BOOL made = toolBar == nullptr;
+    if (made) {
+        auto owned = std::make_unique<CZYSPAutoHideToolBar>();
+        if (!owned->Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), m_frame, 1))
+            return nullptr;
+        // The window owns the object from here on.
+        toolBar = owned.release();
+    }
+    toolBar->EnableDocking(CBRS_ALIGN_ANY);
+    toolBar->AddAutoHideWindow(pane, side);
+    if (made) {
+        if (!(strip->GetStyle() & WS_VISIBLE))
+            strip->ShowWindow(SW_SHOWNOACTIVATE);
+        toolBar->DockToDockBar(strip, nullptr, 4);
+    }
+    AdjustDockingLayout();
+    if (CZYSPSlider* slider = pane->GetDefaultSlider()) {
+        AddControlBar(slider, TRUE, TRUE);
+        AlignAutoHideBar(slider, TRUE);
+        pane->CWnd::SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        slider->CWnd::SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return toolBar;
+}
+
+BOOL CZYSPDockManager::AlignAutoHideBar(CZYSPSlider* slider, BOOL visible)
+{
+    if (!slider || !slider->GetSafeHwnd() || !m_frame)
+        return FALSE;
+    CZYSPDockingControlBar* pane = slider->GetFirstControlBar();
+    const DWORD side = slider->GetCurrentAlignment() & CBRS_ALIGN_ANY;
+    const BOOL acrossHeight = (side & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
+    const CRect bounds = m_rectOuterEdgeBounds;
+    if (visible) {
+        const CSize size = slider->CalcFixedLayout(FALSE, slider->IsHorizontal());
+        CRect rect = acrossHeight ? CRect(0, 0, bounds.Width(), size.cy) : CRect(0, 0, size.cx, bounds.Height());
+        AlignByRect(bounds, rect, side, slider->IsHorizontal(), TRUE);
+        m_frame->ClientToScreen(&rect);
+        HDWP none = nullptr;
+        slider->RepositionBars(rect, none);
+        return TRUE;
+    }
+    if (!pane)
+        return FALSE;
+    // The pane's inner edge lies on the outer edge: all of it is behind the
+    // strip, ready to slide out.
+    CRect paneRect;
+    pane->GetWindowRect(&paneRect);
+    const int extent = acrossHeight ? paneRect.Height() : paneRect.Width();
+    const int thickness = slider->GetThickness();
+    CRect onPane;
+    CRect onSlider;
+    switch (side) {
+    case CBRS_ALIGN_LEFT:
+        onPane = CRect(bounds.left - extent, bounds.top, bounds.left, bounds.bottom);
+        onSlider = CRect(bounds.left, bounds.top, bounds.left + thickness, bounds.bottom);
+        break;
+    case CBRS_ALIGN_RIGHT:
+        onPane = CRect(bounds.right, bounds.top, bounds.right + extent, bounds.bottom);
+        onSlider = CRect(bounds.right - thickness, bounds.top, bounds.right, bounds.bottom);
+        break;
+    case CBRS_ALIGN_TOP:
+        onPane = CRect(bounds.left, bounds.top - extent, bounds.right, bounds.top);
+        onSlider = CRect(bounds.left, bounds.top, bounds.right, bounds.top + thickness);
+        break;
+    case CBRS_ALIGN_BOTTOM:
+        onPane = CRect(bounds.left, bounds.bottom, bounds.right, bounds.bottom + extent);
+        onSlider = CRect(bounds.left, bounds.bottom - thickness, bounds.right, bounds.bottom);
+        break;
+    default:
+        return FALSE;
+    }
+    slider->SetWindowPos(nullptr, onSlider.left, onSlider.top, onSlider.Width(), onSlider.Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+    pane->SetWindowPos(nullptr, onPane.left, onPane.top, onPane.Width(), onPane.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    pane->AdjustLayout();
+    return TRUE;
+}
+
+void CZYSPDockManager::HideAutoHideBars(CZYSPDockingControlBar* paneToKeep, BOOL immediately)
+{
+    // Copied: a pane that slides in at once may change the lists.
+    std::vector<CZYSPDockingControlBar*> panes;
+    for (POSITION at = m_autoHideBars.GetHeadPosition(); at;) {
+        auto* slider = DYNAMIC_DOWNCAST(CZYSPSlider, m_autoHideBars.GetNext(at));
+        if (CZYSPDockingControlBar* pane = slider ? slider->GetFirstControlBar() : nullptr)
+            panes.push_back(pane);
+    }
+    for (CZYSPDockingControlBar* pane : panes) {
+        if (pane != paneToKeep && pane->GetSafeHwnd() && (pane->GetStyle() & WS_VISIBLE))
+            pane->Slide(FALSE, !immediately);
+    }
+}
+
+void CZYSPDockManager::BringAutoHideStripsToTop()
+{
+    for (POSITION at = m_bars.GetHeadPosition(); at;) {
+        auto* strip = DYNAMIC_DOWNCAST(CZYSPAutoHideDockBar, m_bars.GetNext(at));
+        if (strip && strip->GetSafeHwnd())
+            strip->CWnd::SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+void CZYSPDockManager::CalcAutoHideCorners()
+{
+    std::vector<CZYSPAutoHideDockBar*> strips;
+    for (POSITION at = m_bars.GetHeadPosition(); at;) {
+        if (auto* strip = DYNAMIC_DOWNCAST(CZYSPAutoHideDockBar, m_bars.GetNext(at)))
+            strips.push_back(strip);
+    }
+    std::vector<CPoint> before;
+    for (CZYSPAutoHideDockBar* strip : strips) {
+        before.emplace_back(strip->GetOffsetLeft(), strip->GetOffsetRight());
+        strip->SetOffsetLeft(0);
+        strip->SetOffsetRight(0);
+    }
+    for (CZYSPAutoHideDockBar* s : strips) {
+        CRect sr;
+        s->GetWindowRect(&sr);
+        const DWORD sSide = s->GetCurrentAlignment();
+        for (CZYSPAutoHideDockBar* q : strips) {
+            if (q == s || q->IsHorizontal() == s->IsHorizontal())
+                continue;
+            CRect qr;
+            q->GetWindowRect(&qr);
+            if (qr.IsRectEmpty())
+                continue;
+            const DWORD qSide = q->GetCurrentAlignment();
+            if (sSide == CBRS_ALIGN_LEFT && qSide == CBRS_ALIGN_TOP) {
+                if (sr.top == qr.bottom)
+                    q->SetOffsetLeft(sr.Width());
+                if (sr.right == qr.left)
+                    s->SetOffsetLeft(qr.Height());
+            } else if (sSide == CBRS_ALIGN_TOP && qSide == CBRS_ALIGN_RIGHT) {
+                if (sr.right == qr.left)
+                    q->SetOffsetLeft(sr.Height());
+                if (sr.bottom == qr.top)
+                    s->SetOffsetRight(qr.Width());
+            } else if (sSide == CBRS_ALIGN_RIGHT && qSide == CBRS_ALIGN_BOTTOM) {
+                if (sr.bottom == qr.top)
+                    q->SetOffsetRight(sr.Width());
+                if (sr.left == qr.right)
+                    s->SetOffsetRight(qr.Height());
+            } else if (sSide == CBRS_ALIGN_LEFT && qSide == CBRS_ALIGN_BOTTOM) {
+                if (sr.bottom == qr.top)
+                    q->SetOffsetLeft(sr.Width());
+                if (sr.right == qr.left)
+                    s->SetOffsetRight(qr.Height());
+            }
+        }
+    }
+    // A strip whose corner moved lays its buttons out again.
+    for (size_t i = 0; i < strips.size(); ++i) {
+        if (before[i] != CPoint(strips[i]->GetOffsetLeft(), strips[i]->GetOffsetRight())) {
+            CRect client;
+            strips[i]->GetClientRect(&client);
+            strips[i]->RepositionRows(client);
+        }
+    }
 }

@@ -16,9 +16,12 @@
 
 class CFrameWnd;
 class CWnd;
+class CZYSPAutoHideToolBar;
 class CZYSPBaseControlBar;
 class CZYSPControlBar;
 class CZYSPDockBar;
+class CZYSPDockingControlBar;
+class CZYSPSlider;
 
 class CZYSPDockManager : public CObject {
     DECLARE_DYNAMIC(CZYSPDockManager)
@@ -99,6 +102,22 @@ public:
                                 CZYSPBaseControlBar*& target);
     void BringBarsToTop(DWORD alignment = 0, BOOL excludeDocked = TRUE);
 
+    // ---- Auto-hide ----
+    // A button for pane on toolBar (a new toolbar docked into the strip of
+    // the pane's side when null); pane's slider joins the auto-hide list and
+    // the pane is placed out over the frame. The toolbar, or null without a
+    // strip on that side.
+    CZYSPAutoHideToolBar* AutoHideBar(CZYSPDockingControlBar* pane, CZYSPAutoHideToolBar* toolBar);
+    // visible: slider and pane take their place out over the frame against
+    // the outer edge; else they lie just beyond it, behind the strip.
+    BOOL AlignAutoHideBar(CZYSPSlider* slider, BOOL visible);
+    // Every slid-out auto-hidden pane but paneToKeep slides in.
+    void HideAutoHideBars(CZYSPDockingControlBar* paneToKeep = nullptr, BOOL immediately = FALSE);
+    void BringAutoHideStripsToTop();
+    // The corner offsets of the strips, so that adjacent sides do not
+    // overlap.
+    void CalcAutoHideCorners();
+
     // ---- Docking a dragged floating frame ----
     // How long the cursor must rest before the dock: over a dock bar 200 ms;
     // over a docking pane, or without a target at a frame edge (status 2),
@@ -167,6 +186,8 @@ private:
     DWORD m_dwEnabledDockBars = 0;    // sides that have a dock bar
     DWORD m_dwEnabledSlideBars = 0;   // sides that have an auto-hide dock bar
     CZYSPBaseControlBar* m_pLastTargetBar = nullptr;   // not owned
+    CWnd* m_pPendingMultiFrame = nullptr;              // not owned, only compared
+    long m_clkPendingMultiFrame = 0;
     long m_clkLastTime = 0;
     int m_statusLast = 0;
     BOOL m_bIsPrintPreviewMode = FALSE;

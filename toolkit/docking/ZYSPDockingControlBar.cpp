@@ -1,9 +1,13 @@
 #include "ZYSPDockingControlBar.h"
 
+#include "ZYSPAutoHideButton.h"
+#include "ZYSPAutoHideToolBar.h"
 #include "ZYSPBarContainerManager.h"
 #include "ZYSPDockManager.h"
 #include "ZYSPDockingPaneRecord.h"
 #include "ZYSPGlobalData.h"
+#include "ZYSPMultiMiniFrameWnd.h"
+#include "ZYSPNames.h"
 #include "ZYSPSlider.h"
 
 #include "classlib/Archive.h"
@@ -56,6 +60,7 @@ BEGIN_MESSAGE_MAP(CZYSPDockingControlBar, CZYSPControlBar)
     ON_WM_CANCELMODE()
     ON_WM_RBUTTONDOWN()
     ON_MESSAGE(WM_SETTEXT, OnSetText)
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CZYSPDockingControlBar::CZYSPDockingControlBar()
@@ -140,6 +145,18 @@ void CZYSPDockingControlBar::OnDestroy()
 {
     if (m_wndToolTip.GetSafeHwnd())
         m_wndToolTip.DestroyWindow();
+    if (m_bPinState) {
+        // Its button and auto-hide slider must not outlive the pane.
+        m_bPinState = FALSE;
+        KillSlideTimer();
+        KillMouseLeaveTimer();
+        if (CZYSPAutoHideToolBar* toolBar = m_pAutoHideBar) {
+            m_pAutoHideBar = nullptr;
+            m_pAutoHideButton = nullptr;
+            if (toolBar->GetSafeHwnd())
+                toolBar->RemoveAutoHideWindow(this);
+        }
+    }
     if (GetParentMiniFrame()) {
         if (CFrameWnd* frame = GetDockSiteFrame())
             SetParent(frame);
@@ -185,7 +202,7 @@ void CZYSPDockingControlBar::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params)
 {
     const CRect window(params->rgrc[0]);
     Default();
-    if (IsFloating())
+    if (!HasOwnCaption())
         return;
     RECT& client = params->rgrc[0];
     client.top += m_nCaptionHeight;
@@ -266,7 +283,7 @@ void CZYSPDockingControlBar::OnNcPaint()
 
     CZYSPVisualManager* look = CZYSPVisualManager::GetInstance();
     look->OnFillBarBackground(&dc, this, window, window, TRUE);
-    if (m_nCaptionHeight > 0 && !IsFloating()) {
+    if (m_nCaptionHeight > 0 && HasOwnCaption()) {
         DrawCaption(&dc, CRect(client.left, 0, window.Width(), m_nCaptionHeight - 2));
         for (CZYSPCaptionButton& button : m_arrButtons) {
             if (button.m_bHidden)
@@ -311,6 +328,11 @@ LRESULT CZYSPDockingControlBar::OnSetText(WPARAM, LPARAM)
     if (CWnd* miniFrame = GetParentMiniFrame()) {
         miniFrame->SetWindowPos(nullptr, 0, 0, 0, 0,
                                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    } else if (m_bPinState) {
+        // The button carries the title.
+        if (m_pAutoHideBar && m_pAutoHideBar->GetSafeHwnd())
+            m_pAutoHideBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        AdjustDockingLayout();
     } else {
         RepaintFrame();
     }
@@ -517,10 +539,14 @@ void CZYSPDockingControlBar::OnLButtonUp(UINT flags, CPoint point)
     const CZYSPCaptionButton* under = FindButton(cursor);
     const UINT released = under ? under->m_nHit : 0;
     const UINT pressed = ReleaseButtons();
-    // The pin's auto-hide belongs to the auto-hide strips; only closing is
-    // the pane's own.
-    if (released == pressed && pressed == ZYSP_HTCLOSE)
+    if (released == pressed && pressed == ZYSP_HTCLOSE) {
         OnPressCloseButton();
+    } else if (released == pressed && pressed == ZYSP_HTPIN) {
+        CZYSPSlider* slider = GetDefaultSlider();
+        CZYSPDockManager* manager = GetDockSiteDockManager();
+        if (slider && manager && (manager->GetAutoHideSides() & slider->GetCurrentAlignment()))
+            SetAutoHideMode(!m_bPinState, slider->GetCurrentAlignment(), nullptr, TRUE);
+    }
     Default();
 }
 
@@ -552,8 +578,25 @@ void CZYSPDockingControlBar::OnLButtonDblClk(UINT flags, CPoint point)
         Default();
         return;
     }
+    if (auto* multi = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, GetParentMiniFrame())) {
+        StoreRecentDockInfo();
+        multi->DockBarBack(this);
+        multi->PostMessage(ZYSPMSG_CHECKEMPTYMINIFRAME);
+        return;
+    }
     if (!GetDefaultSlider() && !GetParentMiniFrame()) {
         StoreRecentDockInfo();
+        return;
+    }
+    // Back into the multi mini frame it floated in, at its node there.
+    const HWND recentFrame = m_recentDockInfo.m_hRecentMiniFrame;
+    auto* multi = recentFrame && ::IsWindow(recentFrame)
+                      ? DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, CWnd::FromHandlePermanent(recentFrame))
+                      : nullptr;
+    if (multi && !GetParentMiniFrame() && m_recentDockInfo.GetRecentContainer(FALSE)) {
+        StoreRecentDockInfo();
+        UndockControlBar(FALSE);
+        multi->DockRecentControlBar(this);
         return;
     }
     CZYSPControlBar::OnLButtonDblClk(flags, point);
@@ -561,6 +604,8 @@ void CZYSPDockingControlBar::OnLButtonDblClk(UINT flags, CPoint point)
 
 void CZYSPDockingControlBar::OnPressCloseButton()
 {
+    if (m_bPinState)
+        SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, nullptr, TRUE);
     ShowControlBar(FALSE, FALSE, FALSE);
     AdjustDockingLayout();
 }
@@ -571,7 +616,9 @@ BOOL CZYSPDockingControlBar::IsVisible() const
 {
     if (!m_bPinState)
         return CZYSPControlBar::IsVisible();
-    return FALSE;
+    if (!IsHideInAutoHideMode())
+        return FALSE;
+    return m_pAutoHideBar && m_pAutoHideBar->GetSafeHwnd() && (m_pAutoHideBar->GetStyle() & WS_VISIBLE);
 }
 
 BOOL CZYSPDockingControlBar::IsInMultiMiniFrame() const

@@ -10,6 +10,8 @@
 
 #include "classlib/CommonControls.h"
 
+class CZYSPAutoHideButton;
+class CZYSPAutoHideToolBar;
 class CZYSPBarContainerManager;
 class CZYSPSlider;
 
@@ -38,7 +40,9 @@ public:
     // Another pane, or a window whose parent is one.
     BOOL CanAcceptBar(const CZYSPBaseControlBar* bar) const override;
     BOOL IsDockingPane() const override { return TRUE; }
-    int GetCaptionHeight() const override { return IsFloating() ? 0 : m_nCaptionHeight; }
+    // A pane floating alone has the frame's caption; in a multi mini frame
+    // it keeps its own while it shares the frame.
+    int GetCaptionHeight() const override { return HasOwnCaption() ? m_nCaptionHeight : 0; }
     BOOL IsInMultiMiniFrame() const override;
     // The caption height follows the flag when the pane has a caption.
     void EnableGripper(BOOL enable) override;
@@ -64,6 +68,13 @@ public:
     BOOL DoDock(CZYSPDockBar* dockBar, LPCRECT rect, int method) override;
     BOOL EnterDragMode(BOOL changeOffset) override;
     void StoreRecentDockInfo() override;
+    // Dropped beside a docked pane or at a frame edge the pane docks there
+    // (null, handled set); into a multi mini frame that frame takes it;
+    // elsewhere the pane itself floats. Null with Ctrl held or over itself.
+    CZYSPControlBar* GetBarToFloat(BOOL& handled) override;
+    // Whether the dock manager offers a place at the cursor; a pane has no
+    // dock bar to name.
+    BOOL CheckDockStateChange(int sensitivity, CZYSPDockBar*& dockBar) override;
 
     // ---- Virtual operations, in their order ----
     virtual BOOL Create(LPCTSTR title, CWnd* parent, CSize size, BOOL hasGripper, UINT id,
@@ -92,13 +103,26 @@ public:
     // Every pane of manager goes beside this pane into its slider's tree;
     // FALSE without a slider.
     virtual BOOL DockContainer(CZYSPBarContainerManager& manager, DWORD alignment, int method);
+    // mode TRUE: the pane leaves its place for a button on the strip of
+    // alignment (on toolBar, or a new toolbar), stays out until the mouse
+    // leaves (useTimer) or slides in at once; answers the toolbar, null when
+    // it could not. mode FALSE: the pane's strip brings its group back.
+    virtual CZYSPAutoHideToolBar* SetAutoHideMode(BOOL mode, DWORD alignment, CZYSPAutoHideToolBar* toolBar = nullptr,
+                                                  BOOL useTimer = TRUE);
     virtual BOOL IsHideInAutoHideMode() const { return m_bHideInAutoHideMode; }
-    virtual BOOL CanSlideOut() const { return TRUE; }
+    // FALSE while the pane slides in.
+    virtual BOOL CanSlideOut() const { return !(m_bIsSliding && m_bIsHiding); }
     virtual int GetAnimationMode() const { return m_nAnimationMode; }
-    // Hides the pane and lays the frame out.
+    // Leaves auto-hide mode first, then hides the pane and lays the frame out.
     virtual void OnPressCloseButton();
     // rect: window coordinates of the caption.
     virtual void DrawCaption(CDC* dc, CRect rect);
+    // A slid-out pane that is neither focused nor under the cursor slides
+    // in; TRUE when it started to.
+    virtual BOOL CheckStopSlideCondition();
+    virtual BOOL IsSlideFinished(BOOL slideOut);
+    // One animation step.
+    virtual BOOL OnSlide(BOOL slideOut);
 
     // ---- Non-virtual ----
     static CSize GetCaptionButtonSize() { return CZYSPCaptionButton::GetSize(); }
@@ -109,8 +133,21 @@ public:
     // methods 1 and 5, else at rect), back at the recent place (2, 3), or at
     // a frame edge near the cursor without a target.
     BOOL DoDock(CZYSPBaseControlBar* target, LPCRECT rect, int method);
+    // The dock manager's docking status at the cursor for this pane (0, 2
+    // beside target or at a frame edge without one, 3 into target's tabs);
+    // asked of the frame the pane belongs to, floating or not.
+    int GetDockingStatus(int sensitivity, CZYSPBaseControlBar*& target);
+    // DoDock between the before- and after-dock steps, as a dock bar's
+    // DockToDockBar does for bars.
+    BOOL DockToTarget(CZYSPBaseControlBar* target, int method);
     // bar takes the pane's place in its slider's tree; FALSE without one.
     BOOL ReplaceWith(CZYSPDockingControlBar* bar, BOOL addToManager);
+    // Out (slideOut) or in, in steps on the slide timer or at once; nothing
+    // outside auto-hide mode.
+    void Slide(BOOL slideOut, BOOL useTimer);
+    // Out of auto-hide mode: the button goes, the pane becomes a tab of
+    // tabbedBar or comes back at its recent place.
+    void UnsetAutoHideMode(CZYSPDockingControlBar* tabbedBar);
     // The slider whose container tree holds the pane, or null.
     CZYSPSlider* GetDefaultSlider() const;
     // When the handle differs, the old slider's tree lets the pane go first.
@@ -121,6 +158,22 @@ public:
     void SetLastPercentInContainer(int percent) { m_nLastPercent = percent; }
     BOOL IsResizingBySlider() const { return m_bIsResizing; }
     void SetResizingBySlider(BOOL resizing) { m_bIsResizing = resizing; }
+
+    // ---- Auto-hide ----
+    // Set by the pane's button when it is made.
+    void SetAutoHideParents(CZYSPAutoHideToolBar* toolBar, CZYSPAutoHideButton* button)
+    {
+        m_pAutoHideBar = toolBar;
+        m_pAutoHideButton = button;
+    }
+    CZYSPAutoHideToolBar* GetAutoHideToolBar() const { return m_pAutoHideBar; }
+    CZYSPAutoHideButton* GetAutoHideButton() const { return m_pAutoHideButton; }
+    BOOL IsSliding() const { return m_bIsSliding; }
+    int GetSlideStepCount() const { return m_nSlideStep; }
+    int GetSlideDelta() const { return m_nSlideDelta; }
+    BOOL IsMouseLeaveCheckRunning() const { return m_nAutoHideConditionTimerID != 0; }
+    // The strip the pane's button stands on, or null.
+    CZYSPDockBar* GetAutoHideStrip() const;
 
     // ---- State the tests and the looks read ----
     BOOL IsActive() const { return m_bActive; }
@@ -141,6 +194,15 @@ public:
     static int m_nDefaultAnimationMode;
     // The hide-auto-hidden-panes switch (the docking panes' layout option).
     static BOOL m_bHideInAutoHideMode;
+    // The period of the check that slides a pane in once the mouse left it.
+    static int m_nTimeOutBeforeAutoHide;
+    static int m_nSlideDefaultTimeOut;
+    static int m_nSlideSteps;
+    static BOOL m_bDisableAnimation;
+    // Window timers of the slide machine.
+    static const UINT kSlideInTimer = 1;
+    static const UINT kSlideOutTimer = 2;
+    static const UINT kMouseLeaveTimer = 3;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -159,6 +221,7 @@ protected:
     afx_msg void OnCancelMode();
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnTimer(UINT_PTR id);
 
     // The caption button under a screen point, or null.
     CZYSPCaptionButton* FindButton(CPoint point);
@@ -170,10 +233,15 @@ protected:
     void RedrawButton(const CZYSPCaptionButton* button);
     // The pressed and hot buttons lose their marks; answers the pressed kind.
     UINT ReleaseButtons();
+    BOOL HasOwnCaption() const { return !IsFloating() || IsInMultiMiniFrame(); }
     // The caption of the font's line height and the margins.
     static int CalcCaptionHeight();
     // A frame-changing reposition that keeps place and size.
     void RepaintFrame();
+    void KillSlideTimer();
+    void KillMouseLeaveTimer();
+    // The pane's extent across its side: its height on a top or bottom side.
+    int ExtentAcross(const CRect& rect) const;
 
     BYTE m_bPrepareToFloat = FALSE;   // entering-drag flag
     BYTE m_bReadyToFloat = FALSE;     // the cursor was inside during this press
@@ -192,8 +260,8 @@ protected:
     BOOL m_bIsResizing = FALSE;
     BOOL m_bIsHiding = FALSE;
     int m_nAnimationMode = 1;
-    CObject* m_pAutoHideButton = nullptr;   // not owned
-    CObject* m_pAutoHideBar = nullptr;      // not owned
+    CZYSPAutoHideButton* m_pAutoHideButton = nullptr;   // not owned
+    CZYSPAutoHideToolBar* m_pAutoHideBar = nullptr;     // not owned
     CZYSPCaptionButton m_arrButtons[2];
     CRuntimeClass* m_pTabbedControlBarRTC = nullptr;
     HWND m_hDefaultSlider = nullptr;

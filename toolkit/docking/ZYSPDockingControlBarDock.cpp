@@ -4,10 +4,14 @@
 
 #include "ZYSPDockingControlBar.h"
 
+#include "ZYSPAutoHideButton.h"
+#include "ZYSPAutoHideToolBar.h"
 #include "ZYSPBarContainerManager.h"
 #include "ZYSPDockBar.h"
 #include "ZYSPDockManager.h"
 #include "ZYSPGlobalUtils.h"
+#include "ZYSPMiniFrameWnd.h"
+#include "ZYSPMultiMiniFrameWnd.h"
 #include "ZYSPSlider.h"
 
 #include "classlib/FrameWnd.h"
@@ -222,6 +226,57 @@ BOOL CZYSPDockingControlBar::DoDock(CZYSPBaseControlBar* target, LPCRECT rect, i
     return FALSE;
 }
 
+int CZYSPDockingControlBar::GetDockingStatus(int sensitivity, CZYSPBaseControlBar*& target)
+{
+    target = nullptr;
+    CZYSPDockManager* manager = GetDockSiteDockManager();
+    if (!manager)
+        return 0;
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    return manager->DetermineBarAndStatus(cursor, sensitivity, GetEnabledAlignment(), target, this, this);
+}
+
+BOOL CZYSPDockingControlBar::CheckDockStateChange(int sensitivity, CZYSPDockBar*& dockBar)
+{
+    dockBar = nullptr;
+    CZYSPBaseControlBar* target = nullptr;
+    return GetDockingStatus(sensitivity, target) != 0;
+}
+
+BOOL CZYSPDockingControlBar::DockToTarget(CZYSPBaseControlBar* target, int method)
+{
+    CZYSPDockBar* noDockBar = nullptr;
+    if (!OnBeforeDock(noDockBar, nullptr, method) || !DoDock(target, nullptr, method))
+        return FALSE;
+    OnAfterDock(nullptr, nullptr, method);
+    return TRUE;
+}
+
+CZYSPControlBar* CZYSPDockingControlBar::GetBarToFloat(BOOL& handled)
+{
+    handled = FALSE;
+    CZYSPBaseControlBar* target = nullptr;
+    const int status = GetDockingStatus(CZYSPDockManager::m_nDockSensitivity, target);
+    if (target == this || ::GetKeyState(VK_CONTROL) < 0)
+        return nullptr;
+    auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, target);
+    if (status == 2) {
+        if (pane && pane->IsInMultiMiniFrame()) {
+            if (!(GetBarStyle() & CBRS_FLOAT_MULTI))
+                return nullptr;
+            auto* multi = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, pane->GetParentMiniFrame());
+            handled = multi && !multi->DockControlBarAtCursor(this);
+            return this;
+        }
+        handled = DockToTarget(target, 5);
+        return nullptr;
+    }
+    // Becoming a tab belongs to the tabbed panes; away from every target
+    // the pane floats where it was dropped.
+    return status == 0 ? this : nullptr;
+}
+
 BOOL CZYSPDockingControlBar::ReplaceWith(CZYSPDockingControlBar* bar, BOOL addToManager)
 {
     CZYSPSlider* slider = GetDefaultSlider();
@@ -237,8 +292,10 @@ BOOL CZYSPDockingControlBar::ReplaceWith(CZYSPDockingControlBar* bar, BOOL addTo
 
 void CZYSPDockingControlBar::UndockControlBar(BOOL delay)
 {
-    if (GetParentMiniFrame())
+    if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, GetParentMiniFrame())) {
+        miniFrame->RemoveControlBar(this, FALSE, FALSE);
         return;
+    }
     if (CZYSPSlider* slider = GetDefaultSlider())
         slider->RemoveControlBar(this);
     m_hDefaultSlider = nullptr;
@@ -250,8 +307,12 @@ void CZYSPDockingControlBar::UndockControlBar(BOOL delay)
 void CZYSPDockingControlBar::StoreRecentDockInfo()
 {
     CZYSPControlBar::StoreRecentDockInfo();
+    if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, GetParentMiniFrame())) {
+        miniFrame->StoreRecentDockInfo(this);
+        return;
+    }
     CZYSPSlider* slider = GetDefaultSlider();
-    if (!slider || GetParentMiniFrame())
+    if (!slider)
         return;
     slider->StoreRecentDockInfo(this, this);
     if (CFrameWnd* frame = GetDockSiteFrame())
@@ -264,6 +325,24 @@ void CZYSPDockingControlBar::StoreRecentDockInfo()
 
 void CZYSPDockingControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate)
 {
+    if (m_bPinState) {
+        if (IsHideInAutoHideMode()) {
+            if (!show && (GetStyle() & WS_VISIBLE))
+                Slide(FALSE, FALSE);
+            if (m_pAutoHideBar) {
+                m_pAutoHideBar->ShowAutoHideWindow(this, show, delay);
+                if (!delay)
+                    AdjustDockingLayout();
+            }
+        } else if (m_pAutoHideButton) {
+            m_pAutoHideButton->ShowAttachedWindow(TRUE);
+            if (show && activate) {
+                SetFocus();
+                m_bActive = TRUE;
+            }
+        }
+        return;
+    }
     if (IsTabbed() || GetParentMiniFrame()) {
         CZYSPControlBar::ShowControlBar(show, delay, activate);
         return;
@@ -292,6 +371,8 @@ void CZYSPDockingControlBar::OnBeforeChangeParent(CWnd* newParent, BOOL delay)
 void CZYSPDockingControlBar::OnAfterChangeParent(CWnd* oldParent)
 {
     CZYSPControlBar::OnAfterChangeParent(oldParent);
+    if (GetParentMiniFrame())
+        CZYSPMiniFrameWnd::AddRemoveBarFromMap(this, TRUE);
 }
 
 BOOL CZYSPDockingControlBar::OnBeforeFloat(CRect& rect, int method)
@@ -299,6 +380,10 @@ BOOL CZYSPDockingControlBar::OnBeforeFloat(CRect& rect, int method)
     const BOOL result = CZYSPControlBar::OnBeforeFloat(rect, method);
     if (method == 1)
         m_bPrepareToFloat = FALSE;
+    // The floating frame sizes itself around the pane: the pane takes the
+    // floating size first, not its docked one.
+    if (result && !rect.IsRectEmpty())
+        CWnd::SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include "ZYSPDockBar.h"
 #include "ZYSPDockManager.h"
+#include "ZYSPDockingControlBar.h"
 
 #include "classlib/FrameWnd.h"
 #include "toolkit/commandbars/ZYSPControlBar.h"
@@ -70,6 +71,15 @@ void CZYSPMiniFrameWnd::StoreRecentFloatingRect()
         bar->ScreenToClient(&cursor);
         bar->SetDragStartPoint(cursor);
     }
+}
+
+void CZYSPMiniFrameWnd::SetDockingStatus(int status)
+{
+    if (status == m_nDockingStatus)
+        return;
+    m_nDockingStatus = status;
+    if (m_hWnd)
+        SendMessage(WM_NCPAINT);
 }
 
 void CZYSPMiniFrameWnd::SetDockingTimer(UINT delay)
@@ -190,9 +200,13 @@ CZYSPBaseControlBar* CZYSPMiniFrameWnd::DockAtMoveEnd(BOOL& docked)
 {
     docked = FALSE;
     if (GetDockingMode() == 1) {
-        // The pane's docking by status comes with the docking panes.
+        auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, GetControlBar());
+        // Becoming a tab (status 2) belongs to the tabbed panes.
+        if (pane && m_nDockingStatus == 1)
+            docked = pane->DockToTarget(m_pDockingTarget, 1);
         m_nDockingStatus = 0;
-        return nullptr;
+        m_pDockingTarget = nullptr;
+        return pane;
     }
     const CRect rect = m_dragFrameImpl.m_rectDrag;
     m_dragFrameImpl.EndDrawDragFrame(TRUE);
@@ -209,10 +223,18 @@ CZYSPBaseControlBar* CZYSPMiniFrameWnd::DockAtMoveEnd(BOOL& docked)
 
 CZYSPBaseControlBar* CZYSPMiniFrameWnd::DockByOutline(BOOL& docked)
 {
-    // Only docking panes dock where the outline showed them; they come with
-    // the docking panes. A toolbar stays floating at the outline.
+    // Only docking panes dock where the outline showed them; a toolbar stays
+    // floating at the outline.
     docked = FALSE;
-    return nullptr;
+    auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, GetControlBar());
+    if (!pane || ::GetKeyState(VK_CONTROL) < 0)
+        return nullptr;
+    if (!(pane->GetStyle() & WS_VISIBLE) && GetDockingMode() == 2)
+        pane->ShowWindow(SW_SHOWNOACTIVATE);
+    CZYSPBaseControlBar* target = nullptr;
+    if (pane->GetDockingStatus(CZYSPDockManager::m_nDockSensitivity, target) == 2 && target != pane)
+        docked = pane->DockToTarget(target, 5);
+    return docked ? pane : nullptr;
 }
 
 BOOL CZYSPMiniFrameWnd::DockFrame(int status, CZYSPBaseControlBar* target, int)

@@ -2,6 +2,7 @@
 
 #include "ZYSPDockBar.h"
 #include "ZYSPDockManager.h"
+#include "ZYSPDockingControlBar.h"
 #include "ZYSPFrameKinds.h"
 #include "ZYSPGlobalData.h"
 #include "ZYSPNames.h"
@@ -928,7 +929,10 @@ void CZYSPMiniFrameWnd::RestoreAfterLoad(CZYSPDockManager* dockManager)
         DestroyWindow();
         return;
     }
-    // Tabs and auto-hidden panes come back with the tabbed panes.
+    // Tabs come back with the tabbed panes; an auto-hidden pane leaves its
+    // strip to float here.
+    if (auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, bar); pane && pane->IsAutoHideMode())
+        pane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, nullptr, FALSE);
     CWnd* otherFrame = bar->GetParentMiniFrame(TRUE);
     if (otherFrame == this) {
         otherFrame = nullptr;

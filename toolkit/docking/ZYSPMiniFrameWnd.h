@@ -127,6 +127,10 @@ public:
     BOOL IsDockingTimerRunning() const { return m_nDockTimerID != 0; }
     // Starts (delay > 0) or stops the docking hold timer.
     void SetDockingTimer(UINT delay);
+    // 0 none, 1 about to dock at a side, 2 about to become a tab; the border
+    // follows it.
+    void SetDockingStatus(int status);
+    int GetDockingStatus() const { return m_nDockingStatus; }
     const CRect& GetRecentFloatingRect() const { return m_rectRecentFloatingRect; }
     CZYSPDragFrameImpl& GetDragFrameImpl() { return m_dragFrameImpl; }
     // The stored record of this frame, as Serialize writes it.

@@ -4,7 +4,7 @@
 // hiding and showing in place, the caption following the focus and the title,
 // and the pane's stored record.
 
-#include "ToolkitAppFixture.h"
+#include "DockingPaneFixture.h"
 #include "StoredBytes.h"
 
 #include "toolkit/commandbars/ZYSPVisualManager.h"
@@ -14,6 +14,7 @@
 #include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/docking/ZYSPDockingPaneRecord.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
+#include "toolkit/docking/ZYSPMiniFrameWnd.h"
 #include "toolkit/docking/ZYSPSlider.h"
 #include "toolkit/tests/MemoryCanvas.h"
 
@@ -22,128 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
-namespace {
-
-// Records what each caption paint saw.
-class CRecordingPane : public CZYSPDockingControlBar {
-public:
-    void DrawCaption(CDC* dc, CRect rect) override
-    {
-        ++m_paints;
-        m_paintedActive = IsActive();
-        GetWindowText(m_paintedTitle);
-        CZYSPDockingControlBar::DrawCaption(dc, rect);
-    }
-    int m_paints = 0;
-    BOOL m_paintedActive = FALSE;
-    CString m_paintedTitle;
-};
-
-CRect ScreenRect(const CWnd* window)
-{
-    CRect rect;
-    window->GetWindowRect(&rect);
-    return rect;
-}
-
-CRect ClientOnScreen(CWnd* window)
-{
-    CRect rect;
-    window->GetClientRect(&rect);
-    window->ClientToScreen(&rect);
-    return rect;
-}
-
-LPARAM PointParam(CPoint point)
-{
-    return MAKELPARAM(static_cast<WORD>(static_cast<short>(point.x)), static_cast<WORD>(static_cast<short>(point.y)));
-}
-
-// The font's text height, without the line's extra.
-int RegularFontHeight()
-{
-    HDC screen = ::GetDC(nullptr);
-    HGDIOBJ old = ::SelectObject(screen, zyspGlobalData.regularFont.GetSafeHandle());
-    TEXTMETRICW metrics = {};
-    ::GetTextMetricsW(screen, &metrics);
-    ::SelectObject(screen, old);
-    ::ReleaseDC(nullptr, screen);
-    return metrics.tmHeight;
-}
-
-constexpr DWORD kAllButAutoHide = ZYSP_CBRS_FLOAT | ZYSP_CBRS_RESIZE | ZYSP_CBRS_CLOSE;
-
-class DockingPaneTest : public ToolkitAppTest {
-protected:
-    void TearDown() override
-    {
-        ToolkitAppTest::TearDown();
-        m_panes.clear();
-    }
-
-    CZYSPDockManager& Manager() { return m_frame->GetDockManager(); }
-
-    CRecordingPane* NewPane(UINT id, CSize size, DWORD style = WS_CHILD | WS_VISIBLE | WS_CAPTION,
-                            BOOL hasGripper = FALSE, DWORD controlBarStyle = ZYSP_PANE_STYLE,
-                            LPCTSTR title = L"Pane")
-    {
-        auto pane = std::make_unique<CRecordingPane>();
-        if (!pane->Create(title, m_frame, CRect(0, 0, size.cx, size.cy), hasGripper, id, style | CBRS_LEFT, 0x20,
-                          controlBarStyle))
-            return nullptr;
-        pane->EnableDocking(CBRS_ALIGN_ANY);
-        m_panes.push_back(std::move(pane));
-        return m_panes.back().get();
-    }
-
-    // A pane docked at the frame's left side.
-    CRecordingPane* DockedPane(UINT id, CSize size = CSize(150, 200), DWORD controlBarStyle = ZYSP_PANE_STYLE,
-                               DWORD style = WS_CHILD | WS_VISIBLE | WS_CAPTION, BOOL hasGripper = FALSE)
-    {
-        CRecordingPane* pane = NewPane(id, size, style, hasGripper, controlBarStyle);
-        if (!pane || !pane->DockToFrameWindow(CBRS_ALIGN_LEFT))
-            return nullptr;
-        PumpPending();
-        return pane;
-    }
-
-    // The frame's client area left by the bars, on screen.
-    CRect ClientAreaOnScreen()
-    {
-        CRect rect = Manager().GetClientAreaBounds();
-        m_frame->ClientToScreen(&rect);
-        return rect;
-    }
-
-    // The centre of a caption button, on screen.
-    static CPoint ButtonCentre(CZYSPDockingControlBar* pane, int index)
-    {
-        CRect rect = pane->GetCaptionButton(index).GetRect();
-        rect.OffsetRect(ScreenRect(pane).TopLeft());
-        return rect.CenterPoint();
-    }
-
-    // The messages of a press on the caption: the move over it, then the
-    // button going down and up with the mouse held by the pane.
-    static void PressAndRelease(CZYSPDockingControlBar* pane, CPoint down, CPoint up)
-    {
-        pane->SendMessage(WM_NCMOUSEMOVE, static_cast<WPARAM>(pane->HitTest(down)), PointParam(down));
-        CPoint clientDown = down;
-        pane->ScreenToClient(&clientDown);
-        pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(clientDown));
-        CPoint clientUp = up;
-        pane->ScreenToClient(&clientUp);
-        pane->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, PointParam(clientUp));
-        pane->SendMessage(WM_LBUTTONUP, 0, PointParam(clientUp));
-    }
-
-    std::vector<std::unique_ptr<CRecordingPane>> m_panes;
-};
-
-} // namespace
+using namespace docking_pane_tests;
 
 // ---- Caption and buttons ----
 
@@ -654,4 +538,232 @@ TEST_F(DockingPaneTest, APaneStoresItsGoldenRecordAndReadsItBack)
         e->Delete();
     }
     EXPECT_TRUE(failed);
+}
+
+// ---- Floating and docking back with the mouse ----
+
+TEST_F(DockingPaneTest, ADoubleClickFloatsADockedPaneAndASecondOneDocksItBack)
+{
+    CRecordingPane* pane = DockedPane(720, CSize(160, 220));
+    ASSERT_NE(pane, nullptr);
+    const CRect floatingRect(300, 200, 520, 380);
+    pane->GetRecentDockInfo().m_rectRecentFloatingRect = floatingRect;
+    const CRect dockedRect = ScreenRect(pane);
+
+    const CPoint inCaption(ScreenRect(pane).left + 10, ScreenRect(pane).top + pane->GetCaptionHeight() / 2);
+    CPoint onPane = inCaption;
+    pane->ScreenToClient(&onPane);
+    pane->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, PointParam(onPane));
+    PumpPending();
+
+    ASSERT_TRUE(pane->IsFloating());
+    CWnd* miniFrame = pane->GetParentMiniFrame();
+    ASSERT_NE(miniFrame, nullptr);
+    // The pane takes the floating size; the frame lies around it.
+    EXPECT_EQ(ScreenRect(pane).Size(), floatingRect.Size());
+    EXPECT_TRUE(ScreenRect(miniFrame).PtInRect(floatingRect.TopLeft()));
+    EXPECT_EQ(pane->GetDefaultSlider(), nullptr);
+    EXPECT_EQ(pane->GetCaptionHeight(), 0);
+    // The side it left goes back to the client area.
+    EXPECT_EQ(ClientAreaOnScreen().left, ScreenRect(&m_frame->GetClientArea()).left);
+
+    // The second double click, on the floating pane, is the frame's.
+    CPoint onFloating = ClientOnScreen(pane).CenterPoint();
+    pane->ScreenToClient(&onFloating);
+    pane->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, PointParam(onFloating));
+    PumpPending();
+
+    EXPECT_FALSE(pane->IsFloating());
+    ASSERT_NE(pane->GetDefaultSlider(), nullptr);
+    EXPECT_EQ(pane->GetDefaultSlider()->GetCurrentAlignment(), static_cast<DWORD>(CBRS_ALIGN_LEFT));
+    EXPECT_EQ(pane->GetParent(), m_frame);
+    EXPECT_EQ(ScreenRect(pane).left, dockedRect.left);
+    EXPECT_EQ(ScreenRect(pane).right, ScreenRect(pane->GetDefaultSlider()).left);
+    EXPECT_EQ(ClientAreaOnScreen().left, ScreenRect(pane->GetDefaultSlider()).right);
+}
+
+TEST_F(DockingPaneTest, InImmediateModeAPaneDraggedOutByTheDragDistanceFloatsAtItsRecentFloatingSize)
+{
+    CRecordingPane* pane = DockedPane(721, CSize(160, 220));
+    ASSERT_NE(pane, nullptr);
+    pane->SetDockingMode(1);
+    const CRect floatingRect(320, 210, 530, 370);
+    pane->GetRecentDockInfo().m_rectRecentFloatingRect = floatingRect;
+
+    const CRect window = ScreenRect(pane);
+    const int dragX = ::GetSystemMetrics(SM_CXDRAG);
+    struct Step {
+        const char* name;
+        CPoint cursor;       // screen
+        bool floats;
+    };
+    const CPoint start = ClientOnScreen(pane).CenterPoint();
+    const Step steps[] = {
+        {"inside the pane", CPoint(start.x + 3, start.y), false},
+        {"just past the right edge, within the drag distance", CPoint(window.right + dragX - 1, start.y), false},
+        {"past the drag distance", CPoint(window.right + dragX + 2, start.y), true},
+    };
+    CPoint clientStart = start;
+    pane->ScreenToClient(&clientStart);
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(clientStart));
+    EXPECT_TRUE(pane->IsEnteringDrag());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        CPoint client = step.cursor;
+        pane->ScreenToClient(&client);
+        pane->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, PointParam(client));
+        EXPECT_EQ(pane->IsFloating() != FALSE, step.floats);
+    }
+    EXPECT_FALSE(pane->IsEnteringDrag());
+    CWnd* miniFrame = pane->GetParentMiniFrame();
+    ASSERT_NE(miniFrame, nullptr);
+    EXPECT_EQ(ScreenRect(pane).Size(), floatingRect.Size());
+    EXPECT_EQ(pane->GetDefaultSlider(), nullptr);
+    // The frame goes on moving with the button held; the release ends it.
+    miniFrame->SendMessage(WM_CANCELMODE);
+    if (::GetCapture())
+        ::ReleaseCapture();
+}
+
+TEST_F(DockingPaneTest, ReleasingTheButtonBeforeLeavingThePaneKeepsItDocked)
+{
+    CRecordingPane* pane = DockedPane(722, CSize(160, 220));
+    ASSERT_NE(pane, nullptr);
+    pane->SetDockingMode(1);
+    CPoint client = ClientOnScreen(pane).CenterPoint();
+    pane->ScreenToClient(&client);
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(client));
+    pane->SendMessage(WM_LBUTTONUP, 0, PointParam(client));
+    EXPECT_FALSE(pane->IsEnteringDrag());
+    const CPoint outside(ScreenRect(pane).right + 40, ScreenRect(pane).CenterPoint().y);
+    CPoint clientOutside = outside;
+    pane->ScreenToClient(&clientOutside);
+    pane->SendMessage(WM_MOUSEMOVE, 0, PointParam(clientOutside));
+    EXPECT_FALSE(pane->IsFloating());
+    EXPECT_NE(pane->GetDefaultSlider(), nullptr);
+    if (::GetCapture() == pane->GetSafeHwnd())
+        ::ReleaseCapture();
+}
+
+// ---- A floating pane dragged back ----
+
+namespace {
+
+// Ctrl held, as this thread's keyboard state, for the scope.
+class CtrlHeld {
+public:
+    CtrlHeld() { Set(0x80); }
+    ~CtrlHeld() { Set(0); }
+
+private:
+    static void Set(BYTE state)
+    {
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        keys[VK_CONTROL] = state;
+        ::SetKeyboardState(keys);
+    }
+};
+
+} // namespace
+
+TEST_F(DockingPaneTest, AFloatingPaneDraggedNearTheClientEdgeDocksThereAfterTheDelayAndNotWithCtrl)
+{
+    for (const bool ctrl : {true, false}) {
+        SCOPED_TRACE(ctrl ? "Ctrl held" : "no key");
+        CRecordingPane* pane = DockedPane(ctrl ? 740 : 741, CSize(160, 200));
+        ASSERT_NE(pane, nullptr);
+        pane->SetDockingMode(1);
+        pane->FloatControlBar(CRect(420, 220, 600, 400), 2, true);
+        PumpPending();
+        auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, pane->GetParentMiniFrame());
+        ASSERT_NE(miniFrame, nullptr);
+        const HWND frameHandle = miniFrame->GetSafeHwnd();
+
+        ASSERT_TRUE(InForeground(m_frame->GetSafeHwnd(), [&] {
+            if (!::IsWindow(frameHandle) || !pane->IsFloating())
+                return false;
+            const CRect frameRect = ScreenRect(miniFrame);
+            const CPoint grab(frameRect.left + 20, frameRect.top + 8);
+            ::SetCursorPos(grab.x, grab.y);
+            CPoint onFrame = grab;
+            miniFrame->ScreenToClient(&onFrame);
+            miniFrame->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(onFrame));
+            if (!miniFrame->IsMoving())
+                return false;
+            // Within the band of the client area's left edge.
+            const CPoint nearEdge(ClientAreaOnScreen().left + 6, ClientAreaOnScreen().CenterPoint().y);
+            ::SetCursorPos(nearEdge.x, nearEdge.y);
+            std::unique_ptr<CtrlHeld> held = ctrl ? std::make_unique<CtrlHeld>() : nullptr;
+            const auto start = std::chrono::steady_clock::now();
+            CPoint moved = nearEdge;
+            miniFrame->ScreenToClient(&moved);
+            miniFrame->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, PointParam(moved));
+            if (ctrl) {
+                // Well past the delay: still floating, the border plain.
+                PumpUntil([&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(400); });
+                miniFrame->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, PointParam(moved));
+                EXPECT_TRUE(pane->IsFloating());
+                EXPECT_EQ(miniFrame->GetDockingStatus(), 0);
+                held.reset();
+                miniFrame->SendMessage(WM_LBUTTONUP, 0, PointParam(moved));
+                return true;
+            }
+            if (!pane->IsFloating())
+                return false;   // the cursor was elsewhere: docked at once
+            // Waiting to dock at the side: the red border.
+            EXPECT_EQ(miniFrame->GetDockingStatus(), 1);
+            if (!PumpUntil([&] { return !pane->IsFloating(); }, std::chrono::seconds(5))) {
+                miniFrame->SendMessage(WM_CANCELMODE);
+                return false;
+            }
+            const auto waited = std::chrono::steady_clock::now() - start;
+            EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count(), 220 - 20);
+            return true;
+        }));
+        if (ctrl) {
+            EXPECT_TRUE(pane->IsFloating());
+        } else {
+            EXPECT_FALSE(pane->IsFloating());
+            ASSERT_NE(pane->GetDefaultSlider(), nullptr);
+            EXPECT_EQ(pane->GetDefaultSlider()->GetCurrentAlignment(), static_cast<DWORD>(CBRS_ALIGN_LEFT));
+            EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(frameHandle); }));
+        }
+        if (::GetCapture())
+            ::ReleaseCapture();
+        pane->DestroyWindow();
+        PumpPending();
+    }
+}
+
+TEST_F(DockingPaneTest, AFloatingPanesFrameBorderFollowsTheDockingStatus)
+{
+    CRecordingPane* pane = DockedPane(742, CSize(160, 200));
+    ASSERT_NE(pane, nullptr);
+    pane->FloatControlBar(CRect(420, 220, 600, 400), 2, true);
+    PumpPending();
+    auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, pane->GetParentMiniFrame());
+    ASSERT_NE(miniFrame, nullptr);
+    struct Case {
+        int status;
+        COLORREF outer;   // top-left of the outer ring
+        COLORREF inner;   // bottom-right of the second ring
+    };
+    const Case cases[] = {
+        {1, RGB(127, 0, 0), RGB(127, 0, 0)},
+        {2, RGB(0, 0, 127), RGB(0, 0, 127)},
+        {0, ::GetSysColor(COLOR_BTNFACE), ::GetSysColor(COLOR_BTNSHADOW)},
+    };
+    const CRect window = ScreenRect(miniFrame);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        miniFrame->SetDockingStatus(c.status);
+        MemoryCanvas canvas(window.Width(), window.Height(), RGB(1, 2, 3));
+        miniFrame->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(canvas.Dc().GetSafeHdc()), PRF_NONCLIENT);
+        const int midY = window.Height() / 2;
+        EXPECT_EQ(canvas.Get(0, midY), c.outer);
+        EXPECT_EQ(canvas.Get(window.Width() / 2, 0), c.outer);
+        EXPECT_EQ(canvas.Get(window.Width() - 2, midY), c.inner);
+        EXPECT_EQ(canvas.Get(window.Width() - 1, midY), ::GetSysColor(COLOR_3DDKSHADOW));
+    }
 }

@@ -3,7 +3,11 @@
 
 #include "toolkit/commandbars/ZYSPCustomizeButton.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
+#include "toolkit/docking/ZYSPAutoHideButton.h"
+#include "toolkit/docking/ZYSPAutoHideDockBar.h"
+#include "toolkit/docking/ZYSPAutoHideToolBar.h"
 #include "toolkit/docking/ZYSPDockingControlBar.h"
+#include "toolkit/docking/ZYSPMultiMiniFrameWnd.h"
 #include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 #include "toolkit/docking/ZYSPSlider.h"
@@ -139,6 +143,10 @@ TEST(StaticObjects, ToolkitClassesAreCreatableByStoredName)
         {"CCustomizeButton", RUNTIME_CLASS(CCustomizeButton)},
         {"CZYSPShowAllButton", RUNTIME_CLASS(CZYSPShowAllButton)},
         {"CZYSPDockingControlBar", RUNTIME_CLASS(CZYSPDockingControlBar)},
+        {"CZYSPAutoHideButton", RUNTIME_CLASS(CZYSPAutoHideButton)},
+        {"CZYSPAutoHideToolBar", RUNTIME_CLASS(CZYSPAutoHideToolBar)},
+        {"CZYSPAutoHideDockBar", RUNTIME_CLASS(CZYSPAutoHideDockBar)},
+        {"CZYSPMultiMiniFrameWnd", RUNTIME_CLASS(CZYSPMultiMiniFrameWnd)},
     };
     for (const Case& c : cases) {
         CRuntimeClass* found = CRuntimeClass::FromName(c.name);
