@@ -3,11 +3,15 @@
 
 #include "toolkit/commandbars/ZYSPCustomizeButton.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
+#include "toolkit/commandbars/ZYSPWinXPVisualManager.h"
+#include "toolkit/controls/ZYSPStackBarPane.h"
 #include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 #include "toolkit/docking/ZYSPSlider.h"
+#include "toolkit/frames/ZYSPFrameWnd.h"
 #include "toolkit/frames/ZYSPMenuBar.h"
+#include "toolkit/frames/ZYSPOleIPFrameWnd.h"
 #include "toolkit/res/ToolkitResource.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +143,12 @@ TEST(StaticObjects, ToolkitClassesAreCreatableByStoredName)
         {"CCustomizeButton", RUNTIME_CLASS(CCustomizeButton)},
         {"CZYSPShowAllButton", RUNTIME_CLASS(CZYSPShowAllButton)},
         {"CZYSPDockingControlBar", RUNTIME_CLASS(CZYSPDockingControlBar)},
+        {"CZYSPWinXPVisualManager", RUNTIME_CLASS(CZYSPWinXPVisualManager)},
+        {"CZYSPFrameWnd", RUNTIME_CLASS(CZYSPFrameWnd)},
+        {"CZYSPOleIPFrameWnd", RUNTIME_CLASS(CZYSPOleIPFrameWnd)},
+        {"CZYSPOleDocIPFrameWnd", RUNTIME_CLASS(CZYSPOleDocIPFrameWnd)},
+        {"CZYSPStackBarPane", RUNTIME_CLASS(CZYSPStackBarPane)},
+        {"CZYSPStackButton", RUNTIME_CLASS(CZYSPStackButton)},
     };
     for (const Case& c : cases) {
         CRuntimeClass* found = CRuntimeClass::FromName(c.name);
