@@ -133,6 +133,8 @@ struct ZYSPTabWndFacts {
 struct ZYSPTabButtonFacts {
     bool pushed = false;
     bool hot = false;
+    bool checked = false;    // BM_GETCHECK
+    bool disabled = false;   // the window is disabled
 };
 
 struct ZYSPMiniFrameFacts {

@@ -294,10 +294,15 @@ void CZYSPVisualManagerXP::OnDrawBarGripper(CDC* dc, CRect gripperRect, BOOL hor
     const bool onFace = dockingPane || (facts.kinds & ZYSPBarMenuBar);
     FillPattern(dc, lines, horizontal ? horzLinesBrush : vertLinesBrush, m_colors.lightShadow,
                 onFace ? Colors().buttonFaceColor : m_colors.barBack);
-    if (!dockingPane || facts.windowText.IsEmpty())
-        return;
+    if (dockingPane)
+        DrawDockingPaneTitle(dc, lines, horizontal, facts.windowText);
+}
 
-    const CString title = L" " + facts.windowText + L" ";
+void CZYSPVisualManagerXP::DrawDockingPaneTitle(CDC* dc, const CRect& lines, BOOL horizontal, const CString& text)
+{
+    if (text.IsEmpty())
+        return;
+    const CString title = L" " + text + L" ";
     const CFont& font = horizontal ? Colors().regularFont : Colors().verticalFont;
     CFont* oldFont = dc->SelectObject(const_cast<CFont*>(&font));
     const COLORREF oldText = dc->SetTextColor(Colors().buttonTextColor);
@@ -306,14 +311,14 @@ void CZYSPVisualManagerXP::OnDrawBarGripper(CDC* dc, CRect gripperRect, BOOL hor
     TEXTMETRICW metrics = {};
     dc->GetTextMetrics(&metrics);
     if (horizontal) {
-        CRect text = lines;
-        text.top += (lines.Height() - metrics.tmHeight - 1) / 2;
-        dc->DrawText(title, &text, DT_SINGLELINE | DT_NOPREFIX);
+        CRect textRect = lines;
+        textRect.top += (lines.Height() - metrics.tmHeight - 1) / 2;
+        dc->DrawText(title, &textRect, DT_SINGLELINE | DT_NOPREFIX);
     } else {
         // Text running downwards extends to the left of its origin.
         const int x = lines.left + (lines.Width() + metrics.tmHeight) / 2;
-        CRect text(x, lines.top, x + lines.Height(), lines.bottom);
-        dc->DrawText(title, &text, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+        CRect textRect(x, lines.top, x + lines.Height(), lines.bottom);
+        dc->DrawText(title, &textRect, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
     }
     dc->SetBkMode(oldMode);
     dc->SetBkColor(oldBack);
@@ -376,20 +381,22 @@ void CZYSPVisualManagerXP::OnDrawCaptionButton(CDC* dc, CZYSPCaptionButton* butt
     }
     if (disabled)
         tone = CZYSPMenuImages::ImageGray;
-    int glyph = -1;
-    switch (facts.hitTest) {
-    case HTMINBUTTON:
-        glyph = horizontal ? (stateFlag ? CZYSPMenuImages::ArrowLeft : CZYSPMenuImages::ArrowRight)
-                           : (stateFlag ? CZYSPMenuImages::ArrowDown : CZYSPMenuImages::ArrowUp);
-        break;
-    case HTMAXBUTTON: glyph = stateFlag ? CZYSPMenuImages::PinLying : CZYSPMenuImages::PinUpright; break;
-    case HTCLOSE:
-    case HTOBJECT: glyph = CZYSPMenuImages::Close; break;
-    default: break;
-    }
-    DrawGlyphCentered(dc, rect, glyph, tone);
+    DrawGlyphCentered(dc, rect, CaptionButtonGlyph(facts.hitTest, horizontal, stateFlag), tone);
     if (pushedOrHot)
         FrameColor(dc, rect, Colors().darkShadow3dColor);
+}
+
+int CZYSPVisualManagerXP::CaptionButtonGlyph(UINT hitTest, BOOL horizontal, BOOL stateFlag)
+{
+    switch (hitTest) {
+    case HTMINBUTTON:
+        return horizontal ? (stateFlag ? CZYSPMenuImages::ArrowLeft : CZYSPMenuImages::ArrowRight)
+                          : (stateFlag ? CZYSPMenuImages::ArrowDown : CZYSPMenuImages::ArrowUp);
+    case HTMAXBUTTON: return stateFlag ? CZYSPMenuImages::PinLying : CZYSPMenuImages::PinUpright;
+    case HTCLOSE:
+    case HTOBJECT: return CZYSPMenuImages::Close;
+    default: return -1;
+    }
 }
 
 void CZYSPVisualManagerXP::OnDrawMenuSystemButton(CDC* dc, CRect rect, UINT systemCommand, UINT style,

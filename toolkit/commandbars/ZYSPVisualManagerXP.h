@@ -96,6 +96,11 @@ public:
     BOOL joinMenuToButton = TRUE;
 
 protected:
+    // A docking pane's title over its gripper lines.
+    static void DrawDockingPaneTitle(CDC* dc, const CRect& lines, BOOL horizontal, const CString& text);
+    // The standard glyph of a caption button, -1 for none.
+    static int CaptionButtonGlyph(UINT hitTest, BOOL horizontal, BOOL stateFlag);
+
     CBrush horzLinesBrush;
     CBrush vertLinesBrush;
     CBrush barBackBrush;

@@ -4,6 +4,7 @@
 #include "toolkit/commandbars/ZYSPLookReaders.h"
 #include "toolkit/commandbars/ZYSPMenuImages.h"
 #include "toolkit/commandbars/ZYSPToolBarImages.h"
+#include "toolkit/commandbars/ZYSPWinXPVisualManager.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
 
 #include "classlib/DC.h"
@@ -32,11 +33,14 @@ constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
 constexpr COLORREF kLightGray = RGB(192, 192, 192);
 constexpr int kContentMargin = 5;
 
-// The tab windows' looks read a button's tracking state.
+// The looks read a button's tracking state (tab buttons, themed push buttons).
 const bool tabButtonReader = ZYSPAddLookReader<ZYSPTabButtonReader>(
     [](const CZYSPButton& button, ZYSPTabButtonFacts& facts) {
         facts.pushed = button.IsPressed() != FALSE;
         facts.hot = button.IsHighlighted() != FALSE;
+        HWND window = button.GetSafeHwnd();
+        facts.checked = window && ::SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        facts.disabled = window && !::IsWindowEnabled(window);
     });
 
 UINT ColorDepthFlag(int bitsPerPixel)
@@ -326,9 +330,17 @@ void CZYSPButton::DrawItem(LPDRAWITEMSTRUCT drawItem)
     }
     CDC* dc = oldBitmap ? &memory : &target;
 
-    OnFillBackground(dc, client);
     CRect content = client;
-    OnDrawBorder(dc, content, state);
+    // Under the theme look a plain 3-D push button is the theme's; the
+    // look declines when no button theme is open.
+    auto* themed = DYNAMIC_DOWNCAST(CZYSPWinXPVisualManager, CZYSPVisualManager::GetActive());
+    if (themed && !m_bCheckButton && !m_bRadioButton && !m_bTransparent && m_nFlatStyle == BUTTONSTYLE_3D &&
+        themed->DrawPushButton(dc, client, this, state)) {
+        content.DeflateRect(2, 2);
+    } else {
+        OnFillBackground(dc, client);
+        OnDrawBorder(dc, content, state);
+    }
     OnDraw(dc, content, state);
     if ((state & ODS_FOCUS) && m_bDrawFocus)
         OnDrawFocusRect(dc, client);

@@ -1,5 +1,7 @@
 #include "ZYSPGlobalData.h"
 
+#include "toolkit/docking/ZYSPPageCaptionCursor.h"
+
 #include "ZYSPMiniFrameWnd.h"
 
 #include "classlib/AfxRes.h"
@@ -286,6 +288,22 @@ void CZYSPGlobalData::LoadSplitCursors()
         horzSplitCursor = ::LoadCursorW(instance, MAKEINTRESOURCEW(AFX_IDC_HSPLITBAR));
     if (!vertSplitCursor)
         vertSplitCursor = ::LoadCursorW(instance, MAKEINTRESOURCEW(AFX_IDC_VSPLITBAR));
+}
+
+HCURSOR ZYSPPageCaptionCursor()
+{
+    HCURSOR& cursor = zyspGlobalData.pageCaptionCursor;
+    if (cursor)
+        return cursor;
+    // The resource holds the cursor image as a cursor resource stores it.
+    HINSTANCE module = AfxGetResourceHandle();
+    HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(IDC_ZYSP_STACK_CAPTION), MAKEINTRESOURCEW(10));
+    HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
+    auto* bytes = loaded ? static_cast<BYTE*>(::LockResource(loaded)) : nullptr;
+    if (bytes)
+        cursor = reinterpret_cast<HCURSOR>(
+            ::CreateIconFromResourceEx(bytes, ::SizeofResource(module, found), FALSE, 0x00030000, 0, 0, 0));
+    return cursor;
 }
 
 CFrameWnd* CZYSPGlobalData::GetDockSiteFrameWnd(CWnd* window)

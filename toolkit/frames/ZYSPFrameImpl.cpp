@@ -140,6 +140,17 @@ CWnd* CZYSPFrameImpl::GetActivePopup()
     return ::IsWindow(popup->GetSafeHwnd()) ? popup : nullptr;
 }
 
+CFrameWnd* CZYSPFrameImpl::GetDesignatedMenuFrame()
+{
+    return s_popup && s_popup->designatedMenuFrame ? s_popup->designatedMenuFrame() : nullptr;
+}
+
+void CZYSPFrameImpl::SetDesignatedMenuFrame(CFrameWnd* frame)
+{
+    if (s_popup && s_popup->setDesignatedMenuFrame)
+        s_popup->setDesignatedMenuFrame(frame);
+}
+
 // ---- Creation and persistence ----
 
 void CZYSPFrameImpl::LoadFrameState()

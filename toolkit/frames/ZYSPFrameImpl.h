@@ -76,6 +76,10 @@ struct ZYSPPopupLink {
     void (*appendItem)(CWnd* popup, UINT command, LPCWSTR text, BOOL checked) = nullptr;
     // The popup has been painted in full: it is being made active again.
     BOOL (*isPainted)(CWnd* popup) = nullptr;
+    // The frame the popups report to in place of their own top-level frame
+    // (an in-place frame while its server is active), null for none.
+    CFrameWnd* (*designatedMenuFrame)() = nullptr;
+    void (*setDesignatedMenuFrame)(CFrameWnd* frame) = nullptr;
 };
 
 // The work area of the monitor nearest point, or the primary one's when the
@@ -166,6 +170,8 @@ public:
 
     static CWnd* GetActivePopup();
     static void SetActivePopup(CWnd* popup);
+    static CFrameWnd* GetDesignatedMenuFrame();
+    static void SetDesignatedMenuFrame(CFrameWnd* frame);
 
 private:
     static CString TearOffPrefix();

@@ -4,6 +4,7 @@
 #include "toolkit/docking/ZYSPFrameKinds.h"
 #include "toolkit/frames/ZYSPFrameImpl.h"
 #include "toolkit/frames/ZYSPMDIFrameWnd.h"
+#include "toolkit/frames/ZYSPToolkitFrame.h"
 
 #include "classlib/View.h"
 
@@ -82,11 +83,7 @@ void CZYSPMDIChildWnd::AdjustClientArea()
     rect.top += m_rectBorder.top;
     rect.right -= m_rectBorder.right;
     rect.bottom -= m_rectBorder.bottom;
-    DWORD style = WS_CLIPSIBLINGS;
-    if (!ZYSPIsKindOfClassNamed(view, "CSplitterWnd"))
-        style |= WS_CLIPCHILDREN;
-    view->ModifyStyle(0, style);
-    view->SetWindowPos(&wndBottom, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
+    ZYSPPlaceFrameView(view, rect);
 }
 
 void CZYSPMDIChildWnd::RecalcLayout(BOOL bNotify)

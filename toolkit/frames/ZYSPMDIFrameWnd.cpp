@@ -5,6 +5,7 @@
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/docking/ZYSPFrameKinds.h"
 #include "toolkit/frames/ZYSPMenuBar.h"
+#include "toolkit/frames/ZYSPToolkitFrame.h"
 
 #include "classlib/ControlBar.h"
 #include "classlib/Menu.h"
@@ -386,22 +387,7 @@ void CZYSPMDIFrameWnd::OnClose()
 
 void CZYSPMDIFrameWnd::OnDestroy()
 {
-    if (m_hAccelTable) {
-        ::DestroyAcceleratorTable(m_hAccelTable);
-        m_hAccelTable = nullptr;
-    }
-    m_dockManager.EnableLayout(FALSE);
-    // The bars go before the class library's end of the frame.
-    std::vector<HWND> children;
-    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (child != m_hWndMDIClient)
-            children.push_back(child);
-    }
-    for (HWND child : children) {
-        if (::IsWindow(child) && ::GetParent(child) == m_hWnd)
-            ::DestroyWindow(child);
-    }
-    m_Impl.OnFrameDestroyed();
+    ZYSPBeginFrameDestroy(this, m_hAccelTable, m_dockManager, m_Impl, m_hWndMDIClient);
     CMDIFrameWnd::OnDestroy();
 }
 
@@ -422,76 +408,8 @@ BOOL CZYSPMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 
 BOOL CZYSPMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-    const auto screenPoint = [pMsg]() {
-        CPoint point(static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam)));
-        if (CWnd::FromHandlePermanent(pMsg->hwnd))
-            ::ClientToScreen(pMsg->hwnd, &point);
-        return point;
-    };
-    switch (pMsg->message) {
-    case WM_CONTEXTMENU:
-    case WM_SYSKEYDOWN:
-        if (CWnd* popup = CZYSPFrameImpl::GetActivePopup(); popup && pMsg->wParam == VK_MENU) {
-            popup->SendMessage(WM_CLOSE);
-            return TRUE;
-        }
-        if (m_Impl.ProcessKeyboard(static_cast<int>(pMsg->wParam)))
-            return TRUE;
-        break;
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONUP:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONUP: {
-        const CPoint point(static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam)));
-        if (m_Impl.ProcessMouseClick(pMsg->message, point, pMsg->hwnd))
-            return TRUE;
-        break;
-    }
-    case WM_KEYDOWN: {
-        // A first F1 alone is context help's, not the filter's.
-        const bool plainHelp = pMsg->wParam == VK_F1 && !(pMsg->lParam & (1 << 30)) &&
-                               !(::GetKeyState(VK_SHIFT) & 0x8000) && !(::GetKeyState(VK_CONTROL) & 0x8000) &&
-                               !(::GetKeyState(VK_MENU) & 0x8000);
-        if (!plainHelp && m_Impl.ProcessKeyboard(static_cast<int>(pMsg->wParam)))
-            return TRUE;
-        break;
-    }
-    case WM_SYSKEYUP:
-        if (CZYSPMenuBar* menuBar = m_Impl.GetMenuBar(); menuBar && pMsg->wParam == VK_MENU) {
-            if (::GetFocus() == menuBar->GetSafeHwnd())
-                SetFocus();
-            else if (menuBar->IsVisible())
-                menuBar->SetFocus();
-            return TRUE;
-        }
-        if (CZYSPFrameImpl::GetActivePopup()) {
-            BOOL processAccel = TRUE;
-            if (m_Impl.ProcessKeyboard(static_cast<int>(pMsg->wParam), &processAccel))
-                return TRUE;
-        }
-        break;
-    case WM_MOUSEMOVE:
-        if (m_Impl.ProcessMouseMove(screenPoint()))
-            return TRUE;
-        break;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP: {
-        const CPoint point = screenPoint();
-        if (m_Impl.ProcessMouseClick(pMsg->message, point, pMsg->hwnd) || !::IsWindow(pMsg->hwnd))
-            return TRUE;
-        if (pMsg->message == WM_RBUTTONUP && !CZYSPToolBar::IsCustomizeMode() &&
-            DYNAMIC_DOWNCAST(CDockBar, CWnd::FromHandlePermanent(pMsg->hwnd)))
-            SendMessage(ZYSTOOLBAR_POPUPMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
-        break;
-    }
-    default:
-        break;
-    }
+    if (ZYSPFilterFrameMessage(m_Impl, this, pMsg, false) == ZYSPFilterConsumed)
+        return TRUE;
     return CMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 

@@ -7,6 +7,7 @@
 #include "toolkit/docking/ZYSPDockManager.h"
 #include "toolkit/frames/ZYSPFrameImpl.h"
 #include "toolkit/frames/ZYSPMainClientAreaWnd.h"
+#include "toolkit/frames/ZYSPToolkitFrame.h"
 
 #include "classlib/MDIFrameWnd.h"
 
@@ -15,7 +16,7 @@ class COleClientItem;
 class CZYSPBaseControlBar;
 class CZYSPControlBar;
 
-class CZYSPMDIFrameWnd : public CMDIFrameWnd {
+class CZYSPMDIFrameWnd : public CMDIFrameWnd, public CZYSPToolkitFrame {
     DECLARE_DYNCREATE(CZYSPMDIFrameWnd)
 public:
     CZYSPMDIFrameWnd();
@@ -27,14 +28,14 @@ public:
     // TRUE when menu went to the menu bar instead of the window.
     virtual BOOL OnSetMenu(HMENU menu);
     // The application's say before a popup shows; FALSE cancels it.
-    virtual BOOL OnShowPopupMenu(CWnd* popup);
-    virtual void OnClosePopupMenu(CWnd* popup);
-    virtual BOOL OnDrawMenuImage(CDC*, const CObject* /*menuButton*/, const CRect& /*imageRect*/) { return FALSE; }
-    virtual BOOL OnMenuButtonToolHitTest(CObject* /*button*/, TOOLINFOW*) { return FALSE; }
-    virtual BOOL GetToolbarButtonToolTipText(CObject* /*button*/, CString&) { return FALSE; }
+    BOOL OnShowPopupMenu(CWnd* popup) override;
+    void OnClosePopupMenu(CWnd* popup) override;
+    BOOL OnDrawMenuImage(CDC*, const CObject* /*menuButton*/, const CRect& /*imageRect*/) override { return FALSE; }
+    BOOL OnMenuButtonToolHitTest(CObject* /*button*/, TOOLINFOW*) override { return FALSE; }
+    BOOL GetToolbarButtonToolTipText(CObject* /*button*/, CString&) override { return FALSE; }
     virtual BOOL OnEraseMDIClientBackground(CDC*) { return FALSE; }
-    virtual void OnDrawMenuLogo(CDC*, CWnd* /*popup*/, const CRect& /*bandRect*/) {}
-    virtual BOOL OnTearOffMenu(CWnd* /*popup*/, CZYSPControlBar* /*newBar*/) { return TRUE; }
+    void OnDrawMenuLogo(CDC*, CWnd* /*popup*/, const CRect& /*bandRect*/) override {}
+    BOOL OnTearOffMenu(CWnd* /*popup*/, CZYSPControlBar* /*newBar*/) override { return TRUE; }
     virtual BOOL ShowControlBars(BOOL show);
     virtual void AdjustClientArea();
     virtual COleClientItem* GetActiveInPlaceItem();
@@ -81,14 +82,14 @@ public:
     }
 
     CZYSPDockManager& GetDockManager() { return m_dockManager; }
-    CZYSPFrameImpl& GetFrameImpl() { return m_Impl; }
+    CZYSPFrameImpl& GetFrameImpl() override { return m_Impl; }
     CZYSPMainClientAreaWnd& GetClientArea() { return m_wndClientArea; }
     // The menu bar's default menu after a reset of the menus.
-    void SetDefaultMenu(HMENU menu);
+    void SetDefaultMenu(HMENU menu) override;
     // The menu the user sees: the menu bar's, else the window's.
     HMENU GetShownMenu() const;
     // The menu bar shows menu now.
-    void OnMenuBarMenuChanged(HMENU menu);
+    void OnMenuBarMenuChanged(HMENU menu) override;
     // The menu bar shows the active child's buttons while it is maximised.
     void UpdateMenuBarMaximizeMode();
     HMENU GetWindowMenu() const { return m_hmenuWindow; }

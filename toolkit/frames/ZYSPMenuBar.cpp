@@ -258,7 +258,7 @@ int CZYSPMenuBar::OnCreate(LPCREATESTRUCT createStruct)
 {
     if (CZYSPToolBar::OnCreate(createStruct) == -1)
         return -1;
-    if (auto* frame = DYNAMIC_DOWNCAST(CZYSPMDIFrameWnd, m_pParentWnd))
+    if (auto* frame = ZYSPToolkitFrameOf(m_pParentWnd))
         frame->GetFrameImpl().SetMenuBar(this);
     CString title;
     title.LoadString(IDS_ZYSP_MENU_BAR);
@@ -796,7 +796,7 @@ BOOL CZYSPMenuBar::RestoreOriginalState()
             store.SaveMenuBar(fresh, this);
             if (!toShow)
                 toShow = fresh;
-            if (auto* frame = DYNAMIC_DOWNCAST(CZYSPMDIFrameWnd, m_pParentWnd))
+            if (auto* frame = ZYSPToolkitFrameOf(m_pParentWnd))
                 frame->SetDefaultMenu(fresh);
             if (old && old != fresh) {
                 store.RemoveMenu(old);
@@ -810,7 +810,7 @@ BOOL CZYSPMenuBar::RestoreOriginalState()
         if (!m_bMaximizeMode)
             RecalcParentLayout();
     }
-    if (auto* frame = DYNAMIC_DOWNCAST(CZYSPMDIFrameWnd, m_pParentWnd))
+    if (auto* frame = ZYSPToolkitFrameOf(m_pParentWnd))
         frame->OnMenuBarMenuChanged(m_hMenu);
     if (wasMaximized)
         RestoreMaximizeMode(TRUE);

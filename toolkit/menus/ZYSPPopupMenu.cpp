@@ -10,7 +10,7 @@
 #include "toolkit/docking/ZYSPMiniFrameWnd.h"
 #include "toolkit/frames/ZYSPDlgImpl.h"
 #include "toolkit/frames/ZYSPFrameImpl.h"
-#include "toolkit/frames/ZYSPMDIFrameWnd.h"
+#include "toolkit/frames/ZYSPToolkitFrame.h"
 #include "toolkit/menus/ZYSPPopupPlacement.h"
 #include "toolkit/menus/ZYSPPopupShadow.h"
 #include "toolkit/res/ToolkitResource.h"
@@ -57,10 +57,10 @@ CZYSPPopupMenuBar* AsPopupMenuBar(CWnd* window)
     return DYNAMIC_DOWNCAST(CZYSPPopupMenuBar, window);
 }
 
-// The frame hooks the popup calls; only the MDI main frame has them so far.
-CZYSPMDIFrameWnd* AsToolkitFrame(CWnd* frame)
+// The frame hooks the popup calls, of whichever toolkit frame it is.
+CZYSPToolkitFrame* AsToolkitFrame(CWnd* frame)
 {
-    return DYNAMIC_DOWNCAST(CZYSPMDIFrameWnd, frame);
+    return ZYSPToolkitFrameOf(frame);
 }
 
 CZYSPPopupMenu* FromWindow(CWnd* window)
@@ -111,6 +111,8 @@ const ZYSPPopupLink& FrameLink()
         ZYSPPopupLink l;
         l.activePopup = []() -> CWnd* { return CZYSPPopupMenu::GetActiveMenu(); };
         l.setActivePopup = [](CWnd* popup) { CZYSPPopupMenu::SetActiveMenu(FromWindow(popup)); };
+        l.designatedMenuFrame = [] { return CZYSPPopupMenu::GetDesignatedMenuFrame(); };
+        l.setDesignatedMenuFrame = [](CFrameWnd* frame) { CZYSPPopupMenu::SetMenuFrame(frame); };
         l.isInCommand = [](CWnd* popup) -> BOOL {
             CZYSPPopupMenu* menu = FromWindow(popup);
             return menu && menu->IsInCommand();
@@ -368,7 +370,7 @@ BOOL CZYSPPopupMenu::PrepareForShow(CFrameWnd* pFrame, CZYSPPopupMenu* pPopup)
         if (CZYSPDlgImpl* dialog = CZYSPDlgImpl::FromDialog(pPopup->m_pMessageWnd))
             dialog->SetActiveMenu(pPopup);
     }
-    if (CZYSPMDIFrameWnd* frame = AsToolkitFrame(pFrame)) {
+    if (CZYSPToolkitFrame* frame = AsToolkitFrame(pFrame)) {
         if (!frame->OnShowPopupMenu(pPopup)) {
             // While the window is being made, failing its creation is what
             // closes it.
@@ -618,7 +620,7 @@ void CZYSPPopupMenu::OnDestroy()
     }
     if (CZYSPDlgImpl* dialog = CZYSPDlgImpl::FromDialog(m_pMessageWnd); dialog && dialog->GetActiveMenu() == this)
         dialog->SetActiveMenu(nullptr);
-    if (CZYSPMDIFrameWnd* toolkitFrame = AsToolkitFrame(frame))
+    if (CZYSPToolkitFrame* toolkitFrame = AsToolkitFrame(frame))
         toolkitFrame->OnClosePopupMenu(this);
     if (s_pActivePopupMenu == this)
         s_pActivePopupMenu = nullptr;
@@ -800,7 +802,8 @@ void CZYSPPopupMenu::OnLButtonUp(UINT nFlags, CPoint point)
 BOOL CZYSPPopupMenu::TearOffMenu(CPoint point)
 {
     const UINT id = m_pParentBtn ? m_pParentBtn->GetTearOffId() : 0;
-    CZYSPMDIFrameWnd* frame = AsToolkitFrame(GetMenuFrame());
+    CFrameWnd* frameWnd = GetMenuFrame();
+    CZYSPToolkitFrame* frame = AsToolkitFrame(frameWnd);
     if (!id || !frame)
         return FALSE;
     ClientToScreen(&point);
@@ -815,7 +818,7 @@ BOOL CZYSPPopupMenu::TearOffMenu(CPoint point)
     if (!bar) {
         CString name = m_pParentBtn->m_strText;
         name.Remove(L'&');
-        bar = CreateTearOffBar(frame, id, name.GetString());
+        bar = CreateTearOffBar(frameWnd, id, name.GetString());
         if (!bar)
             return FALSE;
         if (!frame->OnTearOffMenu(this, bar)) {
@@ -825,7 +828,7 @@ BOOL CZYSPPopupMenu::TearOffMenu(CPoint point)
         }
         frame->GetFrameImpl().AddTearOffBar(bar);
     }
-    bar->SetOwner(frame);
+    bar->SetOwner(frameWnd);
     const CSize size = bar->CalcFixedLayout(FALSE, TRUE);
     const CRect place(point, size);
     if (bar->IsFloating()) {
@@ -837,7 +840,7 @@ BOOL CZYSPPopupMenu::TearOffMenu(CPoint point)
     bar->ShowWindow(SW_SHOWNOACTIVATE);
     if (CWnd* miniFrame = bar->GetParentMiniFrame(TRUE))
         miniFrame->ShowWindow(SW_SHOWNOACTIVATE);
-    frame->RecalcLayout();
+    frameWnd->RecalcLayout();
 
     auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, bar->GetParentMiniFrame(TRUE));
     if (!miniFrame) {

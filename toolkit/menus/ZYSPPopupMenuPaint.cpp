@@ -9,7 +9,7 @@
 #include "toolkit/commandbars/ZYSPToolbarMenuButton.h"
 #include "toolkit/commandbars/ZYSPVisualManager.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
-#include "toolkit/frames/ZYSPMDIFrameWnd.h"
+#include "toolkit/frames/ZYSPToolkitFrame.h"
 #include "toolkit/menus/ZYSPPopupShadow.h"
 
 #include <ctime>
@@ -106,7 +106,7 @@ void CZYSPPopupMenu::DrawMenu(CDC* pDC)
 
     if (m_iLogoWidth > 0) {
         const CRect band = ZYSPSideBandRect(rect, m_iLogoWidth + 2, m_nLogoLocation);
-        if (auto* frame = DYNAMIC_DOWNCAST(CZYSPMDIFrameWnd, GetMenuFrame()))
+        if (CZYSPToolkitFrame* frame = ZYSPToolkitFrameOf(GetMenuFrame()))
             frame->OnDrawMenuLogo(pDC, this, band);
     }
     if (!m_rectTearOffCaption.IsRectEmpty())

@@ -3,14 +3,18 @@
 #include "toolkit/appbuttons/QVColorMenuButton.h"
 #include "toolkit/appbuttons/QVComboBoxButtons.h"
 #include "toolkit/commandbars/ZYSPCommandManager.h"
+#include "toolkit/commandbars/ZYSPWinXPVisualManager.h"
 #include "toolkit/menus/ZYSPPopupMenu.h"
 
 #include "classlib/DC.h"
+
+#include <memory>
 
 IMPLEMENT_DYNCREATE(CTkAppDoc, CDocument)
 IMPLEMENT_DYNCREATE(CTkAppView, CView)
 IMPLEMENT_DYNCREATE(CTkAppChildFrame, CZYSPMDIChildWnd)
 IMPLEMENT_DYNCREATE(CTkAppMainFrame, CZYSPMDIFrameWnd)
+IMPLEMENT_DYNCREATE(CTkAppSdiFrame, CZYSPFrameWnd)
 
 BEGIN_MESSAGE_MAP(CTkAppChildFrame, CZYSPMDIChildWnd)
     ON_WM_CREATE()
@@ -19,7 +23,12 @@ END_MESSAGE_MAP()
 BEGIN_MESSAGE_MAP(CTkAppMainFrame, CZYSPMDIFrameWnd)
     ON_WM_CREATE()
     ON_COMMAND(ID_TKAPP_COUNT, OnCount)
+    ON_COMMAND(ID_TKAPP_THEME_LOOK, OnThemeLook)
     ON_REGISTERED_MESSAGE(ZYSTOOLBAR_RESETMENU, OnResetMenu)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CTkAppSdiFrame, CZYSPFrameWnd)
+    ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 void CTkAppView::OnDraw(CDC* dc)
@@ -66,6 +75,25 @@ int CTkAppMainFrame::OnCreate(LPCREATESTRUCT lpcs)
         EnableDocking(CBRS_ALIGN_ANY);
         DockControlBar(&m_wndMenuBar);
     }
+    return DockTestToolBar(*this, m_wndToolBar, AFX_IDW_TOOLBAR);
+}
+
+void CTkAppMainFrame::OnThemeLook()
+{
+    CZYSPVisualManager* active = CZYSPVisualManager::GetActive();
+    const bool themed = active && active->IsKindOf(RUNTIME_CLASS(CZYSPWinXPVisualManager));
+    CZYSPVisualManager::SetDefaultManager(themed ? nullptr : RUNTIME_CLASS(CZYSPWinXPVisualManager));
+}
+
+int CTkAppSdiFrame::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CZYSPFrameWnd::OnCreate(lpcs) == -1)
+        return -1;
+    if (!m_wndMenuBar.Create(this))
+        return -1;
+    m_wndMenuBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndMenuBar);
     return DockTestToolBar(*this, m_wndToolBar, AFX_IDW_TOOLBAR);
 }
 
@@ -122,6 +150,24 @@ BOOL CTkTestApp::CreateMainWindow()
         return FALSE;   // the frame deleted itself with its window
     m_pMainWnd = frame;
     return TRUE;
+}
+
+CTkAppSdiFrame* CTkTestApp::CreateSdiFrame()
+{
+    auto document = std::make_unique<CTkAppDoc>();
+    // Kept while the frame is made: a view that goes with a failed frame
+    // must not take the document with it.
+    document->m_bAutoDelete = FALSE;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CTkAppView);
+    context.m_pCurrentDoc = document.get();
+    auto* frame = new CTkAppSdiFrame;
+    if (!frame->LoadFrame(IDR_TKAPP_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))
+        return nullptr;   // the frame deleted itself with its window
+    document->m_bAutoDelete = TRUE;
+    CTkAppDoc* shown = document.release();   // the view owns it from here
+    frame->InitialUpdateFrame(shown, TRUE);
+    return frame;
 }
 
 CTkAppChildFrame* CTkTestApp::NewDocument(bool note)

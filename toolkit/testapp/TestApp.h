@@ -9,6 +9,7 @@
 
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/frames/ZYSPMDIChildWnd.h"
+#include "toolkit/frames/ZYSPFrameWnd.h"
 #include "toolkit/frames/ZYSPMDIFrameWnd.h"
 #include "toolkit/frames/ZYSPMenuBar.h"
 #include "toolkit/frames/ZYSPWorkspace.h"
@@ -80,11 +81,26 @@ protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnCount() { ++m_countCommands; }
+    // Switches between the theme look and the base look.
+    afx_msg void OnThemeLook();
     afx_msg LRESULT OnResetMenu(WPARAM resourceId, LPARAM)
     {
         m_menuResets.push_back(resourceId);
         return 0;
     }
+    DECLARE_MESSAGE_MAP()
+};
+
+// A single-document frame hosting the same bars as the main frame: a menu
+// bar and the test toolbar docked at the top, the view below them.
+class CTkAppSdiFrame : public CZYSPFrameWnd {
+    DECLARE_DYNCREATE(CTkAppSdiFrame)
+public:
+    CZYSPMenuBar m_wndMenuBar;
+    CZYSPToolBar m_wndToolBar;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     DECLARE_MESSAGE_MAP()
 };
 
@@ -105,6 +121,10 @@ public:
 
     // The template and the main frame, loaded but not shown.
     BOOL CreateMainWindow();
+    // A single-document frame with its view on a new document, loaded from
+    // the main frame's resources and shown; null when it cannot be made. It
+    // deletes itself with its window.
+    CTkAppSdiFrame* CreateSdiFrame();
     // A new document's frame, or null; of the second type with note.
     CTkAppChildFrame* NewDocument(bool note = false);
 

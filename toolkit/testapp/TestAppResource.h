@@ -9,3 +9,4 @@
 #define IDR_TKAPP_EDITBAR     511   // a toolbar of edit commands on the same images
 #define IDR_TKAPP_FORMATBAR   512   // the text-format toolbar: font name, font size, colour and two edits
 #define ID_TKAPP_COUNT        41101 // an accelerator command the main frame counts
+#define ID_TKAPP_THEME_LOOK   41102 // switches the toolkit between the theme look and the base look

@@ -8,6 +8,8 @@
 #include "toolkit/docking/ZYSPDockBar.h"
 #include "toolkit/docking/ZYSPFrameKinds.h"
 #include "toolkit/docking/ZYSPGlobalUtils.h"
+#include "toolkit/frames/ZYSPFrameWnd.h"
+#include "toolkit/frames/ZYSPOleIPFrameWnd.h"
 
 #include "classlib/Dialog.h"
 #include "classlib/PropertySheet.h"
@@ -148,6 +150,27 @@ TEST(GetDockManager, FramesDialogsAndOtherWindows)
     CPropertySheet sheet;
     EXPECT_EQ(sheetUtils.GetDockManager(&sheet), nullptr);
     EXPECT_TRUE(sheetUtils.m_bDialogApp);
+}
+
+TEST(GetDockManager, SdiAndInPlaceFramesAndTheContainerWrapper)
+{
+    CZYSPGlobalUtils utils;
+    CZYSPFrameWnd sdi;
+    EXPECT_EQ(utils.GetDockManager(&sdi), &sdi.GetDockManager());
+    CZYSPOleIPFrameWnd inPlace;
+    EXPECT_EQ(utils.GetDockManager(&inPlace), &inPlace.GetDockManager());
+    // The in-place frames bind their dock manager at construction.
+    EXPECT_EQ(inPlace.GetDockManager().GetDockSiteFrameWnd(), &inPlace);
+    CZYSPOleDocIPFrameWnd docInPlace;
+    EXPECT_EQ(utils.GetDockManager(&docInPlace), &docInPlace.GetDockManager());
+    CZYSPOleCntrFrameWnd wrapper(&inPlace);
+    EXPECT_EQ(utils.GetDockManager(&wrapper), &wrapper.GetDockManager());
+    for (CWnd* frame : std::initializer_list<CWnd*>{&sdi, &inPlace, &docInPlace, &wrapper})
+        EXPECT_TRUE(ZYSPIsToolkitFrame(frame));
+    EXPECT_FALSE(utils.m_bDialogApp);
+    // The plain class-library wrapper is no toolkit frame.
+    COleCntrFrameWnd plainWrapper(&inPlace);
+    EXPECT_EQ(utils.GetDockManager(&plainWrapper), nullptr);
 }
 
 TEST(FrameKinds, KindsAreTestedByRankAndLeaveWithTheirRegistration)

@@ -10,6 +10,7 @@
 #include "ToolkitTestToolbars.h"
 
 #include "toolkit/docking/ZYSPDockBar.h"
+#include "toolkit/docking/ZYSPFrameKinds.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 #include "toolkit/frames/ZYSPFrameImpl.h"
 
@@ -483,6 +484,115 @@ TEST_F(ToolkitFrameTest, TheFrameIsListedForRedrawWhileItsWindowLives)
     m_frame->DestroyWindow();
     PumpPending();
     EXPECT_EQ(std::find(frames.begin(), frames.end(), static_cast<CFrameWnd*>(m_frame)), frames.end());
+}
+
+// ---- The single-document frame ----
+
+// The test application's SDI frame beside its main frame, with the fake
+// workspace of these tests.
+class SdiFrameTest : public ToolkitFrameTest {
+protected:
+    void SetUp() override
+    {
+        ToolkitFrameTest::SetUp();
+        m_sdi = m_app->CreateSdiFrame();
+        ASSERT_NE(m_sdi, nullptr);
+        m_sdi->SetWindowPos(nullptr, 20, 20, 520, 380, SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpPending();
+    }
+    void TearDown() override
+    {
+        if (m_sdi && ::IsWindow(m_sdi->GetSafeHwnd()))
+            m_sdi->DestroyWindow();
+        ToolkitFrameTest::TearDown();
+    }
+    // The check state idle update gives the item of command in a popup.
+    UINT CheckStateOf(UINT command)
+    {
+        HMENU popup = ::CreatePopupMenu();
+        ::AppendMenuW(popup, MF_STRING, command, L"item");
+        m_sdi->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+        const UINT state = ::GetMenuState(popup, command, MF_BYCOMMAND) & MF_CHECKED;
+        ::DestroyMenu(popup);
+        return state;
+    }
+
+    CTkAppSdiFrame* m_sdi = nullptr;   // deletes itself with its window
+};
+
+TEST_F(SdiFrameTest, MenuBarAndToolbarDockAtTheTopAndTheViewTakesTheRest)
+{
+    // The workspace was asked for this frame's state too.
+    EXPECT_EQ(FakeWorkspace::loads, 2);
+    EXPECT_EQ(ZYSPFindFrameDockManager(m_sdi), &m_sdi->GetDockManager());
+    EXPECT_EQ(m_sdi->GetFrameImpl().GetMenuBar(), &m_sdi->m_wndMenuBar);
+    EXPECT_EQ(::GetMenu(m_sdi->GetSafeHwnd()), nullptr);
+    EXPECT_EQ(m_sdi->GetControlBar(AFX_IDW_TOOLBAR), &m_sdi->m_wndToolBar);
+
+    CZYSPDockBar* dockBar = m_sdi->m_wndToolBar.GetParentDockBar();
+    ASSERT_NE(dockBar, nullptr);
+    EXPECT_EQ(dockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_TOP);
+    EXPECT_EQ(m_sdi->m_wndMenuBar.GetParentDockBar(), dockBar);
+    CRect client;
+    m_sdi->GetClientRect(&client);
+    const CRect top = WindowRectIn(*dockBar, *m_sdi);
+    EXPECT_EQ(top, CRect(client.left, client.top, client.right, top.bottom));
+    // Both rows: the toolbar lies below the menu bar.
+    EXPECT_GE(WindowRectIn(m_sdi->m_wndToolBar, *m_sdi).top, WindowRectIn(m_sdi->m_wndMenuBar, *m_sdi).bottom);
+    CWnd* view = m_sdi->GetDlgItem(AFX_IDW_PANE_FIRST);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(WindowRectIn(*view, *m_sdi), CRect(client.left, top.bottom, client.right, client.bottom));
+
+    // A bigger frame: the view follows.
+    m_sdi->SetWindowPos(nullptr, 0, 0, 600, 450, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpPending();
+    m_sdi->GetClientRect(&client);
+    const CRect grown = WindowRectIn(*dockBar, *m_sdi);
+    EXPECT_EQ(grown.right, client.right);
+    EXPECT_EQ(WindowRectIn(*view, *m_sdi), CRect(client.left, grown.bottom, client.right, client.bottom));
+}
+
+TEST_F(SdiFrameTest, ViewToolbarShowsAHiddenBarAndChecksItsItem)
+{
+    CZYSPToolBar& bar = m_sdi->m_wndToolBar;
+    m_sdi->ShowControlBar(&bar, FALSE, FALSE, FALSE);
+    PumpPending();
+    ASSERT_FALSE(bar.GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(CheckStateOf(ID_VIEW_TOOLBAR), 0u);
+    CWnd* view = m_sdi->GetDlgItem(AFX_IDW_PANE_FIRST);
+    ASSERT_NE(view, nullptr);
+    const CRect withoutBar = WindowRectIn(*view, *m_sdi);
+
+    m_sdi->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_TOOLBAR, 0), 0);
+    PumpPending();
+    EXPECT_TRUE(bar.GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(CheckStateOf(ID_VIEW_TOOLBAR), static_cast<UINT>(MF_CHECKED));
+    // The view gave the bar its row back.
+    EXPECT_GT(WindowRectIn(*view, *m_sdi).top, withoutBar.top);
+
+    m_sdi->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_TOOLBAR, 0), 0);
+    PumpPending();
+    EXPECT_FALSE(bar.GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(CheckStateOf(ID_VIEW_TOOLBAR), 0u);
+}
+
+TEST_F(SdiFrameTest, ClosingSavesTheWorkspaceAndThePlacement)
+{
+    const int savesBefore = FakeWorkspace::saves;
+    const size_t placementsBefore = FakeWorkspace::stored.size();
+    HWND window = m_sdi->GetSafeHwnd();
+    m_sdi->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(PumpUntil([window] { return !::IsWindow(window); }));
+    m_sdi = nullptr;
+    EXPECT_EQ(FakeWorkspace::saves, savesBefore + 1);
+    ASSERT_EQ(FakeWorkspace::stored.size(), placementsBefore + 1);
+    CRect work;
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    CRect expected(20, 20, 540, 400);
+    expected.OffsetRect(work.TopLeft());
+    EXPECT_EQ(FakeWorkspace::stored.back().rect, expected);
+    // The main frame lives on.
+    EXPECT_TRUE(::IsWindow(m_frame->GetSafeHwnd()));
 }
 
 } // namespace

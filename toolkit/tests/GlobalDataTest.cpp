@@ -2,6 +2,7 @@
 // background behind a control and finding a window's frame.
 
 #include "toolkit/docking/ZYSPGlobalData.h"
+#include "toolkit/docking/ZYSPPageCaptionCursor.h"
 
 #include "KeptFrame.h"
 
@@ -183,4 +184,22 @@ TEST(GlobalData, GetDockSiteFrameWndWalksUpToTheFrame)
     pane.DestroyWindow();
     loose.DestroyWindow();
     frame.DestroyWindow();
+}
+
+TEST(GlobalData, ThePageCaptionCursorIsTheToolkitsHandLoadedOnce)
+{
+    HCURSOR cursor = ZYSPPageCaptionCursor();
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(ZYSPPageCaptionCursor(), cursor);
+    EXPECT_EQ(zyspGlobalData.pageCaptionCursor, cursor);
+    ICONINFO info{};
+    ASSERT_TRUE(::GetIconInfo(cursor, &info));
+    EXPECT_FALSE(info.fIcon);
+    // The hot spot is the raised fingertip.
+    EXPECT_EQ(info.xHotspot, 5u);
+    EXPECT_EQ(info.yHotspot, 0u);
+    if (info.hbmMask)
+        ::DeleteObject(info.hbmMask);
+    if (info.hbmColor)
+        ::DeleteObject(info.hbmColor);
 }

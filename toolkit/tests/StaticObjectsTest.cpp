@@ -6,12 +6,17 @@
 #include "toolkit/docking/ZYSPAutoHideButton.h"
 #include "toolkit/docking/ZYSPAutoHideDockBar.h"
 #include "toolkit/docking/ZYSPAutoHideToolBar.h"
+
+#include "toolkit/commandbars/ZYSPWinXPVisualManager.h"
+#include "toolkit/controls/ZYSPStackBarPane.h"
 #include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/docking/ZYSPMultiMiniFrameWnd.h"
 #include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 #include "toolkit/docking/ZYSPSlider.h"
+#include "toolkit/frames/ZYSPFrameWnd.h"
 #include "toolkit/frames/ZYSPMenuBar.h"
+#include "toolkit/frames/ZYSPOleIPFrameWnd.h"
 #include "toolkit/res/ToolkitResource.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +152,13 @@ TEST(StaticObjects, ToolkitClassesAreCreatableByStoredName)
         {"CZYSPAutoHideToolBar", RUNTIME_CLASS(CZYSPAutoHideToolBar)},
         {"CZYSPAutoHideDockBar", RUNTIME_CLASS(CZYSPAutoHideDockBar)},
         {"CZYSPMultiMiniFrameWnd", RUNTIME_CLASS(CZYSPMultiMiniFrameWnd)},
+
+        {"CZYSPWinXPVisualManager", RUNTIME_CLASS(CZYSPWinXPVisualManager)},
+        {"CZYSPFrameWnd", RUNTIME_CLASS(CZYSPFrameWnd)},
+        {"CZYSPOleIPFrameWnd", RUNTIME_CLASS(CZYSPOleIPFrameWnd)},
+        {"CZYSPOleDocIPFrameWnd", RUNTIME_CLASS(CZYSPOleDocIPFrameWnd)},
+        {"CZYSPStackBarPane", RUNTIME_CLASS(CZYSPStackBarPane)},
+        {"CZYSPStackButton", RUNTIME_CLASS(CZYSPStackButton)},
     };
     for (const Case& c : cases) {
         CRuntimeClass* found = CRuntimeClass::FromName(c.name);
