@@ -20,6 +20,7 @@
 #include "toolkit/menus/ZYSPPopupMenu.h"
 
 #include "classlib/AfxRes.h"
+#include "classlib/DC.h"
 #include "classlib/OleInit.h"
 #include "classlib/Preview.h"
 #include "classlib/tests/AppTestSupport.h"
@@ -862,6 +863,34 @@ TEST(AppAccessorsTest, TheRunningApplicationItsStampFoldersAndPrinterHandles)
     }
     EXPECT_EQ(nullptr, GetQVApplication());
     EXPECT_EQ(withoutApplication, GetSettingsFolder());
+}
+
+TEST(AppAccessorsTest, PrinterDefaultsAreTheDefaultPrintersPage)
+{
+    CFwTestApp app;   // its construction reads the printer
+    ASSERT_NE(nullptr, *app.GetDevModeHandle()) << "the test session has a printer";
+    ASSERT_NE(nullptr, *app.GetDevNamesHandle());
+    CDC printer;
+    ASSERT_TRUE(app.CreatePrinterDC(printer));
+    const int dpiX = printer.GetDeviceCaps(LOGPIXELSX);
+    const int dpiY = printer.GetDeviceCaps(LOGPIXELSY);
+    ASSERT_GT(dpiX, 0);
+    ASSERT_GT(dpiY, 0);
+    const PrinterPageMetrics& page = app.GetPageMetrics();
+    EXPECT_EQ(static_cast<int>(printer.GetDeviceCaps(PHYSICALWIDTH) * 254.0 / dpiX), page.paperWidth);
+    EXPECT_EQ(static_cast<int>(printer.GetDeviceCaps(PHYSICALHEIGHT) * 254.0 / dpiY), page.paperHeight);
+    EXPECT_DOUBLE_EQ(printer.GetDeviceCaps(PHYSICALOFFSETX) * 254.0 / dpiX, page.leftMargin);
+    EXPECT_NEAR(printer.GetDeviceCaps(HORZRES) * 254.0 / dpiX, page.printableWidth, 1e-6);
+    const auto* mode = static_cast<const DEVMODEW*>(::GlobalLock(*app.GetDevModeHandle()));
+    ASSERT_NE(nullptr, mode);
+    EXPECT_EQ(mode->dmScale, app.GetPrinterScale());
+    EXPECT_EQ(mode->dmOrientation, app.GetPrinterOrientation());
+    ::GlobalUnlock(*app.GetDevModeHandle());
+
+    // A reset reads the system's default again into new handles.
+    app.InitPrinterDefaults(TRUE);
+    EXPECT_NE(nullptr, *app.GetDevModeHandle());
+    EXPECT_EQ(page.paperWidth, app.GetPageMetrics().paperWidth);
 }
 
 TEST(AppAccessorsTest, PrinterMetricsFromTheDevicesUnits)
