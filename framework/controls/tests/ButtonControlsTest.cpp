@@ -235,7 +235,6 @@ TEST(ButtonControlsTest, FocusFollowsTheMouseAcrossFocusedButtons)
 {
     CTestDialog dialog(ButtonItems());
     ASSERT_TRUE(dialog.Created());
-    dialog.SetForegroundWindow();
     CQVFocusedButtonControl first, second;
     first.Attach(dialog.Item(IDC_FOCUS_A));
     second.Attach(dialog.Item(IDC_FOCUS_B));
@@ -245,20 +244,26 @@ TEST(ButtonControlsTest, FocusFollowsTheMouseAcrossFocusedButtons)
     ::GetClientRect(dialog.Item(IDC_FOCUS_A), &rect);
     EXPECT_EQ(rect.right, 24);  // sized to the normal bitmap
     EXPECT_EQ(rect.bottom, 20);
-    ::SetFocus(dialog.Item(IDC_EDIT));
 
+    // The focus moves only within the active window: when another program takes
+    // the activation midway, the walk starts again.
     const WORD path[] = {IDC_FOCUS_A, IDC_FOCUS_B, IDC_FOCUS_A};
-    for (WORD over : path) {
-        HWND hOver = dialog.Item(over);
-        HWND hOther = dialog.Item(over == IDC_FOCUS_A ? IDC_FOCUS_B : IDC_FOCUS_A);
-        ::PostMessageW(hOver, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-        ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == hOver; })) << over;
-        EXPECT_EQ(over == IDC_FOCUS_A, first.HasFocus());
-        EXPECT_EQ(over == IDC_FOCUS_B, second.HasFocus());
-        // The focus bitmap shows on the button under the mouse only.
-        EXPECT_EQ(CPrintedClient(hOver).Pixel(10, 10), RGB(0, 255, 0));
-        EXPECT_EQ(CPrintedClient(hOther).Pixel(10, 10), RGB(255, 0, 0));
-    }
+    ASSERT_TRUE(InForeground(dialog, [&] {
+        ::SetFocus(dialog.Item(IDC_EDIT));
+        for (WORD over : path) {
+            HWND hOver = dialog.Item(over);
+            HWND hOther = dialog.Item(over == IDC_FOCUS_A ? IDC_FOCUS_B : IDC_FOCUS_A);
+            ::PostMessageW(hOver, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+            if (!PumpUntil([&] { return ::GetFocus() == hOver; }, std::chrono::seconds(5)))
+                return false;
+            EXPECT_EQ(over == IDC_FOCUS_A, first.HasFocus()) << over;
+            EXPECT_EQ(over == IDC_FOCUS_B, second.HasFocus()) << over;
+            // The focus bitmap shows on the button under the mouse only.
+            EXPECT_EQ(CPrintedClient(hOver).Pixel(10, 10), RGB(0, 255, 0)) << over;
+            EXPECT_EQ(CPrintedClient(hOther).Pixel(10, 10), RGB(255, 0, 0)) << over;
+        }
+        return true;
+    }));
 }
 
 TEST(ButtonControlsTest, SpinButtonRangeAndPositionRoundTrip)
