@@ -23,7 +23,7 @@ std::wstring GetSettingsFolder()
 CFrameWnd* GetActiveFrameOf(CWnd* mainWindow)
 {
     auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, mainWindow);
-    return frame && ::IsWindow(frame->m_hWnd) ? frame->GetActiveFrame() : nullptr;
+    return frame ? frame->GetActiveFrame() : nullptr;
 }
 
 CFrameWnd* GetActiveChildFrame()

@@ -20,8 +20,8 @@ void SetSettingsFolderSource(SettingsFolderSource source);
 // backslash; empty when none is known.
 std::wstring GetSettingsFolder();
 
-// The active frame of mainWindow when that is a frame with a window (its
-// active MDI child, else the frame itself), or null.
+// The active frame of mainWindow when that is a frame (its active MDI
+// child, else the frame itself), or null.
 CFrameWnd* GetActiveFrameOf(CWnd* mainWindow);
 // The active frame of the current thread's main window, or null.
 CFrameWnd* GetActiveChildFrame();
