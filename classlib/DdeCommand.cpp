@@ -1,6 +1,8 @@
 #include "classlib/DdeCommand.h"
 
+#include <algorithm>
 #include <cwctype>
+#include <vector>
 
 namespace {
 
@@ -107,4 +109,36 @@ BOOL AfxParseDdeCommands(LPCWSTR lpszText, std::vector<CDdeCommand>& rCommands)
         return FALSE;
     rCommands = std::move(commands);
     return TRUE;
+}
+
+BOOL AfxReadDdeExecuteText(HGLOBAL hData, BOOL bUnicode, CString& rCommand)
+{
+    SIZE_T size = ::GlobalSize(hData);
+    const void* p = ::GlobalLock(hData);
+    if (!p)
+        return FALSE;
+    BOOL bOK = FALSE;
+    if (bUnicode) {
+        const wchar_t* text = static_cast<const wchar_t*>(p);
+        size_t n = size / sizeof(wchar_t);
+        const wchar_t* end = std::find(text, text + n, L'\0');
+        if (end != text + n) {
+            rCommand = CString(text, (int)(end - text));
+            bOK = TRUE;
+        }
+    } else {
+        const char* text = static_cast<const char*>(p);
+        const char* end = std::find(text, text + size, '\0');
+        if (end != text + size) {
+            int len = (int)(end - text);
+            int wide = len ? ::MultiByteToWideChar(CP_ACP, 0, text, len, nullptr, 0) : 0;
+            std::vector<wchar_t> buffer((size_t)wide + 1);
+            if (wide)
+                ::MultiByteToWideChar(CP_ACP, 0, text, len, buffer.data(), wide);
+            rCommand = CString(buffer.data(), wide);
+            bOK = TRUE;
+        }
+    }
+    ::GlobalUnlock(hData);
+    return bOK;
 }

@@ -14,3 +14,7 @@ struct CDdeCommand {
 
 // FALSE (and nothing in rCommands) for text that is not such a sequence.
 BOOL AfxParseDdeCommands(LPCWSTR lpszText, std::vector<CDdeCommand>& rCommands);
+
+// The command in a DDE execute block (ANSI, or UTF-16 when bUnicode), read
+// within the block's size; FALSE when it is not terminated inside the block.
+BOOL AfxReadDdeExecuteText(HGLOBAL hData, BOOL bUnicode, CString& rCommand);

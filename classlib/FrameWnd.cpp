@@ -1,5 +1,6 @@
 #include "classlib/FrameWnd.h"
 
+#include "classlib/DdeCommand.h"
 #include "classlib/DocTemplate.h"
 #include "classlib/Document.h"
 #include "classlib/Menu.h"
@@ -720,44 +721,6 @@ LRESULT CFrameWnd::OnDDEInitiate(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-namespace {
-
-// The command in a DDE execute block, read within the block's size; FALSE
-// when it is not terminated inside the block.
-BOOL ReadDdeExecuteText(HGLOBAL hData, BOOL bUnicode, CString& rCommand)
-{
-    SIZE_T size = ::GlobalSize(hData);
-    const void* p = ::GlobalLock(hData);
-    if (!p)
-        return FALSE;
-    BOOL bOK = FALSE;
-    if (bUnicode) {
-        const wchar_t* text = static_cast<const wchar_t*>(p);
-        size_t n = size / sizeof(wchar_t);
-        const wchar_t* end = std::find(text, text + n, L'\0');
-        if (end != text + n) {
-            rCommand = CString(text, (int)(end - text));
-            bOK = TRUE;
-        }
-    } else {
-        const char* text = static_cast<const char*>(p);
-        const char* end = std::find(text, text + size, '\0');
-        if (end != text + size) {
-            int len = (int)(end - text);
-            int wide = len ? ::MultiByteToWideChar(CP_ACP, 0, text, len, nullptr, 0) : 0;
-            std::vector<wchar_t> buffer((size_t)wide + 1);
-            if (wide)
-                ::MultiByteToWideChar(CP_ACP, 0, text, len, buffer.data(), wide);
-            rCommand = CString(buffer.data(), wide);
-            bOK = TRUE;
-        }
-    }
-    ::GlobalUnlock(hData);
-    return bOK;
-}
-
-}  // namespace
-
 LRESULT CFrameWnd::OnDDEExecute(WPARAM wParam, LPARAM lParam)
 {
     HWND hWndClient = (HWND)wParam;
@@ -770,7 +733,7 @@ LRESULT CFrameWnd::OnDDEExecute(WPARAM wParam, LPARAM lParam)
     CWinApp* pApp = AfxGetApp();
     // A disabled frame (a modal dialog is up) runs nothing.
     if (pApp && IsWindowEnabled() && hData &&
-        ReadDdeExecuteText(hData, ::IsWindowUnicode(hWndClient), command)) {
+        AfxReadDdeExecuteText(hData, ::IsWindowUnicode(hWndClient), command)) {
         std::vector<wchar_t> buffer(command.GetString(), command.GetString() + command.GetLength() + 1);
         bOK = pApp->OnDDECommand(buffer.data());
     }

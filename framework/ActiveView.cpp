@@ -4,31 +4,32 @@
 #include "framework/View.h"
 
 #include "classlib/FrameWnd.h"
-
-namespace {
-
-CFrameWnd* ActiveFrameOf(CWnd* pMainWindow)
-{
-    auto* pMainFrame = DYNAMIC_DOWNCAST(CFrameWnd, pMainWindow);
-    return pMainFrame ? pMainFrame->GetActiveFrame() : nullptr;
-}
-
-}  // namespace
+#include "classlib/WinThread.h"
 
 CView* GetActiveFrameView(CWnd* pMainWindow)
 {
-    CFrameWnd* pActiveFrame = ActiveFrameOf(pMainWindow);
+    CFrameWnd* pActiveFrame = GetActiveFrameOf(pMainWindow);
     return pActiveFrame ? pActiveFrame->GetActiveView() : nullptr;
 }
 
 CQVDocument* GetActiveQVDocument(CWnd* pMainWindow)
 {
     // Frames may answer for their document themselves.
-    CFrameWnd* pActiveFrame = ActiveFrameOf(pMainWindow);
+    CFrameWnd* pActiveFrame = GetActiveFrameOf(pMainWindow);
     return pActiveFrame ? DYNAMIC_DOWNCAST(CQVDocument, pActiveFrame->GetActiveDocument()) : nullptr;
+}
+
+CQVDocument* GetActiveQVDocument()
+{
+    return GetActiveQVDocument(AfxGetMainWnd());
 }
 
 CQVView* GetActiveQVView(CWnd* pMainWindow)
 {
     return DYNAMIC_DOWNCAST(CQVView, GetActiveFrameView(pMainWindow));
+}
+
+CQVView* GetActiveQVView()
+{
+    return GetActiveQVView(AfxGetMainWnd());
 }

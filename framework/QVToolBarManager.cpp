@@ -39,6 +39,15 @@ void CQVToolBarManager::DestroyAllBars()
     m_bars.clear();
 }
 
+void CQVToolBarManager::AppendBar(CZYSPToolBar* bar)
+{
+    // Bars for descriptions added later would take its place in the list.
+    for (size_t i = m_bars.size(); i < m_descriptions.size(); ++i)
+        m_bars.push_back(new CZYSPToolBar);
+    if (bar)
+        m_bars.push_back(bar);
+}
+
 CZYSPToolBar* CQVToolBarManager::FindBar(UINT controlId) const
 {
     for (CZYSPToolBar* bar : m_bars) {

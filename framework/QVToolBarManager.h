@@ -61,6 +61,10 @@ public:
     // This manager keeps no per-bar settings of its own: null.
     virtual HKEY OpenSettingsKey(RegistryKeyStack*) { return nullptr; }
 
+    // Takes a bar made elsewhere (the main frame's menu bar) into the list,
+    // so that it is shown, hidden and destroyed with the toolbars. Owned.
+    void AppendBar(CZYSPToolBar* bar);
+
     // How many visibility bits HideToolbarsKeepingState remembered.
     size_t GetVisibilityMemorySize() const { return m_visibility.size(); }
 

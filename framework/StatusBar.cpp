@@ -3,7 +3,7 @@
 #include "classlib/DC.h"
 #include "classlib/FrameWnd.h"
 #include "classlib/WinThread.h"
-#include "toolkit/frames/ZYSPMDIFrameWnd.h"
+#include "framework/MainFrame.h"
 
 #include <memory>
 
@@ -65,7 +65,7 @@ void CQVStatusBar::SetPaneTexts(LPCWSTR first, const LPCWSTR* more)
 
 void CQVStatusBar::ToggleVisible()
 {
-    auto* frame = DYNAMIC_DOWNCAST(CZYSPMDIFrameWnd, AfxGetMainWnd());
+    auto* frame = DYNAMIC_DOWNCAST(CQVMainFrame, AfxGetMainWnd());
     if (!frame || !m_hWnd)
         return;
     frame->ShowControlBar(this, (GetStyle() & WS_VISIBLE) == 0, FALSE, FALSE);

@@ -34,7 +34,8 @@ public:
     // more (null-ended, may itself be null) until it ends or the panes run
     // out.
     virtual void SetPaneTexts(LPCWSTR first, const LPCWSTR* more);
-    // Shows a hidden bar and hides a shown one through the main frame.
+    // Shows a hidden bar and hides a shown one through the framework main
+    // frame; nothing when the main window is no CQVMainFrame.
     virtual void ToggleVisible();
     virtual void RestoreBarState() {}
     virtual void SaveBarState() {}

@@ -1,5 +1,7 @@
 #include "framework/WinDocument.h"
 
+#include "framework/BaseApplication.h"
+
 #include "classlib/WinApp.h"
 
 IMPLEMENT_DYNCREATE(CQVWinDocument, COleServerDoc)
@@ -34,12 +36,12 @@ BOOL CQVWinDocument::DoSave(LPCWSTR lpszPathName, BOOL bReplace)
 
 HGLOBAL CQVWinDocument::GetDevModeHandle()
 {
-    CWinApp* pApp = AfxGetApp();
-    return pApp ? pApp->m_hDevMode : nullptr;
+    CQVBaseApplication* pApp = GetQVApplication();
+    return pApp ? *pApp->GetDevModeHandle() : nullptr;
 }
 
 HGLOBAL CQVWinDocument::GetDevNamesHandle()
 {
-    CWinApp* pApp = AfxGetApp();
-    return pApp ? pApp->m_hDevNames : nullptr;
+    CQVBaseApplication* pApp = GetQVApplication();
+    return pApp ? *pApp->GetDevNamesHandle() : nullptr;
 }

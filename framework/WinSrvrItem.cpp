@@ -30,7 +30,7 @@ void CacheShared(COleDataSource* pDataSource, CLIPFORMAT cfFormat, Write write)
 
 }  // namespace
 
-CQVWinSrvrItem::CQVWinSrvrItem() : CQVWinSrvrItem(GetActiveQVDocument(AfxGetMainWnd()))
+CQVWinSrvrItem::CQVWinSrvrItem() : CQVWinSrvrItem(GetActiveQVDocument())
 {
 }
 

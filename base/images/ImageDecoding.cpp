@@ -2,6 +2,7 @@
 
 #include "base/win/FrameworkServices.h"
 #include "base/text/TextEncoding.h"
+#include "classlib/Wnd.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +24,7 @@ class WaitCursorOnActiveFrame {
 public:
     WaitCursorOnActiveFrame()
     {
-        HWND frame = GetActiveChildFrame();
+        HWND frame = GetActiveChildFrame() ? GetActiveChildFrame()->GetSafeHwnd() : nullptr;
         if (frame && GetWindowThreadProcessId(frame, nullptr) == GetCurrentThreadId()) {
             previous_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
             shown_ = true;

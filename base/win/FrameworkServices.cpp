@@ -1,23 +1,32 @@
 #include "base/win/FrameworkServices.h"
 
 #include "base/io/FileHelpers.h"
+#include "classlib/FrameWnd.h"
 #include "classlib/WinThread.h"
-#include "classlib/Wnd.h"
+
+namespace {
+
+SettingsFolderSource settingsFolderSource = nullptr;
+
+}  // namespace
+
+void SetSettingsFolderSource(SettingsFolderSource source)
+{
+    settingsFolderSource = source;
+}
 
 std::wstring GetSettingsFolder()
 {
-    return GetLocalAppDataFolder();
+    return settingsFolderSource ? settingsFolderSource() : GetLocalAppDataFolder();
 }
 
-HWND GetActiveChildFrame()
+CFrameWnd* GetActiveFrameOf(CWnd* mainWindow)
 {
-    // A program without the class library's main window still has its active window.
-    CWnd* main = AfxGetMainWnd();
-    HWND mainWindow = main ? main->m_hWnd : GetActiveWindow();
-    if (!mainWindow)
-        return nullptr;
-    HWND client = FindWindowExW(mainWindow, nullptr, L"MDIClient", nullptr);
-    if (!client)
-        return nullptr;
-    return reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0));
+    auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, mainWindow);
+    return frame ? frame->GetActiveFrame() : nullptr;
+}
+
+CFrameWnd* GetActiveChildFrame()
+{
+    return GetActiveFrameOf(AfxGetMainWnd());
 }

@@ -2,6 +2,7 @@
 
 #include "base/graphics/FontData.h"
 #include "base/graphics/GdiPlusDraw.h"
+#include "framework/BaseApplication.h"
 #include "framework/res/FrameworkResource.h"
 
 namespace {
@@ -65,7 +66,8 @@ void CQVHLinkStaticImp::OnClick(POINT)
 {
     if (m_target.IsEmpty())
         return;
-    // Opening the target is the running application's (its OpenUrl).
+    if (CQVBaseApplication* app = GetQVApplication())
+        app->OpenUrl(m_target.GetString());
 }
 
 // ---- Window ----

@@ -5,6 +5,7 @@
 #include "TestResource.h"
 #include "WindowWaiting.h"
 
+#include "framework/MainFrame.h"
 #include "framework/StatusBar.h"
 
 #include "classlib/WinApp.h"
@@ -52,7 +53,7 @@ protected:
     void SetUp() override
     {
         m_app = std::make_unique<CStatusBarTestApp>();
-        m_frame = new CZYSPMDIFrameWnd;   // deletes itself with its window
+        m_frame = new CQVMainFrame;   // deletes itself with its window
         ASSERT_TRUE(m_frame->LoadFrame(IDR_TEST_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
         m_app->m_pMainWnd = m_frame;
         m_frame->SetWindowPos(nullptr, 20, 20, 640, 480, SWP_NOZORDER);
@@ -168,6 +169,7 @@ TEST_F(StatusBarIndicatorTest, ToggleVisibleHidesAndShowsTheBarThroughTheMainFra
     };
     CRect frameClient;
     m_frame->GetClientRect(&frameClient);
+    ASSERT_TRUE(m_frame->IsKindOf(RUNTIME_CLASS(CQVMainFrame)));
     const int barHeight = m_bar->CalcFixedLayout(FALSE, TRUE).cy;
     ASSERT_TRUE(m_bar->IsWindowVisible());
     EXPECT_EQ(clientBottom(), frameClient.bottom - barHeight);
@@ -179,10 +181,16 @@ TEST_F(StatusBarIndicatorTest, ToggleVisibleHidesAndShowsTheBarThroughTheMainFra
     EXPECT_TRUE(m_bar->GetStyle() & WS_VISIBLE);
     EXPECT_EQ(clientBottom(), frameClient.bottom - barHeight);
 
-    // Without a toolkit main frame there is nothing to show it through.
+    // Without a framework main frame there is nothing to show it through.
     m_app->m_pMainWnd = nullptr;
     m_bar->ToggleVisible();
     EXPECT_TRUE(m_bar->GetStyle() & WS_VISIBLE);
+    auto* plain = new CZYSPMDIFrameWnd;   // deletes itself with its window
+    ASSERT_TRUE(plain->LoadFrame(IDR_TEST_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    m_app->m_pMainWnd = plain;
+    m_bar->ToggleVisible();
+    EXPECT_TRUE(m_bar->GetStyle() & WS_VISIBLE) << "a toolkit frame that is no framework main frame";
+    plain->DestroyWindow();
     m_app->m_pMainWnd = m_frame;
 }
 

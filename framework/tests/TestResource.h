@@ -35,3 +35,12 @@
 #define IDS_TEST_BAR_EDIT 374
 #define IDS_TEST_BAR_FORMAT 375
 #define ID_TEST_BAR_FIRST 40100
+
+// The framework application tests: the default-settings scripts, a
+// document type, the menu of the toolbars, and the splash picture.
+#define IDR_TEST_SETTINGS_SCRIPT 380
+#define IDR_TEST_SETTINGS_MALFORMED 381
+#define IDR_TEST_APP_DOCTYPE 382
+#define IDR_TEST_APP_MAINFRAME 383
+#define IDR_TEST_TOOLBAR_MENU 384
+#define ID_TEST_TOOLBAR_MENU_ITEM 40200

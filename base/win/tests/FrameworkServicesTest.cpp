@@ -1,57 +1,55 @@
-// The least forms of the framework services that the image manager calls.
+// The framework services that the image manager calls: the settings folder
+// the running application names, and the active frame of the main window.
 #include "base/win/FrameworkServices.h"
+
+#include "classlib/MDIFrameWnd.h"
+#include "classlib/WinApp.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
-TEST(FrameworkServices, SettingsFolderIsAnExistingFolderWithATrailingBackslash)
+std::wstring ApplicationFolder()
 {
+    return L"C:\\application settings\\";
+}
+
+TEST(FrameworkServices, SettingsFolderIsTheApplicationsWhileOneIsInstalled)
+{
+    SetSettingsFolderSource(nullptr);
     std::wstring folder = GetSettingsFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(L'\\', folder.back());
     DWORD attributes = GetFileAttributesW(folder.c_str());
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+
+    SetSettingsFolderSource(ApplicationFolder);
+    EXPECT_EQ(ApplicationFolder(), GetSettingsFolder());
+    SetSettingsFolderSource(nullptr);
+    EXPECT_EQ(folder, GetSettingsFolder());
 }
 
-LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+TEST(FrameworkServices, ActiveChildFrameIsTheMainFramesActiveFrame)
 {
-    HWND client = FindWindowExW(window, nullptr, L"MDIClient", nullptr);
-    return DefFrameProcW(window, client, message, wParam, lParam);
-}
+    auto app = std::make_unique<CWinApp>(L"FrameworkServicesTest");
+    EXPECT_EQ(nullptr, GetActiveChildFrame()) << "no main window";
 
-TEST(FrameworkServices, ActiveChildFrameIsTheActiveMdiChild)
-{
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSW frameClass = {};
-    frameClass.lpfnWndProc = FrameProc;
-    frameClass.hInstance = instance;
-    frameClass.lpszClassName = L"ImageManagerTestFrame";
-    RegisterClassW(&frameClass);
-    WNDCLASSW childClass = {};
-    childClass.lpfnWndProc = DefMDIChildProcW;
-    childClass.hInstance = instance;
-    childClass.lpszClassName = L"ImageManagerTestChild";
-    RegisterClassW(&childClass);
+    auto* frame = new CMDIFrameWnd;   // deletes itself with its window
+    ASSERT_TRUE(frame->Create(nullptr, L"frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+    app->m_pMainWnd = frame;
+    EXPECT_EQ(frame, GetActiveChildFrame()) << "a frame without children is its own active frame";
 
-    HWND frame = CreateWindowExW(0, L"ImageManagerTestFrame", L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                 0, 0, 400, 300, nullptr, nullptr, instance, nullptr);
-    ASSERT_TRUE(frame);
-    CLIENTCREATESTRUCT clientCreate = {};
-    HWND client = CreateWindowExW(0, L"MDIClient", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400,
-                                  300, frame, nullptr, instance, &clientCreate);
-    ASSERT_TRUE(client);
-    SetActiveWindow(frame);
-    ASSERT_EQ(frame, GetActiveWindow());
-    EXPECT_EQ(nullptr, GetActiveChildFrame()) << "no child yet";
-
-    HWND child = CreateMDIWindowW(L"ImageManagerTestChild", L"child", WS_VISIBLE, 0, 0, 200, 150, client,
-                                  instance, 0);
-    ASSERT_TRUE(child);
+    auto* child = new CMDIChildWnd;
+    ASSERT_TRUE(child->Create(nullptr, L"child", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150),
+                              frame));
+    frame->MDIActivate(child);
     EXPECT_EQ(child, GetActiveChildFrame());
-    DestroyWindow(frame);
-    EXPECT_EQ(nullptr, GetActiveChildFrame());
+
+    app->m_pMainWnd = nullptr;
+    frame->DestroyWindow();
 }
 
 } // namespace

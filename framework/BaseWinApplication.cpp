@@ -1,0 +1,184 @@
+#include "framework/BaseWinApplication.h"
+
+#include "framework/SettingsScript.h"
+#include "framework/SplashScreen.h"
+
+#include "base/text/PathUtils.h"
+#include "toolkit/commandbars/ZYSPVisualManager.h"
+#include "toolkit/docking/ZYSPRegistry.h"
+
+#include "classlib/Controls.h"
+#include "classlib/DC.h"
+#include "classlib/OleInit.h"
+
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CQVBaseWinApplication, CWinApp)
+
+namespace {
+
+constexpr wchar_t kVersionKey[] = L"ZYSControlBarVersion";
+constexpr DWORD kModulePathLimit = 2048;
+
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+std::wstring ModulePath()
+{
+    std::vector<wchar_t> path(kModulePathLimit + 1);
+    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), kModulePathLimit);
+    return std::wstring(path.data(), length);
+}
+
+}  // namespace
+
+CQVBaseWinApplication::CQVBaseWinApplication(LPCWSTR appName) : CWinApp(appName) {}
+
+CQVBaseWinApplication::~CQVBaseWinApplication() = default;
+
+BOOL CQVBaseWinApplication::InitOle()
+{
+    if (AfxOleInit())
+        return TRUE;
+    AfxMessageBox(L"OLE Initialization Failed!", MB_OK);
+    return FALSE;
+}
+
+BOOL CQVBaseWinApplication::InitInstance()
+{
+    if (!InitOle())
+        return FALSE;
+    AfxInitCommonControls();
+    if (!CWinApp::InitInstance())
+        return FALSE;
+    m_registry.SetRoot(HKEY_CURRENT_USER);
+
+    UINT firstId = 0;
+    UINT bitmapId = 0;
+    GetSplashBitmap(firstId, bitmapId);
+    CQVSplashScreen::ShowSplashScreen(firstId, bitmapId);
+
+    const CString company = LoadText(kAppCompanyStringId);
+    const CString product = LoadText(kAppProductStringId);
+    SetRegistryKey(company.GetString());
+    free(const_cast<LPWSTR>(m_pszProfileName));
+    m_pszProfileName = _wcsdup(product.GetString());
+    LoadStdProfileSettings(4);
+    SetSettingsPath();
+
+    CFrameWnd* frame = CreateMainFrame();
+    if (!frame)
+        return FALSE;
+    m_pMainWnd = frame;
+    InitializeApp();
+
+    EnableShellOpen();
+    RegisterShellFileTypes(TRUE);
+
+    frame->ShowWindow(m_nCmdShow);
+    frame->UpdateWindow();
+    return TRUE;
+}
+
+int CQVBaseWinApplication::ExitInstance()
+{
+    RegisterDocumentTypes();
+    ExitApp();
+    CZYSPVisualManager::SetDefaultManager(nullptr);
+    return CWinApp::ExitInstance();
+}
+
+void CQVBaseWinApplication::InitPrinterDefaults(BOOL reset)
+{
+    if (reset) {
+        if (m_hDevMode)
+            ::GlobalFree(m_hDevMode);
+        if (m_hDevNames)
+            ::GlobalFree(m_hDevNames);
+        m_hDevMode = nullptr;
+        m_hDevNames = nullptr;
+    }
+    if (!m_hDevMode || !m_hDevNames) {
+        PRINTDLGW query = {};
+        query.lStructSize = sizeof(query);
+        GetPrinterDeviceDefaults(&query);
+    }
+    CDC dc;
+    if (!CreatePrinterDC(dc) || !dc.GetSafeHdc()) {
+        m_page = PrinterPageMetrics();
+        return;
+    }
+    PrinterDeviceUnits units;
+    units.dpiX = dc.GetDeviceCaps(LOGPIXELSX);
+    units.dpiY = dc.GetDeviceCaps(LOGPIXELSY);
+    units.offset.x = dc.GetDeviceCaps(PHYSICALOFFSETX);
+    units.offset.y = dc.GetDeviceCaps(PHYSICALOFFSETY);
+    units.pageSize.x = dc.GetDeviceCaps(PHYSICALWIDTH);
+    units.pageSize.y = dc.GetDeviceCaps(PHYSICALHEIGHT);
+    units.horzRes = dc.GetDeviceCaps(HORZRES);
+    units.vertRes = dc.GetDeviceCaps(VERTRES);
+    m_page = ComputePrinterPageMetrics(units);
+    if (m_hDevMode) {
+        if (const auto* mode = static_cast<const DEVMODEW*>(::GlobalLock(m_hDevMode))) {
+            m_orientation = mode->dmOrientation;
+            m_scale = mode->dmScale;
+            ::GlobalUnlock(m_hDevMode);
+        }
+    }
+}
+
+void CQVBaseWinApplication::ResetSettings()
+{
+    const CString path = GetRegSectionPath(L"");
+    BOOL ctrlHeld = FALSE;
+    WORD resourceId = 0;
+    BOOL clearOnly = FALSE;
+    GetSettingsResetRequest(ctrlHeld, resourceId, clearOnly);
+    BOOL versionCurrent = TRUE;
+    IsSettingsVersionCurrent(versionCurrent);
+
+    BOOL reset = ctrlHeld || !versionCurrent;
+    if (!reset) {
+        CZYSPRegistry registry(FALSE, TRUE);
+        reset = !registry.Open(GetRegSectionPath(kVersionKey));
+    }
+    if (reset || clearOnly) {
+        CZYSPRegistry registry(FALSE, FALSE);
+        registry.DeleteKey(path);
+    }
+    if (!reset || clearOnly || resourceId == 0)
+        return;
+
+    HMODULE module = ::GetModuleHandleW(nullptr);
+    HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId), kDefaultSettingsResourceType);
+    HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
+    const char* bytes = loaded ? static_cast<const char*>(::LockResource(loaded)) : nullptr;
+    if (!bytes)
+        return;
+    SettingsScript script;
+    CString section = path;
+    if (ParseSettingsScript(bytes, ::SizeofResource(module, found), section.GetString(), script))
+        WriteSettingsScript(HKEY_CURRENT_USER, script);
+}
+
+void CQVBaseWinApplication::RegisterDocumentTypes()
+{
+    WriteDocumentTypes(HKEY_CLASSES_ROOT);
+}
+
+void CQVBaseWinApplication::WriteDocumentTypes(HKEY root)
+{
+    const std::wstring modulePath = ModulePath();
+    std::wstring title;
+    if (!SplitPath(modulePath, nullptr, &title, nullptr) || title.empty())
+        title = m_pszExeName ? m_pszExeName : L"";
+    DocumentTypeInfo info;
+    for (int index = 0; GetDocumentTypeInfo(index, info); ++index) {
+        WriteShellRegistration(root, BuildShellRegistration(info, modulePath, title));
+        info = DocumentTypeInfo();
+    }
+}

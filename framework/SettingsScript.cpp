@@ -1,0 +1,313 @@
+#include "framework/SettingsScript.h"
+
+#include <cwctype>
+
+namespace {
+
+constexpr wchar_t kHeader[] = L"REGEDIT4";
+constexpr wchar_t kRootName[] = L"HKEY_CURRENT_USER";
+
+std::wstring Widen(const char* text, size_t length)
+{
+    if (length == 0)
+        return std::wstring();
+    const int count = ::MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(count), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), wide.data(), count);
+    return wide;
+}
+
+std::wstring TrimRight(std::wstring text)
+{
+    while (!text.empty() && (text.back() == L' ' || text.back() == L'\t' || text.back() == L'\r'))
+        text.pop_back();
+    return text;
+}
+
+std::wstring TrimLeft(const std::wstring& text)
+{
+    size_t start = 0;
+    while (start < text.size() && (text[start] == L' ' || text[start] == L'\t'))
+        ++start;
+    return text.substr(start);
+}
+
+std::wstring Lower(std::wstring text)
+{
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return text;
+}
+
+std::wstring TrimBackslashes(std::wstring text)
+{
+    while (!text.empty() && text.front() == L'\\')
+        text.erase(text.begin());
+    while (!text.empty() && text.back() == L'\\')
+        text.pop_back();
+    return text;
+}
+
+class ScriptReader {
+public:
+    ScriptReader(const std::wstring& text, const std::wstring& section, SettingsScriptError* error)
+        : m_text(text), m_section(Lower(TrimBackslashes(section))), m_error(error)
+    {
+    }
+
+    bool Read(SettingsScript& script)
+    {
+        std::wstring line;
+        bool headerSeen = false;
+        while (NextLogicalLine(line)) {
+            if (line.empty() || line[0] == L';')
+                continue;
+            if (!headerSeen) {
+                if (line != kHeader)
+                    return Fail(L"the script does not begin with REGEDIT4");
+                headerSeen = true;
+                continue;
+            }
+            if (line[0] == L'[') {
+                if (!ReadKey(line, script))
+                    return false;
+                continue;
+            }
+            if (script.keys.empty())
+                return Fail(L"a value before any key");
+            if (!ReadValue(line, script.keys.back()))
+                return false;
+        }
+        if (!headerSeen) {
+            m_lineNumber = 0;
+            return Fail(L"the script is empty");
+        }
+        return true;
+    }
+
+private:
+    // A line with its continuations ("\" at the end of a hex list) joined.
+    bool NextLogicalLine(std::wstring& line)
+    {
+        if (m_pos >= m_text.size())
+            return false;
+        line.clear();
+        bool first = true;
+        while (m_pos < m_text.size()) {
+            const size_t end = m_text.find(L'\n', m_pos);
+            std::wstring physical =
+                TrimRight(m_text.substr(m_pos, end == std::wstring::npos ? std::wstring::npos : end - m_pos));
+            m_pos = end == std::wstring::npos ? m_text.size() : end + 1;
+            ++m_physicalLine;
+            if (first)
+                m_lineNumber = m_physicalLine;
+            line += first ? physical : TrimLeft(physical);
+            first = false;
+            if (line.empty() || line.back() != L'\\' || line[0] == L'[' || line[0] == L';')
+                break;
+            line.pop_back();
+        }
+        return true;
+    }
+
+    bool Fail(const std::wstring& message)
+    {
+        if (m_error) {
+            m_error->line = m_lineNumber;
+            m_error->message = message;
+        }
+        return false;
+    }
+
+    bool ReadKey(const std::wstring& line, SettingsScript& script)
+    {
+        if (line.back() != L']' || line.size() < 3)
+            return Fail(L"a key line without its closing bracket");
+        std::wstring path = line.substr(1, line.size() - 2);
+        if (!path.empty() && path[0] == L'-')
+            return Fail(L"key deletions are not part of a settings script");
+        const std::wstring root = kRootName;
+        if (Lower(path.substr(0, root.size())) != Lower(root) || (path.size() > root.size() && path[root.size()] != L'\\'))
+            return Fail(L"a key outside HKEY_CURRENT_USER");
+        std::wstring below = TrimBackslashes(path.size() > root.size() ? path.substr(root.size() + 1) : L"");
+        const std::wstring lowered = Lower(below);
+        if (m_section.empty() || lowered.compare(0, m_section.size(), m_section) != 0
+            || (lowered.size() > m_section.size() && lowered[m_section.size()] != L'\\'))
+            return Fail(L"a key outside the settings section");
+        script.keys.push_back(SettingsScriptKey{below, {}});
+        return true;
+    }
+
+    // A quoted text from pos (at the opening quote); pos ends after the closing one.
+    bool ReadQuoted(const std::wstring& line, size_t& pos, std::wstring& text)
+    {
+        text.clear();
+        for (++pos; pos < line.size(); ++pos) {
+            wchar_t c = line[pos];
+            if (c == L'"') {
+                ++pos;
+                return true;
+            }
+            if (c == L'\\') {
+                if (pos + 1 >= line.size() || (line[pos + 1] != L'\\' && line[pos + 1] != L'"'))
+                    return Fail(L"an unknown escape in a quoted text");
+                c = line[++pos];
+            }
+            text += c;
+        }
+        return Fail(L"a quoted text without its closing quote");
+    }
+
+    static int HexDigit(wchar_t c)
+    {
+        if (c >= L'0' && c <= L'9')
+            return c - L'0';
+        c = static_cast<wchar_t>(std::towlower(c));
+        if (c >= L'a' && c <= L'f')
+            return c - L'a' + 10;
+        return -1;
+    }
+
+    bool ReadHexBytes(const std::wstring& list, std::vector<uint8_t>& bytes)
+    {
+        size_t pos = 0;
+        while (pos < list.size()) {
+            const int high = pos < list.size() ? HexDigit(list[pos]) : -1;
+            const int low = pos + 1 < list.size() ? HexDigit(list[pos + 1]) : -1;
+            if (high < 0 || low < 0)
+                return Fail(L"a hex byte that is not two hex digits");
+            bytes.push_back(static_cast<uint8_t>(high * 16 + low));
+            pos += 2;
+            if (pos == list.size())
+                break;
+            if (list[pos] != L',' || pos + 1 == list.size())
+                return Fail(L"hex bytes not separated by single commas");
+            ++pos;
+        }
+        return true;
+    }
+
+    static void PutText(const std::wstring& text, std::vector<uint8_t>& data)
+    {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(text.c_str());
+        data.assign(bytes, bytes + (text.size() + 1) * sizeof(wchar_t));
+    }
+
+    bool ReadValue(const std::wstring& line, SettingsScriptKey& key)
+    {
+        SettingsScriptValue value;
+        size_t pos = 0;
+        if (line[0] == L'@') {
+            pos = 1;
+        } else if (line[0] == L'"') {
+            if (!ReadQuoted(line, pos, value.name))
+                return false;
+        } else {
+            return Fail(L"a line that is neither a key nor a value");
+        }
+        if (pos >= line.size() || line[pos] != L'=')
+            return Fail(L"a value name without \"=\"");
+        const std::wstring data = line.substr(pos + 1);
+        if (!data.empty() && data[0] == L'"') {
+            size_t end = 0;
+            std::wstring text;
+            if (!ReadQuoted(data, end, text))
+                return false;
+            if (end != data.size())
+                return Fail(L"text after a quoted value");
+            value.type = REG_SZ;
+            PutText(text, value.data);
+        } else if (data.compare(0, 6, L"dword:") == 0) {
+            const std::wstring digits = data.substr(6);
+            if (digits.empty() || digits.size() > 8)
+                return Fail(L"a dword that is not one to eight hex digits");
+            DWORD number = 0;
+            for (wchar_t c : digits) {
+                const int digit = HexDigit(c);
+                if (digit < 0)
+                    return Fail(L"a dword that is not one to eight hex digits");
+                number = number * 16 + static_cast<DWORD>(digit);
+            }
+            value.type = REG_DWORD;
+            const auto* bytes = reinterpret_cast<const uint8_t*>(&number);
+            value.data.assign(bytes, bytes + sizeof(number));
+        } else if (data.compare(0, 3, L"hex") == 0) {
+            size_t colon = data.find(L':');
+            if (colon == std::wstring::npos)
+                return Fail(L"a hex value without \":\"");
+            value.type = REG_BINARY;
+            if (colon != 3) {
+                const std::wstring kind = data.substr(3, colon - 3);
+                if (kind.size() < 3 || kind.front() != L'(' || kind.back() != L')' || kind.size() > 10)
+                    return Fail(L"a hex value of an unreadable type");
+                DWORD type = 0;
+                for (size_t i = 1; i + 1 < kind.size(); ++i) {
+                    const int digit = HexDigit(kind[i]);
+                    if (digit < 0)
+                        return Fail(L"a hex value of an unreadable type");
+                    type = type * 16 + static_cast<DWORD>(digit);
+                }
+                value.type = type;
+            }
+            if (!ReadHexBytes(data.substr(colon + 1), value.data))
+                return false;
+            // REGEDIT4 keeps the texts of these types as ANSI bytes.
+            if (value.type == REG_SZ || value.type == REG_EXPAND_SZ || value.type == REG_MULTI_SZ)
+                PutWideBytes(value.data);
+        } else if (data == L"-") {
+            return Fail(L"value deletions are not part of a settings script");
+        } else {
+            return Fail(L"a value of an unknown kind");
+        }
+        key.values.push_back(std::move(value));
+        return true;
+    }
+
+    static void PutWideBytes(std::vector<uint8_t>& data)
+    {
+        std::wstring wide = Widen(reinterpret_cast<const char*>(data.data()), data.size());
+        const auto* bytes = reinterpret_cast<const uint8_t*>(wide.data());
+        data.assign(bytes, bytes + wide.size() * sizeof(wchar_t));
+    }
+
+    const std::wstring& m_text;
+    const std::wstring m_section;
+    SettingsScriptError* m_error;
+    size_t m_pos = 0;
+    int m_physicalLine = 0;
+    int m_lineNumber = 0;
+};
+
+}  // namespace
+
+bool ParseSettingsScript(const char* text, size_t length, const std::wstring& section, SettingsScript& script,
+                         SettingsScriptError* error)
+{
+    SettingsScript read;
+    const std::wstring wide = Widen(text, length);
+    ScriptReader reader(wide, section, error);
+    if (!reader.Read(read))
+        return false;
+    script = std::move(read);
+    return true;
+}
+
+bool WriteSettingsScript(HKEY root, const SettingsScript& script)
+{
+    bool all = true;
+    for (const SettingsScriptKey& key : script.keys) {
+        HKEY handle = nullptr;
+        if (::RegCreateKeyExW(root, key.path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                              &handle, nullptr) != ERROR_SUCCESS) {
+            all = false;
+            continue;
+        }
+        for (const SettingsScriptValue& value : key.values) {
+            if (::RegSetValueExW(handle, value.name.empty() ? nullptr : value.name.c_str(), 0, value.type,
+                                 value.data.data(), static_cast<DWORD>(value.data.size())) != ERROR_SUCCESS)
+                all = false;
+        }
+        ::RegCloseKey(handle);
+    }
+    return all;
+}
