@@ -1,4 +1,5 @@
 #include "classlib/Preview.h"
+#include "classlib/PreviewPageText.h"
 
 #include "classlib/Document.h"
 #include "classlib/WinApp.h"
@@ -413,17 +414,24 @@ void CPreviewView::OnDraw(CDC* pDC)
         OnDisplayPageNumber(m_nCurrentPage, nDisplayed);
 }
 
-void CPreviewView::OnDisplayPageNumber(UINT nPage, UINT nPagesDisplayed)
+BOOL AfxFormatPreviewPageNumber(const CPrintInfo* pInfo, UINT nPage, UINT nPagesDisplayed, CString& text)
 {
     CString part;
     const int nSub = nPagesDisplayed == 1 ? 0 : 1;
-    if (!m_pPreviewInfo || !AfxExtractSubString(part, m_pPreviewInfo->m_strPageDesc.GetString(), nSub))
-        return;
-    CString text;
+    if (!pInfo || !AfxExtractSubString(part, pInfo->m_strPageDesc.GetString(), nSub))
+        return FALSE;
     if (nSub == 0)
         text.Format(part.GetString(), nPage);
     else
         text.Format(part.GetString(), nPage, nPage + nPagesDisplayed - 1);
+    return TRUE;
+}
+
+void CPreviewView::OnDisplayPageNumber(UINT nPage, UINT nPagesDisplayed)
+{
+    CString text;
+    if (!AfxFormatPreviewPageNumber(m_pPreviewInfo, nPage, nPagesDisplayed, text))
+        return;
     if (CFrameWnd* pFrame = PreviewFrameOf(this))
         pFrame->SendMessage(WM_SETMESSAGESTRING, 0, (LPARAM)text.GetString());
 }

@@ -18,6 +18,9 @@ BEGIN_MESSAGE_MAP(CZYSPMDIChildWnd, CMDIChildWnd)
     ON_WM_SIZING()
     ON_WM_MDIACTIVATE()
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_SETTEXT, OnSetText)
+    ON_MESSAGE(WM_SETICON, OnSetIcon)
+    ON_WM_WINDOWPOSCHANGED()
 END_MESSAGE_MAP()
 
 BOOL CZYSPMDIChildWnd::m_bEnableFloatingBars = FALSE;
@@ -138,9 +141,46 @@ void CZYSPMDIChildWnd::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deact
         return;
     activating = TRUE;
     CMDIChildWnd::OnMDIActivate(activate, activated, deactivated);
+    if (activate && m_pMDIFrame)
+        m_pMDIFrame->GetClientArea().SetActiveTab(m_hWnd);
     activating = FALSE;
     if (activate && m_pMDIFrame)
         m_pMDIFrame->UpdateMenuBarMaximizeMode();
+}
+
+void CZYSPMDIChildWnd::UpdateClientTabs()
+{
+    if (m_pMDIFrame && m_pMDIFrame->GetClientArea().GetSafeHwnd())
+        m_pMDIFrame->GetClientArea().UpdateTabs();
+}
+
+void CZYSPMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    CMDIChildWnd::OnUpdateFrameTitle(bAddToTitle);
+    UpdateClientTabs();
+}
+
+LRESULT CZYSPMDIChildWnd::OnSetText(WPARAM, LPARAM)
+{
+    const LRESULT result = Default();
+    UpdateClientTabs();
+    return result;
+}
+
+void CZYSPMDIChildWnd::OnWindowPosChanged(WINDOWPOS* windowPos)
+{
+    CMDIChildWnd::OnWindowPosChanged(windowPos);
+    // A window gets its tab once it shows; hiding it takes the tab away at
+    // the next update.
+    if (windowPos->flags & SWP_SHOWWINDOW)
+        UpdateClientTabs();
+}
+
+LRESULT CZYSPMDIChildWnd::OnSetIcon(WPARAM, LPARAM)
+{
+    const LRESULT result = Default();
+    UpdateClientTabs();
+    return result;
 }
 
 void CZYSPMDIChildWnd::OnSize(UINT nType, int cx, int cy)

@@ -26,6 +26,7 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void RecalcLayout(BOOL bNotify = TRUE) override;
     void ActivateFrame(int nCmdShow = -1) override;
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
     // ---- Handed to the dock manager ----
     BOOL AddControlBar(CZYSPBaseControlBar* bar, BOOL tail = TRUE) { return m_dockManager.AddControlBar(bar, tail); }
@@ -54,6 +55,7 @@ public:
     CZYSPDockManager& GetDockManager() { return m_dockManager; }
     CZYSPMDIFrameWnd* GetToolkitMDIFrame() const { return m_pMDIFrame; }
     void SetClosingTab(BOOL closing) { m_bToBeDestroyed = closing; }
+    BOOL IsClosingTab() const { return m_bToBeDestroyed; }
 
     // Bars may float out of document windows; off in this program.
     static BOOL m_bEnableFloatingBars;
@@ -64,6 +66,11 @@ protected:
     afx_msg void OnSizing(UINT side, LPRECT rect);
     afx_msg void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated);
     afx_msg void OnDestroy();
+    afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetIcon(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* windowPos);
+    // The MDI frame's tabs follow this window's title and icon.
+    void UpdateClientTabs();
 
     CZYSPMDIFrameWnd* m_pMDIFrame = nullptr;   // not owned
     BOOL m_bToBeDestroyed = FALSE;

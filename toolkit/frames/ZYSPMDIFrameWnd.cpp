@@ -366,6 +366,7 @@ LRESULT CZYSPMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
 
 void CZYSPMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
 {
+    m_wndClientArea.HideTabsForPreview(bPreview);
     m_dockManager.SetPrintPreviewMode(bPreview, pState);
     // The toolkit shows and hides its bars itself.
     const DWORD barStates = pState ? pState->dwStates : 0;

@@ -84,6 +84,9 @@ public:
     CZYSPDockManager& GetDockManager() { return m_dockManager; }
     CZYSPFrameImpl& GetFrameImpl() override { return m_Impl; }
     CZYSPMainClientAreaWnd& GetClientArea() { return m_wndClientArea; }
+    // One tab per document window above the client, or none.
+    void EnableMDITabs(BOOL enable = TRUE) { m_wndClientArea.EnableMDITabs(enable); }
+    BOOL AreMDITabsEnabled() const { return m_wndClientArea.AreMDITabsEnabled(); }
     // The menu bar's default menu after a reset of the menus.
     void SetDefaultMenu(HMENU menu) override;
     // The menu the user sees: the menu bar's, else the window's.

@@ -57,3 +57,8 @@
 #define IDC_ZYSP_COLOR_BLUE_SPIN     16981
 // The preview of the dialog and the spectrum of the custom page.
 #define IDC_ZYSP_COLOR               16662
+
+// The print preview's toolbar (resource and bitmap), and the two-page button
+// it carries, whose image the page-count button takes while one page shows.
+#define IDR_ZYSP_PRINT_PREVIEW       16960
+#define ID_ZYSP_PREVIEW_TWOPAGE      16959

@@ -4,9 +4,11 @@
 #include "toolkit/appbuttons/QVComboBoxButtons.h"
 #include "toolkit/commandbars/ZYSPCommandManager.h"
 #include "toolkit/commandbars/ZYSPWinXPVisualManager.h"
+#include "toolkit/frames/ZYSPPrintPreviewView.h"
 #include "toolkit/menus/ZYSPPopupMenu.h"
 
 #include "classlib/DC.h"
+#include "classlib/Print.h"
 
 #include <memory>
 
@@ -18,6 +20,10 @@ IMPLEMENT_DYNCREATE(CTkAppSdiFrame, CZYSPFrameWnd)
 
 BEGIN_MESSAGE_MAP(CTkAppChildFrame, CZYSPMDIChildWnd)
     ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CTkAppView, CView)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnToolkitPrintPreview)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CTkAppMainFrame, CZYSPMDIFrameWnd)
@@ -36,6 +42,21 @@ void CTkAppView::OnDraw(CDC* dc)
     CRect rect;
     GetClientRect(&rect);
     dc->FillSolidRect(&rect, RGB(255, 255, 255));
+}
+
+BOOL CTkAppView::OnPreparePrinting(CPrintInfo* info)
+{
+    info->SetMaxPage(3);
+    return DoPreparePrinting(info);
+}
+
+void CTkAppView::OnToolkitPrintPreview()
+{
+    auto* state = new CPrintPreviewState;
+    if (!DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, RUNTIME_CLASS(CZYSPPrintPreviewView), state)) {
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
+        delete state;
+    }
 }
 
 namespace {

@@ -29,6 +29,13 @@ class CTkAppView : public CView {
     DECLARE_DYNCREATE(CTkAppView)
 public:
     void OnDraw(CDC* dc) override;
+    // Three pages to print and preview.
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
+
+protected:
+    // The preview in the toolkit's look.
+    afx_msg void OnToolkitPrintPreview();
+    DECLARE_MESSAGE_MAP()
 };
 
 class CTkAppChildFrame : public CZYSPMDIChildWnd {
