@@ -2,6 +2,7 @@
 
 #include "toolkit/commandbars/ZYSPToolBarImages.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
+#include "toolkit/customize/ZYSPBufferedPaint.h"
 
 #include "classlib/DC.h"
 
@@ -241,16 +242,21 @@ void CButtonsList::DrawItem(LPDRAWITEMSTRUCT drawItem)
 {
     if (!m_bInited)
         RebuildLocations();
-    CDC* dc = CDC::FromHandle(drawItem->hDC);
     CRect client;
     GetClientRect(&client);
-    ::FillRect(drawItem->hDC, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    ZYSPPaintBuffered(drawItem->hDC, client, [&](HDC target) { Paint(target, client); });
+}
+
+void CButtonsList::Paint(HDC target, const CRect& client)
+{
+    CDC* dc = CDC::FromHandle(target);
+    ::FillRect(target, &client, ::GetSysColorBrush(COLOR_BTNFACE));
 
     const BOOL enabled = IsWindowEnabled();
     CRect clip = client;
     clip.right -= ::GetSystemMetrics(SM_CXVSCROLL) + 1;
     clip.DeflateRect(1, 1);
-    const int saved = ::SaveDC(drawItem->hDC);
+    const int saved = ::SaveDC(target);
     dc->IntersectClipRect(&clip);
     CZYSPDrawState state;
     const BOOL prepared = m_pImages && m_pImages->PrepareDraw(state);
@@ -271,18 +277,19 @@ void CButtonsList::DrawItem(LPDRAWITEMSTRUCT drawItem)
             CRect frame = shown;
             if (m_bFocused) {
                 frame.InflateRect(1, 1);
-                ::DrawEdge(drawItem->hDC, &frame, BDR_SUNKENOUTER, BF_RECT);
+                ::DrawEdge(target, &frame, BDR_SUNKENOUTER, BF_RECT);
             } else {
-                ::DrawFocusRect(drawItem->hDC, &frame);
+                ::DrawFocusRect(target, &frame);
                 frame.InflateRect(1, 1);
-                ::DrawFocusRect(drawItem->hDC, &frame);
+                ::DrawFocusRect(target, &frame);
             }
         }
     }
     if (prepared)
         m_pImages->EndDraw(state);
-    ::RestoreDC(drawItem->hDC, saved);
-    ::DrawEdge(drawItem->hDC, &client, EDGE_SUNKEN, BF_RECT);
+    ::RestoreDC(target, saved);
+    CRect border = client;
+    ::DrawEdge(target, &border, EDGE_SUNKEN, BF_RECT);
 }
 
 // ---- Input ----

@@ -50,6 +50,7 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
 
 private:
+    void Paint(HDC target, const CRect& client);
     void SelectButton(CZYSPToolbarButton* button);
     void RebuildLocations();
     void ScrollTo(int offset);

@@ -1,6 +1,7 @@
 #include "toolkit/customize/ZYSPImagePaintArea.h"
 
 #include "toolkit/commandbars/ZYSPToolBarImages.h"
+#include "toolkit/customize/ZYSPBufferedPaint.h"
 #include "toolkit/customize/ZYSPImageEditDlg.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
 #include "toolkit/res/ToolkitResource.h"
@@ -139,8 +140,12 @@ CRect CImagePaintArea::CellRect(CPoint pixel) const
 
 void CImagePaintArea::DrawItem(LPDRAWITEMSTRUCT drawItem)
 {
-    HDC dc = drawItem->hDC;
     const CRect client(drawItem->rcItem);
+    ZYSPPaintBuffered(drawItem->hDC, client, [&](HDC dc) { Paint(dc, client); });
+}
+
+void CImagePaintArea::Paint(HDC dc, const CRect& client)
+{
     ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
     if (!m_pBitmap)
         return;

@@ -56,6 +56,7 @@ private:
     // The bitmap selected into the memory DC for the length of one access.
     class SelectedImage;
 
+    void Paint(HDC dc, const CRect& client);
     void SetPixel(CPoint pixel);
     CRect CellRect(CPoint pixel) const;
     // The rubber band of the current drag, drawn again to erase it.

@@ -159,6 +159,53 @@ TEST_F(ImageEditorTest, ToolBarButtonClickChoosesTheTool)
     });
 }
 
+TEST_F(ImageEditorTest, CursorFollowsTheTool)
+{
+    RunEditor([](CZYSPImageEditDlg& editor) {
+        CImagePaintArea& area = editor.GetPaintArea();
+        const UINT tools[] = {ID_ZYSP_IMAGE_FILL, ID_ZYSP_IMAGE_PENCIL, ID_ZYSP_IMAGE_PICK_COLOR,
+                              ID_ZYSP_IMAGE_LINE, ID_ZYSP_IMAGE_RECTANGLE, ID_ZYSP_IMAGE_ELLIPSE};
+        std::set<HCURSOR> cursors;
+        for (UINT tool : tools) {
+            EditorCommand(editor, tool);
+            ::SetCursor(nullptr);
+            EXPECT_TRUE(area.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(area.GetSafeHwnd()),
+                                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)))
+                << tool;
+            EXPECT_NE(::GetCursor(), nullptr) << tool;
+            cursors.insert(::GetCursor());
+        }
+        EXPECT_EQ(cursors.size(), 6u);
+        EXPECT_EQ(cursors.count(::LoadCursorW(nullptr, IDC_ARROW)), 0u);
+    });
+}
+
+TEST_F(ImageEditorTest, ImagesOfEightBitsOrFewerGetTheSixteenFixedColours)
+{
+    const struct {
+        int bitsPerPixel;
+        size_t colours;
+    } cases[] = {{4, 16}, {8, 16}, {24, 20}};
+    for (const auto& depth : cases) {
+        SCOPED_TRACE(depth.bitsPerPixel);
+        CZYSPImageEditDlg editor(&m_bitmap, m_frame, depth.bitsPerPixel);
+        ModalSteps modal;
+        size_t colours = 0;
+        bool hasLightGrey = false;
+        modal.Then(kEditorCaption, [&](HWND window) {
+            colours = editor.GetColorBar().GetColors().size();
+            hasLightGrey = PaletteCell(editor.GetColorBar(), kLightGrey) != nullptr;
+            ModalSteps::Press(window, IDCANCEL);
+        });
+        modal.Start();
+        editor.DoModal();
+        modal.Stop();
+        EXPECT_EQ(editor.GetBitsPerPixel(), depth.bitsPerPixel);
+        EXPECT_EQ(colours, depth.colours);
+        EXPECT_TRUE(hasLightGrey);
+    }
+}
+
 TEST_F(ImageEditorTest, PencilSetsPixelsInTheColourMappedToTheSystemColours)
 {
     RunEditor([](CZYSPImageEditDlg& editor) {
