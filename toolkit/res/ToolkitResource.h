@@ -62,3 +62,41 @@
 // it carries, whose image the page-count button takes while one page shows.
 #define IDR_ZYSP_PRINT_PREVIEW       16960
 #define ID_ZYSP_PREVIEW_TWOPAGE      16959
+
+// The button appearance dialog.
+#define IDD_ZYSP_BUTTON_APPEARANCE   16132
+#define IDC_ZYSP_BUTTON_TEXT         16500
+#define IDC_ZYSP_IMAGE_ONLY          16505
+#define IDC_ZYSP_TEXT_ONLY           16506
+#define IDC_ZYSP_IMAGE_AND_TEXT      16507
+#define IDC_ZYSP_USER_IMAGES         16508
+#define IDC_ZYSP_NEW_IMAGE           16509
+#define IDC_ZYSP_EDIT_IMAGE          16510
+#define IDC_ZYSP_USER_IMAGE          16529
+#define IDC_ZYSP_DEFAULT_IMAGE       16530
+#define IDC_ZYSP_APPEARANCE_PREVIEW  16531
+#define IDC_ZYSP_DESCRIPTION         16603
+
+// The button image editor, its tool bar (toolbar and bitmap), its tools and
+// their cursors (raw cursor images, made into cursors at run time).
+#define IDD_ZYSP_IMAGE_EDITOR        16133
+#define IDC_ZYSP_EDITOR_DRAW_AREA    16513
+#define IDC_ZYSP_EDITOR_COLORS       16516
+#define IDC_ZYSP_EDITOR_PREVIEW      16519
+#define IDC_ZYSP_EDITOR_TOOLS        16533
+#define IDR_ZYSP_IMAGE_EDITOR_TOOLS  16138
+#define IDC_ZYSP_CURSOR_RECTANGLE    16140
+#define IDC_ZYSP_CURSOR_ELLIPSE      16141
+#define IDC_ZYSP_CURSOR_FILL         16142
+#define IDC_ZYSP_CURSOR_LINE         16143
+#define IDC_ZYSP_CURSOR_PENCIL       16144
+#define IDC_ZYSP_CURSOR_PICK_COLOR   16145
+#define ID_ZYSP_IMAGE_FILL           16901
+#define ID_ZYSP_IMAGE_PENCIL         16902
+#define ID_ZYSP_IMAGE_PICK_COLOR     16903
+#define ID_ZYSP_IMAGE_LINE           16904
+#define ID_ZYSP_IMAGE_RECTANGLE      16905
+#define ID_ZYSP_IMAGE_ELLIPSE        16906
+#define ID_ZYSP_IMAGE_COPY           16907
+#define ID_ZYSP_IMAGE_PASTE          16908
+#define ID_ZYSP_IMAGE_CLEAR          16909
