@@ -190,6 +190,10 @@ public:
     // After a template file was opened as a new document: no path, modified.
     virtual void MakeUntitled();
     virtual void UpdateCaptionFont();
+    // Points the toolbar's font controls at this document's font table when
+    // they list another one or none, then refreshes them; force rebuilds
+    // their entries from the installed fonts.
+    virtual void RefreshFontCombos(bool force);
 
     // Saves a copy as an archive: the pictures copied into a folder beside it.
     void OnSaveAsArchive();
@@ -265,6 +269,8 @@ public:
     // The note's format change as one undo step "Change Text Note Properties".
     void BeginTextGroup();
     void CommitTextGroup();
+    // The face the font-name popup last stored; empty when none.
+    static CString GetPopupFontName();
     void ShowDocumentProperties(int page);
 
     // Clipboard, delete and the operations the panes' drops call.
@@ -409,6 +415,18 @@ protected:
     afx_msg void OnUpdateSelectAllText(CCmdUI* pCmdUI);
     afx_msg void OnUpdateAlways(CCmdUI* pCmdUI);
 
+    // The toolbar's font and colour controls.
+    afx_msg void OnFontNameCombo();
+    afx_msg void OnFontSizeCombo();
+    afx_msg void OnFontNamePopup();
+    afx_msg void OnFontSizePopup();
+    afx_msg void OnFontComboCancel();
+    afx_msg void OnTextColor();
+    afx_msg void OnTextBackgroundColor();
+    afx_msg void OnUpdateFontName(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFontSize(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateTextColor(CCmdUI* pCmdUI);
+
     // Undo, the sheets and the printer.
     afx_msg void OnEditUndo();
     afx_msg void OnEditRedo();
@@ -463,6 +481,9 @@ private:
     void RunSectionMove(CQVRefPtr<CKavSection> (CKavCommander::*move)(CQVRefPtr<CKavSection>));
     // One format operation of the note window as one undo step.
     void ApplyNoteFormat(void (*operation)(IKavNoteWindow&, int), int value);
+    // The face as an index of the document's font table, applied as one undo step.
+    int ApplyFontFace(const CString& face);
+    void ReturnFocusToFrame();
     void UpdateNoteCheck(CCmdUI* pCmdUI, bool (IKavNoteWindow::*query)());
     void UpdateAlignment(CCmdUI* pCmdUI, int alignment);
     void UpdatePictureCheck(CCmdUI* pCmdUI, bool (*checked)(const CKavPicture&, const CKavDocProperties&));

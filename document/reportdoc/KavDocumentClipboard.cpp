@@ -14,6 +14,7 @@
 #include "document/payloads/PicturesData.h"
 #include "document/payloads/SectionData.h"
 #include "framework/controls/TreeControl.h"
+#include "toolkit/appbuttons/QVFontLists.h"
 
 #include <string>
 #include <vector>
@@ -149,6 +150,8 @@ void CKavDocument::OnEditPaste()
         CommitPendingEdits(false);
         PasteFromClipboard(false);
     }
+    // Pasted text may bring faces the font lists do not hold yet.
+    RefreshFonts(FALSE);
 }
 
 void CKavDocument::OnEditPasteAsSubsection()

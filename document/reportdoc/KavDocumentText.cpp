@@ -6,6 +6,7 @@
 #include "classlib/WinApp.h"
 #include "document/model/Commands.h"
 #include "framework/controls/TreeControl.h"
+#include "toolkit/appbuttons/QVFontLists.h"
 
 namespace {
 
@@ -255,6 +256,8 @@ void CKavDocument::OnTextProperties()
     }
     if (charChange.mask)
         note->ApplyCharFormat(charChange);
+    if (fields.faceChanged)
+        RefreshFonts(FALSE);
 
     TextParaFormatChange paraChange;
     if (fields.alignmentChanged) {

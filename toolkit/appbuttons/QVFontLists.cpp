@@ -87,6 +87,15 @@ CStringW FontItemText(const FontCommboData& entry)
     return text;
 }
 
+CStringW FontFaceOfItemText(LPCWSTR text)
+{
+    CStringW face = text ? text : L"";
+    const int suffixLength = static_cast<int>(wcslen(kQVMissedSuffix));
+    if (face.GetLength() >= suffixLength && face.Right(suffixLength) == kQVMissedSuffix)
+        face.Truncate(face.GetLength() - suffixLength);
+    return face;
+}
+
 void ClearFontData()
 {
     // The combos' items point at the entries: they go first.

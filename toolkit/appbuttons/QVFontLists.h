@@ -89,6 +89,8 @@ void ReplaceFontButtonsForAlignment(CZYSPToolBar& bar, DWORD alignment);
 // The name an entry is listed under: the face, with " MISSED!" when it is
 // not installed.
 CStringW FontItemText(const FontCommboData& entry);
+// The face a listed name stands for: the name without " MISSED!".
+CStringW FontFaceOfItemText(LPCWSTR text);
 
 // TRUE while an application combo has the keyboard focus: the document
 // leaves the combos' texts alone meanwhile.

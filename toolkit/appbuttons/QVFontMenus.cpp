@@ -25,7 +25,8 @@ void ForEachFontNameMenu(Action action)
             action(*menu);
 }
 
-const bool menusLinked = (CZYSPToolbarFontNameMenuButton::SetMenuRebuilder(&RebuildFontMenus), true);
+const bool menusLinked = (CZYSPToolbarFontNameMenuButton::SetMenuRebuilder(&RebuildFontMenus),
+                          CZYSPToolbarFontNameMenuButton::SetItemFaceReader(&FontFaceOfItemText), true);
 
 } // namespace
 

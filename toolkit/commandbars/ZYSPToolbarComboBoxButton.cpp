@@ -606,6 +606,18 @@ void CZYSPToolbarComboBoxButton::SetText(LPCWSTR text, BOOL notify)
     }
 }
 
+void CZYSPToolbarComboBoxButton::ClearSelection()
+{
+    m_iSelIndex = -1;
+    m_strEdit.Empty();
+    if (HasWindow(m_pWndCombo.get())) {
+        m_pWndCombo->SetCurSel(-1);
+        m_pWndCombo->SetWindowText(L"");
+        InvalidateCombo(FALSE);
+    }
+    SetEditWindowText(L"");
+}
+
 LPCWSTR CZYSPToolbarComboBoxButton::GetItemText(int index) const
 {
     if (index == -1)

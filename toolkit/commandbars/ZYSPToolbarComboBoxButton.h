@@ -86,6 +86,8 @@ public:
     // Selects the item of that text, or shows the text as typed (with
     // notify, CBN_EDITCHANGE runs through NotifyCommand).
     void SetText(LPCWSTR text, BOOL notify = TRUE);
+    // No item selected and an empty box; the items stay.
+    void ClearSelection();
     // index -1: the current selection. Null for none.
     LPCWSTR GetItemText(int index = -1) const;
     // index -1: the current selection. 0 for none.

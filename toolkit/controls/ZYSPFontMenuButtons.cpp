@@ -16,6 +16,7 @@ CString& ChosenFace()
 int g_chosenSize = 0;
 
 CZYSPToolbarFontNameMenuButton::MenuRebuilder g_rebuildMenus = nullptr;
+CZYSPToolbarFontNameMenuButton::ItemFaceReader g_readItemFace = nullptr;
 
 } // namespace
 
@@ -42,6 +43,18 @@ void CZYSPToolbarFontNameMenuButton::OnChangeParentWnd(CWnd* parent)
 void CZYSPToolbarFontNameMenuButton::SetMenuRebuilder(MenuRebuilder rebuild)
 {
     g_rebuildMenus = rebuild;
+}
+
+void CZYSPToolbarFontNameMenuButton::SetItemFaceReader(ItemFaceReader reader)
+{
+    g_readItemFace = reader;
+}
+
+CString CZYSPToolbarFontNameMenuButton::FaceOfItem(LPCWSTR itemText)
+{
+    if (g_readItemFace)
+        return g_readItemFace(itemText);
+    return itemText ? itemText : L"";
 }
 
 void CZYSPToolbarFontNameMenuButton::SetChosenFace(LPCWSTR face)

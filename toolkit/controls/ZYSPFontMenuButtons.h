@@ -29,6 +29,12 @@ public:
     using MenuRebuilder = void (*)();
     static void SetMenuRebuilder(MenuRebuilder rebuild);
 
+    // Set by the application's font lists, which know how a face that is not
+    // installed is listed; without one an item's text is the face.
+    using ItemFaceReader = CString (*)(LPCWSTR itemText);
+    static void SetItemFaceReader(ItemFaceReader reader);
+    static CString FaceOfItem(LPCWSTR itemText);
+
     static void SetChosenFace(LPCWSTR face);
     static const CString& GetChosenFace();
 };

@@ -52,7 +52,8 @@ int ZYSPParseFontSize(LPCWSTR text)
 BOOL CZYSPPopupMenuFontBar::OnSendCommand(const CZYSPToolbarButton* button)
 {
     if (button && OpenedBy(*this, RUNTIME_CLASS(CZYSPToolbarFontNameMenuButton)))
-        CZYSPToolbarFontNameMenuButton::SetChosenFace(button->m_strText);
+        CZYSPToolbarFontNameMenuButton::SetChosenFace(
+            CZYSPToolbarFontNameMenuButton::FaceOfItem(button->m_strText));
     return CZYSPPopupMenuBar::OnSendCommand(button);
 }
 

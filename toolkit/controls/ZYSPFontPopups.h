@@ -20,8 +20,8 @@ int ZYSPParseFontSize(LPCWSTR text);
 class CZYSPPopupMenuFontBar : public CZYSPPopupMenuBar {
     DECLARE_DYNCREATE(CZYSPPopupMenuFontBar)
 public:
-    // In a popup of a font-name menu button the item's text becomes the
-    // chosen face.
+    // In a popup of a font-name menu button the face the item's text
+    // lists becomes the chosen face.
     BOOL OnSendCommand(const CZYSPToolbarButton* button) override;
 };
 

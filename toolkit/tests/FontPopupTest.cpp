@@ -5,6 +5,7 @@
 
 #include "ToolkitAppFixture.h"
 
+#include "toolkit/appbuttons/QVFontLists.h"
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/controls/ZYSPFontMenuButtons.h"
 #include "toolkit/controls/ZYSPFontPopups.h"
@@ -175,6 +176,50 @@ TEST_F(FontPopupTest, FontNameItemStoresTheFaceThenPostsTheButtonCommand)
         EXPECT_TRUE(PumpUntil([window] { return !::IsWindow(window); }));
         EXPECT_TRUE(CommandArrives(kFontName));
     });
+}
+
+// A face the document uses but that is not installed is listed with the font
+// lists' mark; the chosen face is the face itself.
+TEST_F(FontPopupTest, MissingFaceItemStoresTheFaceWithoutItsMark)
+{
+    Steps([&] {
+        const CStringW listed = CStringW(L"Missing Face") + kQVMissedSuffix;
+        auto* button = AddButton<CZYSPToolbarFontNameMenuButton>(kFontName,
+                                                                 ItemsMenu(kFontName, {L"Arial", listed.GetString()}));
+        ASSERT_NE(button, nullptr);
+        CZYSPPopupMenu* popup = Open(button);
+        ASSERT_NE(popup, nullptr);
+        const HWND window = popup->GetSafeHwnd();
+        Choose(popup, listed);
+        EXPECT_STREQ(CZYSPToolbarFontNameMenuButton::GetChosenFace(), L"Missing Face");
+        EXPECT_TRUE(PumpUntil([window] { return !::IsWindow(window); }));
+        EXPECT_TRUE(CommandArrives(kFontName));
+    });
+}
+
+TEST(FontItemTextTest, OnlyTheTrailingMarkIsTakenOff)
+{
+    const struct {
+        const wchar_t* listed;
+        const wchar_t* face;
+    } cases[] = {
+        {L"Arial", L"Arial"},
+        {L"Missing Face MISSED!", L"Missing Face"},
+        {L"MISSED! Face", L"MISSED! Face"},
+        {L"Face MISSED!  ", L"Face MISSED!  "},
+        {L"Face MISSED! MISSED!", L"Face MISSED!"},
+        {L"MISSED!", L"MISSED!"},
+        {L"", L""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(FontFaceOfItemText(c.listed), c.face) << CStringA(c.listed).GetString();
+        EXPECT_STREQ(CZYSPToolbarFontNameMenuButton::FaceOfItem(c.listed), c.face) << "the menus read faces so";
+    }
+    EXPECT_STREQ(FontFaceOfItemText(nullptr), L"");
+    // Listing and reading agree.
+    FontCommboData missing;
+    missing.face = L"Gone Sans";
+    EXPECT_STREQ(FontFaceOfItemText(FontItemText(missing)), L"Gone Sans");
 }
 
 TEST_F(FontPopupTest, FontSizeItemStoresItsPointsThenPostsTheButtonCommand)
