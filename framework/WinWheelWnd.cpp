@@ -4,6 +4,7 @@
 #include "framework/res/FrameworkResource.h"
 
 #include "classlib/DC.h"
+#include "classlib/Module.h"
 
 #include <cstdlib>
 #include <map>
@@ -26,16 +27,7 @@ HCURSOR LoadFrameworkCursor(UINT nId)
     static std::map<UINT, HCURSOR> made;
     if (auto found = made.find(nId); found != made.end())
         return found->second;
-    HCURSOR hCursor = nullptr;
-    HINSTANCE hInst = AfxGetResourceHandle();
-    if (HRSRC hRes = ::FindResourceW(hInst, MAKEINTRESOURCEW(nId), MAKEINTRESOURCEW(10))) {
-        const DWORD size = ::SizeofResource(hInst, hRes);
-        HGLOBAL hData = ::LoadResource(hInst, hRes);
-        auto* bytes = static_cast<BYTE*>(hData ? ::LockResource(hData) : nullptr);
-        if (bytes && size > 0)
-            hCursor = reinterpret_cast<HCURSOR>(
-                ::CreateIconFromResourceEx(bytes, size, FALSE, 0x00030000, 0, 0, LR_DEFAULTCOLOR));
-    }
+    HCURSOR hCursor = AfxLoadCursorImage(nId);
     if (hCursor)
         made[nId] = hCursor;
     return hCursor;

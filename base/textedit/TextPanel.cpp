@@ -6,6 +6,8 @@
 #include "base/textedit/res/TextPanelResource.h"
 #include "base/textlayout/TextObject.h"
 
+#include "classlib/Module.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CQVTextPanel, CQVPanel)
@@ -73,15 +75,8 @@ bool KeyIsDown(int key)
 // when the program lacks it. It lives as long as the window class.
 HCURSOR LoadTextCursor()
 {
-    HINSTANCE module = AfxGetResourceHandle();
-    if (HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(IDC_QV_TEXT_PANEL), MAKEINTRESOURCEW(10))) {
-        const DWORD size = ::SizeofResource(module, found);
-        HGLOBAL block = ::LoadResource(module, found);
-        if (auto* bytes = static_cast<BYTE*>(block ? ::LockResource(block) : nullptr)) {
-            if (HICON cursor = ::CreateIconFromResourceEx(bytes, size, FALSE, 0x00030000, 0, 0, LR_DEFAULTCOLOR))
-                return cursor;
-        }
-    }
+    if (HCURSOR cursor = AfxLoadCursorImage(IDC_QV_TEXT_PANEL))
+        return cursor;
     return ::LoadCursorW(nullptr, IDC_IBEAM);
 }
 

@@ -6,27 +6,12 @@
 #include "toolkit/docking/ZYSPGlobalData.h"
 #include "toolkit/res/ToolkitResource.h"
 
+#include "classlib/Module.h"
 #include "classlib/WinApp.h"
 
 #include <algorithm>
 
 namespace {
-
-// A cursor made from a cursor image kept as raw data (the program links one
-// file of real cursor resources only); null when it is missing.
-HCURSOR LoadCursorImage(UINT id)
-{
-    HINSTANCE module = AfxGetResourceHandle();
-    HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10));
-    if (!found)
-        return nullptr;
-    const DWORD size = ::SizeofResource(module, found);
-    HGLOBAL block = ::LoadResource(module, found);
-    auto* bytes = static_cast<BYTE*>(block ? ::LockResource(block) : nullptr);
-    if (!bytes || size == 0)
-        return nullptr;
-    return reinterpret_cast<HCURSOR>(::CreateIconFromResourceEx(bytes, size, FALSE, 0x00030000, 0, 0, LR_DEFAULTCOLOR));
-}
 
 constexpr UINT kToolCursors[CImagePaintArea::IMAGE_EDIT_MODE_COUNT] = {
     IDC_ZYSP_CURSOR_PENCIL, IDC_ZYSP_CURSOR_FILL, IDC_ZYSP_CURSOR_LINE,
@@ -73,7 +58,7 @@ CImagePaintArea::CImagePaintArea(CZYSPImageEditDlg* dialog) : m_pParentDlg(dialo
 {
     m_penDraw.CreatePen(PS_SOLID, 1, m_rgbColor);
     for (int tool = 0; tool < IMAGE_EDIT_MODE_COUNT; ++tool)
-        m_cursors[tool] = LoadCursorImage(kToolCursors[tool]);
+        m_cursors[tool] = AfxLoadCursorImage(kToolCursors[tool]);
 }
 
 CImagePaintArea::~CImagePaintArea()

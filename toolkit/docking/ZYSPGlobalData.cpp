@@ -6,6 +6,7 @@
 
 #include "classlib/AfxRes.h"
 #include "classlib/DC.h"
+#include "classlib/Module.h"
 #include "classlib/FrameWnd.h"
 #include "toolkit/docking/ZYSPNames.h"
 
@@ -295,14 +296,7 @@ HCURSOR ZYSPPageCaptionCursor()
     HCURSOR& cursor = zyspGlobalData.pageCaptionCursor;
     if (cursor)
         return cursor;
-    // The resource holds the cursor image as a cursor resource stores it.
-    HINSTANCE module = AfxGetResourceHandle();
-    HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(IDC_ZYSP_STACK_CAPTION), MAKEINTRESOURCEW(10));
-    HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
-    auto* bytes = loaded ? static_cast<BYTE*>(::LockResource(loaded)) : nullptr;
-    if (bytes)
-        cursor = reinterpret_cast<HCURSOR>(
-            ::CreateIconFromResourceEx(bytes, ::SizeofResource(module, found), FALSE, 0x00030000, 0, 0, 0));
+    cursor = AfxLoadCursorImage(IDC_ZYSP_STACK_CAPTION);
     return cursor;
 }
 

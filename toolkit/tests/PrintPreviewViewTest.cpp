@@ -231,11 +231,19 @@ TEST_F(PrintPreviewViewTest, PageNumbersGoToTheStretchPaneOfTheToolkitStatusBar)
     ASSERT_NE(nullptr, preview);
     EXPECT_EQ(&statusBar, preview->GetStatusBar());
     EXPECT_TRUE(statusBar.IsWindowVisible()) << "the status bar stays while the preview runs";
-    ASSERT_TRUE(PumpUntil([&] { return statusBar.GetPaneText(0) == L"Page 1"; }));
+    // A mouse that another program moves over the frame writes its prompts
+    // into the same pane: the pane is read right after a forced redraw.
+    auto shown = [&](const wchar_t* text) {
+        return PumpUntil([&] {
+            preview->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            return statusBar.GetPaneText(0) == text;
+        });
+    };
+    ASSERT_TRUE(shown(L"Page 1"));
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
-    ASSERT_TRUE(PumpUntil([&] { return statusBar.GetPaneText(0) == L"Page 2"; }));
+    ASSERT_TRUE(shown(L"Page 2"));
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NUMPAGE);
-    ASSERT_TRUE(PumpUntil([&] { return statusBar.GetPaneText(0) == L"Pages 2-3"; }));
+    ASSERT_TRUE(shown(L"Pages 2-3"));
     EXPECT_FALSE(frameMessages.Saw(L"Page 1"));
 
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
