@@ -105,13 +105,19 @@ BOOL CColorPage1::OnInitDialog()
     return TRUE;
 }
 
-void CColorPage1::OnHexColor()
+// A colour picked on this page becomes the dialog's new colour and the custom page's values.
+void CColorPage1::TellDialog(COLORREF color)
 {
-    const COLORREF color = m_hexpicker.GetColor();
     if (m_pDialog) {
         m_pDialog->SetNewColor(color);
         m_pDialog->UpdateCustomPage(GetRValue(color), GetGValue(color), GetBValue(color));
     }
+}
+
+void CColorPage1::OnHexColor()
+{
+    const COLORREF color = m_hexpicker.GetColor();
+    TellDialog(color);
     m_hexpicker_greyscale.SetColor(color);
     m_hexpicker_greyscale.Invalidate();
 }
@@ -121,10 +127,7 @@ void CColorPage1::OnGreyscale()
     double hue = 0, luminance = 0, saturation = 0;
     m_hexpicker_greyscale.GetHLS(&hue, &luminance, &saturation);
     const COLORREF color = ConvertHLSToRGBDegrees(hue, luminance, saturation);
-    if (m_pDialog) {
-        m_pDialog->SetNewColor(color);
-        m_pDialog->UpdateCustomPage(GetRValue(color), GetGValue(color), GetBValue(color));
-    }
+    TellDialog(color);
     m_hexpicker.SetColor(color);
     m_hexpicker.Invalidate();
 }

@@ -35,6 +35,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    void TellDialog(COLORREF color);
     afx_msg void OnHexColor();
     afx_msg void OnGreyscale();
     afx_msg void OnDoubleClicked();
