@@ -22,6 +22,43 @@ inline bool PumpUntil(const std::function<bool()>& pred, std::chrono::millisecon
     return true;
 }
 
+// One test program at a time runs steps that need the foreground: the
+// desktop has one foreground window, one focus and one cursor, and a parallel
+// run would otherwise have its programs take them from each other until
+// their patience ran out. Held for the life of the object (recursively on
+// one thread); a program that waited too long goes ahead without it.
+class ForegroundTurn {
+public:
+    ForegroundTurn()
+        : m_mutex(::CreateMutexW(nullptr, FALSE, L"QuilletTestsForegroundTurn"))
+    {
+        if (!m_mutex)
+            return;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        while (std::chrono::steady_clock::now() < end) {
+            const DWORD result = ::MsgWaitForMultipleObjects(1, &m_mutex, FALSE, 100, QS_ALLINPUT);
+            if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED_0) {
+                m_held = true;
+                return;
+            }
+            PumpPending();
+        }
+    }
+    ~ForegroundTurn()
+    {
+        if (m_held)
+            ::ReleaseMutex(m_mutex);
+        if (m_mutex)
+            ::CloseHandle(m_mutex);
+    }
+    ForegroundTurn(const ForegroundTurn&) = delete;
+    ForegroundTurn& operator=(const ForegroundTurn&) = delete;
+
+private:
+    HANDLE m_mutex;
+    bool m_held = false;
+};
+
 // Runs the steps of a keyboard test with top in the foreground. Other
 // programs of the test run may take the foreground, and with it this thread's
 // focus or capture, while they run: failed steps run again until they pass or
@@ -30,6 +67,7 @@ inline bool PumpUntil(const std::function<bool()>& pred, std::chrono::millisecon
 inline bool InForeground(HWND top, const std::function<bool()>& steps,
                          std::chrono::milliseconds patience = std::chrono::seconds(30))
 {
+    ForegroundTurn turn;
     const auto end = std::chrono::steady_clock::now() + patience;
     for (int attempt = 0;; ++attempt) {
         ::SetForegroundWindow(top);

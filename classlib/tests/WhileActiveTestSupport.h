@@ -52,6 +52,7 @@ inline void WhileActive(const std::function<HWND()>& top, const std::function<vo
                         std::chrono::milliseconds patience = std::chrono::seconds(90))
 {
     using namespace while_active_detail;
+    ForegroundTurn turn;
     const auto end = std::chrono::steady_clock::now() + patience;
     for (int attempt = 0;; ++attempt) {
         if (attempt > 0) {

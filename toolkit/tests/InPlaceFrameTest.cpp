@@ -13,7 +13,7 @@
 #include "toolkit/menus/ZYSPPopupMenu.h"
 
 #include "classlib/AfxRes.h"
-#include "classlib/tests/ForegroundTestSupport.h"
+#include "classlib/tests/WhileActiveTestSupport.h"
 #include "classlib/tests/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -68,26 +68,37 @@ protected:
     }
 
     // Activation makes frame the designated menu frame; going inactive with
-    // a popup open closes it and gives the role back to the main frame.
+    // a popup open closes it and gives the role back to the main frame. The
+    // popup also closes when another program takes the activation, so the
+    // steps run while this one keeps it.
     template <class Frame>
     void DeactivationClosesThePopupAndGivesTheMenuFrameBack(Frame* frame)
     {
         ASSERT_NE(frame, nullptr);
-        frame->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
-        EXPECT_EQ(CZYSPPopupMenu::GetDesignatedMenuFrame(), frame);
-        EXPECT_EQ(frame->GetPreviousMenuFrame(), m_frame->GetSafeHwnd());
-
         ScopedMenu menu(PopupMenu());
-        CZYSPPopupMenu* popup = OpenPopup(frame, menu.Get());
-        ASSERT_NE(popup, nullptr);
-        HWND popupWindow = popup->GetSafeHwnd();
-        EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), popup);
-        EXPECT_EQ(popup->GetMenuFrame(), frame);
+        WhileActive([this] { return m_frame->GetSafeHwnd(); },
+            [&] {
+                frame->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+                EXPECT_EQ(CZYSPPopupMenu::GetDesignatedMenuFrame(), frame);
+                EXPECT_EQ(frame->GetPreviousMenuFrame(), m_frame->GetSafeHwnd());
 
-        frame->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
-        EXPECT_TRUE(PumpUntil([popupWindow] { return !::IsWindow(popupWindow); }));
-        EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), nullptr);
-        EXPECT_EQ(CZYSPPopupMenu::GetDesignatedMenuFrame(), m_frame);
+                CZYSPPopupMenu* popup = OpenPopup(frame, menu.Get());
+                ASSERT_NE(popup, nullptr);
+                HWND popupWindow = popup->GetSafeHwnd();
+                EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), popup);
+                if (::IsWindow(popupWindow))
+                    EXPECT_EQ(popup->GetMenuFrame(), frame);
+
+                frame->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+                EXPECT_TRUE(PumpUntil([popupWindow] { return !::IsWindow(popupWindow); }));
+                EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), nullptr);
+                EXPECT_EQ(CZYSPPopupMenu::GetDesignatedMenuFrame(), m_frame);
+            },
+            [&] {
+                // Closes a popup left open and gives the menu role back.
+                frame->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+                PumpPending();
+            });
     }
 };
 
