@@ -65,7 +65,7 @@ private:
 // the patience runs out. Each retry waits a little longer first, so that two
 // tests fighting for the foreground do not keep taking it from each other.
 inline bool InForeground(HWND top, const std::function<bool()>& steps,
-                         std::chrono::milliseconds patience = std::chrono::seconds(30))
+                         std::chrono::milliseconds patience = std::chrono::seconds(60))
 {
     ForegroundTurn turn;
     const auto end = std::chrono::steady_clock::now() + patience;
