@@ -177,7 +177,7 @@ BOOL CKavApplication::InitInstance()
     // The command line is read before the framework shows the main window,
     // so that printing from it never shows the window.
     CCommandLineInfo info;
-    ParseCommandLine(info);
+    AfxParseCommandLine(info, GetStartupCommandLine().GetString());
     if (info.m_nShellCommand == CCommandLineInfo::FilePrint || info.m_nShellCommand == CCommandLineInfo::FilePrintTo)
         m_nCmdShow = SW_HIDE;
     if (!CQVBaseApplication::InitInstance())

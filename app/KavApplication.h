@@ -126,6 +126,8 @@ protected:
     virtual void SaveGalleryPlacement(CPictCollectBar*) {}
     // The folder of the installed templates: the program's DATA folder.
     virtual std::wstring GetDataFolder();
+    // The command line start-up reads (the program's, with its name first).
+    virtual CString GetStartupCommandLine() { return ::GetCommandLineW(); }
     // Runs a command of the main window (New, Open ...).
     virtual void RunCommand(UINT commandId);
     // Opens a report template as a new document; null when it cannot.

@@ -24,6 +24,7 @@
 
 #include "classlib/AfxRes.h"
 #include "classlib/CommandLineInfo.h"
+#include "classlib/tests/AppTestSupport.h"
 #include "classlib/tests/ForegroundTestSupport.h"
 
 #include <string>
@@ -297,6 +298,22 @@ TEST_F(KavAppTest, CommandLineFilesOfOtherKindsOpenNothing)
     EXPECT_EQ(0, m_app->GetOpenDocumentCount());
     EXPECT_TRUE(Frame()->IsWindowVisible()) << "the main window stays, empty";
     EXPECT_TRUE(m_app->commands.empty());
+}
+
+TEST_F(KavAppTest, PrintingFromTheCommandLineNeverShowsTheMainWindow)
+{
+    for (const wchar_t* line : {L"Quillet.exe /p C:\\reports\\missing.kvd",
+                                L"Quillet.exe /pt C:\\reports\\missing.kvd Printer Driver Port"}) {
+        auto app = std::make_unique<CTestKavApp>();
+        app->commandLine = line;
+        app->m_nCmdShow = SW_SHOWNOACTIVATE;
+        m_started = true;
+        EXPECT_FALSE(app->InitInstance()) << "the run ends after printing";
+        ASSERT_NE(nullptr, app->Frame());
+        EXPECT_FALSE(app->Frame()->IsWindowVisible());
+        EXPECT_FALSE(app->Frame()->GetStyle() & WS_VISIBLE);
+        CloseTestApplication(*app);
+    }
 }
 
 TEST_F(KavAppTest, PrintingFromTheCommandLineEndsTheRunHidden)

@@ -27,6 +27,7 @@ public:
     int wizards = 0;
     int wizardSetsMode = -1;   // the wizard's first page switches its start-up showing to this mode
     std::wstring dataFolder;
+    CString commandLine = L"app_tests.exe";
 
     using CKavApplication::RunCommand;
 
@@ -53,6 +54,7 @@ protected:
         return CKavApplication::RunReportWizard(result, path);
     }
     std::wstring GetDataFolder() override { return dataFolder; }
+    CString GetStartupCommandLine() override { return commandLine; }
 };
 
 void DeleteAppKeys();
