@@ -76,7 +76,7 @@ int CALLBACK AddFontFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD type,
     // Raster fonts do not scale with the page: they are not offered.
     if (!(type & (TRUETYPE_FONTTYPE | DEVICE_FONTTYPE)))
         return 1;
-    const uint32_t flags = ((type & TRUETYPE_FONTTYPE) ? kFontTrueType : 0) | ((type & DEVICE_FONTTYPE) ? kFontDevice : 0);
+    const uint32_t flags = ((type & TRUETYPE_FONTTYPE) ? uint32_t(kFontTrueType) : 0u) | ((type & DEVICE_FONTTYPE) ? uint32_t(kFontDevice) : 0u);
     SystemFontList::Instance().AddFamily(font->lfFaceName, flags, font->lfCharSet);
     const auto* extended = reinterpret_cast<const ENUMLOGFONTEXW*>(font);
     CharsetScriptTable::Instance().SetIfEmpty(font->lfCharSet, extended->elfScript);

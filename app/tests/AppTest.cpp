@@ -470,9 +470,9 @@ TEST_F(KavAppTest, AcceleratorsLeaveALabelEditorsKeysAlone)
     ASSERT_TRUE(edit.CreateEx(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), frame, 77));
     // Menu 128's F4 is an accelerator; F4 in an editor still reaches it,
     // Delete (an editing key) never does.
-    MSG del = {edit.m_hWnd, WM_KEYDOWN, VK_DELETE, 0};
+    MSG del = {edit.m_hWnd, WM_KEYDOWN, VK_DELETE, 0, 0, {}};
     EXPECT_FALSE(frame->PreTranslateMessage(&del));
-    MSG f4 = {edit.m_hWnd, WM_KEYDOWN, VK_F4, 0};
+    MSG f4 = {edit.m_hWnd, WM_KEYDOWN, VK_F4, 0, 0, {}};
     EXPECT_TRUE(frame->PreTranslateMessage(&f4)) << "the accelerator table took it";
     edit.DestroyWindow();
 }

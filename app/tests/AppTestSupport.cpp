@@ -31,7 +31,8 @@ bool KavAppTest::Start()
     m_started = true;
     if (!m_app->InitInstance())
         return false;
-    WINDOWPLACEMENT placement = {sizeof(placement)};
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
     placement.showCmd = SW_SHOWNOACTIVATE;
     placement.rcNormalPosition = CRect(20, 20, 900, 660);
     ::SetWindowPlacement(m_app->m_pMainWnd->m_hWnd, &placement);

@@ -9,15 +9,13 @@
 #include "document/model/TemplateManager.h"
 
 #include "base/tests/TempFolder.h"
-
-#include <fstream>
+#include "base/tests/TestFiles.h"
 
 namespace {
 
 void WriteText(const std::wstring& path, const char* text)
 {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
+    ASSERT_TRUE(WriteFileBytes(path, text));
 }
 
 class TemplatesTest : public KavAppTest {
