@@ -178,7 +178,9 @@ BOOL CKavApplication::InitInstance()
     // so that printing from it never shows the window.
     CCommandLineInfo info;
     AfxParseCommandLine(info, GetStartupCommandLine().GetString());
-    if (info.m_nShellCommand == CCommandLineInfo::FilePrint || info.m_nShellCommand == CCommandLineInfo::FilePrintTo)
+    m_keepMainWindowHidden =
+        info.m_nShellCommand == CCommandLineInfo::FilePrint || info.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+    if (m_keepMainWindowHidden)
         m_nCmdShow = SW_HIDE;
     if (!CQVBaseApplication::InitInstance())
         return FALSE;
@@ -432,6 +434,9 @@ CFrameWnd* CKavApplication::CreateMainFrame()
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr))
         return nullptr;
     frame->SetQueueingDde(true);
+    // The frame's stored placement chose how to show it; printing keeps it hidden.
+    if (m_keepMainWindowHidden)
+        m_nCmdShow = SW_HIDE;
     return frame;
 }
 

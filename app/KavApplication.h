@@ -151,6 +151,8 @@ protected:
     std::wstring m_wizardTemplatePath;
     PrinterPageSize m_printerPaper;
     KavDefaultFont m_defaultFont;
+    // Printing from the command line: the main window is never shown.
+    bool m_keepMainWindowHidden = false;
 };
 
 // The running application, or null.

@@ -168,8 +168,11 @@ TEST(ResourcesTest, MenusMatchTheirAcceleratorTables)
                 continue;
             const std::wstring key = text.substr(tab + 1);
             bool found = false;
+            // Del removes a section through the delete command, which acts
+            // on the focused pane.
+            const UINT bound = id == ID_REMOVE_SECTION ? ID_DELETE_SELECTED : id;
             for (auto [it, end] = shortcuts.equal_range(key); it != end; ++it)
-                found = found || it->second == id;
+                found = found || it->second == bound;
             EXPECT_TRUE(found) << menu << ": " << id;
         }
     }
