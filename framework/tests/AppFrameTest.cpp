@@ -8,6 +8,7 @@
 #include "WindowWaiting.h"
 
 #include "framework/DragBar.h"
+#include "framework/PrintPreviewView.h"
 #include "framework/SplashScreen.h"
 #include "framework/StatusBar.h"
 #include "framework/controls/HLinkStatic.h"
@@ -563,6 +564,7 @@ TEST_F(FrameworkAppTest, CloseDuringPrintPreviewClosesOnlyThePreview)
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     ASSERT_TRUE(m_app->m_prompts.empty());
     ASSERT_TRUE(PumpUntil([&] { return frame->GetActivePreview() != nullptr; }));
+    EXPECT_TRUE(frame->GetActivePreview()->IsKindOf(RUNTIME_CLASS(CQVPrintPreviewView)));
     HWND preview = frame->GetActivePreview()->m_hWnd;
 
     frame->SendMessage(WM_CLOSE);
