@@ -248,7 +248,8 @@ TEST_F(FrameworkAppTest, StartUpImportsTheDefaultsAndShowsTheFrameWithItsBars)
     EXPECT_EQ(0, m_app->GetOpenDocumentCount());
     frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
     EXPECT_EQ(1, m_app->GetOpenDocumentCount());
-    EXPECT_EQ(nullptr, m_app->GetFirstDocument()) << "a plain document is no framework document";
+    CQVDocument* first = m_app->GetFirstDocument();
+    EXPECT_TRUE(first && first->IsKindOf(RUNTIME_CLASS(CFwPreviewDoc))) << "the test template's framework document";
 }
 
 TEST_F(FrameworkAppTest, WithoutAMainFrameStartUpEndsAndNothingIsShown)
