@@ -203,6 +203,7 @@ void CZYSPToolBar::DragButton(int index, CPoint point)
     ShowCommandMessageString(button->m_nID);
     CZYSPToolbarDropSource& source = GetDropSource();
     source.m_bDragBegan = FALSE;
+    source.m_bQueried = FALSE;
     source.m_bEscapePressed = FALSE;
     source.m_bOutsideToolbars = FALSE;
     m_ptStartDrag = point;
@@ -232,7 +233,9 @@ void CZYSPToolBar::DragButton(int index, CPoint point)
     CPoint cursor;
     ::GetCursorPos(&cursor);
     ScreenToClient(&cursor);
-    if (!source.m_bDragBegan || (draggedIndex >= 0 && dragged->Rect().PtInRect(cursor))) {
+    // A drag that OLE never ran (no OLE in the process) deleted nothing.
+    const BOOL began = source.m_bDragBegan && source.m_bQueried;
+    if (!began || (draggedIndex >= 0 && dragged->Rect().PtInRect(cursor))) {
         SetHot(draggedIndex);
         return;
     }

@@ -83,6 +83,7 @@ BOOL CZYSPToolbarDropSource::OnBeginDrag(CWnd* wnd)
 {
     LoadCursors();
     m_bEscapePressed = FALSE;
+    m_bQueried = FALSE;
     m_bDragBegan = COleDropSource::OnBeginDrag(wnd);
     return m_bDragBegan;
 }
@@ -93,6 +94,7 @@ SCODE CZYSPToolbarDropSource::QueryContinueDrag(BOOL escapePressed, DWORD keySta
     if (m_bDragStarted && m_bOutsideToolbars && m_hcurDelete)
         ::SetCursor(m_hcurDelete);
     m_bEscapePressed = escapePressed;
+    m_bQueried = TRUE;
     return COleDropSource::QueryContinueDrag(escapePressed, keyState);
 }
 

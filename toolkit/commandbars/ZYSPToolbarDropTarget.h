@@ -48,6 +48,7 @@ public:
     BOOL m_bDragBegan = FALSE;        // the pointer left the start area
     BOOL m_bEscapePressed = FALSE;    // of the last query: Esc cancelled the drag
     BOOL m_bOutsideToolbars = FALSE;  // the pointer is over no toolbar
+    BOOL m_bQueried = FALSE;          // OLE ran the drag loop (it asked to go on)
 
 private:
     HCURSOR m_hcurDelete = nullptr;

@@ -42,6 +42,7 @@ public:
         ++m_begins;
         ::SetCursorPos(m_dropAt.x, m_dropAt.y);
         m_bEscapePressed = FALSE;
+        m_bQueried = FALSE;
         m_bDragStarted = TRUE;
         m_bDragBegan = TRUE;
         m_dwButtonDrop = MK_LBUTTON;
@@ -164,7 +165,11 @@ protected:
     // the step takes the desktop's turn.
     void Drag(CZYSPToolBar& bar, int index, CPoint dropAt, WPARAM keys = MK_LBUTTON)
     {
+        // The drop lands on the window under the point: the frame is
+        // brought over other programs' windows first.
         ForegroundTurn turn;
+        ::SetForegroundWindow(m_frame->GetSafeHwnd());
+        PumpUntil([&] { return ::GetForegroundWindow() == m_frame->GetSafeHwnd(); }, std::chrono::seconds(5));
         m_source.m_dropAt = dropAt;
         Send(bar, WM_LBUTTONDOWN, Center(bar, index), keys);
         PumpPending();
@@ -216,11 +221,7 @@ TEST_F(ToolBarCustomizeTest, ModeSwitchClearsEveryBarsStateAndAnswersWhetherItCh
     EXPECT_FALSE(CZYSPToolBar::SetCustomizeMode(TRUE));
     EXPECT_EQ(Bar().GetHighlightedIndex(), -1);
 
-    m_source.m_dropAt = OnScreen(Bar(), Center(Bar(), 1));
-    {
-        ForegroundTurn turn;
-        Send(Bar(), WM_LBUTTONDOWN, Center(Bar(), 1), MK_LBUTTON);
-    }
+    Drag(Bar(), 1, OnScreen(Bar(), Center(Bar(), 1)));
     EXPECT_EQ(CZYSPToolBar::GetSelectedToolbar(), &Bar());
     ASSERT_TRUE(CZYSPToolBar::SetCustomizeMode(FALSE));
     EXPECT_FALSE(CZYSPToolBar::IsCustomizeMode());
