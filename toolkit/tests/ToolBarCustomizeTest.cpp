@@ -426,7 +426,8 @@ TEST_F(ToolBarCustomizeTest, WidthDragResizesAComboBox)
     EXPECT_FALSE(m_editBar.IsResizingButton());
     EXPECT_NE(::GetCapture(), m_editBar.m_hWnd);
     EXPECT_EQ(m_editBar.ButtonToIndex(combo), index);
-    EXPECT_EQ(combo->Rect().Width(), before.Width() + 30);
+    // The new width runs from the left edge to the cursor, which was grabbed 2 pixels inside.
+    EXPECT_EQ(combo->Rect().Width(), before.Width() - 2 + 30);
 
     // Cancelling leaves the width as it is; a drag shorter than the edge
     // zone changes nothing either.
