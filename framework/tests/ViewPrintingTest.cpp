@@ -12,6 +12,7 @@
 #include "framework/StatusBar.h"
 
 #include "toolkit/commandbars/ZYSPToolBar.h"
+#include "toolkit/frames/ZYSPPrintPreviewView.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
 
 #include "classlib/AfxRes.h"
@@ -250,6 +251,17 @@ TEST_F(ViewPrintingTest, PreviewOpensAtTheStartPageWithTheBarsHiddenAndClosingRe
     EXPECT_FALSE(Bar(kMainBarId)->IsVisible());
     EXPECT_FALSE(Bar(kEditBarId)->IsVisible());
     EXPECT_EQ(std::vector<BOOL>{FALSE}, m_app->m_appBarsShown);
+    // The preview's own toolbar shows text labels, its pages button "&One Page".
+    CZYSPPrintPreviewToolBar* previewBar = preview->GetToolBar();
+    ASSERT_NE(nullptr, previewBar) << "the toolkit's preview toolbar is in the program";
+    EXPECT_TRUE(previewBar->IsTextLabels());
+    const int pagesIndex = previewBar->CommandToIndex(AFX_ID_PREVIEW_NUMPAGE);
+    ASSERT_GE(pagesIndex, 0);
+    EXPECT_EQ(std::wstring(L"&One Page"), std::wstring(previewBar->GetButton(pagesIndex)->m_strText));
+
+    // The texts from before are gone; the stretch pane then shows the preview's page.
+    EXPECT_EQ(std::wstring(), std::wstring(status->GetPaneText(0)));
+    EXPECT_EQ(std::wstring(L"Page 2"), std::wstring(status->GetPaneText(1)));
 
     // The page is drawn through the print interface, in preview, at the
     // printer's resolution, and shows at its place on the paper.
