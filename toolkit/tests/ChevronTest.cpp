@@ -132,6 +132,19 @@ TEST_F(ChevronTest, DockedBarHidesWhatPassesTheChevronAndPlacesItAtTheEnd)
     // A new button goes before the chevron.
     EXPECT_EQ(m_bar.InsertButton(new CZYSPToolbarButton(kFirst + 6, 6)), 6);
     EXPECT_EQ(m_bar.GetButton(7), m_bar.GetChevron());
+
+    // In customisation a press on the chevron selects nothing.
+    LayOut(100);
+    ASSERT_TRUE(CZYSPToolBar::SetCustomizeMode(TRUE));
+    const CPoint chevron = m_bar.GetChevron()->Rect().CenterPoint();
+    m_bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(chevron.x, chevron.y));
+    m_bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(chevron.x, chevron.y));
+    EXPECT_EQ(m_bar.GetSelectedIndex(), -1);
+    const CPoint first = m_bar.GetButton(0)->Rect().CenterPoint();
+    m_bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
+    m_bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(first.x, first.y));
+    EXPECT_EQ(m_bar.GetSelectedIndex(), 0) << "an ordinary button is selected";
+    CZYSPToolBar::SetCustomizeMode(FALSE);
 }
 
 TEST_F(ChevronTest, LastButtonNeedsNoRoomForAnIdleChevron)

@@ -280,6 +280,14 @@ TEST_F(MiniFrameTest, HitTestOfAToolBarFrameAndOfAnotherBarsFrame)
         EXPECT_EQ(c.frame->HitTest(c.point, c.detectCaption), c.expected) << c.what;
     // The window answers WM_NCHITTEST the same way.
     EXPECT_EQ(toolFrame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(150, 301)), HTTOP);
+
+    // While toolbars are customised only a toolbar's frame can be grabbed.
+    ASSERT_TRUE(CZYSPToolBar::SetCustomizeMode(TRUE));
+    EXPECT_EQ(toolFrame->HitTest(CPoint(150, 301), FALSE), HTTOP);
+    EXPECT_EQ(otherFrame->HitTest(CPoint(500, 399), FALSE), HTNOWHERE);
+    EXPECT_EQ(otherFrame->HitTest(CPoint(400 + fx + 5, 300 + fy + caption + 5), FALSE), HTNOWHERE);
+    CZYSPToolBar::SetCustomizeMode(FALSE);
+    EXPECT_EQ(otherFrame->HitTest(CPoint(500, 399), FALSE), HTBOTTOM);
 }
 
 TEST_F(MiniFrameTest, ThePinButtonStandsRightOfTheCloseButtonAndAnswersItsHitCode)

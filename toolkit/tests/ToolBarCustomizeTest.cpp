@@ -443,6 +443,37 @@ TEST_F(ToolBarCustomizeTest, WidthDragResizesAComboBox)
     EXPECT_EQ(combo->Rect().Width(), width);
 }
 
+TEST_F(ToolBarCustomizeTest, AClickOnAButtonsOwnControlSelectsTheButtonOnlyInCustomisation)
+{
+    auto* combo = new CZYSPToolbarComboBoxButton(41201, 0, CBS_DROPDOWN, 80);
+    ASSERT_GE(m_editBar.InsertButton(combo), 0);
+    m_editBar.AdjustLayout();
+    m_frame->RecalcLayout();
+    PumpPending();
+    const HWND control = combo->GetHwnd();
+    ASSERT_NE(control, nullptr);
+    const int index = m_editBar.ButtonToIndex(combo);
+    // The press reaches the frame's message filter as the message loop hands it over.
+    const auto press = [&] {
+        MSG msg{};
+        msg.hwnd = control;
+        msg.message = WM_LBUTTONDOWN;
+        msg.wParam = MK_LBUTTON;
+        msg.lParam = MAKELPARAM(4, 4);
+        return m_frame->PreTranslateMessage(&msg);
+    };
+
+    EXPECT_FALSE(press()) << "outside customisation the control takes its click";
+    EXPECT_EQ(m_editBar.GetSelectedIndex(), -1);
+
+    ASSERT_TRUE(CZYSPToolBar::SetCustomizeMode(TRUE));
+    m_source.m_escape = true;   // the press starts a drag, given up at once
+    EXPECT_TRUE(press()) << "the bar takes the click to move the button";
+    m_source.m_escape = false;
+    EXPECT_EQ(m_editBar.GetSelectedIndex(), index);
+    EXPECT_EQ(m_editBar.ButtonToIndex(combo), index);
+}
+
 TEST_F(ToolBarCustomizeTest, AltDragMovesAButtonOutsideCustomisation)
 {
     CZYSPToolBar::EnableAltCustomization(TRUE);
