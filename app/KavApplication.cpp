@@ -19,6 +19,7 @@
 #include "toolkit/appbuttons/QVComboBoxButtons.h"
 #include "toolkit/appbuttons/QVFontLists.h"
 #include "toolkit/commandbars/ZYSPToolBar.h"
+#include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/menus/ZYSPPopupMenu.h"
 
 #include "base/graphics/FontFaces.h"
@@ -152,7 +153,11 @@ CKavApplication::CKavApplication() : CQVBaseApplication(L"Quillet"), m_prefs(std
 {
     SetRegistryBase(kWorkspaceSection);
     ZYSPInstallPopupMenus();
+    // Buttons move between bars by Alt-drag at any time, not only in the customise sheet.
+    CZYSPToolBar::EnableAltCustomization(TRUE);
     StartupGdiPlus();
+    // Auto-hidden panes stay out of the layout until they slide in.
+    CZYSPDockingControlBar::m_bHideInAutoHideMode = TRUE;
     m_toolBarManager.AddToolbar(IDR_MAIN_TOOLBAR, IDW_MAIN_TOOLBAR, IDS_MAIN_TOOLBAR, TRUE, FALSE);
     m_toolBarManager.AddToolbar(IDR_EDIT_TREE_TOOLBAR, IDW_EDIT_TREE_TOOLBAR, IDS_EDIT_TREE_TOOLBAR, TRUE, FALSE);
     m_toolBarManager.AddToolbar(IDR_FORMAT_TEXT_TOOLBAR, IDW_FORMAT_TEXT_TOOLBAR, IDS_FORMAT_TEXT_TOOLBAR, TRUE, FALSE);

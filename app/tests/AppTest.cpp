@@ -16,6 +16,7 @@
 #include "toolkit/appbuttons/QVComboBoxButtons.h"
 #include "toolkit/appbuttons/QVColorMenuButton.h"
 #include "toolkit/commandbars/ZYSPToolBar.h"
+#include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/commandbars/ZYSPVisualManagerXP.h"
 #include "toolkit/controls/ZYSPFontMenuButtons.h"
 #include "toolkit/frames/ZYSPMenuBar.h"
@@ -124,6 +125,8 @@ TEST_F(KavAppTest, MainWindowHasItsMenusToolbarsAndStatusPanes)
     EXPECT_TRUE(frame->IsWindowVisible());
     EXPECT_TRUE(CZYSPVisualManager::GetInstance()->IsKindOf(RUNTIME_CLASS(CZYSPVisualManagerXP))) << "the XP look";
     EXPECT_EQ(UINT(IDR_TOOLBAR_MENU), frame->GetToolbarContextMenuId());
+    EXPECT_TRUE(CZYSPToolBar::IsAltCustomizationAllowed()) << "buttons move by Alt-drag";
+    EXPECT_TRUE(CZYSPDockingControlBar::m_bHideInAutoHideMode);
 
     CZYSPMenuBar* menuBar = frame->GetMenuBar();
     ASSERT_NE(nullptr, menuBar);
