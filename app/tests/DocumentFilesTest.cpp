@@ -233,7 +233,8 @@ TEST_F(DocumentFilesTest, AReportTemplateOpensAsANewUnsavedReportAndAsksForAName
         TypeFileName(dialog, target);
         PressButton(dialog, IDOK);
     });
-    ASSERT_TRUE(again->OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr));
+    ASSERT_EQ(again, Frame()->GetActiveFrame()->GetActiveDocument());
+    Command(ID_FILE_SAVE);   // the menu's Save reaches the active report
     script.Finish();
     EXPECT_TRUE(script.ScriptEnded());
     EXPECT_EQ(L"Report3.kvd", offered);
@@ -241,6 +242,21 @@ TEST_F(DocumentFilesTest, AReportTemplateOpensAsANewUnsavedReportAndAsksForAName
     EXPECT_FALSE(again->IsModified());
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(target.c_str()));
     EXPECT_EQ(std::vector<std::wstring>{Lower(target)}, RecentFiles());
+
+    // Save As writes the report under another name, which it keeps.
+    const std::wstring copy = m_folder.File(L"Trip copy.kvd");
+    CDialogScript saveAs([&](DWORD thread) {
+        HWND dialog = WaitForThreadWindow(thread, IsFileDialog);
+        ASSERT_NE(nullptr, dialog);
+        TypeFileName(dialog, copy);
+        PressButton(dialog, IDOK);
+    });
+    Command(ID_FILE_SAVE_AS);
+    saveAs.Finish();
+    EXPECT_TRUE(saveAs.ScriptEnded());
+    EXPECT_TRUE(SamePath(again->GetPathName(), copy));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(copy.c_str()));
+    EXPECT_EQ(ReadFileBytes(target), ReadFileBytes(copy)) << "the same report under both names";
 }
 
 TEST_F(DocumentFilesTest, AFileThatCannotBeReadIsReportedAndOtherKindsOpenNothing)

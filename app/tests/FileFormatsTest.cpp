@@ -38,12 +38,11 @@ std::vector<std::wstring> Sorted(std::vector<std::wstring> paths)
     return paths;
 }
 
-// The raster library beside the test program, loaded once for the cases.
+// The raster library beside the test program, which the image manager
+// loaded before the cases ran.
 HMODULE RasterModule()
 {
-    CImageManager& images = GetImageManager();
-    if (!images.IsLibraryLoaded())
-        images.InitializeLibrary();
+    const CImageManager& images = GetImageManager();
     return images.IsLibraryLoaded() ? images.GetLibrary().GetModule() : nullptr;
 }
 
@@ -70,6 +69,7 @@ TEST(FileFormatsTest, TheProgramsNineFormatsComeFirstInDialogOrder)
         {1, L"All supported files", "", 0, 0, 0, 0},
         {2, L"All files", "*", 0, 1, 1, 50},
     };
+    ASSERT_NE(nullptr, RasterModule()) << "the raster library lies beside the test program";
     for (HMODULE library : {HMODULE(nullptr), RasterModule()}) {
         SCOPED_TRACE(library ? "with the raster library" : "without it");
         std::unique_ptr<CZYFormatInfo> list = BuildKavFormatList(library);
@@ -112,6 +112,7 @@ TEST(FileFormatsTest, TheProgramsNineFormatsComeFirstInDialogOrder)
 
 TEST(FileFormatsTest, ImageScanFindsPicturesByExtensionAndRecursesOnlyWhenAsked)
 {
+    ASSERT_NE(nullptr, RasterModule());
     std::unique_ptr<CZYFormatInfo> formats = BuildKavFormatList(RasterModule());
     TempFolder folder;
     MakeFile(folder.File(L"x.JPG"));
