@@ -6,6 +6,7 @@
 #include "AppTestSupport.h"
 
 #include "app/KavDocManager.h"
+#include "app/KavFileFormats.h"
 #include "resources/QuilletResource.h"
 
 #include "document/reportdoc/KavDocument.h"
@@ -175,6 +176,33 @@ TEST_F(DocumentFilesTest, TwoTemplatesAndTheProgramsDocumentManager)
         EXPECT_STREQ(docTemplate->GetResourceID() == IDR_KAVTYPE ? L".kvd" : L".kvn", extension.GetString());
     }
     EXPECT_EQ((std::vector<UINT>{131, 140}), resources);
+
+    // The program's formats, then the raster library's, built once.
+    const CZYFormatInfo* formats = m_app->GetFormatInfo();
+    ASSERT_NE(nullptr, formats);
+    EXPECT_EQ(formats, m_app->GetFormatInfo());
+    EXPECT_EQ(formats, m_app->GetFileFormats());
+    int count = 0, pictures = 0;
+    for (const CZYFormatInfo* format = formats; format; format = format->next) {
+        ++count;
+        pictures += format->kind == CZYFormatInfo::kPicture ? 1 : 0;
+        if (count <= 9)
+            EXPECT_NE(CZYFormatInfo::kPicture, format->kind) << count;
+    }
+    EXPECT_GT(pictures, 0);
+    EXPECT_EQ(count, 9 + pictures);
+
+    // Its picture formats are the ones the folder scan knows.
+    for (const wchar_t* name : {L"x.JPG", L"y.txt"})
+        ASSERT_TRUE(WriteFileBytes(m_folder.File(name), "x"));
+    ASSERT_TRUE(::CreateDirectoryW(m_folder.File(L"inner").c_str(), nullptr));
+    ASSERT_TRUE(WriteFileBytes(m_folder.File(L"inner\\z.png"), "x"));
+    std::vector<std::wstring> found;
+    CollectImageFiles(m_folder.Path(), found, false);
+    EXPECT_EQ(std::vector<std::wstring>{m_folder.File(L"x.JPG")}, found);
+    found.clear();
+    CollectImageFiles(m_folder.Path(), found, true);
+    EXPECT_EQ((std::vector<std::wstring>{m_folder.File(L"x.JPG"), m_folder.File(L"inner\\z.png")}), found);
 }
 
 TEST_F(DocumentFilesTest, NewDocumentsAreReportOneTwoAndStartFromTheDefaultTemplate)

@@ -4,6 +4,8 @@
 #include "app/KavFileFormats.h"
 #include "app/KavShellTypes.h"
 
+#include "classlib/CommandLineInfo.h"
+
 #include "base/images/ImageManager.h"
 #include "base/tests/TempFolder.h"
 #include "base/tests/TestFiles.h"
@@ -220,4 +222,48 @@ TEST(ShellTypesTest, CommandsQuoteTheProgramAndNoDdeKeyStays)
     const KavShellRegistration none = BuildKavShellRegistration(info, 1, base);
     EXPECT_TRUE(none.entries.empty());
     EXPECT_TRUE(none.deletedKeys.empty());
+}
+
+TEST(ShellTypesTest, TheRegisteredCommandsReachTheProgramWithSpacesInBothPaths)
+{
+    DocumentTypeInfo info;
+    ASSERT_TRUE(GetKavDocumentTypeInfo(0, info));
+    // A folder with spaces where the volume gives no short name.
+    const KavShellRegistration registration =
+        BuildKavShellRegistration(info, 0, L"C:\\Program Files\\Quillet Tools\\Quillet.exe");
+    auto command = [&](const wchar_t* verb) {
+        const std::wstring key = std::wstring(L"TessaformQuillet.Document\\shell\\") + verb + L"\\command";
+        for (const ShellRegistryEntry& entry : registration.entries)
+            if (entry.key == key)
+                return entry.value;
+        return std::wstring();
+    };
+    auto expand = [](std::wstring line) {
+        const std::pair<const wchar_t*, const wchar_t*> arguments[] = {
+            {L"%1", L"D:\\My Reports\\Trip one.kvd"}, {L"%2", L"Office Printer"}, {L"%3", L"winspool"},
+            {L"%4", L"LPT1:"}};
+        for (const auto& [placeholder, value] : arguments) {
+            const size_t at = line.find(placeholder);
+            if (at != std::wstring::npos)
+                line.replace(at, 2, value);
+        }
+        return line;
+    };
+    struct Case {
+        const wchar_t* verb;
+        CCommandLineInfo::ShellCommand shellCommand;
+        const wchar_t* printer;
+    };
+    const Case cases[] = {
+        {L"open", CCommandLineInfo::FileOpen, L""},
+        {L"print", CCommandLineInfo::FilePrint, L""},
+        {L"printto", CCommandLineInfo::FilePrintTo, L"Office Printer"},
+    };
+    for (const Case& c : cases) {
+        CCommandLineInfo parsed;
+        AfxParseCommandLine(parsed, expand(command(c.verb)).c_str());
+        EXPECT_EQ(c.shellCommand, parsed.m_nShellCommand) << c.verb;
+        EXPECT_STREQ(L"D:\\My Reports\\Trip one.kvd", parsed.m_strFileName.GetString()) << c.verb;
+        EXPECT_STREQ(c.printer, parsed.m_strPrinterName.GetString()) << c.verb;
+    }
 }
