@@ -60,9 +60,12 @@ public:
     // 1002 on a display wider than 800 pixels, else 1001.
     WORD GetDefaultSettingsResource() override;
     void SetSettingsPath() override;
-    void AddDocTemplates() override {}
+    // Report documents (131) and report templates (140).
+    void AddDocTemplates() override;
     CFrameWnd* CreateMainFrame() override;
-    BOOL GetDocumentTypeInfo(int, DocumentTypeInfo&) override { return FALSE; }
+    BOOL GetDocumentTypeInfo(int index, DocumentTypeInfo& info) override;
+    // The shell's direct command lines for ".kvd" and ".kvn" (no DDE).
+    void RegisterDocumentTypes() override;
     void GetSplashBitmap(UINT& firstId, UINT& bitmapId) override;
     UINT GetAboutBitmap() override;
     void GetHelpPath(CString& path) override;
@@ -70,6 +73,9 @@ public:
     BOOL ShowFontNamesInOwnFace() override;
     BOOL GetStatusPaneInfo(int index, UINT& id, UINT& style, int& width) override;
     void OnAfterCreateToolbars() override {}
+    // The program's formats, then the raster library's.
+    void BuildFormatInfo() override;
+    CDocManager* CreateDocManager() override;
 
     // ---- Own operations ----
     virtual void EnumerateFonts();
@@ -103,12 +109,15 @@ public:
     std::wstring GetWizardPath() override { return m_wizardTemplatePath; }
     std::wstring GetDefaultAuthor() override;
     std::wstring GetDefaultCompany() override;
-    const CZYFormatInfo* GetFileFormats() override { return m_formatInfo; }
+    const CZYFormatInfo* GetFileFormats() override { return GetFormatInfo(); }
     PrinterPageSize& GetPrinterPageSize() override { return m_printerPaper; }
     CWnd* GetMainWindow() override { return m_pMainWnd; }
     bool RunPreferencesDialog() override { return false; }
     bool RunReportPropertiesDialog(CKavDocProperties& properties, bool& changed, bool& grayscaleChanged) override;
     COleServerItem* CreateEmbeddedItem(CKavDocument&) override { return nullptr; }
+    // The multi-select "Open Image" dialog with a preview, in the image
+    // folder, which becomes the folder of the first chosen picture.
+    bool BrowseForImages(std::vector<std::wstring>& paths) override;
 
 protected:
     // ---- Seams that later parts of the program fill ----
@@ -131,7 +140,7 @@ protected:
     // Runs a command of the main window (New, Open ...).
     virtual void RunCommand(UINT commandId);
     // Opens a report template as a new document; null when it cannot.
-    virtual CDocument* OpenTemplateFile(const CString&) { return nullptr; }
+    virtual CDocument* OpenTemplateFile(const CString& path);
 
     afx_msg void OnFileNewWithWizard();
     afx_msg void OnUpdateAlwaysEnabled(CCmdUI* cmdUI);

@@ -21,6 +21,7 @@
 #include "toolkit/controls/ZYSPFontMenuButtons.h"
 #include "toolkit/frames/ZYSPMenuBar.h"
 
+#include "base/dialogs/tests/DialogDriver.h"
 #include "base/images/ImageManager.h"
 
 #include "classlib/AfxRes.h"
@@ -311,7 +312,15 @@ TEST_F(KavAppTest, PrintingFromTheCommandLineNeverShowsTheMainWindow)
         app->commandLine = line;
         app->m_nCmdShow = SW_SHOWNOACTIVATE;
         m_started = true;
+        // The file is missing: the warning is answered, nothing is printed.
+        CDialogScript script([](DWORD thread) {
+            HWND box = WaitForThreadWindow(thread, MessageBoxShowing(L"Can't open file C:\\reports\\missing.kvd!"));
+            ASSERT_NE(nullptr, box);
+            PressButton(box, IDOK);
+        });
         EXPECT_FALSE(app->InitInstance()) << "the run ends after printing";
+        script.Finish();
+        EXPECT_TRUE(script.ScriptEnded());
         ASSERT_NE(nullptr, app->Frame());
         EXPECT_FALSE(app->Frame()->IsWindowVisible());
         EXPECT_FALSE(app->Frame()->GetStyle() & WS_VISIBLE);

@@ -49,6 +49,10 @@ public:
     std::wstring GetProgramTemplateFolder() const { return programTemplateFolder_; }
     std::wstring GetLastFile() const { return lastFile_; }
     void SetLastFile(const std::wstring& path) { lastFile_ = path; }
+    // The folder the Open dialog starts in: the folder of the first file
+    // chosen there last; kept for the run only, not stored.
+    std::wstring GetDocumentFolder() const { return documentFolder_; }
+    void SetDocumentFolder(const std::wstring& folder) { documentFolder_ = folder; }
     std::wstring GetDefaultTemplate() const { return defaultTemplate_; }
     void SetDefaultTemplate(const std::wstring& path) { defaultTemplate_ = path; }
 
@@ -72,6 +76,7 @@ private:
     std::wstring defaultTemplate_ = L"Templates\\default.kvn";
     std::wstring lastFile_;
     std::wstring templateFolder_;          // for this run only, not stored
+    std::wstring documentFolder_;          // for this run only, not stored
     std::wstring programTemplateFolder_;   // fixed: program folder + "Templates\"
 };
 
