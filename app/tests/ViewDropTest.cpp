@@ -12,6 +12,8 @@
 #include "classlib/OleDataSource.h"
 #include "classlib/tests/OleTestSupport.h"
 #include "document/model/Picture.h"
+#include "document/payloads/FileNamesData.h"
+#include "document/payloads/PicturesData.h"
 #include "document/payloads/SectionData.h"
 #include "framework/AbstractApp.h"
 
@@ -40,9 +42,8 @@ private:
     BYTE m_saved[256];
 };
 
-std::string SectionPayload(CQVRefPtr<CKavSection> section)
+std::string Stored(CQVSerialData& data)
 {
-    CKavSectionData data(section, false);
     CQVDataSerializer serializer;
     serializer.FromData(&data);
     void* blob = nullptr;
@@ -52,6 +53,12 @@ std::string SectionPayload(CQVRefPtr<CKavSection> section)
     std::string bytes(static_cast<const char*>(blob), size_t(size));
     std::free(blob);
     return bytes;
+}
+
+std::string SectionPayload(CQVRefPtr<CKavSection> section)
+{
+    CKavSectionData data(section, false);
+    return Stored(data);
 }
 
 DWORD InstanceStamp()
@@ -190,6 +197,72 @@ TEST_F(ViewDropTest, ADamagedSectionBlockOrAMissingRecordChangesNothing)
     EXPECT_FALSE(m_w.view->IsDragTimerRunning());
     EXPECT_EQ(start, Both());
     EXPECT_EQ(0, Steps(m_w));
+}
+
+// Titles of a section's pictures, in order.
+std::wstring Pictures(const CKavSection& section)
+{
+    std::wstring text;
+    for (const auto& picture : section.GetPictures())
+        text += (text.empty() ? L"" : L" ") + picture->GetDescription();
+    return text;
+}
+
+TEST_F(ViewDropTest, PicturesMoveFromTheCurrentSectionOrArriveAsCopies)
+{
+    CQVRefPtr<CKavSection> beta = Find(*m_w.doc, L"Beta");
+    CQVRefPtr<CKavSection> gamma = Find(*m_w.doc, L"Gamma");
+    CKavCommander::PictureList pictures;
+    for (const wchar_t* title : {L"p0", L"p1", L"p2"}) {
+        CQVRefPtr<CKavPicture> picture(new CKavPicture(beta));
+        picture->SetDescription(title);
+        pictures.push_back(picture);
+    }
+    beta->AppendPictures(pictures);
+    m_w.frame->GetTree().SelectItem(Item(m_w, L"Beta"));
+    ASSERT_EQ(beta, m_w.doc->GetCurrentSection());
+    const CKavPicturesData::PictureList dragged{pictures[0], pictures[2]};
+    const CKavPicturesData::PositionList positions{0, 2};
+    CKavPicturesData data(&dragged, false, &positions);
+    const std::string bytes = Stored(data);
+    const CQVDragPayload payload{bytes.size(), reinterpret_cast<const BYTE*>(bytes.data())};
+    const CPoint point = PointAt(L"Gamma", Where::Into);
+    CQVDragInfo info;
+    info.m_dwInstanceStamp = InstanceStamp();
+    info.m_nKind = 2;
+    info.m_nSerialNumber = m_w.doc->GetSerialNumber();
+
+    m_w.view->DataDropped(point, &info, &payload, 0);
+    EXPECT_EQ(L"p1", Pictures(*beta));
+    EXPECT_EQ(L"p0 p2", Pictures(*gamma));
+    EXPECT_EQ(1, Steps(m_w));
+    m_w.doc->GetCommander().Undo();
+    EXPECT_EQ(L"p0 p1 p2", Pictures(*beta));
+    EXPECT_EQ(L"", Pictures(*gamma));
+
+    info.m_nSerialNumber += 1;
+    m_w.view->DataDropped(point, &info, &payload, 0);
+    EXPECT_EQ(L"p0 p1 p2", Pictures(*beta));
+    EXPECT_EQ(L"p0 p2", Pictures(*gamma));
+    EXPECT_EQ(1, Steps(m_w));
+    EXPECT_EQ(kIdsAddImages, LastStepName(m_w));
+}
+
+TEST_F(ViewDropTest, PictureFileNamesBecomePicturesOfTheTargetTitledAfterTheirFiles)
+{
+    const CKavFileNamesData::PathList paths{m_folder.File(L"sea.bmp"), m_folder.File(L"hill.bmp")};
+    for (const std::wstring& path : paths)
+        ASSERT_TRUE(WriteFileBytes(path, MakeSolidBmp(4, 4, {1, 2, 3})));
+    CKavFileNamesData data(&paths);
+    const std::string bytes = Stored(data);
+    const CQVDragPayload payload{bytes.size(), reinterpret_cast<const BYTE*>(bytes.data())};
+    CQVDragInfo info;
+    info.m_dwInstanceStamp = InstanceStamp();
+    info.m_nKind = 0;
+    m_w.view->DataDropped(PointAt(L"Alpha Two", Where::Into), &info, &payload, 0);
+    EXPECT_EQ(L"sea hill", Pictures(*Find(*m_w.doc, L"Alpha Two")));
+    EXPECT_EQ(1, Steps(m_w));
+    EXPECT_EQ(kIdsAddImages, LastStepName(m_w));
 }
 
 class FolderDropTest : public ViewDropTest {
