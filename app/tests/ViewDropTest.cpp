@@ -267,6 +267,18 @@ TEST_F(ViewDropTest, PictureFileNamesBecomePicturesOfTheTargetTitledAfterTheirFi
 
 class FolderDropTest : public ViewDropTest {
 protected:
+    // Of every template of the application: the one that opens a report
+    // is the application's choice.
+    int OpenDocuments()
+    {
+        int count = 0;
+        for (POSITION at = m_app->GetFirstDocTemplatePosition(); at;) {
+            CDocTemplate* docTemplate = m_app->GetNextDocTemplate(at);
+            for (POSITION pos = docTemplate->GetFirstDocPosition(); pos; docTemplate->GetNextDoc(pos))
+                ++count;
+        }
+        return count;
+    }
     // Three folders of two pictures each, with a subfolder of one picture.
     void MakeFolders(CStringArray& names)
     {
@@ -318,9 +330,7 @@ TEST_F(FolderDropTest, ADocumentFileIsOpenedAndPictureFilesGoIntoTheTarget)
 {
     const std::wstring picture = m_folder.File(L"loose.bmp");
     ASSERT_TRUE(WriteFileBytes(picture, MakeSolidBmp(4, 4, {10, 20, 30})));
-    int documents = 0;
-    for (POSITION pos = m_template->GetFirstDocPosition(); pos; m_template->GetNextDoc(pos))
-        ++documents;
+    const int documents = OpenDocuments();
     // Another report than the open one, which would only be activated.
     const std::wstring other = m_folder.File(L"other.kvd");
     ASSERT_TRUE(::CopyFileW(m_outline.c_str(), other.c_str(), FALSE));
@@ -328,10 +338,7 @@ TEST_F(FolderDropTest, ADocumentFileIsOpenedAndPictureFilesGoIntoTheTarget)
     names.Add(other.c_str());
     names.Add(picture.c_str());
     EXPECT_TRUE(m_w.view->FilesDropped(PointAt(L"Beta", Where::Into), names));
-    int after = 0;
-    for (POSITION pos = m_template->GetFirstDocPosition(); pos; m_template->GetNextDoc(pos))
-        ++after;
-    EXPECT_EQ(documents + 1, after);
+    EXPECT_EQ(documents + 1, OpenDocuments());
     EXPECT_EQ(L"Report [Alpha [Alpha One Alpha Two] Beta Gamma]", Both());
     ASSERT_EQ(1u, Find(*m_w.doc, L"Beta")->GetPictures().size());
     EXPECT_EQ(1, Steps(m_w));
