@@ -3,14 +3,14 @@
 // picture dialog of the report document.
 
 #include "app/KavApplication.h"
+#include "app/KavDocFrame.h"
 
 #include "app/KavDocManager.h"
 #include "app/KavFileFormats.h"
 #include "app/KavShellTypes.h"
+#include "app/KavView.h"
 #include "resources/QuilletResource.h"
 
-#include "framework/SplitFrame.h"
-#include "framework/SplitView.h"
 
 #include "document/files/PreviewBitmap.h"
 #include "document/reportdoc/KavDocument.h"
@@ -59,10 +59,10 @@ CDocManager* CKavApplication::CreateDocManager()
 
 void CKavApplication::AddDocTemplates()
 {
-    AddDocTemplate(new CKavAppDocTemplate(IDR_KAVTYPE, RUNTIME_CLASS(CKavDocument), RUNTIME_CLASS(CQVSplitFrame),
-                                          RUNTIME_CLASS(CQVSplitView)));
+    AddDocTemplate(new CKavAppDocTemplate(IDR_KAVTYPE, RUNTIME_CLASS(CKavDocument), RUNTIME_CLASS(CKavDocFrame),
+                                          RUNTIME_CLASS(CKavView)));
     AddDocTemplate(new CKavAppDocTemplate(IDR_TEMPLATETYPE, RUNTIME_CLASS(CKavDocument),
-                                          RUNTIME_CLASS(CQVSplitFrame), RUNTIME_CLASS(CQVSplitView)));
+                                          RUNTIME_CLASS(CKavDocFrame), RUNTIME_CLASS(CKavView)));
 }
 
 CDocument* CKavApplication::OpenTemplateFile(const CString& path)

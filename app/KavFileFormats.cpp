@@ -40,19 +40,6 @@ std::wstring Lower(std::wstring text)
     return text;
 }
 
-bool IsExtensionOfKind(const CZYFormatInfo* formats, int32_t kind, const std::wstring& extension)
-{
-    for (const CZYFormatInfo* format = formats; format; format = format->next) {
-        if (format->kind != kind)
-            continue;
-        for (const CZYExtensionInfo* entry = format->extensions; entry; entry = entry->next) {
-            if (entry->extension && EqualsAnsiString(extension.c_str(), entry->extension))
-                return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 std::unique_ptr<CZYFormatInfo> BuildKavFormatList(HMODULE rasterLibrary)
@@ -83,6 +70,19 @@ std::unique_ptr<CZYFormatInfo> BuildKavFormatList(HMODULE rasterLibrary)
         dispose(pictures);
     }
     return head;
+}
+
+bool IsExtensionOfKind(const CZYFormatInfo* formats, int32_t kind, const std::wstring& extension)
+{
+    for (const CZYFormatInfo* format = formats; format; format = format->next) {
+        if (format->kind != kind)
+            continue;
+        for (const CZYExtensionInfo* entry = format->extensions; entry; entry = entry->next) {
+            if (entry->extension && EqualsAnsiString(extension.c_str(), entry->extension))
+                return true;
+        }
+    }
+    return false;
 }
 
 void CollectFilesOfKind(const CZYFormatInfo* formats, int32_t kind, const std::wstring& folder,

@@ -25,6 +25,9 @@ constexpr uint32_t KavTypeCode(const char (&text)[5])
 // entry, the nine alone.
 std::unique_ptr<CZYFormatInfo> BuildKavFormatList(HMODULE rasterLibrary);
 
+// Whether the lower-cased extension (without its dot) is one of a format of exactly kind.
+bool IsExtensionOfKind(const CZYFormatInfo* formats, int32_t kind, const std::wstring& extension);
+
 // Appends the paths of the files of folder whose lower-cased extension is
 // one of the extensions of a format of exactly kind, in the order the file
 // system lists them; with recurse, then those of every subfolder, depth

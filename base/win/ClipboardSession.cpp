@@ -238,7 +238,11 @@ bool ClipboardSession::SetAnsiText(const std::wstring& text, int charset)
 
 std::vector<BYTE> ClipboardSession::GetBitmapAsPackedDib() const
 {
-    const auto bitmap = static_cast<HBITMAP>(open_ ? ::GetClipboardData(CF_BITMAP) : nullptr);
+    return PackedDibOfBitmap(static_cast<HBITMAP>(open_ ? ::GetClipboardData(CF_BITMAP) : nullptr));
+}
+
+std::vector<BYTE> PackedDibOfBitmap(HBITMAP bitmap)
+{
     BITMAP info = {};
     if (!bitmap || !::GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0)
         return {};

@@ -52,3 +52,7 @@ public:
 private:
     bool open_ = false;
 };
+
+// A bitmap's pixels as a packed 32-bit DIB (header and bottom-up rows);
+// empty for no bitmap or one that cannot be read.
+std::vector<BYTE> PackedDibOfBitmap(HBITMAP bitmap);

@@ -7,7 +7,9 @@
 - quillet.ico (128, the program), document.ico (131, a report) and
   template.ico (140, a report template), each at 16, 32 and 48 pixels,
   32-bit with alpha, drawn anew at every size;
-- splash.bmp (133): the start-up picture, 400 x 250.
+- splash.bmp (133): the start-up picture, 400 x 250;
+- cards.bmp (198): the stack of cards behind the first picture of a drag
+  of several pictures, 152 x 152.
 
 Plain Python, no libraries. Run it after changing a glyph; the outputs are
 committed."""
@@ -421,6 +423,19 @@ def draw_splash():
     return c
 
 
+def draw_cards():
+    # Three cards fanned up and to the right; the front one is centred, as
+    # the dragged picture is placed over its middle.
+    c = Canvas(152, 152, WHITE + (255,))
+    for i, shade in enumerate([(200, 200, 200), (225, 225, 225), (250, 250, 250)]):
+        offset = (2 - i) * 6
+        x0, y0, x1, y1 = 14 + offset, 14 - offset, 138 + offset, 138 - offset
+        c.rect(x0 + 3, y0 + 3, x1 + 3, y1 + 3, (150, 150, 150))
+        c.rect(x0, y0, x1, y1, shade)
+        c.frame(x0, y0, x1, y1, GREY)
+    return c
+
+
 def main():
     for bar, commands in read_toolbars():
         strip = Canvas(16 * len(commands), 16, BACK + (255,))
@@ -433,6 +448,7 @@ def main():
     for name, draw in [("quillet.ico", draw_program), ("document.ico", draw_document), ("template.ico", draw_template)]:
         write_ico(os.path.join(HERE, name), [scaled(size, draw) for size in (16, 32, 48)])
     write_bmp(os.path.join(HERE, "splash.bmp"), draw_splash(), (0, 0, 0))
+    write_bmp(os.path.join(HERE, "cards.bmp"), draw_cards())
 
 
 if __name__ == "__main__":

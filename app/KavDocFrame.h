@@ -1,0 +1,119 @@
+#pragma once
+// CKavDocFrame: the window of one open report. Inside its one view it
+// builds the sections tree, the note window, the pictures pane and the
+// layout-templates pane, joined by three splitter bars; it links document
+// and frame both ways, remembers which pane had the keyboard focus and
+// gives it back when the frame is activated.
+
+#include "framework/FocusManager.h"
+#include "framework/SplitFrame.h"
+#include "framework/controls/ControlsWnd.h"
+#include "framework/controls/TreeControl.h"
+
+#include "document/reportdoc/KavDocumentLinks.h"
+
+class CKavDocument;
+class CKavView;
+
+// Focus index of the layout-templates pane (the document knows the others).
+inline constexpr int kFocusTemplatesPane = 3;
+
+// A pane slot of the document window: a controls window on its dialog
+// template that is also a node of the split layout. It reports its focus
+// index when it takes the focus.
+class CKavPaneWnd : public CQVControlsWnd, public CQVSplitItem {
+public:
+    void SetFocusManager(CQVFocusManager* manager, int focusIndex)
+    {
+        m_focusManager = manager;
+        m_focusIndex = focusIndex;
+    }
+    int GetFocusIndex() const { return m_focusIndex; }
+    // The pane's editing mode ends when the focus leaves it; counted, so
+    // that the frame's handing over can be seen.
+    virtual void EndEditing() { ++m_editingEnded; }
+    int GetEditingEndedCount() const { return m_editingEnded; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    CQVFocusManager* m_focusManager = nullptr;  // not owned: the frame
+    int m_focusIndex = 0;
+    int m_editingEnded = 0;
+};
+
+class CKavDocFrame : public CQVSplitFrame, public CQVFocusManager, public IKavDocFrame {
+    DECLARE_DYNCREATE(CKavDocFrame)
+public:
+    // The splitter bars' places when the window is built.
+    static constexpr int kTreeWidth = 200;
+    static constexpr int kNoteHeight = 160;
+    static constexpr int kTemplatesHeight = 220;
+    static constexpr int kTreeMinimum = 200;
+    static constexpr int kFrameMinimum = 100;
+
+    CKavDocFrame() = default;
+    ~CKavDocFrame() override;
+
+    // Made in the main window's whole client area, whatever place the
+    // creation asked for.
+    BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+    // The view, then the panes inside it (CreatePanes).
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    virtual BOOL CreatePanes();
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    CKavDocument* GetDocument() const { return m_document; }
+    CKavView* GetView() const { return m_view; }
+    CQVTreeControlSplit& GetTree() { return m_tree; }
+    CKavPaneWnd* GetPicturesPane() const { return m_picturesPane; }
+    CKavPaneWnd* GetTemplatesPane() const { return m_templatesPane; }
+    CKavPaneWnd* GetNotePane() const { return m_noteWindow; }
+
+    // Leaving the note window ends its editing first.
+    int SetFocusIndex(int index) override;
+    // The focus goes back to the pane of the recorded index.
+    void RestorePaneFocus();
+
+    // ---- IKavDocFrame ----
+    int GetFocusIndex() override { return CQVFocusManager::GetFocusIndex(); }
+    void EndSectionLabelEdit(bool cancel) override { m_tree.EndEditLabel(cancel); }
+    void EndPictureTitleEdit(bool) override {}
+    void EndNoteEdit() override;
+    void ShowSectionPictures(CQVRefPtr<CKavSection>) override {}
+    void UpdateCaptionFont() override {}
+    void RefreshTemplatesPane() override {}
+    CQVTreeControl* GetSectionsTree() override { return m_tree.GetImp() ? &m_tree : nullptr; }
+    void FocusSectionsTree() override { m_tree.SetFocus(); }
+    void FocusTemplatesPane() override;
+    HWND GetClipboardOwner() override { return m_hWnd; }
+    void FocusFrame() override;
+
+    // The shared show-or-hide flag of the sections tree (command 32794).
+    static bool IsTreeToggleShowing() { return s_showTreeNext; }
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnDestroy();
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+    afx_msg void OnToggleSectionsTree();
+    afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // A pane slot on its dialog template, a child of the view at rect.
+    CKavPaneWnd* CreatePaneWnd(UINT templateId, const CRect& rect);
+    void DestroyPanes();
+
+    CKavPaneWnd* m_picturesPane = nullptr;   // owned
+    CKavPaneWnd* m_templatesPane = nullptr;  // owned
+    CQVTreeControlSplit m_tree;
+    CKavPaneWnd* m_noteWindow = nullptr;     // owned
+    CKavDocument* m_document = nullptr;      // not owned
+    CKavView* m_view = nullptr;              // not owned: the class library's
+
+    // The next visibility command 32794 gives the tree, in every frame.
+    static inline bool s_showTreeNext = false;
+};

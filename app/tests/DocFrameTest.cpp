@@ -1,0 +1,155 @@
+// The document window: where its panes lie after opening, how far a
+// splitter bar may go, the frame's smallest size, the pane focus kept
+// across MDI switches and the tree's show-or-hide command.
+
+#include "DocWindowFixture.h"
+
+#include "resources/DocumentWindow.h"
+
+namespace {
+
+std::string Text(const CRect& rect)
+{
+    return std::to_string(rect.left) + "," + std::to_string(rect.top) + " " + std::to_string(rect.right) + "," +
+           std::to_string(rect.bottom);
+}
+
+// The bar's press, moves and release as the mouse sends them, in the
+// bar's client coordinates.
+void DragBar(CWnd& bar, CPoint from, const std::vector<CPoint>& path)
+{
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    for (CPoint at : path)
+        bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(short(at.x), short(at.y)));
+    const CPoint last = path.empty() ? from : path.back();
+    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(short(last.x), short(last.y)));
+}
+
+}  // namespace
+
+TEST_F(DocWindowTest, OpeningPlacesTheTreeLeftTemplatesUnderItNoteTopRightAndPicturesBelow)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    CRect client;
+    w.view->GetClientRect(&client);
+    CRect frameClient;
+    w.frame->GetClientRect(&frameClient);
+    EXPECT_EQ(frameClient.Size(), client.Size());
+    ASSERT_GT(client.Height(), 400);
+
+    const int half = kSplitBarThickness / 2;
+    const int treeBottom = client.bottom - CKavDocFrame::kTemplatesHeight;
+    struct Row {
+        const char* pane;
+        CWnd* window;
+        CRect expected;
+    } rows[] = {
+        {"tree", w.frame->GetTree().GetWindowObject(), CRect(0, 0, 200 - half, treeBottom - half)},
+        {"templates", w.frame->GetTemplatesPane(), CRect(0, treeBottom + half, 200 - half, client.bottom)},
+        {"note", w.frame->GetNotePane(), CRect(200 + half, 0, client.right, 160 - half)},
+        {"pictures", w.frame->GetPicturesPane(), CRect(200 + half, 160 + half, client.right, client.bottom)},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(row.window && row.window->m_hWnd) << row.pane;
+        EXPECT_EQ(Text(row.expected), Text(PaneRect(row.window))) << row.pane;
+        EXPECT_TRUE(row.window->IsWindowVisible()) << row.pane;
+        EXPECT_EQ(w.view->m_hWnd, ::GetParent(row.window->m_hWnd)) << row.pane;
+    }
+    for (UINT id : {IDD_PICTURES_PANE, IDD_TEMPLATES_PANE, IDD_NOTE_WINDOW, IDC_SECTIONS_TREE})
+        EXPECT_TRUE(w.view->GetDlgItem(id)) << id;
+    // The tree holds the outline, its root selected and current.
+    EXPECT_EQ(L"Report [Alpha [Alpha One Alpha Two] Beta Gamma]", TreeOutline(w.frame->GetTree()));
+    EXPECT_EQ(w.doc->GetRoot(), w.doc->GetCurrentSection());
+    EXPECT_EQ(static_cast<IKavDocFrame*>(w.frame), w.doc->GetDocFrame());
+}
+
+TEST_F(DocWindowTest, TheTreeBarStopsWhereTheTreeIsTwoHundredPixelsWideAndHigh)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    CWnd* tree = w.frame->GetTree().GetWindowObject();
+    CWnd* sideBar = w.view->GetDlgItem(IDC_SPLIT_TREE_NOTE);
+    CWnd* templatesBar = w.view->GetDlgItem(IDC_SPLIT_TREE_TEMPLATES);
+    ASSERT_TRUE(sideBar && templatesBar);
+
+    // A hundred pixels wider, then pixel by pixel far past the minimum.
+    DragBar(*sideBar, CPoint(2, 2), {CPoint(52, 2), CPoint(102, 2)});
+    EXPECT_EQ(200 - kSplitBarThickness / 2 + 100, PaneRect(tree).Width());
+    std::vector<CPoint> path;
+    for (int x = 2; x >= -250; --x)
+        path.emplace_back(x, 2);
+    DragBar(*sideBar, CPoint(2, 2), path);
+    EXPECT_EQ(CKavDocFrame::kTreeMinimum, PaneRect(tree).Width());
+    EXPECT_EQ(CKavDocFrame::kTreeMinimum + kSplitBarThickness, PaneRect(w.frame->GetNotePane()).left);
+
+    const int height = PaneRect(tree).Height();
+    std::vector<CPoint> up;
+    for (int y = 0; y >= -height; --y)
+        up.emplace_back(2, y);
+    DragBar(*templatesBar, CPoint(2, 2), up);
+    EXPECT_EQ(CKavDocFrame::kTreeMinimum, PaneRect(tree).Height());
+}
+
+TEST_F(DocWindowTest, TheFrameCannotBeTrackedSmallerThanAHundredPixels)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    MINMAXINFO info{};
+    w.frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_GE(info.ptMinTrackSize.x, CKavDocFrame::kFrameMinimum);
+    EXPECT_GE(info.ptMinTrackSize.y, CKavDocFrame::kFrameMinimum);
+    if (::GetSystemMetrics(SM_CYMINTRACK) < CKavDocFrame::kFrameMinimum)
+        EXPECT_EQ(CKavDocFrame::kFrameMinimum, info.ptMinTrackSize.y);
+}
+
+TEST_F(DocWindowTest, SwitchingWindowsGivesTheFocusBackAndLeavingTheNoteEndsItsEditing)
+{
+    Window first = Open();
+    Window second = Open();
+    ASSERT_TRUE(first.frame && second.frame);
+    CKavMainFrame* main = Frame();
+    CKavPaneWnd* pictures = first.frame->GetPicturesPane();
+    CKavPaneWnd* note = first.frame->GetNotePane();
+    CWnd* tree = first.frame->GetTree().GetWindowObject();
+    int notesEnded = 0;
+    const bool ran = InForeground(main->m_hWnd, [&] {
+        first.frame->MDIActivate();
+        pictures->SetFocus();
+        if (::GetFocus() != pictures->m_hWnd || first.frame->GetFocusIndex() != kFocusPicturesPane)
+            return false;
+        second.frame->MDIActivate();
+        if (!PumpUntil([&] { return ::IsChild(second.frame->m_hWnd, ::GetFocus()); }))
+            return false;
+        first.frame->MDIActivate();
+        if (!PumpUntil([&] { return ::GetFocus() == pictures->m_hWnd; }))
+            return false;
+
+        // The note, then the tree: the note's editing ends once.
+        note->SetFocus();
+        if (first.frame->GetFocusIndex() != kFocusNoteWindow)
+            return false;
+        const int before = note->GetEditingEndedCount();
+        tree->SetFocus();
+        notesEnded = note->GetEditingEndedCount() - before;
+        return ::GetFocus() == tree->m_hWnd;
+    });
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(kFocusSectionsTree, first.frame->GetFocusIndex());
+    EXPECT_EQ(1, notesEnded);
+}
+
+TEST_F(DocWindowTest, TheTreeCommandHidesTheTreeThenShowsItInAnyWindow)
+{
+    Window first = Open();
+    Window second = Open();
+    ASSERT_TRUE(first.frame && second.frame);
+    CWnd* firstTree = first.frame->GetTree().GetWindowObject();
+    CWnd* secondTree = second.frame->GetTree().GetWindowObject();
+    const bool showNext = CKavDocFrame::IsTreeToggleShowing();
+    first.frame->SendMessage(WM_COMMAND, ID_TOGGLE_SECTIONS_TREE);
+    EXPECT_EQ(showNext, firstTree->IsWindowVisible() != FALSE);
+    second.frame->SendMessage(WM_COMMAND, ID_TOGGLE_SECTIONS_TREE);
+    EXPECT_EQ(!showNext, secondTree->IsWindowVisible() != FALSE);
+    EXPECT_EQ(showNext, CKavDocFrame::IsTreeToggleShowing());
+}
