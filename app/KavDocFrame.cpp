@@ -236,11 +236,21 @@ void CKavDocFrame::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
     pCmdUI->Enable(TRUE);
 }
 
+bool CKavDocFrame::SwallowsPreviewKey(const MSG* pMsg)
+{
+    // The preview has no panes or windows to cycle through. It takes the main
+    // window's client, so it is the main frame's active view, not this one's.
+    if (pMsg->message != WM_KEYDOWN || (pMsg->wParam != VK_F6 && pMsg->wParam != VK_TAB)
+        || ::GetKeyState(VK_CONTROL) >= 0)
+        return false;
+    CFrameWnd* main = GetTopLevelFrame();
+    return DYNAMIC_DOWNCAST(CQVPrintPreviewView, GetActiveView())
+        || (main && DYNAMIC_DOWNCAST(CQVPrintPreviewView, main->GetActiveView()));
+}
+
 BOOL CKavDocFrame::PreTranslateMessage(MSG* pMsg)
 {
-    // The preview has no panes to cycle through.
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_F6 || pMsg->wParam == VK_TAB)
-        && ::GetKeyState(VK_CONTROL) < 0 && DYNAMIC_DOWNCAST(CQVPrintPreviewView, GetActiveView()))
+    if (SwallowsPreviewKey(pMsg))
         return TRUE;
     return CQVSplitFrame::PreTranslateMessage(pMsg);
 }

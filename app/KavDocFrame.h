@@ -63,6 +63,9 @@ public:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     virtual BOOL CreatePanes();
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Ctrl+Tab and Ctrl+F6 while the print preview shows: the main frame asks
+    // too, since the focused preview is not inside this window.
+    bool SwallowsPreviewKey(const MSG* pMsg);
 
     CKavDocument* GetDocument() const { return m_document; }
     CKavView* GetView() const { return m_view; }

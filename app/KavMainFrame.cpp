@@ -1,6 +1,7 @@
 #include "app/KavMainFrame.h"
 
 #include "app/KavApplication.h"
+#include "app/KavDocFrame.h"
 #include "resources/QuilletResource.h"
 
 #include "framework/controls/WinPanel.h"
@@ -122,6 +123,8 @@ BOOL CKavMainFrame::PreTranslateMessage(MSG* pMsg)
     if (IsTextEditorWindow(pMsg->hwnd) &&
         IsEditingKey(pMsg->message, pMsg->wParam, ::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_MENU) < 0))
         return FALSE;
+    if (auto* child = DYNAMIC_DOWNCAST(CKavDocFrame, MDIGetActive()); child && child->SwallowsPreviewKey(pMsg))
+        return TRUE;
     return CQVMainFrame::PreTranslateMessage(pMsg);
 }
 

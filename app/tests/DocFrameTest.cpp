@@ -6,6 +6,9 @@
 
 #include "resources/DocumentWindow.h"
 
+#include "classlib/AfxRes.h"
+#include "framework/PrintPreviewView.h"
+
 namespace {
 
 std::string Text(const CRect& rect)
@@ -152,4 +155,54 @@ TEST_F(DocWindowTest, TheTreeCommandHidesTheTreeThenShowsItInAnyWindow)
     second.frame->SendMessage(WM_COMMAND, ID_TOGGLE_SECTIONS_TREE);
     EXPECT_EQ(!showNext, secondTree->IsWindowVisible() != FALSE);
     EXPECT_EQ(showNext, CKavDocFrame::IsTreeToggleShowing());
+}
+
+TEST_F(DocWindowTest, CtrlTabAndCtrlF6SwitchWindowsButNotInPrintPreview)
+{
+    Window first = Open();
+    Window second = Open();
+    ASSERT_TRUE(first.frame && second.frame);
+    CMDIFrameWnd* main = Frame();
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    const BYTE control = keys[VK_CONTROL];
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    // The key as the message loop hands it over, to the frame that has it.
+    const auto press = [&](CKavDocFrame* frame, UINT key) {
+        MSG msg{};
+        msg.hwnd = frame->GetActiveView() ? frame->GetActiveView()->m_hWnd : frame->m_hWnd;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        msg.lParam = 1;
+        return main->PreTranslateMessage(&msg);
+    };
+
+    second.frame->MDIActivate();
+    PumpPending();
+    EXPECT_TRUE(press(second.frame, VK_TAB));
+    PumpPending();
+    EXPECT_EQ(first.frame, main->MDIGetActive()) << "Ctrl+Tab goes to the next window";
+
+    // The preview takes the main window's client; the document window stays active under it.
+    first.view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    PumpPending();
+    CQVPrintPreviewView* preview = DYNAMIC_DOWNCAST(CQVPrintPreviewView, Frame()->GetActivePreview());
+    ASSERT_NE(nullptr, preview) << "the preview shows";
+    for (UINT key : {UINT(VK_TAB), UINT(VK_F6)}) {
+        MSG msg{};
+        msg.hwnd = preview->m_hWnd;   // the preview has the focus
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        msg.lParam = 1;
+        EXPECT_TRUE(AfxGetApp()->PreTranslateMessage(&msg));
+        PumpPending();
+        EXPECT_EQ(first.frame, main->MDIGetActive()) << key;
+        EXPECT_EQ(preview, Frame()->GetActivePreview()) << key;
+    }
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    PumpPending();
+    keys[VK_CONTROL] = control;
+    ::SetKeyboardState(keys);
+    EXPECT_EQ(nullptr, Frame()->GetActivePreview());
 }
