@@ -1,5 +1,6 @@
 #include "app/KavApplication.h"
 
+#include "app/KavAboutBox.h"
 #include "app/KavEggs.h"
 #include "app/KavMainFrame.h"
 #include "app/KavPrefDlg.h"
@@ -688,7 +689,7 @@ void CKavApplication::RunAboutBox()
     QVAboutSettings& settings = GetAboutSettings();
     settings.pictureBackground = 0xC37C00;
     settings.textColor = 0;
-    CQVAboutDialog dialog(IDD_ABOUT, nullptr);
+    CKavAboutBox dialog;
     dialog.SetEggsHelper(std::make_unique<CKavEggs>());
     dialog.m_productName = LoadText(IDS_PRODUCT);
     dialog.m_productAddress = LoadText(IDS_PRODUCT_URL);

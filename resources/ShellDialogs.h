@@ -50,7 +50,6 @@
 #define IDC_ABOUT_PRODUCT_LINK       395
 #define IDC_ABOUT_COMPANY_LINK       396
 #define IDC_ABOUT_VERSION            397
-#define IDC_ABOUT_BACKGROUND         398
 #define IDB_ABOUT_BACKGROUND         136
 #define IDD_TEAM_PICTURE             251
 #define IDR_TEAM_PICTURE             252   // RCDATA: a JPEG file

@@ -5,11 +5,11 @@
 # - about_back.bmp (136): the About box's background, 360 x 256; the team
 #   emblem sits at (233, 227), where a click opens the team picture;
 # - about_scroll.bmp (135): the credits that scroll in the About box, 160 x 420;
-# - startup_back.bmp (2552): the start-up dialog's background, 492 x 320,
-#   with the label of the check box at its bottom left;
+# - startup_back.bmp (2552): the start-up dialog's background, 492 x 296,
+#   with the label of the check box under the picture;
 # - startup_*.bmp (2536-2547): the four choice buttons, 180 x 26, each
 #   normal, focused and pressed;
-# - startup_about_*.bmp (2548-2551): what each choice does, 236 x 250;
+# - startup_about_*.bmp (2548-2551): what each choice does, 236 x 226;
 # - team.jpg: the team picture, 320 x 240.
 #
 # Run it after changing a picture; the outputs are committed.
@@ -46,15 +46,15 @@ bmp -size 160x420 "xc:$blue" -fill white -font "$font" -pointsize 13 "${draw[@]}
     -fill 'rgb(120,190,235)' -draw "rectangle 12,395 148,397" BMP3:about_scroll.bmp
 
 # ---- Start-up dialog ----
-bmp -size 492x320 "xc:$paper" \
+bmp -size 492x296 "xc:$paper" \
     -fill 'rgb(0,124,195)' -draw "rectangle 0,0 491,24" \
     -fill white -font "$bold" -pointsize 13 -draw "text 12,17 'Tessaform Quillet'" \
     -fill "$ink" -font "$bold" -pointsize 20 -draw "text 38,80 'Welcome'" \
     -font "$font" -pointsize 12 -draw "text 38,110 'Start a new illustrated report'" \
     -draw "text 38,126 'or open one you made before.'" \
     -fill 'rgb(90,100,120)' -pointsize 11 -draw "text 38,155 'How would you like to begin?'" \
-    -fill "$ink" -pointsize 11 -draw "text 56,305 'Don\\'t show this dialog at startup'" \
-    -fill none -stroke 'rgb(200,208,220)' -draw "rectangle 232,31 475,288" \
+    -fill "$ink" -pointsize 11 -draw "text 254,283 'Don\\'t show this dialog at startup'" \
+    -fill none -stroke 'rgb(200,208,220)' -draw "rectangle 232,31 475,264" \
     BMP3:startup_back.bmp
 
 button() {  # name label pressed focused normal
@@ -74,9 +74,9 @@ button open "Open Document"
 about() {  # name title line1 line2 drawing...
   local name=$1 title=$2 first=$3 second=$4
   shift 4
-  bmp -size 236x250 'xc:white' "$@" \
-      -stroke none -fill "$ink" -font "$bold" -pointsize 14 -draw "text 14,196 '$title'" \
-      -font "$font" -pointsize 11 -fill 'rgb(70,80,100)' -draw "text 14,216 '$first'" -draw "text 14,232 '$second'" \
+  bmp -size 236x226 'xc:white' "$@" \
+      -stroke none -fill "$ink" -font "$bold" -pointsize 14 -draw "text 14,180 '$title'" \
+      -font "$font" -pointsize 11 -fill 'rgb(70,80,100)' -draw "text 14,199 '$first'" -draw "text 14,214 '$second'" \
       "BMP3:startup_about_${name}.bmp"
 }
 about new "New Document" "An empty report from your" "default template." \
