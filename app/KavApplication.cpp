@@ -11,6 +11,7 @@
 #include "framework/AboutDialog.h"
 #include "framework/ActiveView.h"
 #include "framework/DragInfo.h"
+#include "framework/HelpDisplay.h"
 #include "framework/StatusBar.h"
 #include "framework/View.h"
 
@@ -31,6 +32,7 @@
 #include "toolkit/menus/ZYSPPopupMenu.h"
 
 #include "base/dialogs/FileDialogs.h"
+#include "base/dialogs/QVDialog.h"
 #include "base/graphics/FontFaces.h"
 #include "base/graphics/GdiPlus.h"
 #include "base/images/ImageManager.h"
@@ -75,6 +77,13 @@ CString LoadText(UINT id)
     CString text;
     text.LoadString(id);
     return text;
+}
+
+// A dialog's help request: its topic in the help file it names, or in the
+// program's own.
+void OpenDialogHelp(const QVHelpRequest& request)
+{
+    ShowHelpTopic(request.topic, L"", request.helpFile.IsEmpty() ? nullptr : request.helpFile.GetString(), nullptr);
 }
 
 BOOL FontPreviewOfApplication()
@@ -190,6 +199,7 @@ CKavApplication::CKavApplication() : CQVBaseApplication(L"Quillet"), m_prefs(std
     GetImageManager().SetCacheLimits(static_cast<uint32_t>(m_prefs->imageCacheKb));
     KavSetDocumentHost(this);
     SetFontPreviewQuery(FontPreviewOfApplication);
+    SetHelpOpener(OpenDialogHelp);
     CKavTemplateManager::Instance().SetPanesRefresher([this] { RefreshAllTemplatePanes(); });
 }
 
@@ -197,6 +207,8 @@ CKavApplication::~CKavApplication()
 {
     CKavTemplateManager::Instance().SetPanesRefresher({});
     SetFontPreviewQuery(nullptr);
+    if (GetHelpOpener() == OpenDialogHelp)
+        SetHelpOpener(nullptr);
     if (KavGetDocumentHost() == this)
         KavSetDocumentHost(nullptr);
     m_pendingWizardDocument.reset();

@@ -64,7 +64,6 @@ CQVBaseApplication::CQVBaseApplication(LPCWSTR appName) : CQVBaseWinApplication(
     m_instanceStamp = ::GetCurrentProcessId();
     SetSettingsFolderSource(ApplicationSettingsFolder);
     QVSetAppKeyStackAccessor(ApplicationKeyStack);
-    InstallHelpDisplay();
 }
 
 CQVBaseApplication::~CQVBaseApplication()

@@ -2,8 +2,6 @@
 
 #include "framework/BaseApplication.h"
 
-#include "base/dialogs/QVDialog.h"
-
 namespace {
 
 constexpr UINT kDisplayTopic = 0;        // HH_DISPLAY_TOPIC
@@ -22,11 +20,6 @@ void ShowInHtmlHelp(HWND owner, LPCWSTR path, UINT command)
         control ? reinterpret_cast<HtmlHelpFunction>(reinterpret_cast<void*>(::GetProcAddress(control, "HtmlHelpW"))) : nullptr;
     if (htmlHelp)
         htmlHelp(owner, path, command, 0);
-}
-
-void OpenDialogHelp(const QVHelpRequest& request)
-{
-    ShowHelpTopic(request.topic, L"", request.helpFile.IsEmpty() ? nullptr : request.helpFile.GetString(), nullptr);
 }
 
 }  // namespace
@@ -62,9 +55,4 @@ void ShowHelpTopic(LPCWSTR topic, LPCWSTR, LPCWSTR file, LPCWSTR prefix)
 void SetHelpViewer(HelpViewer viewer)
 {
     helpViewer = viewer;
-}
-
-void InstallHelpDisplay()
-{
-    SetHelpOpener(OpenDialogHelp);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The help display: opens the program's compiled help file, at a topic in
-// the HTML Help viewer or whole through the shell. Every dialog's help
-// request and the Help command come here.
+// the HTML Help viewer or whole through the shell. The Help command comes
+// here, and every dialog's help request once the application sends them.
 
 #include "classlib/Afx.h"
 
@@ -19,6 +19,3 @@ void ShowHelpTopic(LPCWSTR topic, LPCWSTR second, LPCWSTR file, LPCWSTR prefix);
 // the viewer command.
 using HelpViewer = void (*)(HWND owner, LPCWSTR path, UINT command);
 void SetHelpViewer(HelpViewer viewer);
-
-// The dialogs' help requests go to ShowHelpTopic from then on.
-void InstallHelpDisplay();
