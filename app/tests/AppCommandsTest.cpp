@@ -15,13 +15,14 @@
 #include "framework/View.h"
 
 #include "base/dialogs/QVDialog.h"
-#include "base/dialogs/tests/DialogDriver.h"
+#include "base/dialogs/tests/FileDialogDriver.h"
 #include "base/win/ModuleInfo.h"
 #include "document/reportdoc/KavDocument.h"
 
 #include "classlib/AfxRes.h"
 #include "classlib/DocTemplate.h"
 #include "classlib/tests/AppTestSupport.h"
+#include "toolkit/commandbars/ZYSPToolBar.h"
 
 #include <deque>
 #include <string>
@@ -52,6 +53,8 @@ public:
     int printDialogs = 0;
     int printerReads = 0;
     std::vector<std::wstring> urls;
+    std::vector<std::wstring> templatesOpened;
+    bool templateOpens = true;
     CMultiDocTemplate* reports = nullptr;   // owned by the document manager
 
     void AddDocTemplates() override
@@ -102,6 +105,11 @@ public:
 
 protected:
     void RefreshFontControls() override { ++fontRefreshes; }
+    CDocument* OpenTemplateFile(const CString& path) override
+    {
+        templatesOpened.push_back(path.GetString());
+        return templateOpens ? OpenModifiedReport() : nullptr;
+    }
 };
 
 class AppCommandsTest : public KavAppTest {
@@ -379,4 +387,80 @@ TEST_F(AppCommandsTest, DialogHelpShowsItsTopicAndTheShellDialogsHaveNone)
             EXPECT_EQ(HelpFolder() + L"Tessaform Quillet Help.chm::/HelpHtml/Intro.htm", viewerCalls[0].path);
         EXPECT_TRUE(shellCalls.empty()) << c.name;
     }
+}
+
+TEST_F(AppCommandsTest, ToolbarTogglesShowHideAndCheckTheirBars)
+{
+    ASSERT_TRUE(Start());
+    const std::pair<UINT, UINT> toggles[] = {{ID_VIEW_MAIN_TOOLBAR, IDW_MAIN_TOOLBAR},
+                                             {ID_VIEW_EDIT_TREE, IDW_EDIT_TREE_TOOLBAR},
+                                             {ID_VIEW_FORMAT_TEXT, IDW_FORMAT_TEXT_TOOLBAR}};
+    for (const auto& [command, barId] : toggles) {
+        CZYSPToolBar* bar = m_app->GetToolBarManager()->FindBar(barId);
+        ASSERT_NE(nullptr, bar) << command;
+        const bool visible = bar->IsWindowVisible() != FALSE;
+        ItemState before = Update(command);
+        EXPECT_TRUE(before.enabled) << command;
+        EXPECT_EQ(visible ? 1 : 0, before.checked) << command;
+        Send(command);
+        EXPECT_EQ(!visible, bar->IsWindowVisible() != FALSE) << command;
+        EXPECT_EQ(visible ? 0 : 1, Update(command).checked) << command;
+        Send(command);
+        EXPECT_EQ(visible, bar->IsWindowVisible() != FALSE) << command;
+    }
+}
+
+TEST_F(AppCommandsTest, NewFromTemplateMakesAnUntitledReportAndRemembersTheFolder)
+{
+    ASSERT_TRUE(Start());
+    wchar_t temp[MAX_PATH] = L"";
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"ap7 templates\\";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring chosen = folder + L"Holiday.kvn";
+    ::CloseHandle(::CreateFileW(chosen.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    struct Case {
+        const char* name;
+        bool choose;
+        bool opens;
+        size_t reportsAfter;
+        std::wstring folderAfter;
+    };
+    const Case cases[] = {
+        {"cancelled", false, true, 0, L"C:\\before\\"},
+        {"a template that does not open", true, false, 0, L"C:\\before\\"},
+        {"chosen", true, true, 1, folder},
+    };
+    for (const Case& c : cases) {
+        m_app->GetPrefs().SetTemplateFolder(L"C:\\before\\");
+        m_commands->templateOpens = c.opens;
+        m_commands->templatesOpened.clear();
+        CDialogScript script([&](DWORD thread) {
+            HWND dialog = WaitForThreadWindow(thread, IsFileDialog);
+            if (!dialog)
+                return;
+            if (!c.choose) {
+                PressButton(dialog, IDCANCEL);
+                return;
+            }
+            TypeFileName(dialog, chosen);
+            PressButton(dialog, IDOK);
+        });
+        Send(ID_NEW_FROM_TEMPLATE);
+        script.Finish();
+        EXPECT_TRUE(script.ScriptEnded()) << c.name;
+        EXPECT_EQ(c.choose ? std::vector<std::wstring>{chosen} : std::vector<std::wstring>{},
+                  m_commands->templatesOpened) << c.name;
+        EXPECT_EQ(int(c.reportsAfter), m_app->GetOpenDocumentCount()) << c.name;
+        EXPECT_EQ(c.folderAfter, m_app->GetPrefs().GetTemplateFolder()) << c.name;
+        if (c.reportsAfter) {
+            CDocument* report = m_app->GetFirstDocument();
+            ASSERT_NE(nullptr, report);
+            EXPECT_TRUE(report->GetPathName().IsEmpty()) << "untitled";
+            EXPECT_TRUE(report->IsModified());
+        }
+    }
+    m_app->CloseAllDocuments(TRUE);
+    ::DeleteFileW(chosen.c_str());
+    ::RemoveDirectoryW(folder.c_str());
 }
