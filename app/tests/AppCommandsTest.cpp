@@ -341,8 +341,9 @@ TEST_F(AppCommandsTest, HelpTopicsGoToTheViewer)
             EXPECT_TRUE(viewerCalls.empty()) << c.topic;
         }
         EXPECT_EQ(c.shellFile.empty() ? 0u : 1u, shellCalls.size()) << c.topic;
-        if (!c.shellFile.empty() && !shellCalls.empty())
+        if (!c.shellFile.empty() && !shellCalls.empty()) {
             EXPECT_EQ(c.shellFile, shellCalls[0].file);
+        }
     }
 }
 
@@ -383,8 +384,9 @@ TEST_F(AppCommandsTest, DialogHelpShowsItsTopicAndTheShellDialogsHaveNone)
         dialog.DoModal();
         script.Finish();
         EXPECT_EQ(c.viewed, viewerCalls.size()) << c.name;
-        if (!viewerCalls.empty())
+        if (!viewerCalls.empty()) {
             EXPECT_EQ(HelpFolder() + L"Tessaform Quillet Help.chm::/HelpHtml/Intro.htm", viewerCalls[0].path);
+        }
         EXPECT_TRUE(shellCalls.empty()) << c.name;
     }
 }

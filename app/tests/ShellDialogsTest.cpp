@@ -11,7 +11,7 @@
 #include "resources/QuilletResource.h"
 #include "resources/ShellDialogs.h"
 
-#include "base/dialogs/tests/DialogDriver.h"
+#include "base/dialogs/tests/FileDialogDriver.h"
 #include "base/images/ImageManager.h"
 #include "classlib/AfxRes.h"
 #include "classlib/tests/AppTestSupport.h"
@@ -270,6 +270,45 @@ TEST_F(KavAppTest, PreferencesOkStoresTheChoicesAndCancelNothing)
         EXPECT_EQ(c.wysiwygAfter, prefs.wysiwygFontList) << c.name;
         EXPECT_EQ(32768, prefs.imageCacheKb) << c.name;
     }
+}
+
+TEST_F(KavAppTest, PreferencesBrowsePutsTheChosenTemplateInTheField)
+{
+    ASSERT_TRUE(Start());
+    wchar_t temp[MAX_PATH] = L"";
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring chosen = std::wstring(temp) + L"ap7 default.kvn";
+    ::CloseHandle(::CreateFileW(chosen.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    m_app->GetPrefs().SetDefaultTemplate(L"C:\\old.kvn");
+    std::wstring shown, afterCancel;
+    CDialogScript script([&](DWORD thread) {
+        HWND dialog = WaitForThreadWindow(thread, DialogTitled(kPrefsCaption));
+        if (!dialog)
+            return;
+        // A cancelled choice leaves the field alone.
+        PressButton(dialog, IDC_PREF_BROWSE);
+        if (HWND files = WaitForThreadWindow(thread, IsFileDialog))
+            PressButton(files, IDCANCEL);
+        WaitFor([&] { return !WaitForThreadWindow(thread, IsFileDialog, std::chrono::milliseconds(0)); });
+        afterCancel = WindowText(::GetDlgItem(dialog, IDC_PREF_DEFAULT_FILE));
+        PressButton(dialog, IDC_PREF_BROWSE);
+        HWND files = WaitForThreadWindow(thread, IsFileDialog);
+        if (!files)
+            return;
+        TypeFileName(files, chosen);
+        PressButton(files, IDOK);
+        WaitFor([&] { return WindowText(::GetDlgItem(dialog, IDC_PREF_DEFAULT_FILE)) == chosen; },
+                std::chrono::seconds(20));
+        shown = WindowText(::GetDlgItem(dialog, IDC_PREF_DEFAULT_FILE));
+        PressButton(dialog, IDCANCEL);
+    });
+    CTestPrefDlg dialog(m_app->GetPrefs(), 8 * kGigabyteKb);
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    script.Finish();
+    EXPECT_EQ(L"C:\\old.kvn", afterCancel);
+    EXPECT_EQ(chosen, shown);
+    EXPECT_EQ(L"C:\\old.kvn", m_app->GetPrefs().GetDefaultTemplate()) << "Cancel keeps the stored template";
+    ::DeleteFileW(chosen.c_str());
 }
 
 // ---- Start-up dialog ----
