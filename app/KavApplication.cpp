@@ -1,10 +1,19 @@
 #include "app/KavApplication.h"
 
+#include "app/KavAboutBox.h"
+#include "app/KavEggs.h"
 #include "app/KavMainFrame.h"
+#include "app/KavPrefDlg.h"
+#include "app/KavStartupDlg.h"
 #include "resources/QuilletResource.h"
+#include "resources/ShellDialogs.h"
 
+#include "framework/AboutDialog.h"
+#include "framework/ActiveView.h"
 #include "framework/DragInfo.h"
+#include "framework/HelpDisplay.h"
 #include "framework/StatusBar.h"
+#include "framework/View.h"
 
 #include "document/commands/BaseDocument.h"
 #include "document/files/KavTemplateTags.h"
@@ -22,9 +31,12 @@
 #include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/menus/ZYSPPopupMenu.h"
 
+#include "base/dialogs/FileDialogs.h"
+#include "base/dialogs/QVDialog.h"
 #include "base/graphics/FontFaces.h"
 #include "base/graphics/GdiPlus.h"
 #include "base/images/ImageManager.h"
+#include "base/text/PathUtils.h"
 #include "base/win/ModuleInfo.h"
 
 #include "classlib/AfxRes.h"
@@ -32,6 +44,7 @@
 #include "classlib/Controls.h"
 #include "classlib/DC.h"
 #include "classlib/Document.h"
+#include "classlib/View.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -64,6 +77,13 @@ CString LoadText(UINT id)
     CString text;
     text.LoadString(id);
     return text;
+}
+
+// A dialog's help request: its topic in the help file it names, or in the
+// program's own.
+void OpenDialogHelp(const QVHelpRequest& request)
+{
+    ShowHelpTopic(request.topic, L"", request.helpFile.IsEmpty() ? nullptr : request.helpFile.GetString(), nullptr);
 }
 
 BOOL FontPreviewOfApplication()
@@ -133,6 +153,21 @@ IMPLEMENT_DYNAMIC(CKavApplication, CQVBaseApplication)
 BEGIN_MESSAGE_MAP(CKavApplication, CQVBaseApplication)
     ON_COMMAND(ID_NEW_WITH_WIZARD, OnFileNewWithWizard)
     ON_UPDATE_COMMAND_UI(ID_NEW_WITH_WIZARD, OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_UPDATE_COMMAND_UI(ID_APP_ABOUT, OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_NEW_FROM_TEMPLATE, OnNewFromTemplate)
+    ON_UPDATE_COMMAND_UI(ID_NEW_FROM_TEMPLATE, OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_PRODUCT_WEB_SITE, OnProductWebSite)
+    ON_UPDATE_COMMAND_UI(ID_PRODUCT_WEB_SITE, OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_GET_LATEST_UPDATE, OnGetLatestUpdate)
+    ON_UPDATE_COMMAND_UI(ID_GET_LATEST_UPDATE, OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_PREFERENCES, OnPreferences)
+    ON_UPDATE_COMMAND_UI(ID_PREFERENCES, OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_CLOSE_WINDOW, OnCloseWindow)
+    ON_UPDATE_COMMAND_UI(ID_CLOSE_WINDOW, OnUpdateCloseWindow)
+    ON_COMMAND(ID_CLOSE_ALL, OnCloseAll)
+    ON_UPDATE_COMMAND_UI(ID_CLOSE_ALL, OnUpdateCloseAll)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
     ON_COMMAND_RANGE(ID_VIEW_FORMAT_TEXT, ID_VIEW_EDIT_TREE, OnViewToolbar)
     ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_FORMAT_TEXT, ID_VIEW_EDIT_TREE, OnUpdateViewToolbar)
     ON_COMMAND(ID_TOGGLE_STATUS_BAR, OnToggleStatusBar)
@@ -164,6 +199,7 @@ CKavApplication::CKavApplication() : CQVBaseApplication(L"Quillet"), m_prefs(std
     GetImageManager().SetCacheLimits(static_cast<uint32_t>(m_prefs->imageCacheKb));
     KavSetDocumentHost(this);
     SetFontPreviewQuery(FontPreviewOfApplication);
+    SetHelpOpener(OpenDialogHelp);
     CKavTemplateManager::Instance().SetPanesRefresher([this] { RefreshAllTemplatePanes(); });
 }
 
@@ -171,6 +207,8 @@ CKavApplication::~CKavApplication()
 {
     CKavTemplateManager::Instance().SetPanesRefresher({});
     SetFontPreviewQuery(nullptr);
+    if (GetHelpOpener() == OpenDialogHelp)
+        SetHelpOpener(nullptr);
     if (KavGetDocumentHost() == this)
         KavSetDocumentHost(nullptr);
     m_pendingWizardDocument.reset();
@@ -329,8 +367,12 @@ INT_PTR CKavApplication::RunReportWizard(std::unique_ptr<CKavWizardDocument>&, s
 
 int CKavApplication::RunStartupDialog(bool& dontShowAgain)
 {
-    dontShowAgain = false;
-    return kChoiceNone;
+    CKavStartupDlg dialog;
+    dialog.DoModal();
+    // Esc closes without a choice of its own: the last button the mouse was
+    // over, or a new document, is what the user gets.
+    dontShowAgain = dialog.IsChecked();
+    return dialog.GetChoice();
 }
 
 void CKavApplication::RunCommand(UINT commandId)
@@ -639,4 +681,149 @@ void CKavApplication::OnUpdateToggleStatusBar(CCmdUI* cmdUI)
 {
     cmdUI->Enable(m_statusBar != nullptr);
     cmdUI->SetCheck(IsStatusBarVisible() ? 1 : 0);
+}
+
+// ---- Application commands ----
+
+namespace {
+
+constexpr int32_t kReportTemplateKind = 0x4000;
+
+}  // namespace
+
+void CKavApplication::OnAppAbout()
+{
+    RunAboutBox();
+}
+
+void CKavApplication::RunAboutBox()
+{
+    QVAboutSettings& settings = GetAboutSettings();
+    settings.pictureBackground = 0xC37C00;
+    settings.textColor = 0;
+    CKavAboutBox dialog;
+    dialog.SetEggsHelper(std::make_unique<CKavEggs>());
+    dialog.m_productName = LoadText(IDS_PRODUCT);
+    dialog.m_productAddress = LoadText(IDS_PRODUCT_URL);
+    dialog.m_companyName = LoadText(IDS_COMPANY);
+    dialog.m_companyAddress = LoadText(IDS_COMPANY_URL);
+    dialog.DoModal();
+}
+
+INT_PTR CKavApplication::ChooseTemplateFile(CString& path)
+{
+    CQVImportFileDialog dialog(GetFileFormats(), kReportTemplateKind, kReportTemplateKind, nullptr, false, nullptr,
+                               false, m_pMainWnd);
+    dialog.SetInitialFolder(m_prefs->GetTemplateFolder().c_str());
+    const INT_PTR result = dialog.DoModal();
+    CStringList paths;
+    if (result != IDOK || dialog.GetSelectedPaths(paths) == 0)
+        return IDCANCEL;
+    path = paths.GetHead();
+    return IDOK;
+}
+
+void CKavApplication::OnNewFromTemplate()
+{
+    CString path;
+    if (ChooseTemplateFile(path) != IDOK)
+        return;
+    auto* report = dynamic_cast<CKavDocument*>(OpenTemplateFile(path));
+    if (!report)
+        return;
+    report->MakeUntitled();
+    std::wstring folder = GetPathFolder(path.GetString());
+    if (folder.empty())
+        return;
+    if (folder.back() != L'\\')
+        folder += L'\\';
+    m_prefs->SetTemplateFolder(folder);
+}
+
+void CKavApplication::OnProductWebSite()
+{
+    OpenUrl(LoadText(IDS_PRODUCT_URL));
+}
+
+void CKavApplication::OnGetLatestUpdate()
+{
+    OpenUrl(LoadText(IDS_UPDATE_URL));
+}
+
+bool CKavApplication::RunPreferencesDialog()
+{
+    CKavPrefDlg dialog(*m_prefs);
+    return dialog.DoModal() == IDOK;
+}
+
+void CKavApplication::OnPreferences()
+{
+    const BOOL ownFace = ShowFontNamesInOwnFace();
+    RunPreferencesDialog();
+    if (ShowFontNamesInOwnFace() != ownFace)
+        RefreshFontControls();
+}
+
+void CKavApplication::RefreshFontControls()
+{
+    RefreshFonts(FALSE);
+}
+
+void CKavApplication::OnCloseWindow()
+{
+    if (CQVView* view = GetActiveQVView()) {
+        if (CFrameWnd* frame = view->GetParentFrame())
+            frame->SendMessage(WM_CLOSE);
+    }
+}
+
+void CKavApplication::OnUpdateCloseWindow(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(GetActiveQVView() != nullptr);
+}
+
+namespace {
+
+std::vector<CKavDocument*> OpenReports(CQVBaseApplication& app)
+{
+    std::vector<CKavDocument*> reports;
+    for (CQVDocument* document = app.GetFirstDocument(); document; document = app.GetNextDocument()) {
+        if (auto* report = dynamic_cast<CKavDocument*>(document))
+            reports.push_back(report);
+    }
+    return reports;
+}
+
+CFrameWnd* FrameOfDocument(CDocument& document)
+{
+    POSITION pos = document.GetFirstViewPosition();
+    CView* view = pos ? document.GetNextView(pos) : nullptr;
+    return view ? view->GetParentFrame() : nullptr;
+}
+
+}  // namespace
+
+void CKavApplication::OnCloseAll()
+{
+    const std::vector<CKavDocument*> reports = OpenReports(*this);
+    if (reports.empty())
+        return;
+    // Each report is asked with its own frame: asked with another one it
+    // would agree without offering to save, and its changes would be lost.
+    for (CKavDocument* report : reports) {
+        if (!report->CanCloseFrame(FrameOfDocument(*report)))
+            return;
+    }
+    CloseAllDocuments(FALSE);
+}
+
+void CKavApplication::OnUpdateCloseAll(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(!OpenReports(*this).empty());
+}
+
+void CKavApplication::OnFilePrintSetup()
+{
+    CWinApp::OnFilePrintSetup();
+    InitPrinterDefaults(FALSE);
 }

@@ -7,9 +7,8 @@
 // that bar changes side, and does the exit work. It is also the report
 // document's host.
 //
-// What later parts of the program fill (the wizard, the start-up dialog,
-// the gallery, the preferences dialog) are seams here: virtual operations
-// that do nothing visible yet.
+// What later parts of the program fill (the wizard, the gallery) are seams
+// here: virtual operations that do nothing visible yet.
 
 #include "framework/BaseApplication.h"
 
@@ -112,7 +111,7 @@ public:
     const CZYFormatInfo* GetFileFormats() override { return GetFormatInfo(); }
     PrinterPageSize& GetPrinterPageSize() override { return m_printerPaper; }
     CWnd* GetMainWindow() override { return m_pMainWnd; }
-    bool RunPreferencesDialog() override { return false; }
+    bool RunPreferencesDialog() override;
     bool RunReportPropertiesDialog(CKavDocProperties& properties, bool& changed, bool& grayscaleChanged) override;
     COleServerItem* CreateEmbeddedItem(CKavDocument&) override { return nullptr; }
     // The multi-select "Open Image" dialog with a preview, in the image
@@ -125,7 +124,7 @@ protected:
     // template it loaded, or IDCANCEL. Without a wizard: cancelled.
     virtual INT_PTR RunReportWizard(std::unique_ptr<CKavWizardDocument>& result, std::wstring& templatePath);
     // The modal start-up dialog: one of StartupChoice, and whether its
-    // "do not show again" box was ticked. Without a dialog: no choice.
+    // "do not show again" box was ticked.
     virtual int RunStartupDialog(bool& dontShowAgain);
     // Makes the gallery bar in the main frame; null without a gallery.
     virtual CPictCollectBar* CreateImageGalleryBar() { return nullptr; }
@@ -141,8 +140,24 @@ protected:
     virtual void RunCommand(UINT commandId);
     // Opens a report template as a new document; null when it cannot.
     virtual CDocument* OpenTemplateFile(const CString& path);
+    // The modal About box, with the team picture behind its hidden spot.
+    virtual void RunAboutBox();
+    // Asks for a report template to start from; IDOK with its path.
+    virtual INT_PTR ChooseTemplateFile(CString& path);
+    // The font-name controls of the toolbars draw names anew.
+    virtual void RefreshFontControls();
 
     afx_msg void OnFileNewWithWizard();
+    afx_msg void OnAppAbout();
+    afx_msg void OnNewFromTemplate();
+    afx_msg void OnProductWebSite();
+    afx_msg void OnGetLatestUpdate();
+    afx_msg void OnPreferences();
+    afx_msg void OnCloseWindow();
+    afx_msg void OnUpdateCloseWindow(CCmdUI* cmdUI);
+    afx_msg void OnCloseAll();
+    afx_msg void OnUpdateCloseAll(CCmdUI* cmdUI);
+    afx_msg void OnFilePrintSetup();
     afx_msg void OnUpdateAlwaysEnabled(CCmdUI* cmdUI);
     afx_msg void OnViewToolbar(UINT commandId);
     afx_msg void OnUpdateViewToolbar(CCmdUI* cmdUI);

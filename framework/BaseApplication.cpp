@@ -2,6 +2,7 @@
 
 #include "framework/DocManager.h"
 #include "framework/Document.h"
+#include "framework/HelpDisplay.h"
 #include "framework/StatusBar.h"
 
 #include "classlib/AfxRes.h"
@@ -24,6 +25,8 @@ IMPLEMENT_DYNAMIC(CQVBaseApplication, CQVBaseWinApplication)
 BEGIN_MESSAGE_MAP(CQVBaseApplication, CQVBaseWinApplication)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+    ON_COMMAND(ID_HELP, OnHelp)
+    ON_UPDATE_COMMAND_UI(ID_HELP, OnUpdateHelp)
 END_MESSAGE_MAP()
 
 namespace {
@@ -248,6 +251,16 @@ BOOL CQVBaseApplication::OpenUrl(LPCWSTR url)
     return RunProgram(GetBrowserPath().GetString(), url) == 0;
 }
 
+void CQVBaseApplication::OnHelp()
+{
+    ShowHelpTopic(L"", L"", nullptr, nullptr);
+}
+
+void CQVBaseApplication::OnUpdateHelp(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(TRUE);
+}
+
 CDocManager* CQVBaseApplication::CreateDocManager()
 {
     return new CQVDocManager;
@@ -289,11 +302,11 @@ void Collect(std::wstring& part, wchar_t c)
 
 ShellOpenHandler shellOpenHandler = nullptr;
 
-INT_PTR ShellOpen(LPCWSTR file, LPCWSTR parameters)
+INT_PTR ShellOpen(LPCWSTR file, LPCWSTR parameters, int showCommand = SW_SHOWMAXIMIZED)
 {
     if (shellOpenHandler)
-        return shellOpenHandler(file, parameters, SW_SHOWMAXIMIZED);
-    return reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", file, parameters, nullptr, SW_SHOWMAXIMIZED));
+        return shellOpenHandler(file, parameters, showCommand);
+    return reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", file, parameters, nullptr, showCommand));
 }
 
 }  // namespace
@@ -331,6 +344,11 @@ int ParseVersionNumber(LPCWSTR text)
 void SetShellOpenHandler(ShellOpenHandler handler)
 {
     shellOpenHandler = handler;
+}
+
+INT_PTR ShellOpenFile(LPCWSTR file, int showCommand)
+{
+    return ShellOpen(file, nullptr, showCommand);
 }
 
 CString LinkTarget(LPCWSTR text)

@@ -76,6 +76,9 @@ public:
     virtual void OnAfterCreateToolbars() {}
 
 protected:
+    // The help file at its first page (ShowHelpTopic); always enabled.
+    afx_msg void OnHelp();
+    afx_msg void OnUpdateHelp(CCmdUI* cmdUI);
     // New and Open go to the class library's handlers (the document manager's).
     DECLARE_MESSAGE_MAP()
 
@@ -108,3 +111,5 @@ int RunProgram(LPCWSTR program, LPCWSTR argument);
 // ShellExecute does: above 32 on success.
 using ShellOpenHandler = INT_PTR (*)(LPCWSTR file, LPCWSTR parameters, int showCommand);
 void SetShellOpenHandler(ShellOpenHandler handler);
+// Opens file with the shell's "open" (or the handler above), shown as asked.
+INT_PTR ShellOpenFile(LPCWSTR file, int showCommand);

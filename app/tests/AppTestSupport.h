@@ -24,6 +24,7 @@ public:
     int startupChoice = kChoiceNone;
     bool startupDontShowAgain = false;
     int startupDialogs = 0;
+    bool realStartupDialog = false;   // the real dialog instead of startupChoice
     int wizards = 0;
     int wizardSetsMode = -1;   // the wizard's first page switches its start-up showing to this mode
     std::wstring dataFolder;
@@ -43,6 +44,8 @@ protected:
     int RunStartupDialog(bool& dontShowAgain) override
     {
         ++startupDialogs;
+        if (realStartupDialog)
+            return CKavApplication::RunStartupDialog(dontShowAgain);
         dontShowAgain = startupDontShowAgain;
         return startupChoice;
     }
