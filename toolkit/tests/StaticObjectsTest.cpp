@@ -9,6 +9,7 @@
 
 #include "toolkit/commandbars/ZYSPWinXPVisualManager.h"
 #include "toolkit/controls/ZYSPStackBarPane.h"
+#include "toolkit/controls/ZYSPTabWnd.h"
 #include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/docking/ZYSPMultiMiniFrameWnd.h"
 #include "toolkit/docking/ZYSPNames.h"
@@ -159,6 +160,9 @@ TEST(StaticObjects, ToolkitClassesAreCreatableByStoredName)
         {"CZYSPOleDocIPFrameWnd", RUNTIME_CLASS(CZYSPOleDocIPFrameWnd)},
         {"CZYSPStackBarPane", RUNTIME_CLASS(CZYSPStackBarPane)},
         {"CZYSPStackButton", RUNTIME_CLASS(CZYSPStackButton)},
+        {"CZYSPBaseTabWnd", RUNTIME_CLASS(CZYSPBaseTabWnd)},
+        {"CZYSPTabWnd", RUNTIME_CLASS(CZYSPTabWnd)},
+        {"CZYSTabButton", RUNTIME_CLASS(CZYSTabButton)},
     };
     for (const Case& c : cases) {
         CRuntimeClass* found = CRuntimeClass::FromName(c.name);
