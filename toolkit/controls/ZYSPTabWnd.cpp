@@ -159,7 +159,8 @@ int CZYSPTabWnd::OnCreate(LPCREATESTRUCT lpcs)
             m_ToolTip.SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
-    zyspGlobalData.LoadSplitCursors();
+    if (m_bSharedScroll)
+        zyspGlobalData.LoadSplitCursors();
     RecalcTabsHeight();
     return 0;
 }
