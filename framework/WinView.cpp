@@ -1,14 +1,20 @@
 #include "framework/WinView.h"
 
+#include "framework/BaseApplication.h"
 #include "framework/Document.h"
+#include "framework/PrintPreviewView.h"
 #include "framework/DroppedData.h"
 #include "framework/WinSrvrItem.h"
 #include "framework/WinWheelWnd.h"
 
 #include "base/graphics/GdiPlusDraw.h"
 #include "base/graphics/Geometry.h"
+#include "classlib/AfxRes.h"
 #include "classlib/Controls.h"
 #include "classlib/DC.h"
+#include "classlib/FrameWnd.h"
+#include "classlib/Preview.h"
+#include "classlib/Print.h"
 
 #include <memory>
 
@@ -30,6 +36,10 @@ BEGIN_MESSAGE_MAP(CQVWinView, CView)
     ON_WM_VSCROLL()
     ON_WM_MOUSEWHEEL()
     ON_WM_MBUTTONDOWN()
+    ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdateFilePrintPreview)
 END_MESSAGE_MAP()
 
 namespace {
@@ -40,6 +50,36 @@ constexpr UINT kLeftShiftScanCode = 42;
 bool CtrlInKeyState(DWORD dwKeyState)
 {
     return (dwKeyState & MK_CONTROL) != 0;
+}
+
+// What a document without a print interface prints: its view as one page,
+// since nothing else would ever end an open range.
+class CQVOnePagePrintIFace : public CQVPrintIFace {
+public:
+    void BeginPrinting(CPrintInfo* pInfo) override { pInfo->SetMaxPage(pInfo->GetMinPage()); }
+};
+
+// The frame whose bars the application hides around print preview.
+CFrameWnd* MainFrameOfApp()
+{
+    CWnd* pMain = AfxGetMainWnd();
+    return pMain && pMain->IsFrameWnd() ? static_cast<CFrameWnd*>(pMain) : nullptr;
+}
+
+// The preview shows in the main frame when there is one, else in the view's own.
+CPreviewView* ActivePreviewOf(CView* pView)
+{
+    for (CFrameWnd* pFrame : {MainFrameOfApp(), pView->GetParentFrame()}) {
+        if (auto* pPreview = pFrame ? DYNAMIC_DOWNCAST(CPreviewView, pFrame->GetActiveView()) : nullptr)
+            return pPreview;
+    }
+    return nullptr;
+}
+
+void ShowApplicationBarsIn(CFrameWnd* pFrame, CQVBaseApplication* pApp, BOOL bShow)
+{
+    pApp->ShowToolbars(pFrame, bShow);
+    pApp->ShowApplicationBars(pFrame, bShow);
 }
 
 }  // namespace
@@ -90,6 +130,105 @@ void CQVWinView::OnDraw(CDC* pDC)
     graphics.ConstructOnPaintDC(pDC->GetSafeHdc());
     Draw(graphics, client);
     graphics.EndDrawing();
+}
+
+// ---- Printing and print preview ----
+
+CQVPrintIFace& CQVWinView::GetPrintIFaceOrDefault()
+{
+    if (CQVPrintIFace* pIFace = GetPrintIFace())
+        return *pIFace;
+    static CQVOnePagePrintIFace s_onePage;
+    return s_onePage;
+}
+
+BOOL CQVWinView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    GetPrintIFaceOrDefault().BeginPrinting(pInfo);
+    if (!DoPreparePrinting(pInfo))
+        return FALSE;
+    UpdateWindow();   // what the print dialog covered
+    return TRUE;
+}
+
+void CQVWinView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (pInfo && pInfo->m_pPD)
+        GetPrintIFaceOrDefault().PrepareDevice(pDC, pInfo);
+}
+
+void CQVWinView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    CView::OnPrepareDC(pDC, pInfo);
+    pDC->SetMapMode(MM_TEXT);
+    if (pInfo)
+        GetPrintIFaceOrDefault().PrepareDC(pDC, pInfo);
+}
+
+void CQVWinView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    // A page the interface declines is still emitted, blank.
+    if (!GetPrintIFaceOrDefault().UpdateScale(pDC, pInfo))
+        return;
+    const int nPage = static_cast<int>(pInfo->m_nCurPage);
+    CQVGdiPlusDraw graphics;
+    graphics.ConstructOnDC(pDC->GetSafeHdc());
+    graphics.SetDpiValue(static_cast<float>(pDC->GetDeviceCaps(LOGPIXELSY)));
+    graphics.SetFixedDpi(true);
+    graphics.SetPreview(pInfo->m_bPreview != FALSE);
+    PreparePrintPage(graphics, nPage);
+    PrintPage(graphics, nPage);
+    EndPrintPage();
+}
+
+void CQVWinView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    GetPrintIFaceOrDefault().EndPrinting(pDC, pInfo);
+}
+
+void CQVWinView::OnFilePrintPreview()
+{
+    CFrameWnd* pMainFrame = MainFrameOfApp();
+    CQVBaseApplication* pApp = pMainFrame ? GetQVApplication() : nullptr;
+    if (pApp) {
+        ShowApplicationBarsIn(pMainFrame, pApp, FALSE);
+        pApp->SetStatusTexts(L"", L"", static_cast<LPCWSTR>(nullptr));
+    }
+    auto* pState = new CPrintPreviewState;
+    if (!DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, RUNTIME_CLASS(CQVPrintPreviewView), pState)) {
+        delete pState;
+        // No preview will end to bring them back.
+        if (pApp)
+            ShowApplicationBarsIn(pMainFrame, pApp, TRUE);
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
+        return;
+    }
+    if (pApp)
+        pApp->SetStatusTexts(L"", L"", static_cast<LPCWSTR>(nullptr));
+    // The page the document asks for, once a printer is known.
+    HGLOBAL* pDevMode = pApp ? pApp->GetDevModeHandle() : nullptr;
+    if (pDevMode && *pDevMode) {
+        if (CPreviewView* pPreview = ActivePreviewOf(this)) {
+            pPreview->SetCurrentPage(static_cast<UINT>(GetPrintIFaceOrDefault().GetStartPage()), TRUE);
+            pPreview->UpdateWindow();
+        }
+    }
+}
+
+void CQVWinView::OnUpdateFilePrintPreview(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}
+
+void CQVWinView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)
+{
+    CView::OnEndPrintPreview(pDC, pInfo, point, pView);
+    CFrameWnd* pMainFrame = MainFrameOfApp();
+    CQVBaseApplication* pApp = pMainFrame ? GetQVApplication() : nullptr;
+    if (!pApp)
+        return;
+    ShowApplicationBarsIn(pMainFrame, pApp, TRUE);
+    pApp->OnEndPrintPreview();
 }
 
 bool CQVWinView::GetRegionRects(std::vector<DoubleRect>& rects, DoubleRect& bounds)

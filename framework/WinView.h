@@ -9,7 +9,9 @@
 #include "classlib/OleDropTarget.h"
 #include "classlib/View.h"
 
+class CPreviewView;
 class CStringArray;
+struct CPrintInfo;
 
 class CQVWinView : public CView, public CQVAbstractView {
     DECLARE_DYNCREATE(CQVWinView)
@@ -59,6 +61,20 @@ public:
     // Always TRUE.
     BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
 
+    // ---- Printing: the document's print interface decides about pages,
+    // PreparePrintPage, PrintPage and EndPrintPage draw them ----
+    // The print interface sets the range before the print dialog.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // The class library's end of preview, then the application's bars back.
+    void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) override;
+    // The document's print interface, or the framework's defaults for a
+    // document without one (start page 1, one page, every page drawn).
+    CQVPrintIFace& GetPrintIFaceOrDefault();
+
     DROPEFFECT GetDropEffect() const { return m_dropEffect; }
     COleDropTarget& GetDropTarget() { return m_dropTarget; }
     bool IsMouseInside() const { return m_bMouseInside; }
@@ -82,6 +98,10 @@ protected:
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg void OnMButtonDown(UINT nFlags, CPoint point);
+    // Print preview with the application's bars hidden and status panes
+    // emptied while it shows.
+    afx_msg void OnFilePrintPreview();
+    afx_msg void OnUpdateFilePrintPreview(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -28,6 +28,10 @@ public:
     void SetFixedDpi(bool fixed) override { fixedDpi_ = fixed; }
     bool IsFixedDpi() override { return fixedDpi_; }
     void SetDpiValue(float dpi) override { dpiValue_ = dpi; }
+    // Drawing a print preview's page: the device is the screen standing in
+    // for the printer.
+    void SetPreview(bool preview) { preview_ = preview; }
+    bool IsPreview() const { return preview_; }
 
     int BeginPath() override;
     int ClosePath() override;
@@ -82,6 +86,7 @@ private:
 
     bool pathOpen_ = false;
     bool fixedDpi_ = false;
+    bool preview_ = false;
     float dpiValue_ = 0;
     std::unique_ptr<Gdiplus::Graphics> graphics_;          // owned
     std::unique_ptr<Gdiplus::GraphicsPath> path_;          // owned; null until BeginPath

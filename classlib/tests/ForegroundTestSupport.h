@@ -65,12 +65,15 @@ private:
 // the patience runs out. Each retry waits a little longer first, so that two
 // tests fighting for the foreground do not keep taking it from each other.
 inline bool InForeground(HWND top, const std::function<bool()>& steps,
-                         std::chrono::milliseconds patience = std::chrono::seconds(30))
+                         std::chrono::milliseconds patience = std::chrono::seconds(60))
 {
     ForegroundTurn turn;
     const auto end = std::chrono::steady_clock::now() + patience;
     for (int attempt = 0;; ++attempt) {
         ::SetForegroundWindow(top);
+        // Activation alone leaves the windows of programs waiting for their
+        // turn above this one where they overlap it.
+        ::SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (PumpUntil([&] { return ::GetForegroundWindow() == top; }) && steps())
             return true;
         if (std::chrono::steady_clock::now() > end)

@@ -4,6 +4,7 @@
 #include "classlib/Afx.h"
 
 #include "FrameTestSupport.h"
+#include "PrintTestSupport.h"
 #include "TestFrameResource.h"
 #include "WindowTestSupport.h"
 
@@ -413,97 +414,6 @@ TEST_F(FrameBarsTest, FrameDockStateListsItsBarsAndAppliesVisibility)
 
 // ---- Printing ----
 
-std::wstring TempFolderPath()
-{
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = std::wstring(temp) + L"classlib-print-" + std::to_wstring(::GetCurrentProcessId());
-    ::CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
-
-bool FileExists(const std::wstring& path)
-{
-    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string ReadWholeFile(const std::wstring& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-int CountOf(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
-// Answers the "Print to File" dialog with a path, as a user would type it.
-class PrintToFileAnswer {
-public:
-    explicit PrintToFileAnswer(std::wstring path) : m_path(std::move(path))
-    {
-        s_self = this;
-        m_timer = ::SetTimer(nullptr, 0, 50, OnTimer);
-    }
-    ~PrintToFileAnswer()
-    {
-        ::KillTimer(nullptr, m_timer);
-        s_self = nullptr;
-    }
-    int m_answered = 0;
-    CString m_caption;
-
-private:
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
-    {
-        if (!s_self)
-            return;
-        ::EnumThreadWindows(
-            ::GetCurrentThreadId(),
-            [](HWND hWnd, LPARAM) -> BOOL {
-                wchar_t title[64] = {};
-                ::GetWindowTextW(hWnd, title, 64);
-                if (!::IsWindowVisible(hWnd) || wcscmp(title, L"Print to File") != 0)
-                    return TRUE;
-                s_self->m_caption = title;
-                if (s_self->m_answered >= 40) {
-                    // The dialog keeps refusing the name: give up rather than hang.
-                    ::PostMessageW(hWnd, WM_COMMAND, IDCANCEL, 0);
-                    return FALSE;
-                }
-                ::SendMessageW(hWnd, CDM_SETCONTROLTEXT, cmb13, (LPARAM)s_self->m_path.c_str());
-                ::SendMessageW(hWnd, CDM_SETCONTROLTEXT, edt1, (LPARAM)s_self->m_path.c_str());
-                ::PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hWnd, IDOK));
-                ++s_self->m_answered;
-                return FALSE;
-            },
-            0);
-    }
-    static inline PrintToFileAnswer* s_self = nullptr;
-    std::wstring m_path;
-    UINT_PTR m_timer = 0;
-};
-
-HWND FindPrintStatusDialog()
-{
-    HWND found = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            if (::GetDlgItem(hWnd, AFX_IDC_PRINT_PAGENUM)) {
-                *reinterpret_cast<HWND*>(lParam) = hWnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        (LPARAM)&found);
-    return found;
-}
-
 CString ItemText(HWND hDlg, int nID)
 {
     wchar_t text[256] = {};
@@ -515,13 +425,7 @@ class PrintLoopTest : public FrameBarsTest {
 protected:
     void SetUp() override
     {
-        // Wine's spooler numbers the jobs of parallel processes alike: the
-        // test programs take turns with the printer.
-        m_hPrinterTurn = ::CreateMutexW(nullptr, FALSE, L"Quillet test printer");
-        ASSERT_NE(nullptr, m_hPrinterTurn);
-        const DWORD wait = ::WaitForSingleObject(m_hPrinterTurn, 240000);
-        ASSERT_TRUE(wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) << "the printer stayed busy";
-        m_bHoldsPrinter = true;
+        ASSERT_TRUE(m_printerTurn.Take()) << "the printer stayed busy";
         FrameBarsTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -530,7 +434,7 @@ protected:
         ASSERT_TRUE(::GetDefaultPrinterW(name, &size))
             << "the test prefix has no printer (scripts/wine-env.sh adds \"Quillet PostScript\")";
         m_printer = name;
-        m_folder = TempFolderPath();
+        m_folder = TempFolderPath(L"classlib-print-");
     }
     // Prints through ID_FILE_PRINT_DIRECT to path, the view choosing the
     // range and print-to-file as the print dialog would.
@@ -546,19 +450,9 @@ protected:
         EXPECT_EQ(1, answer.m_answered);
     }
 
-    void TearDown() override
-    {
-        FrameBarsTest::TearDown();
-        if (m_bHoldsPrinter)
-            ::ReleaseMutex(m_hPrinterTurn);
-        if (m_hPrinterTurn)
-            ::CloseHandle(m_hPrinterTurn);
-    }
-
     CString m_printer;
     std::wstring m_folder;
-    HANDLE m_hPrinterTurn = nullptr;
-    bool m_bHoldsPrinter = false;
+    PrinterTurn m_printerTurn;   // released after the frame has gone
 };
 
 TEST_F(PrintLoopTest, ThreePagesGoToAPostScriptFileWithTheStatusDialogShowingEachPage)
@@ -662,21 +556,9 @@ TEST_F(PrintLoopTest, CancelOnTheStatusDialogAbortsAndLeavesNoFile)
 TEST_F(PrintLoopTest, CancellingThePrintToFileDialogPrintsNothing)
 {
     m_pView->m_afterPrepare = [](CPrintInfo* pInfo) { pInfo->m_pPD->m_pd.Flags |= PD_PRINTTOFILE; };
-    // Escape on the file dialog as soon as it shows.
-    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
-        ::EnumThreadWindows(
-            ::GetCurrentThreadId(),
-            [](HWND hWnd, LPARAM) -> BOOL {
-                wchar_t title[64] = {};
-                ::GetWindowTextW(hWnd, title, 64);
-                if (::IsWindowVisible(hWnd) && wcscmp(title, L"Print to File") == 0)
-                    ::PostMessageW(hWnd, WM_COMMAND, IDCANCEL, 0);
-                return TRUE;
-            },
-            0);
-    });
+    PrintToFileAnswer escape(L"");   // Escape on the file dialog as soon as it shows
     m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
-    ::KillTimer(nullptr, timer);
+    EXPECT_EQ(1, escape.m_answered);
     EXPECT_TRUE(m_pView->m_printed.empty());
     EXPECT_EQ(0, m_pView->m_endPrinting);
 }

@@ -63,6 +63,7 @@ inline void WhileActive(const std::function<HWND()>& top, const std::function<vo
         }
         const HWND window = top();
         ::SetForegroundWindow(window);
+        ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         PumpUntil([&] { return ::GetForegroundWindow() == window; });
         Deactivations() = 0;
         HHOOK counting = ::SetWindowsHookExW(WH_CALLWNDPROC, CountDeactivations, nullptr, ::GetCurrentThreadId());

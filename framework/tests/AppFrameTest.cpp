@@ -8,6 +8,7 @@
 #include "WindowWaiting.h"
 
 #include "framework/DragBar.h"
+#include "framework/PrintPreviewView.h"
 #include "framework/SplashScreen.h"
 #include "framework/StatusBar.h"
 #include "framework/controls/HLinkStatic.h"
@@ -247,7 +248,8 @@ TEST_F(FrameworkAppTest, StartUpImportsTheDefaultsAndShowsTheFrameWithItsBars)
     EXPECT_EQ(0, m_app->GetOpenDocumentCount());
     frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
     EXPECT_EQ(1, m_app->GetOpenDocumentCount());
-    EXPECT_EQ(nullptr, m_app->GetFirstDocument()) << "a plain document is no framework document";
+    CQVDocument* first = m_app->GetFirstDocument();
+    EXPECT_TRUE(first && first->IsKindOf(RUNTIME_CLASS(CFwPreviewDoc))) << "the test template's framework document";
 }
 
 TEST_F(FrameworkAppTest, WithoutAMainFrameStartUpEndsAndNothingIsShown)
@@ -563,6 +565,7 @@ TEST_F(FrameworkAppTest, CloseDuringPrintPreviewClosesOnlyThePreview)
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     ASSERT_TRUE(m_app->m_prompts.empty());
     ASSERT_TRUE(PumpUntil([&] { return frame->GetActivePreview() != nullptr; }));
+    EXPECT_TRUE(frame->GetActivePreview()->IsKindOf(RUNTIME_CLASS(CQVPrintPreviewView)));
     HWND preview = frame->GetActivePreview()->m_hWnd;
 
     frame->SendMessage(WM_CLOSE);

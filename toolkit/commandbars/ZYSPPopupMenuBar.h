@@ -8,6 +8,7 @@
 // ZYSPPopupMenus(); in a plain window it works as a bar of menu rows.
 
 #include "toolkit/commandbars/ZYSPToolBar.h"
+#include "toolkit/commandbars/ZYSPToolbarMenuButton.h"
 
 #include "classlib/Array.h"
 #include "classlib/Map.h"
@@ -50,14 +51,15 @@ public:
 
     // ---- Customisation ----
     // A horizontal insertion line across markerRect.
-    virtual void DrawDragMarker(CDC* dc, const CRect& markerRect);
+    void DrawDragMarker(CDC* dc, const CRect& markerRect) override;
     // Where a dragged item dropped at point (client coordinates) goes, and
     // the marker that shows it.
-    virtual int FindDropIndex(CPoint point, CRect& markerRect) const;
+    int FindDropIndex(CPoint point, CRect& markerRect) const override;
     // The menu item a dropped button becomes, owned by the caller; null
     // when the data holds no button or the item would have no text.
-    virtual CZYSPToolbarMenuButton* CreateDroppedButton(COleDataObject* dataObject);
+    CZYSPToolbarMenuButton* CreateDroppedButton(COleDataObject* dataObject) override;
     // The customise context menu of the selected item.
+    using CZYSPToolBar::PrepareButtonContextMenu;
     virtual void PrepareButtonContextMenu(CMenu* menu);
     // FALSE: the drop is refused (the parent toolbar's menu button dragged
     // into its own popup).

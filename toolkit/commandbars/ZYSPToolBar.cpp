@@ -2,7 +2,9 @@
 
 #include "toolkit/commandbars/ZYSPLookReaders.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
+#include "toolkit/commandbars/ZYSPToolbarDropTarget.h"
 #include "toolkit/commandbars/ZYSPVisualManager.h"
+#include "toolkit/res/ToolkitResource.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
 
 #include "classlib/Exceptions.h"
@@ -131,6 +133,9 @@ BEGIN_MESSAGE_MAP(CZYSPToolBar, CZYSPBaseToolBar)
     ON_MESSAGE(TB_GETITEMRECT, OnGetItemRect)
     ON_MESSAGE(TB_GETBUTTON, OnGetButton)
     ON_MESSAGE(TB_GETBUTTONTEXTW, OnGetButtonText)
+    ON_WM_CONTEXTMENU()
+    ON_WM_SETCURSOR()
+    ON_COMMAND_RANGE(ID_ZYSP_BUTTON_RESET, ID_ZYSP_BUTTON_NEW_MENU, OnCustomizeCommand)
 END_MESSAGE_MAP()
 
 CZYSPToolBar::CZYSPToolBar()
@@ -306,11 +311,16 @@ int CZYSPToolBar::OnCreate(LPCREATESTRUCT)
     if (m_wndToolTip.Create(this, TTS_ALWAYSTIP))
         m_wndToolTip.Activate(TRUE);
     LiveToolbars().AddTail(this);
+    // Without OLE the bar simply takes no drops.
+    m_pDropTarget = std::make_unique<CZYSPToolbarDropTarget>();
+    m_pDropTarget->Register(this);
     return 0;
 }
 
 void CZYSPToolBar::OnDestroy()
 {
+    if (m_pDropTarget)
+        m_pDropTarget->Revoke();
     m_penDrag.DeleteObject();
     if (m_wndToolTip.GetSafeHwnd())
         m_wndToolTip.DestroyWindow();

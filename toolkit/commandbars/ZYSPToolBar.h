@@ -14,11 +14,17 @@
 #include "classlib/List.h"
 #include "classlib/Map.h"
 
+#include <memory>
 #include <vector>
 
 class CCustomizeButton;
+class CMenu;
+class COleDataObject;
 class CZYSPRegistry;
 class CZYSPToolbarButton;
+class CZYSPToolbarDropSource;
+class CZYSPToolbarDropTarget;
+using DROPEFFECT = DWORD;
 
 // The toolbar family's registered window messages (the context-menu one is
 // the movable bar's).
@@ -163,6 +169,30 @@ public:
     // the resource lost since go, buttons it gained come in at their place.
     virtual BOOL MergeOriginalItems(CObList& stored);
 
+    // ---- Customisation ----
+    // entering: the mode starts; every button leaves what it was doing.
+    virtual void OnChangeCustomizeMode(BOOL entering);
+    // The toolkit frame counts the bar among its user-defined toolbars.
+    virtual BOOL IsUserDefined() const;
+    // A customise drag over the bar (client coordinates); the drop target
+    // calls these.
+    virtual DROPEFFECT OnDragEnter(COleDataObject* dataObject, DWORD keyState, CPoint point);
+    virtual DROPEFFECT OnDragOver(COleDataObject* dataObject, DWORD keyState, CPoint point);
+    virtual void OnDragLeave();
+    // FALSE when nothing was dropped (no place, no button, no room).
+    virtual BOOL DropButton(COleDataObject* dataObject, DROPEFFECT effect, CPoint point);
+    // The index a button dropped at point goes before, -1 for none, and the
+    // marker that shows it.
+    virtual int FindDropIndex(CPoint point, CRect& markerRect) const;
+    virtual void DrawDragMarker(CDC* dc, const CRect& markerRect);
+    // The button a drop makes, owned by the caller; null when there is none
+    // or the user cancelled its appearance.
+    virtual CZYSPToolbarButton* CreateDroppedButton(COleDataObject* dataObject);
+    virtual void PrepareButtonContextMenu(CZYSPToolbarButton* button, CMenu* menu);
+    int GetDropIndex() const { return m_iDragIndex; }
+    const CRect& GetDropMarker() const { return m_rectDrag; }
+    BOOL IsResizingButton() const { return m_bStretchButton; }
+
     // ---- The button list ----
     int GetCount() const { return static_cast<int>(m_Buttons.GetCount()); }
     CZYSPToolbarButton* GetButton(int index) const;
@@ -250,6 +280,21 @@ public:
     static int GetCommandButtons(UINT id, CObList& buttons);
     static BOOL IsCustomizeMode() { return s_bCustomizeMode; }
     static BOOL IsAltCustomizeMode() { return s_bAltCustomizeMode; }
+    // Switches every toolbar into or out of customisation; FALSE when the
+    // mode does not change.
+    static BOOL SetCustomizeMode(BOOL on = TRUE);
+    // Dragging a button with Alt held rearranges the bars outside the
+    // customisation sheet; off until the application turns it on.
+    static void EnableAltCustomization(BOOL allowed) { s_bAltCustomization = allowed; }
+    static BOOL IsAltCustomizationAllowed() { return s_bAltCustomization; }
+    // The one drop source of every customise drag.
+    static CZYSPToolbarDropSource& GetDropSource();
+    // Another source for the drags from now on (an embedding application's
+    // or a test's); null goes back to the shared one. Answers the previous.
+    static CZYSPToolbarDropSource* ReplaceDropSource(CZYSPToolbarDropSource* source);
+    // How the toolkit frame tells whether it created a bar itself; set by
+    // the frames.
+    static void SetUserDefinedQuery(BOOL (*query)(const CZYSPToolBar* bar)) { s_pUserDefinedQuery = query; }
     // The selection of customisation mode, or null.
     static CZYSPToolBar* GetSelectedToolbar() { return s_pSelToolbar; }
     // Commands never put on a toolbar.
@@ -320,6 +365,29 @@ protected:
     afx_msg LRESULT OnNcHitTest(CPoint) { return HTCLIENT; }
     afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
     afx_msg void OnNcPaint();
+    afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    afx_msg void OnCustomizeCommand(UINT id);
+
+    // Customisation's share of the mouse; FALSE: not in customisation.
+    BOOL CustomizeLButtonDown(UINT flags, CPoint point);
+    BOOL CustomizeMouseMove(CPoint point);
+    BOOL CustomizeLButtonUp(CPoint point);
+    // The OLE drag of the button at index, and what follows it on this bar.
+    void DragButton(int index, CPoint point);
+    void StartWidthDrag(int index);
+    void ShowWidthTrack(const CRect* rect);
+    void EndWidthDrag(CPoint point, BOOL apply);
+    // A button dragged sideways onto its own place starts or ends a group.
+    void ChangeGroup(int index, CPoint point);
+    void SelectButton(int index);
+    // The look commands of the context menu; FALSE when the user cancelled.
+    BOOL RunAppearanceDialog(CZYSPToolbarButton* button);
+    void SetButtonLook(CZYSPToolbarButton* button, UINT id);
+    void ResetButton(CZYSPToolbarButton* button);
+    void CopyButtonImage(const CZYSPToolbarButton* button);
+    void AddMenuButton();
+    void AfterDropLayout();
 
     // The chevron's place at the bar's end, or none.
     void PlaceChevron(const CRect& client, BOOL horizontal);
@@ -393,6 +461,9 @@ protected:
     BOOL m_bIgnoreSetText = FALSE;
     int m_nMaxLen = 0;
     CZYSPToolbarButton* m_pCustomizeBtn = nullptr;   // the chevron, owned through m_Buttons
+    std::unique_ptr<CZYSPToolbarDropTarget> m_pDropTarget;
+    BOOL m_bDroppedOnSelf = FALSE;          // the drag that started here ended here
+    CRect m_rectWidthShown;                 // the width drag's frame on the screen
 
     static CSize s_sizeButton;
     static CSize s_sizeImage;
@@ -404,6 +475,9 @@ protected:
     static COLORREF s_clrTextHot;
     static BOOL s_bCustomizeMode;
     static BOOL s_bAltCustomizeMode;
+    static BOOL s_bAltCustomization;
+    static CZYSPToolbarDropSource* s_pDropSource;   // not owned; null: the shared one
+    static BOOL (*s_pUserDefinedQuery)(const CZYSPToolBar* bar);
     static CZYSPToolBar* s_pSelToolbar;
     static CZYSPToolBarImages* s_pUserImages;   // not owned
     static CList<UINT, UINT> s_lstUnpermittedCommands;

@@ -277,10 +277,8 @@ void CZYSPToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
 
 void CZYSPToolBar::OnLButtonDown(UINT flags, CPoint point)
 {
-    if (s_bCustomizeMode && !m_bLocked) {
-        CZYSPBaseToolBar::OnLButtonDown(flags, point);
+    if (CustomizeLButtonDown(flags, point))
         return;
-    }
     const int hit = HitTest(point);
     if (hit < 0) {
         m_iButtonCapture = -1;
@@ -317,6 +315,8 @@ void CZYSPToolBar::OnLButtonDown(UINT flags, CPoint point)
 
 void CZYSPToolBar::OnLButtonUp(UINT flags, CPoint point)
 {
+    if (CustomizeLButtonUp(point))
+        return;
     if ((s_bCustomizeMode && !m_bLocked) || IsDragging()) {
         CZYSPBaseToolBar::OnLButtonUp(flags, point);
         return;
@@ -386,6 +386,8 @@ void CZYSPToolBar::OnLButtonUp(UINT flags, CPoint point)
 
 void CZYSPToolBar::OnMouseMove(UINT flags, CPoint point)
 {
+    if (CustomizeMouseMove(point))
+        return;
     if ((s_bCustomizeMode && !m_bLocked) || IsDragMode()) {
         CZYSPBaseToolBar::OnMouseMove(flags, point);
         return;
@@ -482,6 +484,7 @@ void CZYSPToolBar::OnCancelMode()
 {
     CZYSPBaseToolBar::OnCancelMode();
     if (m_bStretchButton) {
+        ShowWidthTrack(nullptr);
         m_bStretchButton = FALSE;
         m_rectTrack.SetRectEmpty();
         if (::GetCapture() == m_hWnd)

@@ -188,6 +188,8 @@ void CZYSPToolBar::DoPaint(CDC* dc)
     }
     look->fadeInactiveImages = savedFade;
     ::SelectObject(paintDC->GetSafeHdc(), oldFont);
+    if (!m_rectDrag.IsRectEmpty())
+        DrawDragMarker(paintDC, m_rectDrag);
 
     if (paintDC != dc) {
         dc->BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), &memoryDC, clip.left, clip.top, SRCCOPY);

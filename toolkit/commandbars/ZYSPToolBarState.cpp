@@ -8,6 +8,7 @@
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
 #include "toolkit/commandbars/ZYSPVisualManager.h"
 #include "toolkit/docking/ZYSPDockBar.h"
+#include "toolkit/docking/ZYSPMiniFrameWnd.h"
 #include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 
@@ -279,7 +280,10 @@ BOOL CZYSPToolBar::RestoreOriginalState()
     const BOOL loaded = LoadToolBarEx(m_uiOriginalResID, ZYSPToolBarBitmaps(), m_bLocked);
     AdjustButtonLayout();
     if (m_hWnd) {
-        if (!IsFloating() && m_pParentDockBar) {
+        if (IsFloating()) {
+            if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, GetParentMiniFrame()))
+                miniFrame->RecalcLayout();
+        } else if (m_pParentDockBar) {
             const CSize size = CalcFixedLayout(FALSE, IsHorizontal());
             CRect window;
             GetWindowRect(&window);

@@ -1,6 +1,7 @@
 #include "ZYSPFrameImpl.h"
 
 #include "toolkit/frames/ZYSPMenuBar.h"
+#include "toolkit/frames/ZYSPToolkitFrame.h"
 
 #include "toolkit/commandbars/ZYSPLookReaders.h"
 #include "toolkit/commandbars/ZYSPToolBar.h"
@@ -38,6 +39,19 @@ const bool redrawListed = ZYSPAddLookReader<ZYSPRedrawLister>([](std::vector<HWN
             frames.push_back(frame->GetSafeHwnd());
     }
 });
+
+// A bar is the user's own when its toolkit frame lists it so.
+const bool userDefinedQuery = [] {
+    CZYSPToolBar::SetUserDefinedQuery([](const CZYSPToolBar* bar) -> BOOL {
+        CWnd* frame = bar->GetDockSiteFrame();
+        if (!frame)
+            frame = bar->GetTopLevelFrame();
+        CZYSPToolkitFrame* toolkitFrame = frame ? ZYSPToolkitFrameOf(frame) : nullptr;
+        return toolkitFrame
+               && toolkitFrame->GetFrameImpl().GetUserToolbars().Find(const_cast<CZYSPToolBar*>(bar)) != nullptr;
+    });
+    return true;
+}();
 
 CString KeyOf(const CString& prefix, int index)
 {

@@ -493,6 +493,20 @@ int CZYSPMenuBar::FindDropIndex(int index) const
     return std::min(index, firstCaption);
 }
 
+int CZYSPMenuBar::FindDropIndex(CPoint point, CRect& markerRect) const
+{
+    const int found = CZYSPToolBar::FindDropIndex(point, markerRect);
+    const int index = FindDropIndex(found);
+    if (index == found)
+        return index;
+    markerRect.SetRectEmpty();
+    if (const CZYSPToolbarButton* last = GetButton(index - 1)) {
+        const CRect rect = last->Rect();
+        markerRect = CRect(rect.right - 3, rect.top, rect.right + 3, rect.bottom);
+    }
+    return index;
+}
+
 // ---- Layout ----
 
 int CZYSPMenuBar::CalcMaxTextHeight()

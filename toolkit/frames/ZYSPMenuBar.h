@@ -85,6 +85,9 @@ public:
     // Drop position of a customisation drag: never the system-menu button's
     // place nor among the caption buttons; -1 when refused.
     int FindDropIndex(int index) const;
+    // In maximise mode never before the system-menu button nor among the
+    // child buttons.
+    int FindDropIndex(CPoint point, CRect& markerRect) const override;
 
     HMENU GetHMenu() const { return m_hMenu; }
     HMENU GetDefaultMenu() const { return m_hDefaultMenu; }

@@ -100,3 +100,20 @@
 #define ID_ZYSP_IMAGE_COPY           16907
 #define ID_ZYSP_IMAGE_PASTE          16908
 #define ID_ZYSP_IMAGE_CLEAR          16909
+
+// The customise context menu of a toolbar button and its commands.
+#define IDR_ZYSP_BUTTON_MENU         16102
+#define ID_ZYSP_BUTTON_RESET         16910
+#define ID_ZYSP_BUTTON_COPY_IMAGE    16911
+#define ID_ZYSP_BUTTON_DELETE        16912
+#define ID_ZYSP_BUTTON_APPEARANCE    16913
+#define ID_ZYSP_BUTTON_IMAGE         16914
+#define ID_ZYSP_BUTTON_TEXT          16915
+#define ID_ZYSP_BUTTON_IMAGE_TEXT    16916
+#define ID_ZYSP_BUTTON_START_GROUP   16917
+#define ID_ZYSP_BUTTON_NEW_MENU      16918
+
+// The cursors of a customise button drag (raw cursor images).
+#define IDC_ZYSP_DRAG_DELETE         16133
+#define IDC_ZYSP_DRAG_MOVE           16146
+#define IDC_ZYSP_DRAG_COPY           16004

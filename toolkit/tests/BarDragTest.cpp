@@ -355,20 +355,36 @@ TEST_F(BarDragTest, OutlineModeLeavesTheScreenAsItWasAndTheReleaseFloatsTheBarAt
 
 struct TearOffDrop {
     static inline CPoint target;
+    static inline HWND frame = nullptr;
     static inline bool cancel = false;
-    // Runs inside the drag's own message loop, as the user's hand would.
+    static inline int ticks = 0;
+    // Runs inside the drag's own message loop, as the user's hand would: it moves the mouse until the
+    // frame has followed (the pointer warp at the drag's start can reach the cursor late under X), then
+    // releases or presses Esc.
     static void CALLBACK Act(HWND, UINT, UINT_PTR id, DWORD)
     {
-        ::KillTimer(nullptr, id);
         const HWND capture = ::GetCapture();
-        if (!capture)
+        if (!capture) {
+            ::KillTimer(nullptr, id);
             return;
+        }
+        CRect rect;
+        ::GetWindowRect(frame, &rect);
+        const bool followed = rect.left == target.x - rect.Width() / 2 && rect.top == target.y - 5;
+        if (cancel || followed || ++ticks > 150) {
+            ::KillTimer(nullptr, id);
+            ::PostMessageW(capture, cancel ? WM_KEYDOWN : WM_LBUTTONUP, cancel ? VK_ESCAPE : 0, 0);
+            return;
+        }
         ::SetCursorPos(target.x, target.y);
         ::PostMessageW(capture, WM_MOUSEMOVE, MK_LBUTTON, 0);
-        if (cancel)
-            ::PostMessageW(capture, WM_KEYDOWN, VK_ESCAPE, 0);
-        else
-            ::PostMessageW(capture, WM_LBUTTONUP, 0, 0);
+    }
+    static void Start(HWND frameWindow, bool cancelIt)
+    {
+        frame = frameWindow;
+        cancel = cancelIt;
+        ticks = 0;
+        ::SetTimer(nullptr, 0, 30, &Act);
     }
 };
 
@@ -386,8 +402,7 @@ TEST_F(BarDragTest, ATornOffBarIsDraggedUntilDroppedAndEscGivesItUp)
             return false;
         popup.ShowWindow(SW_SHOWNOACTIVATE);
         TearOffDrop::target = CPoint(380, 420);
-        TearOffDrop::cancel = false;
-        ::SetTimer(nullptr, 0, 30, &TearOffDrop::Act);
+        TearOffDrop::Start(frame->m_hWnd, false);
         const BOOL accepted = frame->TrackTornOffBar(&popup);
         CPoint cursor;
         ::GetCursorPos(&cursor);
@@ -411,8 +426,7 @@ TEST_F(BarDragTest, ATornOffBarIsDraggedUntilDroppedAndEscGivesItUp)
         if (!frame)
             return false;
         again.ShowWindow(SW_HIDE);
-        TearOffDrop::cancel = true;
-        ::SetTimer(nullptr, 0, 30, &TearOffDrop::Act);
+        TearOffDrop::Start(frame->m_hWnd, true);
         const BOOL accepted = frame->TrackTornOffBar(&again);
         // Given up: the menu shows again, without taking the activation.
         EXPECT_FALSE(accepted);

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 namespace {
 
 class InPlaceFrameTest : public ToolkitAppTest {
@@ -75,14 +77,16 @@ protected:
     void DeactivationClosesThePopupAndGivesTheMenuFrameBack(Frame* frame)
     {
         ASSERT_NE(frame, nullptr);
-        ScopedMenu menu(PopupMenu());
+        std::deque<ScopedMenu> menus;   // kept until a voided attempt's popup is closed
         WhileActive([this] { return m_frame->GetSafeHwnd(); },
             [&] {
                 frame->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
                 EXPECT_EQ(CZYSPPopupMenu::GetDesignatedMenuFrame(), frame);
                 EXPECT_EQ(frame->GetPreviousMenuFrame(), m_frame->GetSafeHwnd());
 
-                CZYSPPopupMenu* popup = OpenPopup(frame, menu.Get());
+                // A new menu each attempt: the popup of a voided one may have
+                // destroyed its menu with it.
+                CZYSPPopupMenu* popup = OpenPopup(frame, menus.emplace_back(PopupMenu()).Get());
                 ASSERT_NE(popup, nullptr);
                 HWND popupWindow = popup->GetSafeHwnd();
                 EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), popup);

@@ -2,7 +2,9 @@
 // every process), classes creatable by stored name and the string resources.
 
 #include "toolkit/commandbars/ZYSPCustomizeButton.h"
+#include "toolkit/commandbars/ZYSPDropDownToolbarButton.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
+#include "toolkit/commandbars/ZYSPToolbarEditBoxButton.h"
 #include "toolkit/docking/ZYSPAutoHideButton.h"
 #include "toolkit/docking/ZYSPAutoHideDockBar.h"
 #include "toolkit/docking/ZYSPAutoHideToolBar.h"
@@ -143,6 +145,10 @@ TEST(StaticObjects, ToolkitClassesAreCreatableByStoredName)
     const Case cases[] = {
         {"CZYSPRegistry", RUNTIME_CLASS(CZYSPRegistry)},
         {"CZYSPToolbarButton", RUNTIME_CLASS(CZYSPToolbarButton)},
+        {"CZYSPToolbarEditBoxButton", RUNTIME_CLASS(CZYSPToolbarEditBoxButton)},
+        {"CZYSPDropDownToolbarButton", RUNTIME_CLASS(CZYSPDropDownToolbarButton)},
+        {"CZYSPDropDownToolBar", RUNTIME_CLASS(CZYSPDropDownToolBar)},
+        {"CZYSPDropDownFrame", RUNTIME_CLASS(CZYSPDropDownFrame)},
         {"CZYSPSlider", RUNTIME_CLASS(CZYSPSlider)},
         {"CZYSPMenuBar", RUNTIME_CLASS(CZYSPMenuBar)},
         {"CZYSPToolbarSystemMenuButton", RUNTIME_CLASS(CZYSPToolbarSystemMenuButton)},

@@ -1,0 +1,637 @@
+#include "app/KavApplication.h"
+
+#include "app/KavMainFrame.h"
+#include "resources/QuilletResource.h"
+
+#include "framework/DragInfo.h"
+#include "framework/StatusBar.h"
+
+#include "document/commands/BaseDocument.h"
+#include "document/files/KavTemplateTags.h"
+#include "document/files/XmlSerializer.h"
+#include "document/model/Template.h"
+#include "document/model/TemplateManager.h"
+#include "document/payloads/PayloadFormats.h"
+#include "document/reportdoc/KavDocument.h"
+#include "report/command/ExportPropDlg.h"
+
+#include "toolkit/appbuttons/QVColorMenuButton.h"
+#include "toolkit/appbuttons/QVComboBoxButtons.h"
+#include "toolkit/appbuttons/QVFontLists.h"
+#include "toolkit/commandbars/ZYSPToolBar.h"
+#include "toolkit/menus/ZYSPPopupMenu.h"
+
+#include "base/graphics/FontFaces.h"
+#include "base/graphics/GdiPlus.h"
+#include "base/images/ImageManager.h"
+#include "base/win/ModuleInfo.h"
+
+#include "classlib/AfxRes.h"
+#include "classlib/CommandLineInfo.h"
+#include "classlib/Controls.h"
+#include "classlib/DC.h"
+#include "classlib/Document.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace {
+
+// Registered before the entry function runs, so that every window and
+// clipboard user of the run finds them (the drag formats, the payload
+// formats, then the application's own messages).
+struct KavRegistrations : KavRegisteredIds {
+    KavRegistrations()
+    {
+        GetDragObjectFormat();
+        GetDragIconFormat();
+        GetDragInfoFormat();
+        GetSectionsClipboardFormat();
+        GetPicturesClipboardFormat();
+        GetPictureFilesClipboardFormat();
+        imageLoaded = ::RegisterWindowMessageW(L"IMAGE_ITEM_LOADED__REPL_IMG");
+        contextHelp = ::RegisterWindowMessageW(L"show_ContextHelp");
+    }
+};
+const KavRegistrations registrations;
+
+constexpr UINT kFormatTextToolbarResource = IDR_FORMAT_TEXT_TOOLBAR;
+constexpr wchar_t kWorkspaceSection[] = L"Quorvan\\Quillet\\Settings";
+
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+BOOL FontPreviewOfApplication()
+{
+    CKavApplication* app = GetApplication();
+    return app ? app->ShowFontNamesInOwnFace() : TRUE;
+}
+
+int CALLBACK AddFontFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM)
+{
+    // Raster fonts do not scale with the page: they are not offered.
+    if (!(type & (TRUETYPE_FONTTYPE | DEVICE_FONTTYPE)))
+        return 1;
+    const uint32_t flags = ((type & TRUETYPE_FONTTYPE) ? uint32_t(kFontTrueType) : 0u) | ((type & DEVICE_FONTTYPE) ? uint32_t(kFontDevice) : 0u);
+    SystemFontList::Instance().AddFamily(font->lfFaceName, flags, font->lfCharSet);
+    const auto* extended = reinterpret_cast<const ENUMLOGFONTEXW*>(font);
+    CharsetScriptTable::Instance().SetIfEmpty(font->lfCharSet, extended->elfScript);
+    return 1;
+}
+
+std::wstring Lower(std::wstring text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    return text;
+}
+
+// The file names in folder matching pattern, as the file system lists them.
+std::vector<std::wstring> FilesMatching(const std::wstring& folder, const wchar_t* pattern)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found = {};
+    HANDLE search = ::FindFirstFileW((folder + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.emplace_back(found.cFileName);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
+template <class Template, class Add>
+int InstallTemplateFiles(const std::wstring& folder, const wchar_t* pattern, const wchar_t* extension,
+                         CKavTemplateTags& tags, CKavXmlSerializer& serializer, Add add)
+{
+    int installed = 0;
+    for (const std::wstring& name : FilesMatching(folder, pattern)) {
+        // The short-name match also lists longer extensions ("x.kvtx").
+        const std::wstring lower = Lower(name);
+        if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, extension) != 0)
+            continue;
+        auto loaded = std::make_unique<Template>();
+        loaded->SetFileName(lower);
+        if (!serializer.LoadTemplate((folder + name).c_str(), &tags, loaded.get()))
+            continue;
+        add(std::move(loaded));
+        ++installed;
+    }
+    return installed;
+}
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CKavApplication, CQVBaseApplication)
+
+BEGIN_MESSAGE_MAP(CKavApplication, CQVBaseApplication)
+    ON_COMMAND(ID_NEW_WITH_WIZARD, OnFileNewWithWizard)
+    ON_UPDATE_COMMAND_UI(ID_NEW_WITH_WIZARD, OnUpdateAlwaysEnabled)
+    ON_COMMAND_RANGE(ID_VIEW_FORMAT_TEXT, ID_VIEW_EDIT_TREE, OnViewToolbar)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_FORMAT_TEXT, ID_VIEW_EDIT_TREE, OnUpdateViewToolbar)
+    ON_COMMAND(ID_TOGGLE_STATUS_BAR, OnToggleStatusBar)
+    ON_UPDATE_COMMAND_UI(ID_TOGGLE_STATUS_BAR, OnUpdateToggleStatusBar)
+END_MESSAGE_MAP()
+
+const KavRegisteredIds& GetKavRegisteredIds()
+{
+    return registrations;
+}
+
+CKavApplication* GetApplication()
+{
+    return dynamic_cast<CKavApplication*>(GetQVApplication());
+}
+
+CKavApplication::CKavApplication() : CQVBaseApplication(L"Quillet"), m_prefs(std::make_unique<CKavPrefs>())
+{
+    SetRegistryBase(kWorkspaceSection);
+    ZYSPInstallPopupMenus();
+    StartupGdiPlus();
+    m_toolBarManager.AddToolbar(IDR_MAIN_TOOLBAR, IDW_MAIN_TOOLBAR, IDS_MAIN_TOOLBAR, TRUE, FALSE);
+    m_toolBarManager.AddToolbar(IDR_EDIT_TREE_TOOLBAR, IDW_EDIT_TREE_TOOLBAR, IDS_EDIT_TREE_TOOLBAR, TRUE, FALSE);
+    m_toolBarManager.AddToolbar(IDR_FORMAT_TEXT_TOOLBAR, IDW_FORMAT_TEXT_TOOLBAR, IDS_FORMAT_TEXT_TOOLBAR, TRUE, FALSE);
+    GetImageManager().SetCacheLimits(static_cast<uint32_t>(m_prefs->imageCacheKb));
+    KavSetDocumentHost(this);
+    SetFontPreviewQuery(FontPreviewOfApplication);
+    CKavTemplateManager::Instance().SetPanesRefresher([this] { RefreshAllTemplatePanes(); });
+}
+
+CKavApplication::~CKavApplication()
+{
+    CKavTemplateManager::Instance().SetPanesRefresher({});
+    SetFontPreviewQuery(nullptr);
+    if (KavGetDocumentHost() == this)
+        KavSetDocumentHost(nullptr);
+    m_pendingWizardDocument.reset();
+    ShutdownGdiPlus();
+}
+
+BOOL CKavApplication::InitInstance()
+{
+    // The command line is read before the framework shows the main window,
+    // so that printing from it never shows the window.
+    CCommandLineInfo info;
+    AfxParseCommandLine(info, GetStartupCommandLine().GetString());
+    m_keepMainWindowHidden =
+        info.m_nShellCommand == CCommandLineInfo::FilePrint || info.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+    if (m_keepMainWindowHidden)
+        m_nCmdShow = SW_HIDE;
+    if (!CQVBaseApplication::InitInstance())
+        return FALSE;
+    GetImageManager().InitializeLibrary();
+    m_printerPaper.width = GetPageMetrics().paperWidth;
+    m_printerPaper.height = GetPageMetrics().paperHeight;
+    if (auto* frame = DYNAMIC_DOWNCAST(CQVMainFrame, m_pMainWnd))
+        frame->ExecuteQueuedDdeCommands();
+    m_pMainWnd->DragAcceptFiles(TRUE);
+    return ProcessShellCommand(info);
+}
+
+// ---- Start-up ----
+
+BOOL CKavApplication::ProcessShellCommand(CCommandLineInfo& info)
+{
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        if (!m_pMainWnd) {
+            RunStartupAction();
+            return FALSE;
+        }
+        m_nCmdShow = SW_SHOWNORMAL;
+        RunStartupAction();
+        return TRUE;
+    case CCommandLineInfo::FileOpen:
+        m_nCmdShow = SW_SHOWNORMAL;
+        OpenFile(info.m_strFileName);
+        return TRUE;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+        m_nCmdShow = SW_HIDE;
+        if (OpenFile(info.m_strFileName) && m_pMainWnd) {
+            m_pCmdInfo = &info;
+            m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+            m_pCmdInfo = nullptr;
+        }
+        return FALSE;
+    case CCommandLineInfo::FileDDE:
+        m_pCmdInfo = nullptr;
+        m_nCmdShow = SW_SHOWNORMAL;
+        return TRUE;
+    case CCommandLineInfo::AppUnregister: {
+        const BOOL removed = Unregister();
+        if (!info.m_bRunEmbedded)
+            AfxMessageBox(removed ? AFX_IDP_UNREG_DONE : AFX_IDP_UNREG_FAILURE, MB_OK);
+        ::PostQuitMessage(0);
+        return TRUE;
+    }
+    case CCommandLineInfo::AppRegister:
+    case CCommandLineInfo::FileNothing:
+    default:
+        return TRUE;
+    }
+}
+
+BOOL CKavApplication::OpenFile(const CString& path)
+{
+    const std::wstring text = path.GetString();
+    const size_t dot = text.find_last_of(L'.');
+    const size_t slash = text.find_last_of(L"\\/");
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
+        return FALSE;
+    const std::wstring extension = Lower(text.substr(dot + 1));
+    if (extension == L"kvd") {
+        OpenDocumentFile(path.GetString());
+        return TRUE;
+    }
+    if (extension == L"kvn") {
+        CDocument* document = OpenTemplateFile(path);
+        if (!document)
+            return FALSE;
+        if (auto* report = dynamic_cast<CKavDocument*>(document))
+            report->MakeUntitled();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CKavApplication::RunStartupAction()
+{
+    switch (m_prefs->startUpMode) {
+    case CKavPrefs::kStartWizard:
+        if (!NewDocumentWithWizard() && m_prefs->startUpMode == CKavPrefs::kStartDefaultTemplate)
+            RunCommand(ID_FILE_NEW);
+        break;
+    case CKavPrefs::kStartBrowseTemplate:
+        RunCommand(ID_NEW_FROM_TEMPLATE);
+        break;
+    case CKavPrefs::kStartLastDocument:
+        m_openLastDocument = true;
+        RunCommand(ID_FILE_OPEN);
+        break;
+    case CKavPrefs::kStartDialog: {
+        bool dontShowAgain = false;
+        switch (RunStartupDialog(dontShowAgain)) {
+        case kChoiceNew:
+            RunCommand(ID_FILE_NEW);
+            break;
+        case kChoiceWizard:
+            NewDocumentWithWizard();
+            break;
+        case kChoiceTemplate:
+            RunCommand(ID_NEW_FROM_TEMPLATE);
+            break;
+        case kChoiceOpen:
+            RunCommand(ID_FILE_OPEN);
+            break;
+        default:
+            break;
+        }
+        if (dontShowAgain)
+            m_prefs->startUpMode = CKavPrefs::kStartDefaultTemplate;
+        break;
+    }
+    default:
+        RunCommand(ID_FILE_NEW);
+        break;
+    }
+}
+
+BOOL CKavApplication::NewDocumentWithWizard()
+{
+    AfxInitRichEdit2();
+    std::unique_ptr<CKavWizardDocument> result;
+    std::wstring templatePath;
+    if (RunReportWizard(result, templatePath) == IDCANCEL)
+        return FALSE;
+    m_pendingWizardDocument = std::move(result);
+    m_wizardTemplatePath = templatePath;
+    RunCommand(ID_FILE_NEW);
+    // A result no new report took over goes here.
+    m_pendingWizardDocument.reset();
+    return TRUE;
+}
+
+INT_PTR CKavApplication::RunReportWizard(std::unique_ptr<CKavWizardDocument>&, std::wstring&)
+{
+    return IDCANCEL;
+}
+
+int CKavApplication::RunStartupDialog(bool& dontShowAgain)
+{
+    dontShowAgain = false;
+    return kChoiceNone;
+}
+
+void CKavApplication::RunCommand(UINT commandId)
+{
+    if (m_pMainWnd && m_pMainWnd->GetSafeHwnd())
+        m_pMainWnd->SendMessage(WM_COMMAND, commandId);
+    else
+        OnCmdMsg(commandId, CN_COMMAND, nullptr, nullptr);
+}
+
+std::unique_ptr<CKavWizardDocument> CKavApplication::TakeWizardResult()
+{
+    return std::move(m_pendingWizardDocument);
+}
+
+// ---- Start-up data ----
+
+void CKavApplication::InitializeApp()
+{
+    CQVBaseApplication::InitializeApp();
+    GetImageManager().SetCacheLimits(static_cast<uint32_t>(m_prefs->imageCacheKb));
+    EnumerateFonts();
+    InstallTemplates(GetDataFolder());
+}
+
+std::wstring CKavApplication::GetDataFolder()
+{
+    return GetModuleFolder() + L"DATA\\";
+}
+
+int CKavApplication::InstallTemplates(const std::wstring& folder)
+{
+    CKavTemplateTags tags;
+    if (!tags.BuildTagTable())
+        return 0;
+    CKavXmlSerializer serializer;
+    CKavTemplateManager& manager = CKavTemplateManager::Instance();
+    int installed = InstallTemplateFiles<CKavTitlePageTemplate>(
+        folder, L"*.kvt", L".kvt", tags, serializer,
+        [&](std::unique_ptr<CKavTitlePageTemplate> loaded) { manager.AddTitlePageTemplate(std::move(loaded)); });
+    installed += InstallTemplateFiles<CKavPageTemplate>(
+        folder, L"*.kvl", L".kvl", tags, serializer,
+        [&](std::unique_ptr<CKavPageTemplate> loaded) { manager.AddPageTemplate(std::move(loaded)); });
+    return installed;
+}
+
+void CKavApplication::EnumerateFonts()
+{
+    LOGFONTW wanted = {};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    CDC printer;
+    HDC screen = nullptr;
+    HDC device = nullptr;
+    if (CreatePrinterDC(printer) && printer.GetSafeHdc())
+        device = printer.GetSafeHdc();
+    else
+        device = screen = ::GetDC(nullptr);
+    ::EnumFontFamiliesExW(device, &wanted, AddFontFamily, 0, 0);
+    if (screen)
+        ::ReleaseDC(nullptr, screen);
+    m_defaultFont.name = L"Arial";
+    m_defaultFont.entry = SystemFontList::Instance().Find(L"Arial");
+    SetFontLists(GetDocumentFonts(), &SystemFontList::Instance());
+}
+
+// ---- Settings ----
+
+void CKavApplication::SaveSettings()
+{
+    m_prefs->Save(LoadText(kKavSettingsKeyStringId).GetString());
+}
+
+void CKavApplication::LoadSettings()
+{
+    m_prefs->Load(LoadText(kKavSettingsKeyStringId).GetString());
+}
+
+void CKavApplication::SetSettingsPath()
+{
+    SetRegistryBase(kWorkspaceSection);
+}
+
+WORD CKavApplication::GetDefaultSettingsResource()
+{
+    DEVMODEW mode = {};
+    mode.dmSize = sizeof(mode);
+    if (::EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) && mode.dmPelsWidth > 800)
+        return IDR_DEFAULT_SETTINGS_1024;
+    return IDR_DEFAULT_SETTINGS_800;
+}
+
+void CKavApplication::ExitApp()
+{
+    if (m_galleryBar) {
+        DeleteImageGalleryBar(m_galleryBar);
+        m_galleryBar = nullptr;
+    }
+    CQVBaseApplication::ExitApp();
+}
+
+// ---- Main frame and bars ----
+
+CFrameWnd* CKavApplication::CreateMainFrame()
+{
+    auto* frame = new CKavMainFrame;   // deletes itself with its window
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr))
+        return nullptr;
+    frame->SetQueueingDde(true);
+    // The frame's stored placement chose how to show it; printing keeps it hidden.
+    if (m_keepMainWindowHidden)
+        m_nCmdShow = SW_HIDE;
+    return frame;
+}
+
+void CKavApplication::GetSplashBitmap(UINT& firstId, UINT& bitmapId)
+{
+    firstId = bitmapId = IDB_SPLASH;
+}
+
+UINT CKavApplication::GetAboutBitmap()
+{
+    return IDB_ABOUT;
+}
+
+void CKavApplication::GetHelpPath(CString& path)
+{
+    path = GetModuleFolder().c_str();
+    if (path.IsEmpty())
+        return;
+    if (path[path.GetLength() - 1] != L'\\')
+        path += L'\\';
+    path += LoadText(IDS_HELP_FOLDER);
+    path += L'\\';
+}
+
+BOOL CKavApplication::GetStatusPaneInfo(int index, UINT& id, UINT& style, int& width)
+{
+    switch (index) {
+    case 0:
+        id = 0;
+        style = 0;
+        width = 220;
+        return TRUE;
+    case 1:
+        id = 0;
+        style = SBPS_STRETCH;
+        width = 300;
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CKavApplication::ShowFontNamesInOwnFace()
+{
+    return m_prefs->wysiwygFontList ? TRUE : FALSE;
+}
+
+void CKavApplication::OnToolbarReset(UINT resourceId)
+{
+    if (resourceId != kFormatTextToolbarResource)
+        return;
+    CZYSPToolBar* bar = m_toolBarManager.FindBar(IDW_FORMAT_TEXT_TOOLBAR);
+    if (!bar)
+        return;
+    bar->ReplaceButton(kQVFontNameCommand,
+                       CQVFontNameComboBoxButton(kQVFontNameCommand, CQVFontNameComboBoxButton::kStyle,
+                                                 CQVFontNameComboBoxButton::kWidth),
+                       TRUE);
+    bar->ReplaceButton(kQVFontSizeCommand,
+                       CQVFontSizeComboBoxButton(kQVFontSizeCommand, CBS_DROPDOWN, CQVFontSizeComboBoxButton::kWidth),
+                       TRUE);
+    CColorMenuButton color(kQVTextColorCommand, L"", nullptr);
+    color.EnableOtherButton(LoadText(IDS_MORE_COLOR).GetString(), TRUE, TRUE);
+    color.SetMenuOnly(TRUE);
+    bar->ReplaceButton(kQVTextColorCommand, color, TRUE);
+    SwapFontControls(static_cast<UINT>(bar->GetDlgCtrlID()), bar->GetCurrentAlignment());
+}
+
+void CKavApplication::SwapFontControls(UINT controlId, DWORD alignment)
+{
+    if (CZYSPToolBar* bar = m_toolBarManager.FindBar(controlId))
+        ReplaceFontButtonsForAlignment(*bar, alignment);
+}
+
+CZYSPToolbarButton* CKavApplication::FindToolbarButton(UINT commandId)
+{
+    for (int i = 0; CZYSPToolBar* bar = m_toolBarManager.GetBar(i); ++i) {
+        for (int b = 0; b < bar->GetCount(); ++b) {
+            CZYSPToolbarButton* button = bar->GetButton(b);
+            if (button && button->m_nID == commandId)
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+// ---- Gallery ----
+
+CPictCollectBar* CKavApplication::GetImageGalleryBar()
+{
+    if (!m_galleryBar)
+        m_galleryBar = CreateImageGalleryBar();
+    return m_galleryBar;
+}
+
+void CKavApplication::SaveGalleryPlacement()
+{
+    if (m_galleryBar)
+        SaveGalleryPlacement(m_galleryBar);
+}
+
+void CKavApplication::ShowApplicationBars(CFrameWnd*, BOOL show)
+{
+    if (!m_galleryBar)
+        return;
+    if (!show) {
+        m_galleryShownBeforePreview = IsGalleryVisible(m_galleryBar);
+        ShowGallery(m_galleryBar, false);
+    } else if (m_galleryShownBeforePreview) {
+        ShowGallery(m_galleryBar, true);
+    }
+}
+
+void CKavApplication::RefreshAllTemplatePanes()
+{
+    for (CQVDocument* document = GetFirstDocument(); document; document = GetNextDocument()) {
+        if (auto* report = dynamic_cast<CKavDocument*>(document))
+            report->RefreshTemplatesPane();
+    }
+}
+
+// ---- Document host ----
+
+std::wstring CKavApplication::GetDefaultAuthor()
+{
+    std::wstring owner;
+    GetRegisteredOwner(&owner, nullptr);
+    return owner;
+}
+
+std::wstring CKavApplication::GetDefaultCompany()
+{
+    std::wstring organization;
+    GetRegisteredOwner(nullptr, &organization);
+    return organization;
+}
+
+bool CKavApplication::RunReportPropertiesDialog(CKavDocProperties& properties, bool& changed, bool& grayscaleChanged)
+{
+    return RunExportPropDlg(properties, *m_prefs, m_pMainWnd, changed, grayscaleChanged);
+}
+
+// ---- Commands ----
+
+void CKavApplication::OnFileNewWithWizard()
+{
+    NewDocumentWithWizard();
+}
+
+void CKavApplication::OnUpdateAlwaysEnabled(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(TRUE);
+}
+
+namespace {
+
+UINT ToolbarOfCommand(UINT commandId)
+{
+    switch (commandId) {
+    case ID_VIEW_MAIN_TOOLBAR:
+        return IDW_MAIN_TOOLBAR;
+    case ID_VIEW_EDIT_TREE:
+        return IDW_EDIT_TREE_TOOLBAR;
+    case ID_VIEW_FORMAT_TEXT:
+        return IDW_FORMAT_TEXT_TOOLBAR;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void CKavApplication::OnViewToolbar(UINT commandId)
+{
+    if (const UINT bar = ToolbarOfCommand(commandId))
+        m_toolBarManager.ToggleBar(bar);
+}
+
+void CKavApplication::OnUpdateViewToolbar(CCmdUI* cmdUI)
+{
+    const UINT barId = ToolbarOfCommand(cmdUI->m_nID);
+    CZYSPToolBar* bar = barId ? m_toolBarManager.FindBar(barId) : nullptr;
+    if (!bar)
+        return;
+    cmdUI->Enable(TRUE);
+    cmdUI->SetCheck(bar->IsWindowVisible() ? 1 : 0);
+}
+
+void CKavApplication::OnToggleStatusBar()
+{
+    ToggleStatusBar();
+}
+
+void CKavApplication::OnUpdateToggleStatusBar(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(m_statusBar != nullptr);
+    cmdUI->SetCheck(IsStatusBarVisible() ? 1 : 0);
+}

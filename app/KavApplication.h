@@ -1,0 +1,167 @@
+#pragma once
+// CKavApplication: the one application object of the report program. It
+// fills the framework's application hooks, owns the preferences, continues
+// start-up with the command line and the start-up action the preferences
+// choose, lists the fonts, installs the title-page and page templates of the
+// program's DATA folder, swaps the Format Text toolbar's font controls when
+// that bar changes side, and does the exit work. It is also the report
+// document's host.
+//
+// What later parts of the program fill (the wizard, the start-up dialog,
+// the gallery, the preferences dialog) are seams here: virtual operations
+// that do nothing visible yet.
+
+#include "framework/BaseApplication.h"
+
+#include "document/prefs/KavPrefs.h"
+#include "document/reportdoc/KavDocumentLinks.h"
+#include "report/PageBuilder.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCommandLineInfo;
+class CKavWizardDocument;
+class CZYSPToolbarButton;
+struct FontFamilyEntry;
+
+// The gallery docking bar, made by the gallery's own code; the application
+// only keeps and deletes it.
+class CPictCollectBar;
+
+// The registry path of the preferences (string 934).
+inline constexpr UINT kKavSettingsKeyStringId = 934;
+
+// The default font record: the name and its installed family (none when the
+// font is not installed), set by EnumerateFonts.
+struct KavDefaultFont {
+    std::wstring name = L"Arial";
+    const FontFamilyEntry* entry = nullptr;
+};
+
+class CKavApplication : public CQVBaseApplication, public IKavDocumentHost {
+    DECLARE_DYNAMIC(CKavApplication)
+public:
+    // Start-up dialog choices (CKavStartupDlg).
+    enum StartupChoice { kChoiceNone = 0, kChoiceNew = 1, kChoiceWizard = 2, kChoiceTemplate = 3, kChoiceOpen = 4 };
+
+    CKavApplication();
+    ~CKavApplication() override;
+
+    BOOL InitInstance() override;
+
+    // ---- Framework hooks ----
+    void InitializeApp() override;
+    void ExitApp() override;
+    void SaveSettings() override;
+    void LoadSettings() override;
+    void OnToolbarReset(UINT resourceId) override;
+    // 1002 on a display wider than 800 pixels, else 1001.
+    WORD GetDefaultSettingsResource() override;
+    void SetSettingsPath() override;
+    void AddDocTemplates() override {}
+    CFrameWnd* CreateMainFrame() override;
+    BOOL GetDocumentTypeInfo(int, DocumentTypeInfo&) override { return FALSE; }
+    void GetSplashBitmap(UINT& firstId, UINT& bitmapId) override;
+    UINT GetAboutBitmap() override;
+    void GetHelpPath(CString& path) override;
+    void ShowApplicationBars(CFrameWnd* frame, BOOL show) override;
+    BOOL ShowFontNamesInOwnFace() override;
+    BOOL GetStatusPaneInfo(int index, UINT& id, UINT& style, int& width) override;
+    void OnAfterCreateToolbars() override {}
+
+    // ---- Own operations ----
+    virtual void EnumerateFonts();
+    // Replaces the font combos of the bar of that control id by menu buttons
+    // on a vertical side and back on a horizontal one, at their places.
+    void SwapFontControls(UINT controlId, DWORD alignment);
+    // Runs what the command line asks (the class library's shell commands);
+    // FALSE ends the run.
+    BOOL ProcessShellCommand(CCommandLineInfo& info);
+    // Opens a ".kvd" report or a ".kvn" template as a new report; any other
+    // extension opens nothing (FALSE).
+    BOOL OpenFile(const CString& path);
+    void RunStartupAction();
+    // The report wizard, then a new report from its result; TRUE when accepted.
+    BOOL NewDocumentWithWizard();
+    // Loads the "*.kvt" title-page and "*.kvl" page templates of folder
+    // (ending with a backslash) into the template manager; a file that does
+    // not load is skipped. Answers how many were installed.
+    int InstallTemplates(const std::wstring& folder);
+    CPictCollectBar* GetImageGalleryBar();
+    void SaveGalleryPlacement();
+    void RefreshAllTemplatePanes();
+    CZYSPToolbarButton* FindToolbarButton(UINT commandId);
+    const KavDefaultFont& GetDefaultFont() const { return m_defaultFont; }
+    bool IsOpenLastDocument() const { return m_openLastDocument; }
+    void SetOpenLastDocument(bool open) { m_openLastDocument = open; }
+
+    // ---- IKavDocumentHost ----
+    CKavPrefs& GetPrefs() override { return *m_prefs; }
+    std::unique_ptr<CKavWizardDocument> TakeWizardResult() override;
+    std::wstring GetWizardPath() override { return m_wizardTemplatePath; }
+    std::wstring GetDefaultAuthor() override;
+    std::wstring GetDefaultCompany() override;
+    const CZYFormatInfo* GetFileFormats() override { return m_formatInfo; }
+    PrinterPageSize& GetPrinterPageSize() override { return m_printerPaper; }
+    CWnd* GetMainWindow() override { return m_pMainWnd; }
+    bool RunPreferencesDialog() override { return false; }
+    bool RunReportPropertiesDialog(CKavDocProperties& properties, bool& changed, bool& grayscaleChanged) override;
+    COleServerItem* CreateEmbeddedItem(CKavDocument&) override { return nullptr; }
+
+protected:
+    // ---- Seams that later parts of the program fill ----
+    // The modal report wizard: IDOK with its result document and the
+    // template it loaded, or IDCANCEL. Without a wizard: cancelled.
+    virtual INT_PTR RunReportWizard(std::unique_ptr<CKavWizardDocument>& result, std::wstring& templatePath);
+    // The modal start-up dialog: one of StartupChoice, and whether its
+    // "do not show again" box was ticked. Without a dialog: no choice.
+    virtual int RunStartupDialog(bool& dontShowAgain);
+    // Makes the gallery bar in the main frame; null without a gallery.
+    virtual CPictCollectBar* CreateImageGalleryBar() { return nullptr; }
+    virtual void DeleteImageGalleryBar(CPictCollectBar*) {}
+    virtual bool IsGalleryVisible(CPictCollectBar*) { return false; }
+    virtual void ShowGallery(CPictCollectBar*, bool) {}
+    virtual void SaveGalleryPlacement(CPictCollectBar*) {}
+    // The folder of the installed templates: the program's DATA folder.
+    virtual std::wstring GetDataFolder();
+    // The command line start-up reads (the program's, with its name first).
+    virtual CString GetStartupCommandLine() { return ::GetCommandLineW(); }
+    // Runs a command of the main window (New, Open ...).
+    virtual void RunCommand(UINT commandId);
+    // Opens a report template as a new document; null when it cannot.
+    virtual CDocument* OpenTemplateFile(const CString&) { return nullptr; }
+
+    afx_msg void OnFileNewWithWizard();
+    afx_msg void OnUpdateAlwaysEnabled(CCmdUI* cmdUI);
+    afx_msg void OnViewToolbar(UINT commandId);
+    afx_msg void OnUpdateViewToolbar(CCmdUI* cmdUI);
+    afx_msg void OnToggleStatusBar();
+    afx_msg void OnUpdateToggleStatusBar(CCmdUI* cmdUI);
+    DECLARE_MESSAGE_MAP()
+
+    CPictCollectBar* m_galleryBar = nullptr;
+    bool m_openLastDocument = false;
+    std::unique_ptr<CKavPrefs> m_prefs;
+    bool m_galleryShownBeforePreview = false;
+    // Held only while the New command after an accepted wizard runs; the
+    // new report takes it over (TakeWizardResult).
+    std::unique_ptr<CKavWizardDocument> m_pendingWizardDocument;
+    std::wstring m_wizardTemplatePath;
+    PrinterPageSize m_printerPaper;
+    KavDefaultFont m_defaultFont;
+    // Printing from the command line: the main window is never shown.
+    bool m_keepMainWindowHidden = false;
+};
+
+// The running application, or null.
+CKavApplication* GetApplication();
+
+// The application's registered window messages, registered with the
+// clipboard formats by the program's initialisers before start-up.
+struct KavRegisteredIds {
+    UINT imageLoaded = 0;   // "IMAGE_ITEM_LOADED__REPL_IMG"
+    UINT contextHelp = 0;   // "show_ContextHelp"
+};
+const KavRegisteredIds& GetKavRegisteredIds();

@@ -1,0 +1,234 @@
+// The program's resources as the running program finds them: every string
+// the code loads, a prompt and tooltip for every command of the menus and
+// toolbars, every shortcut a menu item shows in its accelerator table, the
+// icons at their three sizes, the splash picture and the version.
+
+#include "resources/QuilletResource.h"
+
+#include "classlib/AfxRes.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring LoadText(UINT id)
+{
+    const wchar_t* text = nullptr;
+    const int length = ::LoadStringW(::GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
+    return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
+}
+
+// Every command of a menu and its submenus with the item's text.
+void CollectItems(HMENU menu, std::vector<std::pair<UINT, std::wstring>>& items)
+{
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        if (HMENU sub = ::GetSubMenu(menu, i)) {
+            CollectItems(sub, items);
+            continue;
+        }
+        const UINT id = ::GetMenuItemID(menu, i);
+        if (id == 0)
+            continue;
+        wchar_t text[160] = L"";
+        ::GetMenuStringW(menu, static_cast<UINT>(i), text, 160, MF_BYPOSITION);
+        items.emplace_back(id, text);
+    }
+}
+
+std::vector<std::pair<UINT, std::wstring>> MenuItems(UINT menuId)
+{
+    std::vector<std::pair<UINT, std::wstring>> items;
+    HMENU menu = ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(menuId));
+    if (menu) {
+        CollectItems(menu, items);
+        ::DestroyMenu(menu);
+    }
+    return items;
+}
+
+std::wstring ShortcutText(const ACCEL& accel)
+{
+    std::wstring text;
+    if (accel.fVirt & FCONTROL)
+        text += L"Ctrl+";
+    if (accel.fVirt & FSHIFT)
+        text += L"Shift+";
+    if (accel.fVirt & FALT)
+        text += L"Alt+";
+    static const std::map<WORD, std::wstring> names = {
+        {VK_RETURN, L"Enter"}, {VK_DELETE, L"Del"}, {VK_UP, L"Up"},   {VK_DOWN, L"Down"}, {VK_LEFT, L"Left"},
+        {VK_RIGHT, L"Right"},  {VK_OEM_1, L";"},    {VK_F1, L"F1"},   {VK_F2, L"F2"},     {VK_F4, L"F4"},
+    };
+    const auto named = names.find(accel.key);
+    if (named != names.end())
+        text += named->second;
+    else
+        text += static_cast<wchar_t>(accel.key);
+    return text;
+}
+
+// "shortcut text" -> command of an accelerator table.
+std::multimap<std::wstring, UINT> Accelerators(UINT tableId)
+{
+    std::multimap<std::wstring, UINT> shortcuts;
+    HACCEL table = ::LoadAcceleratorsW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(tableId));
+    if (!table)
+        return shortcuts;
+    std::vector<ACCEL> entries(static_cast<size_t>(::CopyAcceleratorTableW(table, nullptr, 0)));
+    ::CopyAcceleratorTableW(table, entries.data(), static_cast<int>(entries.size()));
+    ::DestroyAcceleratorTable(table);
+    for (const ACCEL& entry : entries)
+        shortcuts.emplace(ShortcutText(entry), entry.cmd);
+    return shortcuts;
+}
+
+std::vector<UINT> ToolbarCommands(UINT resourceId)
+{
+    std::vector<UINT> commands;
+    HRSRC found = ::FindResourceW(nullptr, MAKEINTRESOURCEW(resourceId), MAKEINTRESOURCEW(241));
+    if (!found)
+        return commands;
+    const auto* words = static_cast<const WORD*>(::LockResource(::LoadResource(nullptr, found)));
+    for (WORD i = 0; i < words[3]; ++i)
+        if (words[4 + i] != 0)
+            commands.push_back(words[4 + i]);
+    return commands;
+}
+
+// Commands whose prompt the class library or the window list supplies.
+bool HasOwnPrompt(UINT id)
+{
+    return !(id >= ID_FILE_MRU_FILE1 + 1 && id <= ID_FILE_MRU_FILE1 + 15);
+}
+
+} // namespace
+
+TEST(ResourcesTest, EveryStringTheProgramLoadsIsPresent)
+{
+    // The strings the application, the framework, the document and the
+    // report code load by number.
+    const UINT ids[] = {
+        101,   103,   104,   105,   106,   107,   121,   122,   123,   124,   125,   126,   127,   130,   132,
+        133,   136,   244,   930,   931,   932,   933,   934,   936,   937,   2522,  2523,  2524,  32785, 32786,
+        32797, 32798, 32799, 32800, 32801, 32802, 32803, 32804, 32805, 32815, 32816, 32817, 32818, 32851, 32865,
+        32866, 32867, 32869, 32870, 32871, 32872, 32873, 32874, 32875, 32876, 32877, 32878, 32886, 32896, 32897,
+        32898, 32899, 32900, 32901, 32904, 32907, IDR_MAINFRAME, IDR_KAVTYPE, IDR_TEMPLATETYPE, AFX_IDP_UNREG_DONE,
+        AFX_IDP_UNREG_FAILURE};
+    for (UINT id : ids)
+        EXPECT_FALSE(LoadText(id).empty()) << id;
+    EXPECT_EQ(L"Quorvan", LoadText(IDS_COMPANY));
+    EXPECT_EQ(L"Tessaform Quillet", LoadText(IDS_PRODUCT));
+    EXPECT_EQ(L"Software\\Quorvan\\Tessaform Quillet\\", LoadText(IDS_SETTINGS_KEY));
+    EXPECT_EQ(L"More Color...", LoadText(IDS_MORE_COLOR));
+    EXPECT_EQ(L"Main Toolbar", LoadText(IDS_MAIN_TOOLBAR));
+}
+
+TEST(ResourcesTest, EveryCommandHasAPromptAndATooltip)
+{
+    std::set<UINT> commands;
+    for (UINT menu : {IDR_MAINFRAME, IDR_KAVTYPE, IDR_TEMPLATETYPE, IDR_TOOLBAR_MENU}) {
+        const auto items = MenuItems(menu);
+        EXPECT_FALSE(items.empty()) << menu;
+        for (const auto& item : items)
+            commands.insert(item.first);
+    }
+    for (UINT bar : {IDR_MAIN_TOOLBAR, IDR_EDIT_TREE_TOOLBAR, IDR_FORMAT_TEXT_TOOLBAR}) {
+        const auto barCommands = ToolbarCommands(bar);
+        EXPECT_FALSE(barCommands.empty()) << bar;
+        commands.insert(barCommands.begin(), barCommands.end());
+    }
+    for (UINT id : commands) {
+        if (!HasOwnPrompt(id) || id == ID_FILE_MRU_FILE1)
+            continue;
+        const std::wstring text = LoadText(id);
+        const size_t newline = text.find(L'\n');
+        EXPECT_NE(std::wstring::npos, newline) << id << " needs \"prompt\\ntooltip\"";
+        if (newline != std::wstring::npos) {
+            EXPECT_GT(newline, 0u) << id;
+            EXPECT_LT(newline + 1, text.size()) << id;
+        }
+    }
+}
+
+TEST(ResourcesTest, MenusMatchTheirAcceleratorTables)
+{
+    // Every shortcut a menu item shows after a tab is in its menu's table,
+    // bound to the item's command.
+    for (UINT menu : {IDR_MAINFRAME, IDR_KAVTYPE, IDR_TEMPLATETYPE}) {
+        const auto shortcuts = Accelerators(menu);
+        ASSERT_FALSE(shortcuts.empty()) << menu;
+        for (const auto& [id, text] : MenuItems(menu)) {
+            const size_t tab = text.find(L'\t');
+            if (tab == std::wstring::npos)
+                continue;
+            const std::wstring key = text.substr(tab + 1);
+            bool found = false;
+            // Del removes a section through the delete command, which acts
+            // on the focused pane.
+            const UINT bound = id == ID_REMOVE_SECTION ? ID_DELETE_SELECTED : id;
+            for (auto [it, end] = shortcuts.equal_range(key); it != end; ++it)
+                found = found || it->second == bound;
+            EXPECT_TRUE(found) << menu << ": " << id;
+        }
+    }
+    // Both document menus carry the same items; the status bar item is the
+    // class library's id, and no menu carries the application's 32791.
+    EXPECT_EQ(MenuItems(IDR_KAVTYPE), MenuItems(IDR_TEMPLATETYPE));
+    for (UINT menu : {IDR_MAINFRAME, IDR_KAVTYPE, IDR_TOOLBAR_MENU}) {
+        std::set<UINT> ids;
+        for (const auto& item : MenuItems(menu))
+            ids.insert(item.first);
+        EXPECT_EQ(1u, ids.count(ID_VIEW_STATUS_BAR)) << menu;
+        EXPECT_EQ(0u, ids.count(ID_TOGGLE_STATUS_BAR)) << menu;
+    }
+    const std::vector<std::pair<UINT, std::wstring>> toolbarMenu = {
+        {ID_VIEW_IMAGE_GALLERY, L"&Image Gallery\tF4"}, {ID_VIEW_MAIN_TOOLBAR, L"Main Toolbar"},
+        {ID_VIEW_EDIT_TREE, L"&Edit Tree"},             {ID_VIEW_FORMAT_TEXT, L"&Format Text"},
+        {ID_VIEW_STATUS_BAR, L"&Status Bar"},           {ID_CUSTOMIZE_TOOLBARS, L"Customize toolbars..."}};
+    EXPECT_EQ(toolbarMenu, MenuItems(IDR_TOOLBAR_MENU));
+}
+
+TEST(ResourcesTest, IconsAtThreeSizesSplashAndVersion)
+{
+    HMODULE module = ::GetModuleHandleW(nullptr);
+    for (UINT icon : {IDR_MAINFRAME, IDR_KAVTYPE, IDR_TEMPLATETYPE}) {
+        HRSRC group = ::FindResourceW(module, MAKEINTRESOURCEW(icon), MAKEINTRESOURCEW(14));   // RT_GROUP_ICON
+        ASSERT_NE(nullptr, group) << icon;
+        auto* directory = static_cast<BYTE*>(::LockResource(::LoadResource(module, group)));
+        for (int size : {16, 32, 48}) {
+            // The directory has an image of exactly this size.
+            const int id = ::LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
+            HRSRC image = ::FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3));   // RT_ICON
+            ASSERT_NE(nullptr, image) << icon << " " << size;
+            const auto* header = static_cast<const BITMAPINFOHEADER*>(::LockResource(::LoadResource(module, image)));
+            EXPECT_EQ(size, header->biWidth) << icon;
+            EXPECT_EQ(size * 2, header->biHeight) << icon;
+        }
+    }
+    HBITMAP splash = ::LoadBitmapW(module, MAKEINTRESOURCEW(IDB_SPLASH));
+    ASSERT_NE(nullptr, splash);
+    BITMAP info = {};
+    ::GetObjectW(splash, sizeof(info), &info);
+    EXPECT_EQ(400, info.bmWidth);
+    EXPECT_EQ(250, info.bmHeight);
+    ::DeleteObject(splash);
+
+    HRSRC version = ::FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16));   // RT_VERSION
+    ASSERT_NE(nullptr, version);
+    const DWORD size = ::SizeofResource(module, version);
+    std::vector<BYTE> block(static_cast<const BYTE*>(::LockResource(::LoadResource(module, version))),
+                            static_cast<const BYTE*>(::LockResource(::LoadResource(module, version))) + size);
+    for (const auto& [name, expected] : {std::pair<const wchar_t*, const wchar_t*>{L"CompanyName", L"Quorvan"},
+                                         {L"ProductName", L"Tessaform Quillet"}}) {
+        wchar_t* value = nullptr;
+        UINT length = 0;
+        const std::wstring path = std::wstring(L"\\StringFileInfo\\040904b0\\") + name;
+        ASSERT_TRUE(::VerQueryValueW(block.data(), path.c_str(), reinterpret_cast<void**>(&value), &length)) << name;
+        EXPECT_STREQ(expected, value);
+    }
+}
