@@ -171,6 +171,8 @@ void CZYSPTabWnd::OnDestroy()
         m_brActiveTab.DeleteObject();
     if (m_ToolTip.GetSafeHwnd())
         m_ToolTip.DestroyWindow();
+    // The buttons go with the window; a later Create makes them anew.
+    m_buttons.clear();
     CZYSPBaseTabWnd::OnDestroy();
 }
 

@@ -32,6 +32,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(CreateTopLevel(m_parent, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 400, 300));
+        m_parent.ShowWindow(SW_SHOWNA);
     }
     void TearDown() override
     {
