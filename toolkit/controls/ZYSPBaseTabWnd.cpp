@@ -1,13 +1,20 @@
 #include "ZYSPBaseTabWnd.h"
 
 #include "toolkit/commandbars/ZYSPBaseControlBar.h"
+#include "toolkit/docking/ZYSPBaseTabbedBar.h"
+#include "toolkit/docking/ZYSPDockingCBWrapper.h"
+#include "toolkit/docking/ZYSPMiniFrameWnd.h"
 #include "toolkit/commandbars/ZYSPLookReaders.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
 #include "toolkit/docking/ZYSPNames.h"
 
+#include "classlib/Archive.h"
 #include "classlib/DC.h"
+#include "classlib/FrameWnd.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 IMPLEMENT_DYNCREATE(CZYSPBaseTabWnd, CWnd)
 
@@ -135,6 +142,7 @@ void CZYSPBaseTabWnd::InsertTab(CWnd* window, LPCTSTR label, int index, int imag
 {
     if (!window)
         return;
+    window = CreateWrapper(window, label, detachable);
     if (m_hWnd && !(GetStyle() & WS_VISIBLE))
         ShowWindow(SW_SHOWNA);
     if (index < 0 || index > GetTabsNum())
@@ -484,6 +492,7 @@ void CZYSPBaseTabWnd::OnMouseMove(UINT flags, CPoint point)
 void CZYSPBaseTabWnd::OnLButtonDown(UINT flags, CPoint point)
 {
     CWnd::OnLButtonDown(flags, point);
+    ::GetCursorPos(&m_ptStartDrag);
     // A click activates the tab under the cursor at once.
     m_iHighlighted = GetTabFromPoint(point);
     if (m_iHighlighted < 0 || m_iHighlighted == m_iActiveTab || !IsPtInTabArea(point))
@@ -500,4 +509,257 @@ void CZYSPBaseTabWnd::OnCancelMode()
     m_iPressed = -1;
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
+}
+
+// ==== Tabbed-pane services ====
+
+BOOL CZYSPBaseTabWnd::IsTabDetachable(int index) const
+{
+    CZYSPTabInfo* tab = TabAt(index);
+    return tab && tab->m_bIsDetachable;
+}
+
+BOOL CZYSPBaseTabWnd::EnableTabDetach(int index, BOOL enable)
+{
+    CZYSPTabInfo* tab = TabAt(index);
+    if (!tab)
+        return FALSE;
+    tab->m_bIsDetachable = enable != FALSE;
+    return TRUE;
+}
+
+CWnd* CZYSPBaseTabWnd::GetTabWndNoWrapper(int index) const
+{
+    CWnd* window = GetTabWnd(index);
+    if (auto* wrapper = DYNAMIC_DOWNCAST(CZYSPDockingCBWrapper, window))
+        return wrapper->GetWrappedWnd();
+    return window;
+}
+
+CWnd* CZYSPBaseTabWnd::GetFirstVisibleTab(int& index)
+{
+    for (index = 0; index < GetTabsNum(); ++index)
+        if (IsTabVisible(index))
+            return GetTabWnd(index);
+    index = -1;
+    return nullptr;
+}
+
+CWnd* CZYSPBaseTabWnd::GetLastVisibleTab(int& index)
+{
+    for (index = GetTabsNum() - 1; index >= 0; --index)
+        if (IsTabVisible(index))
+            return GetTabWnd(index);
+    index = -1;
+    return nullptr;
+}
+
+CSize CZYSPBaseTabWnd::GetMaxWindowSize() const
+{
+    CSize largest(0, 0);
+    for (const auto& tab : m_arTabs) {
+        if (!tab->m_pWnd || !tab->m_pWnd->GetSafeHwnd())
+            continue;
+        CSize size;
+        if (auto* bar = DYNAMIC_DOWNCAST(CZYSPBaseControlBar, tab->m_pWnd)) {
+            size = bar->CalcFixedLayout(FALSE, TRUE);
+        } else {
+            CRect rect;
+            tab->m_pWnd->GetWindowRect(&rect);
+            size = rect.Size();
+        }
+        largest.cx = std::max(largest.cx, size.cx);
+        largest.cy = std::max(largest.cy, size.cy);
+    }
+    return largest;
+}
+
+CWnd* CZYSPBaseTabWnd::CreateWrapper(CWnd* window, LPCTSTR label, BOOL detachable)
+{
+    if (!window || !detachable || !m_bEnableWrapping || ZYSPIsKindOfClassNamed(window, "CZYSPDockingControlBar"))
+        return window;
+    CRuntimeClass* wrapperClass = m_pDockingBarWrapperRTC ? m_pDockingBarWrapperRTC : RUNTIME_CLASS(CZYSPDockingCBWrapper);
+    std::unique_ptr<CZYSPDockingCBWrapper> wrapper(DYNAMIC_DOWNCAST(CZYSPDockingCBWrapper, wrapperClass->CreateObject()));
+    if (!wrapper)
+        return window;
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    if (auto* bar = DYNAMIC_DOWNCAST(CZYSPBaseControlBar, window))
+        style |= bar->GetBarStyle();
+    if (!wrapper->Create(label, this, CRect(0, 0, 0, 0), TRUE, static_cast<UINT>(window->GetDlgCtrlID()), style, 0x20,
+                         ZYSP_PANE_STYLE))
+        return window;
+    wrapper->EnableGripper(FALSE);
+    wrapper->SetWrappedWnd(window);
+    wrapper->GetRecentDockInfo().m_rectRecentFloatingRect = wrapper->m_rectWrapperDefault;
+    // The wrapper lives as long as its window: the tabbed pane's panes delete
+    // themselves only when the toolkit made them.
+    wrapper->SetAutoDelete(TRUE);
+    return wrapper.release();
+}
+
+void CZYSPBaseTabWnd::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << static_cast<LONG>(GetTabsNum());
+        for (const auto& tab : m_arTabs) {
+            ar << tab->m_strText;
+            ar << static_cast<LONG>(tab->m_bVisible ? 1 : 0);
+            ar << static_cast<LONG>(tab->m_pWnd && tab->m_pWnd->GetSafeHwnd() ? tab->m_pWnd->GetDlgCtrlID() : 0);
+            ar << static_cast<LONG>(tab->m_bIsDetachable ? 1 : 0);
+            ar << static_cast<LONG>(tab->m_clrText);
+            ar << static_cast<LONG>(tab->m_clrBack);
+        }
+        ar << static_cast<LONG>(m_iActiveTab);
+        ar << static_cast<LONG>(m_location);
+        return;
+    }
+    LONG count = 0;
+    ar >> count;
+    if (count < 0)
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    std::vector<CZYSPRestoredTabInfo> restored;
+    for (LONG i = 0; i < count; ++i) {
+        CZYSPRestoredTabInfo info;
+        LONG visible = 0, id = 0, detachable = 0, text = 0, back = 0;
+        ar >> info.m_strText >> visible >> id >> detachable >> text >> back;
+        info.m_bVisible = visible;
+        info.m_nControlBarID = id;
+        info.m_bDetachable = detachable;
+        info.m_clrText = text;
+        info.m_clrBack = back;
+        restored.push_back(info);
+    }
+    LONG active = 0, location = 0;
+    ar >> active >> location;
+    // Only a whole record replaces what was read before.
+    m_arRestoredTabs = std::move(restored);
+    m_nRestoredActiveTabID = active;
+    m_nRestoredLocation = location;
+}
+
+void CZYSPBaseTabWnd::ApplyRestoredTabs(BOOL reorder)
+{
+    for (size_t position = 0; position < m_arRestoredTabs.size(); ++position) {
+        const CZYSPRestoredTabInfo& info = m_arRestoredTabs[position];
+        int found = -1;
+        for (int i = 0; i < GetTabsNum(); ++i) {
+            CWnd* window = GetTabWnd(i);
+            if (window && window->GetSafeHwnd() && window->GetDlgCtrlID() == info.m_nControlBarID) {
+                found = i;
+                break;
+            }
+        }
+        if (found < 0)
+            continue;
+        CZYSPTabInfo* tab = TabAt(found);
+        tab->m_strText = info.m_strText;
+        tab->m_bVisible = info.m_bVisible != 0;
+        tab->m_clrText = static_cast<COLORREF>(info.m_clrText);
+        tab->m_clrBack = static_cast<COLORREF>(info.m_clrBack);
+        tab->m_bIsDetachable = info.m_bDetachable != 0;
+        const int target = static_cast<int>(position);
+        if (reorder && found != target && target < GetTabsNum()) {
+            std::swap(m_arTabs[static_cast<size_t>(found)], m_arTabs[static_cast<size_t>(target)]);
+            if (target == m_nRestoredActiveTabID)
+                if (CWnd* window = GetTabWnd(target))
+                    window->ShowWindow(SW_SHOWNA);
+        }
+    }
+    m_iActiveTab = -1;
+    if (!SetActiveTab(m_nRestoredActiveTabID))
+        SetActiveTab(0);
+    RecalcLayout();
+}
+
+BOOL CZYSPBaseTabWnd::DetachTab(int method, int index, BOOL hide)
+{
+    const int tabIndex = GetTabIndex(index);
+    CZYSPTabInfo* tab = TabAt(tabIndex);
+    if (!tab || !tab->m_bIsDetachable)
+        return FALSE;
+    auto* bar = DYNAMIC_DOWNCAST(CZYSPControlBar, tab->m_pWnd);
+    if (!bar || !bar->CanFloat())
+        return FALSE;
+    CRect floatRect = bar->GetRecentDockInfo().m_rectRecentFloatingRect;
+    if (!bar->OnBeforeFloat(floatRect, method))
+        return FALSE;
+    if (method == 1) {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        if (std::abs(cursor.x - m_ptStartDrag.x) < ::GetSystemMetrics(SM_CXDRAG) &&
+            std::abs(cursor.y - m_ptStartDrag.y) < ::GetSystemMetrics(SM_CYDRAG))
+            return FALSE;
+    }
+    auto* tabbedBar = DYNAMIC_DOWNCAST(CZYSPBaseTabbedBar, GetParent());
+    if (!tabbedBar)
+        return FALSE;
+    auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, bar);
+    if (pane)
+        pane->EnableGripper(TRUE);
+    const BOOL outline = bar->GetDockingMode() == 2;
+    if (outline && method == 1)
+        hide = TRUE;
+    if (tabIndex != m_iActiveTab)
+        bar->ShowWindow(SW_SHOWNA);
+    if (!tabbedBar->FloatTab(bar, tabIndex, method, hide))
+        return FALSE;
+
+    if (GetTabsNum() == 0) {
+        // The tabbed pane goes, and this window with it.
+        if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, tabbedBar->GetParentMiniFrame()))
+            miniFrame->RemoveControlBar(tabbedBar, TRUE, FALSE);
+        else
+            tabbedBar->DestroyWindow();
+        return TRUE;
+    }
+    if (GetVisibleTabsNum() == 0)
+        tabbedBar->ShowControlBar(FALSE, FALSE, FALSE);
+    RecalcLayout();
+
+    CWnd* newMiniFrame = bar->GetParentMiniFrame();
+    if (outline && method == 1) {
+        if (newMiniFrame)
+            newMiniFrame->SetFocus();
+        ::ReleaseCapture();
+        if (CWnd* parent = GetParent())
+            parent->SendMessage(WM_IDLEUPDATECMDUI);
+    }
+
+    HWND pendingWindow = nullptr;
+    if (GetTabsNum() == 1 && m_bHideSingleTab) {
+        auto* remaining = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, GetTabWnd(0));
+        if (remaining && tabbedBar->ReplaceWith(remaining, TRUE)) {
+            CRect place;
+            tabbedBar->GetWindowRect(&place);
+            remaining->SetAlignment(tabbedBar->GetCurrentAlignment());
+            RemoveTab(0, FALSE);
+            remaining->EnableGripper(TRUE);
+            CWnd* newParent = tabbedBar->GetParentMiniFrame();
+            if (!newParent)
+                newParent = tabbedBar->GetDockSiteFrame();
+            if (newParent) {
+                newParent->ScreenToClient(&place);
+                remaining->OnBeforeChangeParent(newParent);
+                CWnd* oldParent = remaining->SetParent(newParent);
+                remaining->OnAfterChangeParent(oldParent);
+            }
+            remaining->CWnd::SetWindowPos(nullptr, place.left, place.top, place.Width(), place.Height(),
+                                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+            tabbedBar->ShowWindow(SW_HIDE);
+            pendingWindow = tabbedBar->GetSafeHwnd();
+            remaining->AdjustDockingLayout();
+        }
+    }
+
+    if (method == 1 && newMiniFrame) {
+        if (outline) {
+            if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, newMiniFrame)) {
+                miniFrame->StartMoving(pendingWindow);
+                miniFrame->GetDragFrameImpl().MoveDragFrame(TRUE);
+            }
+        } else {
+            newMiniFrame->SetFocus();
+        }
+    }
+    return TRUE;
 }

@@ -36,6 +36,16 @@ public:
     bool m_bIsDetachable = false;
 };
 
+// One tab as a stored layout gave it, applied by ApplyRestoredTabs.
+struct CZYSPRestoredTabInfo {
+    CString m_strText;
+    int m_bVisible = TRUE;
+    int m_nControlBarID = 0;
+    int m_bDetachable = TRUE;
+    int m_clrText = -1;
+    int m_clrBack = -1;
+};
+
 class CZYSPBaseTabWnd : public CWnd {
     DECLARE_DYNCREATE(CZYSPBaseTabWnd)
 public:
@@ -143,4 +153,44 @@ protected:
     BOOL m_bLabelsWithoutPrefix = FALSE;
 
     DECLARE_MESSAGE_MAP()
+
+    // ==== Tabbed-pane services (used by the tabbed docking panes) ====
+public:
+    // method 1 mouse, 2 double-click; index -1 the active tab. FALSE when
+    // the tab may not float (yet).
+    virtual BOOL DetachTab(int method, int index = -1, BOOL hide = FALSE);
+    virtual BOOL IsTabDetachable(int index) const;
+    virtual BOOL EnableTabDetach(int index, BOOL enable);
+    // The wrapped window of a docking wrapper, else the tab's window.
+    virtual CWnd* GetTabWndNoWrapper(int index) const;
+    // Applies the tabs read by Serialize; reorder puts them in the stored order.
+    virtual void ApplyRestoredTabs(BOOL reorder = TRUE);
+    // The window of the first or last visible tab and its index, or null and -1.
+    virtual CWnd* GetFirstVisibleTab(int& index);
+    virtual CWnd* GetLastVisibleTab(int& index);
+    // The largest width and height over the tab windows.
+    virtual CSize GetMaxWindowSize() const;
+    // A detachable window that is not a docking pane goes into a docking
+    // wrapper while wrapping is on; otherwise the window itself.
+    virtual CWnd* CreateWrapper(CWnd* window, LPCTSTR label, BOOL detachable);
+    // Tab count, per tab label, visible, control id, detachable, text and
+    // background colour; then the active tab and the location. Loading fills
+    // the restored tabs.
+    void Serialize(CArchive& ar) override;
+
+    void SetWrapInDockingWrapper(BOOL wrap) { m_bEnableWrapping = wrap; }
+    BOOL IsWrapInDockingWrapper() const { return m_bEnableWrapping; }
+    void SetTabsMovable(BOOL movable) { m_bEnableTabSwap = movable; }
+    BOOL IsTabsMovable() const { return m_bEnableTabSwap; }
+    const std::vector<CZYSPRestoredTabInfo>& GetRestoredTabs() const { return m_arRestoredTabs; }
+    int GetRestoredActiveTab() const { return m_nRestoredActiveTabID; }
+
+protected:
+    BOOL m_bEnableWrapping = FALSE;
+    BOOL m_bEnableTabSwap = TRUE;
+    CPoint m_ptStartDrag;   // screen, where the tab drag began
+    std::vector<CZYSPRestoredTabInfo> m_arRestoredTabs;
+    int m_nRestoredActiveTabID = 0;
+    int m_nRestoredLocation = LOCATION_BOTTOM;
+    CRuntimeClass* m_pDockingBarWrapperRTC = nullptr;   // null: CZYSPDockingCBWrapper
 };
