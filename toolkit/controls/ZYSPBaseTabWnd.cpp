@@ -4,7 +4,9 @@
 #include "toolkit/commandbars/ZYSPLookReaders.h"
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
+#include "toolkit/docking/ZYSPBaseTabbedBar.h"
 #include "toolkit/docking/ZYSPDockManager.h"
+#include "toolkit/docking/ZYSPDockingCBWrapper.h"
 #include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
 #include "toolkit/docking/ZYSPGlobalUtils.h"
@@ -37,8 +39,6 @@ namespace {
 
 constexpr int kTabTextMargin = 4;
 constexpr UINT kInPlaceEditId = 1;
-
-ZYSPTabbedPaneLinks tabbedPaneLinks;
 
 // What the looks read of a tab window and of one of its tabs.
 const bool tabWndFactsRead = ZYSPAddLookReader<ZYSPTabWndReader>(
@@ -142,18 +142,6 @@ BOOL CZYSPTabDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT effect, 
     if (!m_pOwner || !IsCustomizeButtonDrag(data))
         return FALSE;
     return m_pOwner->OnDrop(data, effect, point);
-}
-
-// ---- Links to the tabbed panes ----
-
-void ZYSPSetTabbedPaneLinks(const ZYSPTabbedPaneLinks& links)
-{
-    tabbedPaneLinks = links;
-}
-
-const ZYSPTabbedPaneLinks& ZYSPGetTabbedPaneLinks()
-{
-    return tabbedPaneLinks;
 }
 
 // ---- CZYSPBaseTabWnd ----
@@ -292,11 +280,25 @@ void CZYSPBaseTabWnd::InsertTab(CWnd* window, LPCTSTR label, int index, int imag
 
 CWnd* CZYSPBaseTabWnd::CreateWrapper(CWnd* window, LPCTSTR label, BOOL detachable)
 {
-    if (!window || !detachable || !m_bEnableWrapping || ZYSPIsKindOfClassNamed(window, "CZYSPDockingControlBar") ||
-        !tabbedPaneLinks.createWrapper)
+    if (!window || !detachable || !m_bEnableWrapping || window->IsKindOf(RUNTIME_CLASS(CZYSPDockingControlBar)))
         return window;
-    CWnd* wrapper = tabbedPaneLinks.createWrapper(this, m_pDockingBarWrapperRTC, window, CString(label ? label : L""));
-    return wrapper ? wrapper : window;
+    CRuntimeClass* wrapperClass = m_pDockingBarWrapperRTC ? m_pDockingBarWrapperRTC : RUNTIME_CLASS(CZYSPDockingCBWrapper);
+    std::unique_ptr<CObject> object(wrapperClass->CreateObject());
+    auto* wrapper = DYNAMIC_DOWNCAST(CZYSPDockingCBWrapper, object.get());
+    if (!wrapper)
+        return window;
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    if (auto* bar = DYNAMIC_DOWNCAST(CZYSPBaseControlBar, window))
+        style |= bar->GetBarStyle();
+    if (!wrapper->Create(label ? label : L"", this, CRect(0, 0, 0, 0), TRUE, static_cast<UINT>(window->GetDlgCtrlID()),
+                         style, 0x20, ZYSP_PANE_STYLE))
+        return window;
+    object.release();   // the wrapper deletes itself with its window
+    wrapper->SetAutoDelete(TRUE);
+    wrapper->EnableGripper(FALSE);
+    wrapper->SetWrappedWnd(window);
+    wrapper->GetRecentDockInfo().m_rectRecentFloatingRect = wrapper->m_rectWrapperDefault;
+    return wrapper;
 }
 
 int CZYSPBaseTabWnd::ChooseTabAfter(int index, bool removedWasLast) const
@@ -395,14 +397,34 @@ void CZYSPBaseTabWnd::CleanUp()
     m_nNextTabID = 1;
 }
 
-CWnd* CZYSPBaseTabWnd::GetParentTabbedPane() const
+CZYSPBaseTabbedBar* CZYSPBaseTabWnd::GetParentTabbedPane() const
 {
-    CWnd* parent = m_hWnd ? GetParent() : nullptr;
-    if (!parent)
-        return nullptr;
-    const BOOL tabbed = tabbedPaneLinks.isTabbedPane ? tabbedPaneLinks.isTabbedPane(parent)
-                                                     : ZYSPIsKindOfClassNamed(parent, "CZYSPBaseTabbedBar");
-    return tabbed ? parent : nullptr;
+    return m_hWnd ? DYNAMIC_DOWNCAST(CZYSPBaseTabbedBar, GetParent()) : nullptr;
+}
+
+void CZYSPBaseTabWnd::ReplaceTabbedPaneByLastPane(CZYSPBaseTabbedBar* tabbedPane)
+{
+    auto* remaining = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, GetTabWnd(0));
+    if (!remaining || !tabbedPane->ReplaceWith(remaining, TRUE))
+        return;
+    CRect place;
+    tabbedPane->GetWindowRect(&place);
+    remaining->SetAlignment(tabbedPane->GetCurrentAlignment());
+    RemoveTab(0, FALSE);
+    remaining->EnableGripper(TRUE);
+    CWnd* newParent = tabbedPane->GetParentMiniFrame();
+    if (!newParent)
+        newParent = tabbedPane->GetDockSiteFrame();
+    if (newParent) {
+        newParent->ScreenToClient(&place);
+        remaining->OnBeforeChangeParent(newParent);
+        CWnd* oldParent = remaining->SetParent(newParent);
+        remaining->OnAfterChangeParent(oldParent);
+    }
+    remaining->CWnd::SetWindowPos(nullptr, place.left, place.top, place.Width(), place.Height(),
+                                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+    tabbedPane->ShowWindow(SW_HIDE);
+    remaining->AdjustDockingLayout();
 }
 
 BOOL CZYSPBaseTabWnd::DetachTab(int method, int index, BOOL hide)
@@ -423,8 +445,8 @@ BOOL CZYSPBaseTabWnd::DetachTab(int method, int index, BOOL hide)
         if (std::abs(offset.x) < ::GetSystemMetrics(SM_CXDRAG) && std::abs(offset.y) < ::GetSystemMetrics(SM_CYDRAG))
             return FALSE;   // not far enough yet
     }
-    CWnd* tabbedPane = GetParentTabbedPane();
-    if (!tabbedPane || !tabbedPaneLinks.floatTab)
+    CZYSPBaseTabbedBar* tabbedPane = GetParentTabbedPane();
+    if (!tabbedPane)
         return FALSE;
 
     auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, bar);
@@ -435,18 +457,17 @@ BOOL CZYSPBaseTabWnd::DetachTab(int method, int index, BOOL hide)
         hide = TRUE;
     if (index != m_iActiveTab)
         bar->ShowWindow(SW_SHOWNA);
-    if (!tabbedPaneLinks.floatTab(tabbedPane, bar, index, method, hide))
+    if (!tabbedPane->FloatTab(bar, index, method, hide))
         return FALSE;
 
-    auto* tabbedBar = DYNAMIC_DOWNCAST(CZYSPBaseControlBar, tabbedPane);
     HWND tabbedPaneHwnd = tabbedPane->GetSafeHwnd();
     if (GetTabsNum() == 0) {
-        if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, tabbedBar ? tabbedBar->GetParentMiniFrame(TRUE) : nullptr))
-            miniFrame->RemoveControlBar(tabbedBar, TRUE);
+        if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, tabbedPane->GetParentMiniFrame(TRUE)))
+            miniFrame->RemoveControlBar(tabbedPane, TRUE);
         else
             tabbedPane->DestroyWindow();
-    } else if (GetVisibleTabsNum() == 0 && tabbedBar) {
-        tabbedBar->ShowControlBar(FALSE, FALSE, FALSE);
+    } else if (GetVisibleTabsNum() == 0) {
+        tabbedPane->ShowControlBar(FALSE, FALSE, FALSE);
     }
     if (::IsWindow(m_hWnd))
         RecalcLayout();
@@ -463,9 +484,8 @@ BOOL CZYSPBaseTabWnd::DetachTab(int method, int index, BOOL hide)
     m_bTabDragging = FALSE;
 
     HWND pending = nullptr;
-    if (::IsWindow(m_hWnd) && GetTabsNum() == 1 && m_bHideSingleTab && ::IsWindow(tabbedPaneHwnd) &&
-        tabbedPaneLinks.replaceByLastPane) {
-        tabbedPaneLinks.replaceByLastPane(tabbedPane, GetTabWnd(0));
+    if (::IsWindow(m_hWnd) && GetTabsNum() == 1 && m_bHideSingleTab && ::IsWindow(tabbedPaneHwnd)) {
+        ReplaceTabbedPaneByLastPane(tabbedPane);
         pending = tabbedPaneHwnd;
     }
     if (method == DETACH_MOUSE && newMiniFrame) {
@@ -524,10 +544,8 @@ CWnd* CZYSPBaseTabWnd::GetTabWnd(int index) const
 CWnd* CZYSPBaseTabWnd::GetTabWndNoWrapper(int index) const
 {
     CWnd* window = GetTabWnd(index);
-    if (window && tabbedPaneLinks.wrappedWindow) {
-        if (CWnd* wrapped = tabbedPaneLinks.wrappedWindow(window))
-            return wrapped;
-    }
+    if (auto* wrapper = DYNAMIC_DOWNCAST(CZYSPDockingCBWrapper, window))
+        return wrapper->GetWrappedWnd();
     return window;
 }
 
@@ -571,13 +589,12 @@ BOOL CZYSPBaseTabWnd::SetTabLabel(int index, const CString& label)
 
 void CZYSPBaseTabWnd::UpdateTabbedPaneTitle()
 {
-    CWnd* pane = GetParentTabbedPane();
+    CZYSPBaseTabbedBar* pane = GetParentTabbedPane();
     CZYSPTabInfo* tab = TabAt(m_iActiveTab);
-    if (!pane || !tab || !tabbedPaneLinks.showsActiveTabTitle || !tabbedPaneLinks.showsActiveTabTitle(pane))
+    if (!pane || !tab || !pane->IsAutoCaption())
         return;
     pane->SetWindowText(tab->m_strText);
-    auto* bar = DYNAMIC_DOWNCAST(CZYSPBaseControlBar, pane);
-    CWnd* frame = bar && bar->GetParentMiniFrame(TRUE) ? bar->GetParentMiniFrame(TRUE) : pane;
+    CWnd* frame = pane->GetParentMiniFrame(TRUE) ? pane->GetParentMiniFrame(TRUE) : pane;
     frame->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
@@ -820,15 +837,15 @@ int CZYSPBaseTabWnd::GetTabBorderSize() const
 
 void CZYSPBaseTabWnd::ApplyRestoredTabs(BOOL reorder)
 {
-    CWnd* tabbedPane = GetParentTabbedPane();
+    CZYSPBaseTabbedBar* tabbedPane = GetParentTabbedPane();
     for (const CZYSPRestoredTabInfo& restored : m_arRestoredTabs) {
-        if (FindTabById(restored.m_nControlBarID) >= 0 || !tabbedPane || !tabbedPaneLinks.attachAsTab)
+        if (FindTabById(restored.m_nControlBarID) >= 0 || !tabbedPane)
             continue;
         CZYSPDockManager* manager = zyspGlobalUtils.GetDockManager(GetParent());
         CZYSPBaseControlBar* found =
             manager ? manager->FindBarByID(static_cast<UINT>(restored.m_nControlBarID), TRUE) : nullptr;
         if (auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, found))
-            tabbedPaneLinks.attachAsTab(tabbedPane, pane);
+            AttachRestoredPane(tabbedPane, pane);
     }
     for (int i = 0; i < static_cast<int>(m_arRestoredTabs.size()); ++i) {
         const CZYSPRestoredTabInfo& restored = m_arRestoredTabs[static_cast<size_t>(i)];
@@ -856,6 +873,19 @@ void CZYSPBaseTabWnd::ApplyRestoredTabs(BOOL reorder)
     if (!TabAt(m_nRestoredActiveTabID) || !SetActiveTab(m_nRestoredActiveTabID))
         SetActiveTab(0);
     RecalcLayout();
+}
+
+void CZYSPBaseTabWnd::AttachRestoredPane(CZYSPBaseTabbedBar* tabbedPane, CZYSPDockingControlBar* pane)
+{
+    if (CZYSPBaseTabbedBar* holder = ZYSPGetTabbedBarOf(pane))
+        holder->RemoveBar(pane);
+    if (pane->IsAutoHideMode())
+        pane->SetAutoHideMode(FALSE, pane->GetCurrentAlignment());
+    if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, pane->GetParentMiniFrame(TRUE)))
+        miniFrame->RemoveControlBar(pane);
+    else if (pane->GetDefaultSlider())
+        pane->UndockControlBar(TRUE);   // its tree must not keep it
+    pane->AttachToTabbedBar(tabbedPane, 3, FALSE);
 }
 
 int CZYSPBaseTabWnd::FindTabById(int controlId) const

@@ -18,6 +18,8 @@
 
 class CArchive;
 class CZYSPBaseTabWnd;
+class CZYSPBaseTabbedBar;
+class CZYSPDockingControlBar;
 
 // One tab, owned by its tab window.
 class CZYSPTabInfo : public CObject {
@@ -68,31 +70,6 @@ public:
 private:
     CZYSPBaseTabWnd* m_pOwner = nullptr;   // not owned: the tab window this target serves
 };
-
-// What a tab window asks of the tabbed pane it sits in. The tabbed panes
-// fill these in at start-up; an entry left null makes that step a no-op, so
-// a tab window works alone (the MDI client's, the print preview's).
-struct ZYSPTabbedPaneLinks {
-    // Whether window is a tabbed pane; null: a CZYSPBaseTabbedBar by class.
-    BOOL (*isTabbedPane)(const CWnd* window) = nullptr;
-    // The pane floats the bar of its tab index: its float-tab operation.
-    BOOL (*floatTab)(CWnd* tabbedPane, CWnd* bar, int index, int method, BOOL hide) = nullptr;
-    // Whether the pane shows its active tab's label as its title.
-    BOOL (*showsActiveTabTitle)(const CWnd* tabbedPane) = nullptr;
-    // The remaining pane takes the tabbed pane's place in the docking layout.
-    void (*replaceByLastPane)(CWnd* tabbedPane, CWnd* pane) = nullptr;
-    // A found pane joins the tabbed pane as a tab (docking method 3, not
-    // activated), after it left its tabbed pane, auto-hide and mini frame.
-    BOOL (*attachAsTab)(CWnd* tabbedPane, CWnd* pane) = nullptr;
-    // A docking wrapper of wrapperClass (null: the toolkit's) around window,
-    // made as a child of tabWnd; null when it cannot be made.
-    CWnd* (*createWrapper)(CZYSPBaseTabWnd* tabWnd, CRuntimeClass* wrapperClass, CWnd* window,
-                           const CString& label) = nullptr;
-    // The window a docking wrapper wraps; null when window is no wrapper.
-    CWnd* (*wrappedWindow)(CWnd* window) = nullptr;
-};
-void ZYSPSetTabbedPaneLinks(const ZYSPTabbedPaneLinks& links);
-const ZYSPTabbedPaneLinks& ZYSPGetTabbedPaneLinks();
 
 class CZYSPBaseTabWnd : public CWnd {
     DECLARE_DYNCREATE(CZYSPBaseTabWnd)
@@ -236,7 +213,12 @@ protected:
     // Tells the parent which tab is active now.
     void NotifyActiveTabChanged(WPARAM index, LPARAM tabWnd);
     // The parent when it is a tabbed pane, else null.
-    CWnd* GetParentTabbedPane() const;
+    CZYSPBaseTabbedBar* GetParentTabbedPane() const;
+    // The one pane left takes the tabbed pane's place and caption.
+    void ReplaceTabbedPaneByLastPane(CZYSPBaseTabbedBar* tabbedPane);
+    // A stored tab's pane leaves its tabbed pane, strip or frame to join
+    // this window's tabbed pane, not activated.
+    void AttachRestoredPane(CZYSPBaseTabbedBar* tabbedPane, CZYSPDockingControlBar* pane);
     // A tabbed-pane parent that titles itself after the active tab takes
     // that tab's label and redraws its frame.
     void UpdateTabbedPaneTitle();
