@@ -369,10 +369,9 @@ void CZYSPDockManager::LoadLayout(CArchive& ar)
                      : DYNAMIC_DOWNCAST(CZYSPDockingControlBar, FindBarByID(static_cast<UINT>(id), TRUE));
         if (!pane || m_loadedBars.Find(pane))
             continue;
-        if (pane->IsAutoHideMode())
-            pane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, nullptr, TRUE);
+        // The pane changes only when the layout is applied: a load that
+        // fails later must leave it as it is.
         m_loadedDefaultSliders.emplace_back(pane, lastSlider->GetSafeHwnd());
-        pane->SetAlignment(lastSlider->GetCurrentAlignment());
         m_loadedBars.AddHead(pane);
     }
 
@@ -545,8 +544,13 @@ void CZYSPDockManager::SetDockState()
         pane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, nullptr, TRUE);
 
     for (const auto& [pane, slider] : m_loadedDefaultSliders) {
-        if (pane->GetSafeHwnd() && ::IsWindow(slider))
-            pane->SetDefaultSlider(slider);
+        if (!pane->GetSafeHwnd() || !::IsWindow(slider))
+            continue;
+        if (pane->IsAutoHideMode())
+            pane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, nullptr, TRUE);
+        pane->SetDefaultSlider(slider);
+        if (CZYSPSlider* loaded = pane->GetDefaultSlider())
+            pane->SetAlignment(loaded->GetCurrentAlignment());
     }
 
     for (POSITION at = m_loadedMiniFrames.GetHeadPosition(); at;) {
@@ -565,9 +569,9 @@ void CZYSPDockManager::SetDockState()
         if (!bar || bar->CanFloat() || !bar->IsRestoredFromRegistry() ||
             bar->IsKindOf(RUNTIME_CLASS(CZYSPDockingControlBar)))
             continue;
-        const CRect& rect = bar->GetRestoredDockedRect();
-        bar->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
-                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        if (const CRect& rect = bar->GetRestoredDockedRect(); !rect.IsRectEmpty())
+            bar->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                              SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         bar->ShowControlBar(bar->GetRecentVisibleState(), TRUE, FALSE);
     }
 
@@ -586,10 +590,14 @@ void CZYSPDockManager::SetDockState()
             continue;
         if (!m_bars.Find(pane))
             pane->SetBarStyle(pane->GetBarStyle() & ~CBRS_FLOATING);
-        const CRect& rect = pane->GetRestoredDockedRect();
-        pane->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
-                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-        pane->ShowWindow(pane->GetRecentVisibleState() ? SW_SHOWNORMAL : SW_HIDE);
+        // A pane without values of its own keeps its size and visibility.
+        if (pane->IsRestoredFromRegistry()) {
+            const CRect& rect = pane->GetRestoredDockedRect();
+            if (!rect.IsRectEmpty())
+                pane->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            pane->ShowWindow(pane->GetRecentVisibleState() ? SW_SHOWNORMAL : SW_HIDE);
+        }
         if (CZYSPSlider* slider = pane->GetDefaultSlider())
             pane->SetAlignment(slider->GetCurrentAlignment());
     }
@@ -618,8 +626,11 @@ void CZYSPDockManager::SetDockState()
                 TakeOutOfTab(pane, m_frame);
             pane->DockToFrameWindow(side, nullptr, 1, nullptr, -1, FALSE);
         }
-        pane->SetWindowPos(nullptr, info.m_rectBar.left, info.m_rectBar.top, info.m_rectBar.Width(),
-                           info.m_rectBar.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        // The record is on screen; the pane is a child of the frame.
+        CRect rect = info.m_rectBar;
+        if (CWnd* parent = pane->GetParent())
+            parent->ScreenToClient(&rect);
+        pane->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         if (CZYSPAutoHideToolBar* toolBar = pane->SetAutoHideMode(TRUE, side, nullptr, FALSE)) {
             toolBar->SetGroupFlags(info.m_bFirstInGroup, info.m_bLastInGroup, info.m_bActiveInGroup);
             toolBar->m_bRecentVisibleState = info.m_bIsVisible;

@@ -145,6 +145,7 @@ protected:
         m_frame->SetWindowPos(nullptr, 0, 0, 640, 480, SWP_NOZORDER);
         m_frame->ShowWindow(SW_SHOW);
         m_frame->UpdateWindow();
+        ASSERT_TRUE(Manager().EnableAutoHideBars(CBRS_ALIGN_ANY));
         PumpPending();
     }
 
