@@ -128,13 +128,6 @@ public:
     CZYSPDragFrameImpl& GetDragFrameImpl() { return m_dragFrame; }
     BOOL IsFirstInGroup() const { return m_bFirstInGroup; }
     BOOL IsLastInGroup() const { return m_bLastInGroup; }
-    // A stored layout gives an auto-hide toolbar its place in its group.
-    void SetGroupFlags(BOOL first, BOOL last, BOOL active)
-    {
-        m_bFirstInGroup = first;
-        m_bLastInGroup = last;
-        SetActiveInGroup(active);
-    }
     BOOL IsDragging() const { return m_bDragging; }
     int GetMRUWidth() const { return m_nMRUWidth; }
     void SetMRUWidth(int width) { m_nMRUWidth = width; }

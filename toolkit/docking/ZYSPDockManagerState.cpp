@@ -182,8 +182,6 @@ ZYSP_AUTOHIDEBAR_SAVE_INFO ZYSP_AUTOHIDEBAR_SAVE_INFO::Of(CZYSPDockingControlBar
     info.m_dwBarAlignment = pane->GetCurrentAlignment();
     info.m_bIsVisible = CZYSPDockingControlBar::m_bHideInAutoHideMode ? pane->IsVisible() : TRUE;
     pane->GetWindowRect(&info.m_rectBar);
-    if (info.m_rectBar.IsRectEmpty())
-        info.m_rectBar = pane->GetAutoHideRestoredRect();
     if (CZYSPAutoHideToolBar* toolBar = pane->GetAutoHideToolBar()) {
         info.m_bFirstInGroup = toolBar->IsFirstInGroup();
         info.m_bLastInGroup = toolBar->IsLastInGroup();
@@ -632,7 +630,8 @@ void CZYSPDockManager::SetDockState()
             parent->ScreenToClient(&rect);
         pane->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         if (CZYSPAutoHideToolBar* toolBar = pane->SetAutoHideMode(TRUE, side, nullptr, FALSE)) {
-            toolBar->SetGroupFlags(info.m_bFirstInGroup, info.m_bLastInGroup, info.m_bActiveInGroup);
+            // A toolbar of its own is first and last of its group already.
+            toolBar->SetActiveInGroup(info.m_bActiveInGroup);
             toolBar->m_bRecentVisibleState = info.m_bIsVisible;
         }
         info.m_pSavedBar = pane;

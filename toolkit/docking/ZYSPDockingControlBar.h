@@ -169,8 +169,6 @@ public:
     CZYSPAutoHideToolBar* GetAutoHideToolBar() const { return m_pAutoHideBar; }
     CZYSPAutoHideButton* GetAutoHideButton() const { return m_pAutoHideButton; }
     BOOL IsSliding() const { return m_bIsSliding; }
-    // The full rectangle the pane keeps while it is slid in.
-    const CRect& GetAutoHideRestoredRect() const { return m_rectRestored; }
     int GetSlideStepCount() const { return m_nSlideStep; }
     int GetSlideDelta() const { return m_nSlideDelta; }
     BOOL IsMouseLeaveCheckRunning() const { return m_nAutoHideConditionTimerID != 0; }
