@@ -1,11 +1,12 @@
-// Saves the docking layout of a frame with two panes in a tree, two panes
-// floating together and an auto-hidden pane, and restores it many times;
+// Saves the docking layout of a frame with two panes in a tree, a tabbed
+// pane of three, two panes floating together and an auto-hidden pane, and restores it many times;
 // prints the milliseconds per save and per restore.
 //
 //     scripts/wine-run.sh build build/toolkit/bench/dock_state_bench.exe [rounds]
 
 #include "BarTestSupport.h"
 
+#include "toolkit/docking/ZYSPBaseTabbedBar.h"
 #include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/docking/ZYSPMultiMiniFrameWnd.h"
 #include "toolkit/docking/ZYSPRegistry.h"
@@ -66,9 +67,18 @@ int wmain(int argc, wchar_t** argv)
     CZYSPDockingControlBar* floating = pane(4210, CBRS_FLOAT_MULTI);
     CZYSPDockingControlBar* joining = pane(4211, CBRS_FLOAT_MULTI);
     CZYSPDockingControlBar* hidden = pane(4220, 0);
-    if (!first || !second || !floating || !joining || !hidden || !second->DockToWindow(first, CBRS_ALIGN_BOTTOM)) {
+    CZYSPDockingControlBar* tabs[] = {pane(4230, 0), pane(4231, 0), pane(4232, 0)};
+    if (!first || !second || !floating || !joining || !hidden || !second->DockToWindow(first, CBRS_ALIGN_BOTTOM) ||
+        !tabs[0] || !tabs[1] || !tabs[2]) {
         std::fprintf(stderr, "cannot dock the panes\n");
         return 1;
+    }
+    for (CZYSPDockingControlBar* tab : {tabs[1], tabs[2]}) {
+        tab->UndockControlBar(FALSE);
+        if (!tab->AttachToTabbedBar(tabs[0], 5, TRUE)) {
+            std::fprintf(stderr, "cannot make the tabbed pane\n");
+            return 1;
+        }
     }
     floating->FloatControlBar(CRect(400, 200, 620, 420), 2, true);
     Pump();
@@ -108,7 +118,7 @@ int wmain(int argc, wchar_t** argv)
         saving += Milliseconds(start, saved, frequency);
         restoring += Milliseconds(saved, restored, frequency);
     }
-    std::printf("2 panes in a tree, 2 floating together, 1 auto-hidden; %d rounds, %d failures\n", rounds, failures);
+    std::printf("2 panes in a tree, a tabbed pane of 3, 2 floating together, 1 auto-hidden; %d rounds, %d failures\n", rounds, failures);
     std::printf("save: %.3f ms per save\n", saving / rounds);
     std::printf("restore: %.3f ms per restore (load and apply)\n", restoring / rounds);
 

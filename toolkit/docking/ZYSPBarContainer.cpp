@@ -940,8 +940,9 @@ int CZYSPBarContainer::LoadPart(CArchive& ar, BOOL firstPart)
         ar >> tabID;
         tabIDs.AddTail(static_cast<UINT>(tabID));
     }
-    CObject* object = nullptr;
-    ar >> object;
+    // Only a tabbed pane may come out of the record: any other class fails
+    // the load before an object of it is made.
+    CObject* object = ar.ReadObject(RUNTIME_CLASS(CZYSPBaseTabbedBar));
     std::unique_ptr<CObject> owned(object);
     auto* tabbed = DYNAMIC_DOWNCAST(CZYSPBaseTabbedBar, object);
     LONG style = 0;

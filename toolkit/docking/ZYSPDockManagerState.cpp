@@ -5,7 +5,9 @@
 #include "ZYSPDockManager.h"
 
 #include "ZYSPAutoHideToolBar.h"
+#include "ZYSPBarContainer.h"
 #include "ZYSPBarContainerManager.h"
+#include "ZYSPBaseTabbedBar.h"
 #include "ZYSPDockBar.h"
 #include "ZYSPDockingControlBar.h"
 #include "ZYSPMiniFrameWnd.h"
@@ -69,107 +71,106 @@ void ReadCount(CArchive& ar, LONG& count)
         AfxThrowArchiveException(CArchiveException::badIndex);
 }
 
-// ======================================================================
-// Tabbed panes. Every step of the layout record that touches a tabbed pane
-// or its tab window goes through the functions of this block: the tabbed
-// pane's class lives in its own module and is known here by name, its tab
-// window by the tab window's own record.
-// ======================================================================
+// ---- Tabbed panes ----
+
+CZYSPBaseTabbedBar* AsTabbedPane(CObject* bar)
+{
+    return DYNAMIC_DOWNCAST(CZYSPBaseTabbedBar, bar);
+}
 
 BOOL IsTabbedPane(const CObject* bar)
 {
-    return ZYSPIsKindOfClassNamed(bar, "CZYSPBaseTabbedBar");
+    return bar && bar->IsKindOf(RUNTIME_CLASS(CZYSPBaseTabbedBar));
 }
 
-// The tab window a tabbed pane shows its tabs in, or null.
-CZYSPBaseTabWnd* TabWindowOf(CWnd* tabbedPane)
+int TabCount(CZYSPBaseControlBar* bar)
 {
-    if (!tabbedPane || !tabbedPane->GetSafeHwnd())
-        return nullptr;
-    for (HWND child = ::GetWindow(tabbedPane->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        CWnd* window = CWnd::FromHandlePermanent(child);
-        if (ZYSPIsKindOfClassNamed(window, "CZYSPBaseTabWnd"))
-            return static_cast<CZYSPBaseTabWnd*>(window);
-    }
-    return nullptr;
-}
-
-int TabCount(CWnd* tabbedPane)
-{
-    CZYSPBaseTabWnd* tabs = TabWindowOf(tabbedPane);
-    return tabs ? tabs->GetTabsNum() : 0;
+    CZYSPBaseTabbedBar* tabbed = AsTabbedPane(bar);
+    return tabbed ? tabbed->GetTabsNum() : 0;
 }
 
 // The control id of the bar in the first tab; FALSE without one.
-BOOL FirstTabID(CWnd* tabbedPane, int& id)
+BOOL FirstTabID(CZYSPBaseControlBar* bar, int& id)
 {
-    CZYSPBaseTabWnd* tabs = TabWindowOf(tabbedPane);
-    CWnd* first = tabs && tabs->GetTabsNum() > 0 ? tabs->GetTabWnd(0) : nullptr;
-    if (!first)
+    CZYSPBaseTabbedBar* tabbed = AsTabbedPane(bar);
+    CWnd* first = tabbed ? tabbed->FindBarByTabNumber(0) : nullptr;
+    if (!first || !first->GetSafeHwnd())
         return FALSE;
     id = first->GetDlgCtrlID();
     return TRUE;
 }
 
-// The tab-window record of a tabbed pane (its SerializeTabWindow).
-void SerializeTabWindow(CArchive& ar, CWnd* tabbedPane)
-{
-    CZYSPBaseTabWnd* tabs = TabWindowOf(tabbedPane);
-    if (!tabs)
-        AfxThrowArchiveException(CArchiveException::genericException);
-    tabs->Serialize(ar);
-}
-
-// A tab-window record whose pane is gone is read and dropped, so that what
-// follows is read in step.
+// A tab-window record whose pane is gone is read into a stand-in and
+// dropped, so that what follows is read in step.
 void SkipTabWindowRecord(CArchive& ar)
 {
-    LONG count = 0;
-    ReadCount(ar, count);
-    for (LONG i = 0; i < count; ++i) {
-        CString label;
-        LONG visible = 0, id = 0, detachable = 0, text = 0, background = 0;
-        ar >> label >> visible >> id >> detachable >> text >> background;
-    }
-    LONG active = 0, location = 0;
-    ar >> active >> location;
+    CZYSPBaseTabWnd standIn;
+    standIn.Serialize(ar);
 }
 
 // The tabbed pane of slider's tree that holds a tab with tabID, or null.
 CZYSPDockingControlBar* TabbedPaneWithTab(CZYSPSlider* slider, int tabID)
 {
     CZYSPBarContainerManager* manager = slider ? slider->GetContainerManager() : nullptr;
-    if (!manager)
+    CZYSPBarContainer* root = manager ? manager->GetRoot() : nullptr;
+    return root ? root->FindTabbedBarByTabID(static_cast<UINT>(tabID)) : nullptr;
+}
+
+// The tab ids the slider's tree read with tabbed; null when it read none.
+const CList<UINT, UINT>* SavedTabIDsOf(CZYSPSlider* slider, CZYSPBaseTabbedBar* tabbed)
+{
+    CZYSPBarContainerManager* manager = slider ? slider->GetContainerManager() : nullptr;
+    CZYSPBarContainer* root = manager ? manager->GetRoot() : nullptr;
+    if (!root)
         return nullptr;
-    for (POSITION at = manager->GetBars().GetHeadPosition(); at;) {
-        auto* pane = static_cast<CZYSPDockingControlBar*>(manager->GetBars().GetNext(at));
-        CZYSPBaseTabWnd* tabs = IsTabbedPane(pane) ? TabWindowOf(pane) : nullptr;
-        for (int i = 0; tabs && i < tabs->GetTabsNum(); ++i) {
-            if (CWnd* tab = tabs->GetTabWnd(i); tab && tab->GetDlgCtrlID() == tabID)
-                return pane;
-        }
+    for (const auto kind : {CZYSPBarContainer::firstBarKind, CZYSPBarContainer::secondBarKind}) {
+        if (CZYSPBarContainer* node = root->Find(tabbed, kind))
+            return &node->GetSavedTabIDs(kind == CZYSPBarContainer::firstBarKind);
     }
     return nullptr;
 }
 
-// A bar shown as a tab leaves its tab window for the frame.
+// A bar shown as a tab of a tabbed pane leaves it for the frame.
 void TakeOutOfTab(CZYSPBaseControlBar* bar, CWnd* frame)
 {
-    CWnd* parent = bar->GetParent();
-    if (!ZYSPIsKindOfClassNamed(parent, "CZYSPBaseTabWnd"))
+    CZYSPBaseTabbedBar* tabbed = ZYSPGetTabbedBarOf(bar);
+    if (!tabbed)
         return;
-    auto* tabs = static_cast<CZYSPBaseTabWnd*>(parent);
     bar->SetParent(frame);
-    const int index = tabs->GetTabFromHwnd(bar->GetSafeHwnd());
-    if (index >= 0)
-        tabs->RemoveTab(index);
+    tabbed->RemoveBar(bar);
     if (auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, bar)) {
         pane->EnableGripper(TRUE);
         pane->ShowWindow(SW_SHOWNOACTIVATE);
     }
 }
 
-// ======================================================================
+// A tabbed pane docked in a slider's tree takes back the panes the tree
+// recorded as its tabs, then the tab list's labels and states.
+void CollectTabs(CZYSPDockManager& manager, CZYSPBaseTabbedBar* tabbed, CWnd* frame)
+{
+    const CList<UINT, UINT>* tabIDs = SavedTabIDsOf(tabbed->GetDefaultSlider(), tabbed);
+    for (POSITION at = tabIDs ? tabIDs->GetHeadPosition() : nullptr; at;) {
+        const UINT id = tabIDs->GetNext(at);
+        auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, manager.FindBarByID(id, TRUE));
+        if (!pane || pane == tabbed || ZYSPGetTabbedBarOf(pane) == tabbed)
+            continue;
+        if (pane->IsTabbed())
+            TakeOutOfTab(pane, frame);
+        else if (pane->IsAutoHideMode())
+            pane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, nullptr, TRUE);
+        // A pane docked on its own leaves its slider, which then goes as
+        // an empty one.
+        if (pane->GetDefaultSlider())
+            pane->UndockControlBar(TRUE);
+        pane->AttachToTabbedBar(tabbed, 0, FALSE);
+    }
+    if (tabbed->GetTabsNum() > 0) {
+        if (CZYSPBaseTabWnd* tabs = tabbed->GetUnderlinedWindow())
+            tabs->ApplyRestoredTabs(FALSE);
+        tabbed->AdjustLayout();
+    }
+}
+
 
 } // namespace
 
@@ -258,7 +259,7 @@ void CZYSPDockManager::StoreLayout(CArchive& ar)
     ar << static_cast<LONG>(tabbed.size());
     for (CZYSPBaseControlBar* bar : tabbed) {
         ar << static_cast<LONG>(bar->GetDlgCtrlID());
-        SerializeTabWindow(ar, bar);
+        AsTabbedPane(bar)->SerializeTabWindow(ar);
     }
 
     // Items from the tail: on loading each pane then follows the slider it
@@ -323,8 +324,8 @@ void CZYSPDockManager::LoadLayout(CArchive& ar)
         LONG id = 0;
         ar >> id;
         CZYSPBaseControlBar* bar = FindBarByID(static_cast<UINT>(id), TRUE);
-        if (IsTabbedPane(bar)) {
-            SerializeTabWindow(ar, bar);
+        if (CZYSPBaseTabbedBar* tabbedPane = AsTabbedPane(bar)) {
+            tabbedPane->SerializeTabWindow(ar);
             if (!m_loadedTabbedBars.Find(bar))
                 m_loadedTabbedBars.AddTail(bar);
         } else {
@@ -596,8 +597,11 @@ void CZYSPDockManager::SetDockState()
                                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
             pane->ShowWindow(pane->GetRecentVisibleState() ? SW_SHOWNORMAL : SW_HIDE);
         }
-        if (CZYSPSlider* slider = pane->GetDefaultSlider())
+        if (CZYSPSlider* slider = pane->GetDefaultSlider()) {
             pane->SetAlignment(slider->GetCurrentAlignment());
+            if (CZYSPBaseTabbedBar* tabbed = AsTabbedPane(pane))
+                CollectTabs(*this, tabbed, m_frame);
+        }
     }
 
     // The loaded bars take their places at the end of the list, in order.
@@ -643,15 +647,30 @@ void CZYSPDockManager::SetDockState()
         }
     }
 
-    // Sliders that lost every pane go.
-    std::vector<HWND> sliders;
-    for (POSITION at = m_bars.GetTailPosition(); at;) {
-        if (auto* slider = DYNAMIC_DOWNCAST(CZYSPSlider, m_bars.GetPrev(at)))
-            sliders.push_back(slider->GetSafeHwnd());
+    for (POSITION at = m_loadedTabbedBars.GetHeadPosition(); at;) {
+        CZYSPBaseTabbedBar* tabbed = AsTabbedPane(m_loadedTabbedBars.GetNext(at));
+        CZYSPBaseTabWnd* tabs = tabbed && tabbed->GetSafeHwnd() ? tabbed->GetUnderlinedWindow() : nullptr;
+        if (tabs)
+            tabs->ApplyRestoredTabs(TRUE);
     }
-    for (HWND handle : sliders) {
-        if (auto* slider = DYNAMIC_DOWNCAST(CZYSPSlider, CWnd::FromHandlePermanent(handle)))
+
+    // Sliders that lost every pane go, and so do floatable tabbed panes
+    // that lost every tab. Handles: each step may destroy windows.
+    std::vector<HWND> walked;
+    for (POSITION at = m_bars.GetTailPosition(); at;) {
+        CObject* bar = m_bars.GetPrev(at);
+        if (bar->IsKindOf(RUNTIME_CLASS(CZYSPSlider)) || IsTabbedPane(bar))
+            walked.push_back(DYNAMIC_DOWNCAST(CWnd, bar)->GetSafeHwnd());
+    }
+    for (HWND handle : walked) {
+        CWnd* window = CWnd::FromHandlePermanent(handle);
+        if (auto* slider = DYNAMIC_DOWNCAST(CZYSPSlider, window)) {
             slider->CheckEmpty();
+        } else if (CZYSPBaseTabbedBar* tabbed = AsTabbedPane(window);
+                   tabbed && tabbed->GetTabsNum() == 0 && tabbed->CanFloat()) {
+            tabbed->UndockControlBar(TRUE);
+            tabbed->DestroyWindow();
+        }
     }
 
     RecalcLayout(TRUE);

@@ -81,7 +81,11 @@ TEST_F(TabDetachTest, ADragOutOfTheStripDetachesOnlyPastTheDragDistance)
     m_tabs->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, PointParam(CPoint(strip.left - 1, strip.top - 40)));
     EXPECT_FALSE(m_tabPanes[0]->IsTabbed());
     EXPECT_NE(nullptr, m_tabPanes[0]->GetParentMiniFrame(TRUE));
-    EXPECT_EQ((std::vector<CWnd*>{m_tabPanes[1], m_tabPanes[2]}), TabWindows());
+    // The floating frame moving over the strip may add a placeholder tab.
+    const std::vector<CWnd*> windows = TabWindows();
+    ASSERT_GE(windows.size(), 2u);
+    EXPECT_EQ((std::vector<CWnd*>{m_tabPanes[1], m_tabPanes[2]}), std::vector<CWnd*>(windows.begin(), windows.begin() + 2));
+    EXPECT_EQ(-1, m_tabs->GetTabFromHwnd(m_tabPanes[0]->GetSafeHwnd()));
     EXPECT_FALSE(m_tabs->IsTabDragging());
     m_tabs->SendMessage(WM_LBUTTONUP, 0, PointParam(CPoint(strip.left - 1, strip.top - 40)));
 }
