@@ -502,6 +502,52 @@ TEST_F(TabbedPaneTest, ASlidersTreeStoresATabbedPaneWithItsTabsAndMakesItAgainOn
     Manager().AddControlBar(loaded);
 }
 
+TEST_F(TabbedPaneTest, ATreeNamingAnotherClassForItsTabbedPaneFailsToLoadAndMakesNoWindow)
+{
+    CRecordingPane* a = TitledPane(985, L"A");
+    CRecordingPane* b = TitledPane(986, L"B");
+    ASSERT_TRUE(a && b);
+    CZYSPBaseTabbedBar* tabbed = TabbedOf({a, b});
+    ASSERT_NE(tabbed, nullptr);
+    Bytes bytes = Stored([&](CArchive& ar) { tabbed->GetDefaultSlider()->Serialize(ar); });
+    // The tabbed pane's class becomes a plain pane's.
+    const auto named = [](const std::string& name) {
+        Bytes tag = {static_cast<BYTE>(name.size()), 0x00};
+        tag.insert(tag.end(), name.begin(), name.end());
+        return tag;
+    };
+    const Bytes own = named("CZYSPTabbedControlBar");
+    const Bytes foreign = named("CZYSPDockingControlBar");
+    auto at = std::search(bytes.begin(), bytes.end(), own.begin(), own.end());
+    ASSERT_NE(at, bytes.end());
+    at = bytes.erase(at, at + static_cast<std::ptrdiff_t>(own.size()));
+    bytes.insert(at, foreign.begin(), foreign.end());
+
+    const auto frameChildren = [&] {
+        int count = 0;
+        for (HWND child = ::GetWindow(m_frame->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            ++count;
+        return count;
+    };
+    const int before = frameChildren();
+    auto* loaded = new CZYSPSlider(TRUE, m_frame);
+    // The class is refused before an object of it is made.
+    int cause = -1;
+    try {
+        Load(bytes, [&](CArchive& ar) { loaded->Serialize(ar); });
+    } catch (CArchiveException* e) {
+        cause = e->m_cause;
+        e->Delete();
+    }
+    EXPECT_EQ(cause, CArchiveException::badClass);
+    if (loaded->GetSafeHwnd())
+        loaded->DestroyWindow();
+    else
+        delete loaded;
+    EXPECT_EQ(frameChildren(), before);
+    EXPECT_EQ(ZYSPGetTabbedBarOf(a), tabbed);
+}
+
 TEST_F(TabbedPaneTest, TheDockingWrapperStoresItsTitleAsBarNameBesideThePaneValues)
 {
     const CString path(L"Software\\QuilletTests\\TabbedPane\\");
