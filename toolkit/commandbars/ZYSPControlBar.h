@@ -128,6 +128,8 @@ public:
     CZYSPDragFrameImpl& GetDragFrameImpl() { return m_dragFrame; }
     BOOL IsFirstInGroup() const { return m_bFirstInGroup; }
     BOOL IsLastInGroup() const { return m_bLastInGroup; }
+    void SetFirstInGroup(BOOL first) { m_bFirstInGroup = first; }
+    void SetLastInGroup(BOOL last) { m_bLastInGroup = last; }
     BOOL IsDragging() const { return m_bDragging; }
     int GetMRUWidth() const { return m_nMRUWidth; }
     void SetMRUWidth(int width) { m_nMRUWidth = width; }

@@ -1,6 +1,7 @@
 #include "ZYSPBarContainer.h"
 
 #include "ZYSPBarContainerManager.h"
+#include "ZYSPBaseTabbedBar.h"
 #include "ZYSPDockingControlBar.h"
 #include "ZYSPSlider.h"
 
@@ -8,6 +9,7 @@
 #include "classlib/Exceptions.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 IMPLEMENT_DYNAMIC(CZYSPBarContainer, CObject)
@@ -642,10 +644,12 @@ CZYSPBaseControlBar* CZYSPBarContainer::AddRecentBar(CZYSPDockingControlBar* bar
     CZYSPBaseControlBar* result = bar;
     if (CZYSPBarContainer* child = GetContainer(firstPart)) {
         result = child->AddRecentBar(bar);
-    } else if (GetBar(firstPart)) {
-        // A pane already there takes this one as a tab: tabbed panes bring
-        // that branch.
-        result = nullptr;
+    } else if (CZYSPDockingControlBar* there = GetBar(firstPart)) {
+        // The pane already there takes this one as a tab; the tabbed pane
+        // takes its slot.
+        CZYSPDockingControlBar* tabbed = nullptr;
+        bar->AttachToTabbedBar(there, 2, TRUE, &tabbed);
+        result = tabbed;
     } else {
         SetBar(bar, firstPart);
         CZYSPDockingControlBar* otherBar = GetBar(!firstPart);
@@ -902,12 +906,85 @@ void CZYSPBarContainer::RemoveInvalidBars()
     }
 }
 
+void CZYSPBarContainer::StorePart(CArchive& ar, CZYSPDockingControlBar* bar)
+{
+    const LONG id = bar ? bar->GetDlgCtrlID() : 0;
+    auto* tabbed = DYNAMIC_DOWNCAST(CZYSPBaseTabbedBar, bar);
+    if (id != -1 || !tabbed || tabbed->GetTabsNum() == 0) {
+        // A tabbed pane without tabs is stored as no pane, so that the
+        // record stays readable.
+        ar << (id == -1 ? static_cast<LONG>(0) : id);
+        return;
+    }
+    ar << static_cast<LONG>(-1);
+    tabbed->SaveSiblingBarIDs(ar);
+    ar << static_cast<const CObject*>(tabbed);
+    ar << static_cast<LONG>(tabbed->GetStyle());
+    tabbed->SerializeTabWindow(ar);
+}
+
+int CZYSPBarContainer::LoadPart(CArchive& ar, BOOL firstPart)
+{
+    LONG id = 0;
+    ar >> id;
+    if (id != -1)
+        return id;
+    CList<UINT, UINT>& tabIDs = firstPart ? m_lstFirstTabIDs : m_lstSecondTabIDs;
+    tabIDs.RemoveAll();
+    LONG count = 0;
+    ar >> count;
+    if (count <= 0)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    for (LONG i = 0; i < count; ++i) {
+        LONG tabID = 0;
+        ar >> tabID;
+        tabIDs.AddTail(static_cast<UINT>(tabID));
+    }
+    // Only a tabbed pane may come out of the record: any other class fails
+    // the load before an object of it is made.
+    CObject* object = ar.ReadObject(RUNTIME_CLASS(CZYSPBaseTabbedBar));
+    std::unique_ptr<CObject> owned(object);
+    auto* tabbed = DYNAMIC_DOWNCAST(CZYSPBaseTabbedBar, object);
+    LONG style = 0;
+    ar >> style;
+    CWnd* dockSite = DockSite();
+    if (!tabbed || !dockSite)
+        AfxThrowArchiveException(CArchiveException::genericException);
+    // The archive made the object: its window owns it from now on.
+    tabbed->SetAutoDestroy(TRUE);
+    if (!tabbed->Create(L"", dockSite, tabbed->GetRestoredDockedRect(), TRUE, static_cast<UINT>(-1),
+                        static_cast<DWORD>(style), 0x20, ZYSP_PANE_STYLE))
+        AfxThrowArchiveException(CArchiveException::genericException);
+    owned.release();
+    tabbed->SerializeTabWindow(ar);
+    SetBar(tabbed, firstPart);
+    return -1;
+}
+
+CZYSPDockingControlBar* CZYSPBarContainer::FindTabbedBarByTabID(UINT tabID) const
+{
+    for (BOOL firstPart : {TRUE, FALSE}) {
+        const CList<UINT, UINT>& tabIDs = firstPart ? m_lstFirstTabIDs : m_lstSecondTabIDs;
+        if (GetBar(firstPart) && tabIDs.Find(tabID))
+            return GetBar(firstPart);
+    }
+    for (CZYSPBarContainer* child : {m_pFirstChild, m_pSecondChild}) {
+        if (CZYSPDockingControlBar* found = child ? child->FindTabbedBarByTabID(tabID) : nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
+const CList<UINT, UINT>& CZYSPBarContainer::GetSavedTabIDs(BOOL firstPart) const
+{
+    return firstPart ? m_lstFirstTabIDs : m_lstSecondTabIDs;
+}
+
 void CZYSPBarContainer::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        // Tabbed panes without an id bring their own block with the tabs.
-        ar << static_cast<LONG>(m_pFirstBar ? m_pFirstBar->GetDlgCtrlID() : 0);
-        ar << static_cast<LONG>(m_pSecondBar ? m_pSecondBar->GetDlgCtrlID() : 0);
+        for (CZYSPDockingControlBar* bar : {m_pFirstBar, m_pSecondBar})
+            StorePart(ar, bar);
         if (m_pSlider) {
             ar << static_cast<LONG>(m_pSlider->GetSliderID());
             m_pSlider->Serialize(ar);
@@ -922,12 +999,10 @@ void CZYSPBarContainer::Serialize(CArchive& ar)
         return;
     }
 
-    LONG first = 0;
-    LONG second = 0;
+    m_nSavedLeftBarID = LoadPart(ar, TRUE);
+    m_nSavedRightBarID = LoadPart(ar, FALSE);
     LONG sliderID = 0;
-    ar >> first >> second >> sliderID;
-    m_nSavedLeftBarID = first;
-    m_nSavedRightBarID = second;
+    ar >> sliderID;
     if (sliderID != 0) {
         m_nSavedSliderID = sliderID;
         // The slider reads its record and creates its window; the tree

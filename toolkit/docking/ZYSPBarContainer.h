@@ -127,6 +127,10 @@ public:
     void RemoveInvalidBars();
     // The ids read from a stored layout.
     int GetSavedBarID(BOOL firstPart) const { return firstPart ? m_nSavedLeftBarID : m_nSavedRightBarID; }
+    // The tabbed pane read with a tab of that id, in this node or below.
+    CZYSPDockingControlBar* FindTabbedBarByTabID(UINT tabID) const;
+    // The tab ids read with a part's tabbed pane.
+    const CList<UINT, UINT>& GetSavedTabIDs(BOOL firstPart) const;
 
 protected:
     // How the parts share the node now: its extent, the first part's extent
@@ -155,6 +159,12 @@ protected:
     CWnd* DockSite() const;
     // TRUE when the manager is to be told.
     BOOL ReleaseEmptyNodesWalk();
+    // A part's pane: its id, or the tabbed-pane block for a tabbed pane
+    // without an id; 0 for none.
+    void StorePart(CArchive& ar, CZYSPDockingControlBar* bar);
+    // The part's stored id; a tabbed-pane block makes the tabbed pane again
+    // and takes it into the part (answering -1).
+    int LoadPart(CArchive& ar, BOOL firstPart);
     // A slider made from the saved style and size, when one is missing.
     void RestoreSlider();
 

@@ -1,6 +1,7 @@
 #include "ZYSPBarContainerManager.h"
 
 #include "ZYSPBarContainer.h"
+#include "ZYSPBaseTabbedBar.h"
 #include "ZYSPDockManager.h"
 #include "ZYSPDockingControlBar.h"
 #include "ZYSPGlobalData.h"
@@ -12,6 +13,7 @@
 #include "classlib/FrameWnd.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CZYSPBarContainerManager, CObject)
 
@@ -421,10 +423,21 @@ BOOL CZYSPBarContainerManager::AddContainerManagerBeside(CZYSPDockingControlBar*
     return TRUE;
 }
 
-BOOL CZYSPBarContainerManager::AddContainerManagerToTab(CZYSPDockingControlBar*, CZYSPBarContainerManager&)
+BOOL CZYSPBarContainerManager::AddContainerManagerToTab(CZYSPDockingControlBar* target,
+                                                         CZYSPBarContainerManager& other)
 {
-    // Panes become tabs with the tabbed bars.
-    return FALSE;
+    if (!target)
+        return FALSE;
+    // Copied: each pane leaves the other manager as it becomes a tab.
+    std::vector<CZYSPDockingControlBar*> panes;
+    for (POSITION at = other.m_lstControlBars.GetHeadPosition(); at;) {
+        auto* pane = static_cast<CZYSPDockingControlBar*>(other.m_lstControlBars.GetNext(at));
+        if (pane->GetStyle() & WS_VISIBLE)
+            panes.push_back(pane);
+    }
+    for (CZYSPDockingControlBar* pane : panes)
+        pane->AttachToTabbedBar(target, 1, TRUE);
+    return TRUE;
 }
 
 // ---- Panes going ----
@@ -720,7 +733,16 @@ CZYSPDockingControlBar* CZYSPBarContainerManager::BarFromPoint(CPoint point, int
         CZYSPDockingControlBar* bar = AsPane(m_lstControlBars.GetNext(at));
         if (!bar->GetSafeHwnd())
             continue;
-        // Tab areas and captions answer with the panes that have them.
+        CRect top, bottom;
+        bar->GetTabArea(top, bottom);
+        if (top.PtInRect(point) || bottom.PtInRect(point)) {
+            onTabArea = TRUE;
+            return bar;
+        }
+        if (bar->HitTest(point, TRUE) == HTCAPTION) {
+            onCaption = TRUE;
+            return bar;
+        }
         CRect rect = ScreenRectOf(bar);
         if (!rect.PtInRect(point))
             continue;
@@ -793,8 +815,16 @@ void CZYSPBarContainerManager::Serialize(CArchive& ar)
             m_pRootContainer->Serialize(ar);
         }
         ar << static_cast<LONG>(m_lstControlBars.GetCount());
-        for (POSITION at = m_lstControlBars.GetHeadPosition(); at;)
-            ar << static_cast<LONG>(AsPane(m_lstControlBars.GetNext(at))->GetDlgCtrlID());
+        for (POSITION at = m_lstControlBars.GetHeadPosition(); at;) {
+            CZYSPDockingControlBar* bar = AsPane(m_lstControlBars.GetNext(at));
+            ar << static_cast<LONG>(bar->GetDlgCtrlID());
+            if (bar->GetDlgCtrlID() == -1) {
+                // A tabbed pane is known by its first tab.
+                auto* tabbed = DYNAMIC_DOWNCAST(CZYSPBaseTabbedBar, bar);
+                CWnd* firstTab = tabbed ? tabbed->FindBarByTabNumber(0) : nullptr;
+                ar << static_cast<LONG>(firstTab && firstTab->GetSafeHwnd() ? firstTab->GetDlgCtrlID() : 0);
+            }
+        }
         return;
     }
 
@@ -813,6 +843,14 @@ void CZYSPBarContainerManager::Serialize(CArchive& ar)
     for (LONG i = 0; i < count; ++i) {
         LONG id = 0;
         ar >> id;
+        if (id == -1) {
+            LONG tabID = 0;
+            ar >> tabID;
+            CZYSPDockingControlBar* tabbed = m_pRootContainer->FindTabbedBarByTabID(static_cast<UINT>(tabID));
+            if (tabbed && !m_lstControlBars.Find(tabbed))
+                m_lstControlBars.AddTail(tabbed);
+            continue;
+        }
         // Panes whose ids match no bar are skipped.
         auto* bar = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, dockManager->FindBarByID(static_cast<UINT>(id), TRUE));
         if (!bar || m_lstControlBars.Find(bar))

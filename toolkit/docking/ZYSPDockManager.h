@@ -12,8 +12,10 @@
 
 #include <windows.h>
 
+#include <utility>
 #include <vector>
 
+class CArchive;
 class CFrameWnd;
 class CWnd;
 class CZYSPAutoHideToolBar;
@@ -23,6 +25,25 @@ class CZYSPDockBar;
 class CZYSPDockingControlBar;
 class CZYSPSlider;
 
+// One auto-hidden pane of a stored layout: what brings it back to its
+// strip. Copyable; the pane is remembered, not stored.
+struct ZYSP_AUTOHIDEBAR_SAVE_INFO {
+    int m_nBarID = -1;
+    DWORD m_dwBarAlignment = 0;   // the side of its strip
+    BOOL m_bIsVisible = FALSE;
+    CRect m_rectBar;              // screen
+    std::vector<int> m_lstSiblingBars;
+    BOOL m_bFirstInGroup = TRUE;
+    BOOL m_bLastInGroup = TRUE;
+    BOOL m_bActiveInGroup = TRUE;
+    CZYSPDockingControlBar* m_pSavedBar = nullptr;   // not owned, not stored
+
+    // The values of pane, auto-hidden now.
+    static ZYSP_AUTOHIDEBAR_SAVE_INFO Of(CZYSPDockingControlBar* pane);
+    // Archive errors are the archive's exceptions.
+    void Serialize(CArchive& ar);
+};
+
 class CZYSPDockManager : public CObject {
     DECLARE_DYNAMIC(CZYSPDockManager)
 public:
@@ -30,6 +51,10 @@ public:
     ~CZYSPDockManager() override;
 
     // ---- Virtual operations, in their order ----
+    // The docking layout: storing writes it, loading only fills the loaded
+    // lists that SetDockState applies. Archive errors are the archive's
+    // exceptions.
+    void Serialize(CArchive& ar) override;
     // alignment: the side whose edge band holds the point.
     virtual CZYSPBaseControlBar* ControlBarFromPointWithEdge(CPoint point, int sensitivity, DWORD& alignment,
                                                              CRuntimeClass* runtimeClass,
@@ -57,6 +82,15 @@ public:
     // One pass over the bar list in one deferred batch: hdwp is the
     // caller's batch, or null for one of its own.
     virtual void AdjustDockingLayout(HDWP hdwp = nullptr);
+    // The layout in the value "DockingCBAndSliders" of the key
+    // "<path>ZYSPDockManager-<frameId>", after each bar's own values.
+    // TRUE when the value was written.
+    virtual BOOL SaveState(LPCTSTR profilePath, UINT frameId);
+    // TRUE when the value was found and read whole; a damaged value leaves
+    // nothing behind and SetDockState does nothing.
+    virtual BOOL LoadState(LPCTSTR profilePath, UINT frameId);
+    // Applies what LoadState read.
+    virtual void SetDockState();
     virtual BOOL ShowControlBars(BOOL show);
     virtual void OnActivateFrame(BOOL activate);
     // One step of a floating frame's move: TRUE lets the move go on, FALSE
@@ -138,6 +172,13 @@ public:
     BOOL IsUpdateLocked() const { return m_bLockUpdate; }
     BOOL SendMessageToMiniFrames(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
+    // ---- What the last load read ----
+    const CObList& GetLoadedBars() const { return m_loadedBars; }
+    const CObList& GetLoadedMiniFrames() const { return m_loadedMiniFrames; }
+    const CObList& GetLoadedTabbedBars() const { return m_loadedTabbedBars; }
+    const std::vector<ZYSP_AUTOHIDEBAR_SAVE_INFO>& GetLoadedAutoHideRecords() const { return m_loadedAutoHideBars; }
+    BOOL IsLoadFailed() const { return m_bLoadFailed; }
+
     // ---- State ----
     const CObList& GetBars() const { return m_bars; }
     const CObList& GetAutoHideBars() const { return m_autoHideBars; }
@@ -172,6 +213,13 @@ public:
 
 private:
     void HideBarsIn(const CObList& list);
+    void StoreLayout(CArchive& ar);
+    void LoadLayout(CArchive& ar);
+    // Sliders read by a failed load go, bars read lose their restored mark.
+    void UndoFailedLoad();
+    void ClearLoaded();
+    // The default slider a loaded pane takes in SetDockState, or null.
+    HWND LoadedSliderOf(const CZYSPDockingControlBar* pane) const;
     void ShowHiddenBars(int showCommand);
 
     BOOL m_bEnableAdjustLayout = TRUE;
@@ -196,4 +244,12 @@ private:
     BOOL m_bAdjustingBarLayout = FALSE;
     BOOL m_bRecalcLayout = FALSE;
     std::vector<HWND> m_hiddenMiniFrames;
+
+    CObList m_loadedBars;         // panes and new sliders, in bar-list order
+    CObList m_loadedTabbedBars;   // tabbed panes whose tab windows read their tabs
+    CObList m_loadedMiniFrames;   // frames the load created
+    std::vector<ZYSP_AUTOHIDEBAR_SAVE_INFO> m_loadedAutoHideBars;
+    // Each loaded pane with the slider read just before it.
+    std::vector<std::pair<CZYSPDockingControlBar*, HWND>> m_loadedDefaultSliders;
+    BOOL m_bLoadFailed = FALSE;
 };

@@ -1,5 +1,7 @@
 #include "ZYSPDockingControlBar.h"
 
+#include "ZYSPBaseTabbedBar.h"
+
 #include "ZYSPAutoHideButton.h"
 #include "ZYSPAutoHideToolBar.h"
 #include "ZYSPBarContainerManager.h"
@@ -66,7 +68,7 @@ END_MESSAGE_MAP()
 CZYSPDockingControlBar::CZYSPDockingControlBar()
     : m_nAnimationMode(m_nDefaultAnimationMode),
       m_arrButtons{CZYSPCaptionButton(ZYSP_HTCLOSE), CZYSPCaptionButton(ZYSP_HTPIN)},
-      m_pTabbedControlBarRTC(CRuntimeClass::FromName("CZYSPTabbedControlBar"))
+      m_pTabbedControlBarRTC(RUNTIME_CLASS(CZYSPTabbedControlBar))
 {
 }
 
@@ -99,8 +101,7 @@ BOOL CZYSPDockingControlBar::CreateEx(DWORD exStyle, LPCTSTR title, CWnd* parent
         if (CRuntimeClass* stack = CRuntimeClass::FromName("CZYSPStackBar"))
             m_pTabbedControlBarRTC = stack;
     } else if (tabbedStyle & 0x20) {
-        if (CRuntimeClass* tabbed = CRuntimeClass::FromName("CZYSPTabbedControlBar"))
-            m_pTabbedControlBarRTC = tabbed;
+        m_pTabbedControlBarRTC = RUNTIME_CLASS(CZYSPTabbedControlBar);
     }
     // The caption is the pane's own, never the system's.
     if ((style & WS_CAPTION) || hasGripper) {

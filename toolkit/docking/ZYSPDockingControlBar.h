@@ -98,6 +98,15 @@ public:
     // 3 on the caption or a tab strip, 2 in the band of width sensitivity
     // inside the rest of the window, 0 elsewhere.
     virtual int GetDockingStatusAt(CPoint point, int sensitivity);
+    // The pane becomes a tab of target (or of the tabbed pane holding it); a
+    // tabbed pane is made in target's place when there is none. Answers the
+    // pane, or the tabbed pane when this pane was a tabbed pane whose tabs
+    // were merged; null when either is no docking pane or it failed.
+    virtual CZYSPDockingControlBar* AttachToTabbedBar(CZYSPDockingControlBar* target, int method,
+                                                      BOOL setActive = TRUE,
+                                                      CZYSPDockingControlBar** tabbedBar = nullptr);
+    // A new auto-deleting tabbed pane in the pane's place, or null.
+    virtual CZYSPDockingControlBar* CreateTabbedControlBar();
     // FALSE, the pane shown where it was, when target has no default slider.
     virtual BOOL DockToWindow(CZYSPDockingControlBar* target, DWORD alignment, LPCRECT rect = nullptr);
     // Every pane of manager goes beside this pane into its slider's tree;
@@ -113,6 +122,8 @@ public:
     // FALSE while the pane slides in.
     virtual BOOL CanSlideOut() const { return !(m_bIsSliding && m_bIsHiding); }
     virtual int GetAnimationMode() const { return m_nAnimationMode; }
+    // A tab records which tabbed pane held it.
+    virtual void StoreRecentTabInfo();
     // Leaves auto-hide mode first, then hides the pane and lays the frame out.
     virtual void OnPressCloseButton();
     // rect: window coordinates of the caption.

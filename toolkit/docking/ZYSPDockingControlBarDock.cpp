@@ -5,6 +5,8 @@
 #include "ZYSPDockingControlBar.h"
 
 #include "ZYSPAutoHideButton.h"
+#include "ZYSPBarContainer.h"
+#include "ZYSPBaseTabbedBar.h"
 #include "ZYSPAutoHideToolBar.h"
 #include "ZYSPBarContainerManager.h"
 #include "ZYSPDockBar.h"
@@ -13,6 +15,8 @@
 #include "ZYSPMiniFrameWnd.h"
 #include "ZYSPMultiMiniFrameWnd.h"
 #include "ZYSPSlider.h"
+
+#include "toolkit/controls/ZYSPBaseTabWnd.h"
 
 #include "classlib/FrameWnd.h"
 
@@ -178,6 +182,18 @@ BOOL CZYSPDockingControlBar::DoDock(CZYSPBaseControlBar* target, LPCRECT rect, i
                                   ? DYNAMIC_DOWNCAST(CZYSPSlider, CWnd::FromHandlePermanent(recentHandle))
                                   : nullptr;
         const CRect recentRect = rect ? CRect(*rect) : m_recentDockInfo.GetRecentDockedRect();
+        if (CZYSPBarContainer* tabNode = m_recentDockInfo.GetRecentTabContainer(TRUE); recent && tabNode) {
+            // Back as a tab of the tabbed pane that held it.
+            auto* tabbed = DYNAMIC_DOWNCAST(CZYSPBaseTabbedBar,
+                                            tabNode->GetBar(m_recentDockInfo.IsRecentFirstPart(TRUE)));
+            if (tabbed && tabbed->GetSafeHwnd()) {
+                CZYSPDockingControlBar* result = AttachToTabbedBar(tabbed, 2, TRUE);
+                ShowWindow(SW_SHOW);
+                tabbed->ShowControlBar(TRUE, FALSE, FALSE);
+                AdjustDockingLayout();
+                return result != nullptr;
+            }
+        }
         if (recent) {
             SetDefaultSlider(recent->GetSafeHwnd());
             EnableGripper(TRUE);
@@ -272,15 +288,27 @@ CZYSPControlBar* CZYSPDockingControlBar::GetBarToFloat(BOOL& handled)
         handled = DockToTarget(target, 5);
         return nullptr;
     }
-    // Becoming a tab belongs to the tabbed panes; away from every target
-    // the pane floats where it was dropped.
+    if (status == 3 && pane && pane->CanAcceptBar(this)) {
+        UndockControlBar(FALSE);
+        CZYSPDockingControlBar* tabbed = nullptr;
+        AttachToTabbedBar(pane, 5, TRUE, &tabbed);
+        handled = tabbed != nullptr;
+        return tabbed;
+    }
+    // Away from every target the pane floats where it was dropped.
     return status == 0 ? this : nullptr;
 }
 
 BOOL CZYSPDockingControlBar::ReplaceWith(CZYSPDockingControlBar* bar, BOOL addToManager)
 {
+    if (!bar)
+        return FALSE;
+    if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, GetParentMiniFrame())) {
+        miniFrame->ReplaceControlBar(this, bar);
+        return TRUE;
+    }
     CZYSPSlider* slider = GetDefaultSlider();
-    if (!bar || !slider || GetParentMiniFrame())
+    if (!slider)
         return FALSE;
     if (!slider->ReplaceControlBar(this, bar))
         return FALSE;
@@ -307,6 +335,10 @@ void CZYSPDockingControlBar::UndockControlBar(BOOL delay)
 void CZYSPDockingControlBar::StoreRecentDockInfo()
 {
     CZYSPControlBar::StoreRecentDockInfo();
+    if (IsTabbed()) {
+        StoreRecentTabInfo();
+        return;
+    }
     if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, GetParentMiniFrame())) {
         miniFrame->StoreRecentDockInfo(this);
         return;
@@ -341,6 +373,22 @@ void CZYSPDockingControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate
                 m_bActive = TRUE;
             }
         }
+        return;
+    }
+    if (CZYSPBaseTabbedBar* tabbed = ZYSPGetTabbedBarOf(this)) {
+        CZYSPBaseTabWnd* tabs = tabbed->GetUnderlinedWindow();
+        const int index = tabs ? tabs->GetTabFromHwnd(m_hWnd) : -1;
+        if (index < 0)
+            return;
+        const BOOL tabbedHidden = !(tabbed->GetStyle() & WS_VISIBLE);
+        if (show && tabbedHidden && tabbed->GetTabsNum() > 1) {
+            tabs->ShowTab(index, TRUE, !delay, TRUE);
+            return;
+        }
+        tabs->ShowTab(index, show, !delay, FALSE);
+        // A tabbed pane shows while it has a visible tab.
+        if (tabs->GetVisibleTabsNum() == 0 || (show && tabbedHidden))
+            tabbed->ShowControlBar(show, delay, activate);
         return;
     }
     if (IsTabbed() || GetParentMiniFrame()) {

@@ -155,11 +155,12 @@ void CZYSPDockingControlBar::UnsetAutoHideMode(CZYSPDockingControlBar* tabbedBar
         slider->RemoveControlBar(this);
     }
     m_hDefaultSlider = nullptr;
-    // Becoming a tab belongs to the tabbed panes: until then a pane that
-    // was to join one comes back at its own recent place.
-    (void)tabbedBar;
-    if (!DockToDockBar(nullptr, nullptr, 2))
+    if (tabbedBar) {
+        if (!AttachToTabbedBar(tabbedBar, 3, wasActiveInGroup))
+            return;
+    } else if (!DockToDockBar(nullptr, nullptr, 2)) {
         return;
+    }
     ShowControlBar(TRUE, FALSE, wasActiveInGroup);
     AdjustDockingLayout();
 }

@@ -1,6 +1,9 @@
 #include "ZYSPDragFrameImpl.h"
 
+#include "ZYSPBaseTabbedBar.h"
 #include "ZYSPDockManager.h"
+#include "ZYSPDummyDockingControlBar.h"
+#include "ZYSPMultiMiniFrameWnd.h"
 #include "ZYSPFrameKinds.h"
 #include "ZYSPGlobalData.h"
 #include "ZYSPMiniFrameWnd.h"
@@ -8,6 +11,8 @@
 #include "classlib/DC.h"
 #include <cstdlib>
 #include "classlib/FrameWnd.h"
+#include "classlib/WinThread.h"
+#include "toolkit/controls/ZYSPBaseTabWnd.h"
 #include "toolkit/commandbars/ZYSPControlBar.h"
 
 namespace {
@@ -15,6 +20,49 @@ namespace {
 // Read once: the system drag distance does not change while the program runs.
 const int dragDistanceX = ::GetSystemMetrics(SM_CXDRAG);
 const int dragDistanceY = ::GetSystemMetrics(SM_CYDRAG);
+
+} // namespace
+
+IMPLEMENT_DYNCREATE(CZYSPDummyDockingControlBar, CZYSPDockingControlBar)
+
+BEGIN_MESSAGE_MAP(CZYSPDummyDockingControlBar, CZYSPDockingControlBar)
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+CZYSPDummyDockingControlBar& ZYSPPlaceholderPane()
+{
+    static CZYSPDummyDockingControlBar placeholder;
+    return placeholder;
+}
+
+namespace {
+
+void CreatePlaceholderFor(CWnd* draggedWindow)
+{
+    CZYSPDummyDockingControlBar& placeholder = ZYSPPlaceholderPane();
+    if (placeholder.GetSafeHwnd())
+        return;
+    CWnd* parent = AfxGetMainWnd();
+    if (!parent && draggedWindow)
+        parent = draggedWindow->GetTopLevelFrame();
+    if (parent)
+        placeholder.Create(L"", parent, CRect(0, 0, 0, 0), FALSE, static_cast<UINT>(-2), WS_CHILD, 0x20,
+                           ZYSP_PANE_STYLE);
+}
+
+// The title a tab for the dragged window would carry.
+CString DraggedTitle(CWnd* draggedWindow)
+{
+    CString title;
+    CWnd* source = draggedWindow;
+    if (auto* multi = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, draggedWindow))
+        source = multi->GetFirstVisibleBar();
+    else if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, draggedWindow))
+        source = miniFrame->GetControlBar();
+    if (source)
+        source->GetWindowText(title);
+    return title;
+}
 
 } // namespace
 
@@ -57,6 +105,7 @@ void CZYSPDragFrameImpl::MoveDragFrame(BOOL force)
     m_pFinalTargetBar = nullptr;
     if (!m_pDraggedWnd || !m_pDockManager)
         return;
+    CreatePlaceholderFor(m_pDraggedWnd);
     CPoint cursor;
     ::GetCursorPos(&cursor);
     if (m_rectDrag.IsRectEmpty() && !force && std::abs(cursor.x - m_ptHot.x) < dragDistanceX &&
@@ -89,7 +138,14 @@ void CZYSPDragFrameImpl::MoveDragFrame(BOOL force)
     BOOL drawTab = FALSE;
     CZYSPBaseControlBar* target = nullptr;
     m_pDockManager->CalcExpectedDockedRect(m_pDraggedWnd, cursor, expected, drawTab, target);
+    if (m_nInsertedTabID != -1 && (target != m_pTargetBar || !drawTab)) {
+        RemoveTabPlaceholder();
+        first = TRUE;
+    }
     m_pTargetBar = target;
+    const BOOL mayBeTab = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, m_pDraggedWnd) || m_pDraggedWnd->IsKindOf(RUNTIME_CLASS(CZYSPDockingControlBar));
+    if (drawTab && target && mayBeTab && ShowTabDrop(target, first))
+        return;
 
     m_rectDrag.OffsetRect(cursor - m_ptHot);
     m_ptHot = cursor;
@@ -119,7 +175,8 @@ void CZYSPDragFrameImpl::EndDrawDragFrame(BOOL clearAll)
         m_bDockToTab = TRUE;
     }
     if (clearAll) {
-        // Tab outlines and placeholder tabs come with the tabbed panes.
+        if (m_pTargetBar && m_nInsertedTabID != -1)
+            RemoveTabPlaceholder();
         m_nInsertedTabID = -1;
         m_rectDrag.SetRectEmpty();
         m_rectExpectedDocked.SetRectEmpty();
@@ -129,4 +186,77 @@ void CZYSPDragFrameImpl::EndDrawDragFrame(BOOL clearAll)
     m_bDragging = FALSE;
     if (m_pDockManager->IsUpdateLocked())
         m_pDockManager->LockUpdate(FALSE);
+}
+
+// ---- Tab drops ----
+
+void CZYSPDragFrameImpl::DrawTabOutline(CZYSPBaseControlBar* target, BOOL erase)
+{
+    if (!target || !target->GetSafeHwnd())
+        return;
+    const int t = zyspGlobalData.textHeightHorizontal + 2;
+    const int e = zyspGlobalData.dragFrameInner;
+    CRect window;
+    target->GetWindowRect(&window);
+    const CRect body(window.left, window.top, window.right, window.bottom - t);
+    int tabRight = window.left + 50;
+    if (tabRight >= window.right)
+        tabRight = window.right - e - 4;
+    const CRect tab(window.left + 10, window.bottom - t, tabRight, window.bottom);
+    const CRect join(window.left + 10 + e, window.bottom - t - e, tabRight - e, window.bottom - t + e);
+    for (const CRect& rect : {body, tab, join})
+        DrawDragRect(rect, rect, TRUE, e, e);
+    m_bFrameTabDrawn = !erase;
+}
+
+BOOL CZYSPDragFrameImpl::ShowTabDrop(CZYSPBaseControlBar* target, BOOL first)
+{
+    auto* tabbed = DYNAMIC_DOWNCAST(CZYSPBaseTabbedBar, target);
+    CZYSPBaseTabWnd* tabs = tabbed ? tabbed->GetUnderlinedWindow() : nullptr;
+    const int visible = tabs ? tabs->GetVisibleTabsNum() : 0;
+    const BOOL stripShown = tabs && (tabs->IsHideSingleTab() ? visible > 1 : visible > 0);
+    const CRect shown = m_rectExpectedDocked.IsRectEmpty() ? m_rectDrag : m_rectExpectedDocked;
+    if (!stripShown) {
+        if (m_nInsertedTabID == -1) {
+            if (!first && !shown.IsRectEmpty())
+                DrawDragRect(shown, shown, TRUE, m_nThickness, m_nThickness);
+            DrawTabOutline(target, FALSE);
+            m_nInsertedTabID = 1;
+        }
+        return TRUE;
+    }
+    if (m_nInsertedTabID == -1) {
+        if (!first && !shown.IsRectEmpty())
+            DrawDragRect(shown, shown, TRUE, m_nThickness, m_nThickness);
+        CZYSPDummyDockingControlBar& placeholder = ZYSPPlaceholderPane();
+        if (!placeholder.GetSafeHwnd())
+            return FALSE;
+        m_nInsertedTabID = tabs->GetTabsNum();
+        tabs->InsertTab(&placeholder, DraggedTitle(m_pDraggedWnd), m_nInsertedTabID, -1, TRUE);
+    }
+    return TRUE;
+}
+
+void CZYSPDragFrameImpl::RemoveTabPlaceholder()
+{
+    auto* tabbed = DYNAMIC_DOWNCAST(CZYSPBaseTabbedBar, m_pTargetBar);
+    CZYSPBaseTabWnd* tabs = tabbed ? tabbed->GetUnderlinedWindow() : nullptr;
+    if (!tabs || m_bFrameTabDrawn) {
+        if (m_bFrameTabDrawn)
+            DrawTabOutline(m_pTargetBar, TRUE);
+    } else {
+        CZYSPDummyDockingControlBar& placeholder = ZYSPPlaceholderPane();
+        if (placeholder.GetSafeHwnd())
+            placeholder.ShowWindow(SW_HIDE);
+        const int index = placeholder.GetSafeHwnd() ? tabs->GetTabFromHwnd(placeholder.GetSafeHwnd()) : -1;
+        // The layout recalculates only while no drag is reported.
+        const BOOL locked = m_pDockManager && m_pDockManager->IsUpdateLocked();
+        if (locked)
+            m_pDockManager->LockUpdate(FALSE);
+        if (index >= 0)
+            tabs->RemoveTab(index, TRUE);
+        if (locked)
+            m_pDockManager->LockUpdate(TRUE);
+    }
+    m_nInsertedTabID = -1;
 }

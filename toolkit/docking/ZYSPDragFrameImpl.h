@@ -30,6 +30,8 @@ public:
     // new and old are screen rectangles; first: nothing to erase.
     static void DrawDragRect(const CRect& newRect, const CRect& oldRect, BOOL first, int newThickness,
                              int oldThickness);
+    // The tab-shaped outline over target; erase draws it once more.
+    void DrawTabOutline(CZYSPBaseControlBar* target, BOOL erase);
 
     CZYSPDockManager* GetDockManager() const { return m_pDockManager; }
     BOOL IsDragging() const { return m_bDragging; }
@@ -49,4 +51,11 @@ protected:
     CWnd* m_pDraggedWnd = nullptr;                // not owned
     CZYSPBaseControlBar* m_pTargetBar = nullptr;  // not owned
     BOOL m_bFrameTabDrawn = FALSE;
+
+private:
+    // Takes away the tab outline or the placeholder tab shown for the
+    // current target.
+    void RemoveTabPlaceholder();
+    // Shows a tab drop over target; TRUE when it did.
+    BOOL ShowTabDrop(CZYSPBaseControlBar* target, BOOL first);
 };

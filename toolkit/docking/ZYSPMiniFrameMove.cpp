@@ -201,9 +201,12 @@ CZYSPBaseControlBar* CZYSPMiniFrameWnd::DockAtMoveEnd(BOOL& docked)
     docked = FALSE;
     if (GetDockingMode() == 1) {
         auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, GetControlBar());
-        // Becoming a tab (status 2) belongs to the tabbed panes.
-        if (pane && m_nDockingStatus == 1)
+        if (pane && m_nDockingStatus == 1) {
             docked = pane->DockToTarget(m_pDockingTarget, 1);
+        } else if (pane && m_nDockingStatus == 2) {
+            auto* target = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, m_pDockingTarget);
+            docked = target && pane->AttachToTabbedBar(target, 1, TRUE) != nullptr;
+        }
         m_nDockingStatus = 0;
         m_pDockingTarget = nullptr;
         return pane;
@@ -232,8 +235,14 @@ CZYSPBaseControlBar* CZYSPMiniFrameWnd::DockByOutline(BOOL& docked)
     if (!(pane->GetStyle() & WS_VISIBLE) && GetDockingMode() == 2)
         pane->ShowWindow(SW_SHOWNOACTIVATE);
     CZYSPBaseControlBar* target = nullptr;
-    if (pane->GetDockingStatus(CZYSPDockManager::m_nDockSensitivity, target) == 2 && target != pane)
+    const int status = pane->GetDockingStatus(CZYSPDockManager::m_nDockSensitivity, target);
+    if (status == 2 && target != pane) {
         docked = pane->DockToTarget(target, 5);
+    } else if (status == 3 && target != pane) {
+        auto* targetPane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, target);
+        if (targetPane && targetPane->CanAcceptBar(pane))
+            docked = pane->AttachToTabbedBar(targetPane, 5, TRUE) != nullptr;
+    }
     return docked ? pane : nullptr;
 }
 

@@ -459,8 +459,22 @@ BOOL CZYSPMultiMiniFrameWnd::DockFrame(int status, CZYSPBaseControlBar* target, 
     if (auto* targetPane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, target)) {
         if (!first || !targetPane->CanAcceptBar(first) || !first->CanAcceptBar(targetPane))
             return TRUE;
+        if (status == 2) {
+            EndMoving();
+            const std::vector<CZYSPDockingControlBar*> panes = Panes();
+            for (CZYSPDockingControlBar* pane : panes)
+                AddRemoveBarFromMap(pane, FALSE);
+            for (CZYSPDockingControlBar* pane : panes)
+                pane->AttachToTabbedBar(targetPane, method, TRUE);
+            ShowWindow(SW_HIDE);
+            MoveWindow(GetRecentFloatingRect());
+            SendMessage(WM_CANCELMODE);
+            // Posted: this frame's own move brought it here.
+            PostMessage(ZYSPMSG_CHECKEMPTYMINIFRAME);
+            return FALSE;
+        }
         if (status != 1)
-            return TRUE;   // becoming tabs belongs to the tabbed panes
+            return TRUE;
         CPoint cursor;
         ::GetCursorPos(&cursor);
         DWORD side = 0;

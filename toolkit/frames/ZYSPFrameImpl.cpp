@@ -387,6 +387,22 @@ void CZYSPFrameImpl::SaveTearOffBars(BOOL onlyThisFrame)
     });
 }
 
+BOOL CZYSPFrameImpl::LoadDockState(LPCTSTR path)
+{
+    return m_pDockManager && m_pDockManager->LoadState(path, m_nIDDefaultResource);
+}
+
+BOOL CZYSPFrameImpl::SaveDockState(LPCTSTR path)
+{
+    return m_pDockManager && m_pDockManager->SaveState(path, m_nIDDefaultResource);
+}
+
+void CZYSPFrameImpl::SetDockState()
+{
+    if (m_pDockManager)
+        m_pDockManager->SetDockState();
+}
+
 void CZYSPFrameImpl::LoadTearOffBars()
 {
     ForEachToolbar(m_listTearOffToolbars, [](CZYSPToolBar* bar) {

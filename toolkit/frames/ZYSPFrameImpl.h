@@ -151,6 +151,10 @@ public:
     void RemoveTearOffBar(CWnd* bar);
     void LoadTearOffBars();
     void SaveTearOffBars(BOOL onlyThisFrame);
+    // The docking layout of the frame under path, by its resource id.
+    BOOL LoadDockState(LPCTSTR path);
+    BOOL SaveDockState(LPCTSTR path);
+    void SetDockState();
     const CObList& GetUserToolbars() const { return m_listUserDefinedToolbars; }
     const CObList& GetTearOffBars() const { return m_listTearOffToolbars; }
 

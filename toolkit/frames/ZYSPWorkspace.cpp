@@ -136,6 +136,9 @@ BOOL CZYSPWorkspace::LoadState(LPCTSTR section, CZYSPFrameImpl* frameImpl)
         }
         frameImpl->LoadUserToolbars();
         frameImpl->LoadTearOffBars();
+        // The docking layout last: it refers to the bars loaded above.
+        frameImpl->LoadDockState(path);
+        frameImpl->SetDockState();
     }
 
     if (m_bResourceUpdate)
@@ -186,6 +189,7 @@ BOOL CZYSPWorkspace::SaveState(LPCTSTR section, CZYSPFrameImpl* frameImpl)
         commands->SaveState(path);
 
     if (frameImpl) {
+        frameImpl->SaveDockState(path);
         for (CZYSPToolBar* bar : LiveToolbars()) {
             if (IsBarOfFrame(bar, frameImpl))
                 bar->SaveState(path, -1, -1);

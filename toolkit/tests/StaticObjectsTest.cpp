@@ -11,11 +11,16 @@
 
 #include "toolkit/commandbars/ZYSPWinXPVisualManager.h"
 #include "toolkit/controls/ZYSPStackBarPane.h"
+#include "toolkit/controls/ZYSPTabWnd.h"
+#include "toolkit/docking/ZYSPBaseTabbedBar.h"
+#include "toolkit/docking/ZYSPDockingCBWrapper.h"
 #include "toolkit/docking/ZYSPDockingControlBar.h"
+#include "toolkit/docking/ZYSPDummyDockingControlBar.h"
 #include "toolkit/docking/ZYSPMultiMiniFrameWnd.h"
 #include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 #include "toolkit/docking/ZYSPSlider.h"
+#include "toolkit/docking/ZYSPTabbedToolbar.h"
 #include "toolkit/frames/ZYSPFrameWnd.h"
 #include "toolkit/frames/ZYSPMenuBar.h"
 #include "toolkit/frames/ZYSPOleIPFrameWnd.h"
@@ -158,6 +163,10 @@ TEST(StaticObjects, ToolkitClassesAreCreatableByStoredName)
         {"CZYSPAutoHideToolBar", RUNTIME_CLASS(CZYSPAutoHideToolBar)},
         {"CZYSPAutoHideDockBar", RUNTIME_CLASS(CZYSPAutoHideDockBar)},
         {"CZYSPMultiMiniFrameWnd", RUNTIME_CLASS(CZYSPMultiMiniFrameWnd)},
+        {"CZYSPTabbedControlBar", RUNTIME_CLASS(CZYSPTabbedControlBar)},
+        {"CZYSPDockingCBWrapper", RUNTIME_CLASS(CZYSPDockingCBWrapper)},
+        {"CZYSPTabbedToolbar", RUNTIME_CLASS(CZYSPTabbedToolbar)},
+        {"CZYSPDummyDockingControlBar", RUNTIME_CLASS(CZYSPDummyDockingControlBar)},
 
         {"CZYSPWinXPVisualManager", RUNTIME_CLASS(CZYSPWinXPVisualManager)},
         {"CZYSPFrameWnd", RUNTIME_CLASS(CZYSPFrameWnd)},
@@ -165,6 +174,9 @@ TEST(StaticObjects, ToolkitClassesAreCreatableByStoredName)
         {"CZYSPOleDocIPFrameWnd", RUNTIME_CLASS(CZYSPOleDocIPFrameWnd)},
         {"CZYSPStackBarPane", RUNTIME_CLASS(CZYSPStackBarPane)},
         {"CZYSPStackButton", RUNTIME_CLASS(CZYSPStackButton)},
+        {"CZYSPBaseTabWnd", RUNTIME_CLASS(CZYSPBaseTabWnd)},
+        {"CZYSPTabWnd", RUNTIME_CLASS(CZYSPTabWnd)},
+        {"CZYSTabButton", RUNTIME_CLASS(CZYSTabButton)},
     };
     for (const Case& c : cases) {
         CRuntimeClass* found = CRuntimeClass::FromName(c.name);

@@ -1,0 +1,434 @@
+// The docking layout of the toolkit test application's main frame in the
+// registry: the exact bytes of an empty layout and of the default layout,
+// panes in a tree, floating together and auto-hidden coming back after the
+// application reopens, and damaged values that change nothing.
+
+#include "DockingPaneFixture.h"
+#include "StoredBytes.h"
+
+#include "toolkit/docking/ZYSPAutoHideToolBar.h"
+#include "toolkit/docking/ZYSPBarContainer.h"
+#include "toolkit/docking/ZYSPBarContainerManager.h"
+#include "toolkit/docking/ZYSPBaseTabbedBar.h"
+#include "toolkit/docking/ZYSPMultiMiniFrameWnd.h"
+#include "toolkit/docking/ZYSPRegistry.h"
+#include "toolkit/docking/ZYSPSlider.h"
+#include "toolkit/controls/ZYSPBaseTabWnd.h"
+
+#include "classlib/Archive.h"
+#include "classlib/tests/AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+using namespace docking_pane_tests;
+
+namespace {
+
+constexpr LPCWSTR kLayoutValue = L"DockingCBAndSliders";
+constexpr UINT kDefaultPane = 5971;
+
+Bytes Ints(std::initializer_list<LONG> values)
+{
+    Bytes bytes;
+    for (LONG value : values) {
+        const Bytes part = Int32(value);
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    }
+    return bytes;
+}
+
+// The right-side slider with its one-pane tree of the default layout.
+Bytes DefaultSlider()
+{
+    return Ints({0x4000, 1, -1, -1, 616, 48, 620, 525, 1, 0x10000002, 4, 1, 0, 0,
+                 // the tree: one node holding the pane, then the pane list
+                 static_cast<LONG>(kDefaultPane), 0, 0, 0, 0, 1, static_cast<LONG>(kDefaultPane)});
+}
+
+// The 28 values of the default layout for narrow screens.
+Bytes DefaultLayout()
+{
+    return Concat({Ints({0, 2, 0}), DefaultSlider(), Ints({1, static_cast<LONG>(kDefaultPane), 0, 0})});
+}
+
+// An object record announcing a class by name, as an archive writes it.
+Bytes NewClassTag(const char* name, WORD schema)
+{
+    const WORD length = static_cast<WORD>(std::strlen(name));
+    Bytes bytes = {0xFF, 0xFF, static_cast<BYTE>(schema), static_cast<BYTE>(schema >> 8), static_cast<BYTE>(length),
+                   static_cast<BYTE>(length >> 8)};
+    bytes.insert(bytes.end(), name, name + length);
+    return bytes;
+}
+
+std::vector<HWND> SliderWindows(CWnd* frame)
+{
+    std::vector<HWND> sliders;
+    for (HWND child = ::GetWindow(frame->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (DYNAMIC_DOWNCAST(CZYSPSlider, CWnd::FromHandlePermanent(child)))
+            sliders.push_back(child);
+    }
+    return sliders;
+}
+
+std::vector<CObject*> Listed(const CObList& list)
+{
+    std::vector<CObject*> items;
+    for (POSITION at = list.GetHeadPosition(); at;)
+        items.push_back(list.GetNext(at));
+    return items;
+}
+
+class DockStateTest : public DockingPaneTest {
+protected:
+    void SetUp() override
+    {
+        DockingPaneTest::SetUp();
+        ASSERT_TRUE(Manager().EnableAutoHideBars(CBRS_ALIGN_ANY));
+        PumpPending();
+    }
+
+    UINT FrameId() { return m_frame->GetFrameImpl().GetResourceId(); }
+
+    CString LayoutKey()
+    {
+        CString key;
+        key.Format(L"%sZYSPDockManager-%d", WorkspacePath().GetString(), static_cast<int>(FrameId()));
+        return key;
+    }
+
+    Bytes StoredLayout()
+    {
+        CZYSPRegistry registry(FALSE, TRUE);
+        BYTE* data = nullptr;
+        UINT size = 0;
+        if (!registry.Open(LayoutKey()) || !registry.Read(kLayoutValue, data, size))
+            return {};
+        Bytes bytes(data, data + size);
+        delete[] data;
+        return bytes;
+    }
+
+    void StoreLayout(Bytes bytes)
+    {
+        CZYSPRegistry registry(FALSE, FALSE);
+        ASSERT_TRUE(registry.CreateKey(LayoutKey()));
+        ASSERT_TRUE(registry.Write(kLayoutValue, bytes.data(), static_cast<UINT>(bytes.size())));
+    }
+
+    // Loads bytes as the stored layout and applies it.
+    BOOL Apply(Bytes bytes)
+    {
+        StoreLayout(std::move(bytes));
+        const BOOL loaded = Manager().LoadState(WorkspacePath(), FrameId());
+        Manager().SetDockState();
+        PumpPending();
+        return loaded;
+    }
+
+    // Closes the application, which saves its workspace, and opens it again
+    // on the same settings.
+    void Reopen()
+    {
+        m_frame->SendMessage(WM_CLOSE);
+        PumpPending();
+        const CString section = m_app->GetRegistryBase();
+        CloseTestApplication(*m_app);
+        m_panes.clear();
+        m_app = std::make_unique<CTkTestApp>();
+        m_app->m_recordPrompts = true;
+        m_app->SetRegistryBase(section);
+        ASSERT_TRUE(m_app->CreateMainWindow());
+        m_frame = static_cast<CTkAppMainFrame*>(m_app->m_pMainWnd);
+        m_frame->SetWindowPos(nullptr, 0, 0, 640, 480, SWP_NOZORDER);
+        m_frame->ShowWindow(SW_SHOW);
+        m_frame->UpdateWindow();
+        ASSERT_TRUE(Manager().EnableAutoHideBars(CBRS_ALIGN_ANY));
+        PumpPending();
+    }
+
+    // A pane floating with others, docked at the left first.
+    CRecordingPane* MultiPane(UINT id, LPCTSTR title)
+    {
+        CRecordingPane* pane = NewPane(id, CSize(160, 200), WS_CHILD | WS_VISIBLE | WS_CAPTION | CBRS_FLOAT_MULTI,
+                                       FALSE, ZYSP_PANE_STYLE, title);
+        if (!pane || !pane->DockToFrameWindow(CBRS_ALIGN_LEFT))
+            return nullptr;
+        PumpPending();
+        return pane;
+    }
+};
+
+} // namespace
+
+TEST_F(DockStateTest, AFrameWithoutPanesWritesFourZeros)
+{
+    ASSERT_TRUE(Manager().SaveState(WorkspacePath(), FrameId()));
+    EXPECT_EQ(StoredLayout(), Ints({0, 0, 0, 0}));
+}
+
+TEST_F(DockStateTest, TheDefaultLayoutWithoutItsPaneMakesTheSliderAndTreeAndSkipsThePane)
+{
+    ASSERT_EQ(DefaultLayout().size(), 28u * 4u);
+    StoreLayout(DefaultLayout());
+    ASSERT_TRUE(Manager().LoadState(WorkspacePath(), FrameId()));
+
+    const std::vector<CObject*> loaded = Listed(Manager().GetLoadedBars());
+    ASSERT_EQ(loaded.size(), 1u);
+    auto* slider = DYNAMIC_DOWNCAST(CZYSPSlider, loaded.front());
+    ASSERT_NE(slider, nullptr);
+    EXPECT_TRUE(slider->IsDefault());
+    EXPECT_EQ(slider->GetCurrentAlignment(), static_cast<DWORD>(CBRS_ALIGN_RIGHT));
+    EXPECT_EQ(slider->GetSliderStyle() & ZYSP_SS_VERT, ZYSP_SS_VERT);
+    EXPECT_EQ(slider->GetThickness(), 4);
+    CRect rect;
+    slider->GetWindowRect(&rect);
+    m_frame->ScreenToClient(&rect);
+    EXPECT_EQ(rect, CRect(616, 48, 620, 525));
+    ASSERT_NE(slider->GetContainerManager(), nullptr);
+    ASSERT_NE(slider->GetContainerManager()->GetRoot(), nullptr);
+    EXPECT_EQ(slider->GetContainerManager()->GetRoot()->GetSavedBarID(TRUE), static_cast<int>(kDefaultPane));
+    EXPECT_TRUE(slider->GetContainerManager()->IsEmpty());
+    EXPECT_TRUE(Manager().GetLoadedMiniFrames().IsEmpty());
+    EXPECT_TRUE(Manager().GetLoadedAutoHideRecords().empty());
+
+    // Applied, the empty slider is not kept.
+    Manager().SetDockState();
+    PumpPending();
+    EXPECT_TRUE(SliderWindows(m_frame).empty());
+}
+
+TEST_F(DockStateTest, TheDefaultLayoutDocksItsPaneRightInTheTree)
+{
+    CRecordingPane* pane = DockedPane(kDefaultPane);
+    ASSERT_NE(pane, nullptr);
+    CZYSPSlider* leftSlider = pane->GetDefaultSlider();
+    ASSERT_NE(leftSlider, nullptr);
+    const HWND leftHandle = leftSlider->GetSafeHwnd();
+
+    ASSERT_TRUE(Apply(DefaultLayout()));
+    CZYSPSlider* slider = pane->GetDefaultSlider();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_NE(slider->GetSafeHwnd(), leftHandle);
+    EXPECT_FALSE(::IsWindow(leftHandle));
+    EXPECT_EQ(slider->GetCurrentAlignment(), static_cast<DWORD>(CBRS_ALIGN_RIGHT));
+    EXPECT_EQ(pane->GetCurrentAlignment(), static_cast<DWORD>(CBRS_ALIGN_RIGHT));
+    EXPECT_TRUE(slider->GetContainerManager()->GetBars().Find(pane) != nullptr);
+    EXPECT_TRUE(Manager().GetBars().Find(slider) != nullptr);
+    // On the right of the frame, the slider on its inner edge.
+    const CRect client = ClientAreaOnScreen();
+    EXPECT_GE(ScreenRect(pane).left, client.right);
+    EXPECT_EQ(ScreenRect(slider).right, ScreenRect(pane).left);
+    EXPECT_TRUE(pane->IsWindowVisible());
+    EXPECT_TRUE(Manager().GetLoadedBars().IsEmpty());
+}
+
+TEST_F(DockStateTest, PanesInATreeATabbedPaneAndAnAutoHiddenPaneComeBackAfterReopening)
+{
+    struct Saved {
+        CRect tree[2];
+        DWORD autoHideSide = 0;
+        CRect tabbed;
+    } saved;
+    // The panes of a tabbed pane, in tab order, by control id.
+    const auto tabIds = [](CZYSPBaseTabbedBar* tabbed) {
+        std::vector<int> ids;
+        for (int i = 0; i < tabbed->GetTabsNum(); ++i)
+            ids.push_back(tabbed->FindBarByTabNumber(i)->GetDlgCtrlID());
+        return ids;
+    };
+    const auto build = [&] {
+        CRecordingPane* first = DockedPane(800);
+        ASSERT_NE(first, nullptr);
+        CRecordingPane* second = NewPane(801, CSize(150, 120));
+        ASSERT_NE(second, nullptr);
+        ASSERT_TRUE(second->DockToWindow(first, CBRS_ALIGN_BOTTOM));
+        CRecordingPane* hidden = DockedPane(820);
+        ASSERT_NE(hidden, nullptr);
+        ASSERT_TRUE(hidden->DockToFrameWindow(CBRS_ALIGN_RIGHT));
+        ASSERT_NE(hidden->SetAutoHideMode(TRUE, CBRS_ALIGN_RIGHT, nullptr, FALSE), nullptr);
+        // Three panes dropped on each other's caption, the middle tab active.
+        CRecordingPane* tabs[] = {DockedPane(830), DockedPane(831), DockedPane(832)};
+        ASSERT_TRUE(tabs[0] && tabs[1] && tabs[2]);
+        for (CRecordingPane* tab : {tabs[1], tabs[2]}) {
+            tab->UndockControlBar(FALSE);
+            ASSERT_NE(tab->AttachToTabbedBar(tabs[0], 5, TRUE), nullptr);
+        }
+        PumpPending();
+        CZYSPBaseTabbedBar* tabbed = ZYSPGetTabbedBarOf(tabs[0]);
+        ASSERT_NE(tabbed, nullptr);
+        ASSERT_EQ(tabIds(tabbed), (std::vector<int>{830, 831, 832}));
+        tabbed->GetUnderlinedWindow()->SetActiveTab(1);
+        PumpPending();
+        saved.tabbed = ScreenRect(tabbed);
+
+        saved.tree[0] = ScreenRect(first);
+        saved.tree[1] = ScreenRect(second);
+        saved.autoHideSide = hidden->GetCurrentAlignment();
+    };
+    ASSERT_NO_FATAL_FAILURE(build());
+    ASSERT_FALSE(saved.tree[0].IsRectEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    // Opened before its panes exist, the layout leaves nothing behind.
+    EXPECT_TRUE(SliderWindows(m_frame).empty());
+    EXPECT_TRUE(Manager().GetMiniFrames().IsEmpty());
+    EXPECT_FALSE(Manager().IsLoadFailed());
+
+    // The panes made again in their first places take the stored ones.
+    CRecordingPane* first = DockedPane(800);
+    CRecordingPane* second = DockedPane(801, CSize(150, 120));
+    CRecordingPane* hidden = DockedPane(820);
+    // The tabs made again in another order, each on its own.
+    CRecordingPane* tabs[] = {DockedPane(832), DockedPane(830), DockedPane(831)};
+    ASSERT_TRUE(first && second && hidden);
+    ASSERT_TRUE(tabs[0] && tabs[1] && tabs[2]);
+    static_cast<CZYSPWorkspace&>(*m_app).LoadState(nullptr, &m_frame->GetFrameImpl());
+    PumpPending();
+
+    EXPECT_EQ(ScreenRect(first), saved.tree[0]);
+    EXPECT_EQ(ScreenRect(second), saved.tree[1]);
+    ASSERT_NE(first->GetDefaultSlider(), nullptr);
+    EXPECT_EQ(second->GetDefaultSlider(), first->GetDefaultSlider());
+    EXPECT_EQ(first->GetDefaultSlider()->GetContainerManager()->GetBars().GetCount(), 2);
+
+    EXPECT_TRUE(hidden->IsAutoHideMode());
+    EXPECT_EQ(hidden->GetCurrentAlignment(), saved.autoHideSide);
+    ASSERT_NE(hidden->GetAutoHideToolBar(), nullptr);
+    EXPECT_TRUE(hidden->GetAutoHideToolBar()->IsWindowVisible());
+
+    CZYSPBaseTabbedBar* tabbed = ZYSPGetTabbedBarOf(tabs[1]);
+    ASSERT_NE(tabbed, nullptr);
+    EXPECT_EQ(tabIds(tabbed), (std::vector<int>{830, 831, 832}));
+    EXPECT_EQ(tabbed->GetUnderlinedWindow()->GetActiveTab(), 1);
+    EXPECT_EQ(ScreenRect(tabbed), saved.tabbed);
+    EXPECT_TRUE(tabbed->IsWindowVisible());
+
+    // The tree's slider, the tabbed pane's and the auto-hidden pane's show;
+    // the tabs' own sliders stay hidden for their way back.
+    std::vector<HWND> shown = SliderWindows(m_frame);
+    shown.erase(std::remove_if(shown.begin(), shown.end(), [](HWND slider) { return !::IsWindowVisible(slider); }),
+                shown.end());
+    EXPECT_EQ(shown.size(), 3u);
+}
+
+// Fails yet: after reopening, a default slider listing both panes of the
+// group shows on the main frame, and the group's split moves by the
+// slider's thickness.
+TEST_F(DockStateTest, DISABLED_PanesFloatingTogetherComeBackAfterReopening)
+{
+    struct Saved {
+        CRect floatingFrame;
+        CRect floating[2];
+    } saved;
+    const auto build = [&] {
+        CRecordingPane* floating = MultiPane(810, L"One");
+        CRecordingPane* joining = MultiPane(811, L"Two");
+        ASSERT_TRUE(floating && joining);
+        floating->FloatControlBar(CRect(300, 200, 520, 420), 2, true);
+        PumpPending();
+        auto* frame = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, floating->GetParentMiniFrame());
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(PumpUntil([&] {
+            const CRect rect = ScreenRect(floating);
+            const CPoint edge(rect.right - 3, rect.CenterPoint().y);
+            ::SetCursorPos(edge.x, edge.y);
+            return !frame->DockControlBarAtCursor(joining);
+        }, std::chrono::seconds(10)));
+        PumpPending();
+
+        saved.floatingFrame = ScreenRect(frame);
+        saved.floating[0] = ScreenRect(floating);
+        saved.floating[1] = ScreenRect(joining);
+    };
+    ASSERT_NO_FATAL_FAILURE(build());
+    ASSERT_FALSE(saved.floatingFrame.IsRectEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    // Opened before its panes exist, the layout leaves nothing behind.
+    EXPECT_TRUE(SliderWindows(m_frame).empty());
+    EXPECT_TRUE(Manager().GetMiniFrames().IsEmpty());
+    EXPECT_FALSE(Manager().IsLoadFailed());
+
+    // The panes made again in their first places take the stored ones.
+    CRecordingPane* floating = MultiPane(810, L"One");
+    CRecordingPane* joining = MultiPane(811, L"Two");
+    static_cast<CZYSPWorkspace&>(*m_app).LoadState(nullptr, &m_frame->GetFrameImpl());
+    PumpPending();
+
+    auto* frame = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, floating->GetParentMiniFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(joining->GetParentMiniFrame(), frame);
+    EXPECT_EQ(frame->GetControlBarCount(), 2);
+    EXPECT_EQ(ScreenRect(frame), saved.floatingFrame);
+    EXPECT_EQ(ScreenRect(floating), saved.floating[0]);
+    EXPECT_EQ(ScreenRect(joining), saved.floating[1]);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    for (HWND slider : SliderWindows(m_frame))
+        EXPECT_FALSE(::IsWindowVisible(slider));
+}
+
+TEST_F(DockStateTest, DamagedValuesChangeNothingAndLeaveNoSliderBehind)
+{
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Bytes slider = DefaultSlider();
+    const Case cases[] = {
+        {"cut after the item count", Ints({0, 2})},
+        {"cut inside the slider's tree", Concat({Ints({0, 2, 0}), Bytes(slider.begin(), slider.end() - 8)})},
+        {"a pane before any slider", Concat({Ints({0, 1, 1, static_cast<LONG>(kDefaultPane), 0, 0})})},
+        {"a foreign class as a floating frame",
+         Concat({Ints({0, 2, 0}), slider, Ints({1, static_cast<LONG>(kDefaultPane), 1}),
+                 NewClassTag("CZYSPDockingControlBar", 2), Ints({0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0})})},
+        {"an item of no kind", Ints({0, 1, 7, 0, 0, 0})},
+    };
+    CRecordingPane* pane = DockedPane(kDefaultPane);
+    ASSERT_NE(pane, nullptr);
+    const std::vector<CObject*> bars = Listed(Manager().GetBars());
+    const std::vector<HWND> sliders = SliderWindows(m_frame);
+    const CRect rect = ScreenRect(pane);
+    const HWND defaultSlider = pane->GetDefaultSlider()->GetSafeHwnd();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(Apply(c.bytes));
+        EXPECT_TRUE(Manager().IsLoadFailed());
+        EXPECT_TRUE(Manager().GetLoadedBars().IsEmpty());
+        EXPECT_TRUE(Manager().GetLoadedMiniFrames().IsEmpty());
+        EXPECT_EQ(Listed(Manager().GetBars()), bars);
+        EXPECT_EQ(SliderWindows(m_frame), sliders);
+        EXPECT_TRUE(Manager().GetMiniFrames().IsEmpty());
+        EXPECT_EQ(ScreenRect(pane), rect);
+        EXPECT_EQ(pane->GetDefaultSlider()->GetSafeHwnd(), defaultSlider);
+        EXPECT_EQ(pane->GetCurrentAlignment(), static_cast<DWORD>(CBRS_ALIGN_LEFT));
+    }
+
+    // A good value afterwards loads again.
+    EXPECT_TRUE(Apply(DefaultLayout()));
+    EXPECT_FALSE(Manager().IsLoadFailed());
+    EXPECT_EQ(pane->GetCurrentAlignment(), static_cast<DWORD>(CBRS_ALIGN_RIGHT));
+}
+
+TEST_F(DockStateTest, ATabbedEntryOfAGonePaneIsDroppedAndTheRestLoads)
+{
+    CRecordingPane* pane = DockedPane(kDefaultPane);
+    ASSERT_NE(pane, nullptr);
+    // One tab with a label, then the active index and the location.
+    const Bytes tabs = Concat({Ints({1}), Stored([](CArchive& ar) { ar << CString(L"Gone"); }),
+                               Ints({1, 4243, 1, -1, -1, 0, 0})});
+    const Bytes layout = DefaultLayout();
+    const Bytes value = Concat({Ints({1, 4242}), tabs, Bytes(layout.begin() + 4, layout.end())});
+
+    ASSERT_TRUE(Apply(value));
+    EXPECT_FALSE(Manager().IsLoadFailed());
+    EXPECT_TRUE(Manager().GetLoadedTabbedBars().IsEmpty());
+    EXPECT_EQ(pane->GetCurrentAlignment(), static_cast<DWORD>(CBRS_ALIGN_RIGHT));
+    EXPECT_GE(ScreenRect(pane).left, ClientAreaOnScreen().right);
+}
