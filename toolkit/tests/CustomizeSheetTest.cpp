@@ -22,6 +22,7 @@
 #include "toolkit/res/ZYSPCustomizeResource.h"
 
 #include "ToolkitTestStrings.h"
+#include "ToolkitTestToolbars.h"
 
 #include "classlib/AfxRes.h"
 #include "classlib/CommonControls.h"
@@ -400,10 +401,13 @@ TEST_F(CustomizeSheetTest, CategoriesFollowTheMenus)
     EXPECT_STREQ(entry->m_strText.GetString(), L"New Menu");
     EXPECT_TRUE(entry->IsKindOf(RUNTIME_CLASS(CZYSPToolbarMenuButton)));
     EXPECT_NE(FindButton(all, 0), nullptr);
-    // The order: the application's menus first, "New Menu" last.
+    // The order of creation: the application's menus, "New Menu", then the
+    // menus added since; "All Commands" is not among them.
     const std::vector<CString>& order = sheet.GetCategoryOrder();
-    ASSERT_FALSE(order.empty());
-    EXPECT_STREQ(order.back().GetString(), L"New Menu");
+    const auto newMenuAt = std::find(order.begin(), order.end(), CString(L"New Menu"));
+    ASSERT_NE(newMenuAt, order.end());
+    EXPECT_LT(newMenuAt, std::find(order.begin(), order.end(), CString(L"Pictures")));
+    EXPECT_STREQ(order.front().GetString(), L"File");
     EXPECT_EQ(std::count(order.begin(), order.end(), CString(L"All Commands")), 0);
 }
 
@@ -562,10 +566,10 @@ TEST_F(CustomizeSheetTest, ToolbarsPageListsTheBarsAndShowsOrHidesThemAtOnce)
     EXPECT_EQ(list.GetCheck(menu), 1);
 
     // A bar hidden elsewhere loses its check.
-    m_frame->ShowControlBar(&Standard(), FALSE, FALSE);
+    m_frame->ShowControlBar(&Standard(), FALSE, FALSE, FALSE);
     PumpPending();
     EXPECT_EQ(list.GetCheck(FindText(list, L"Standard")), 0);
-    m_frame->ShowControlBar(&Standard(), TRUE, FALSE);
+    m_frame->ShowControlBar(&Standard(), TRUE, FALSE, FALSE);
     PumpPending();
     EXPECT_EQ(list.GetCheck(FindText(list, L"Standard")), 1);
 }
@@ -684,6 +688,7 @@ TEST_F(CustomizeSheetTest, MenuResetReachesTheTemplatesOpenChildFrames)
                  L"All your changes will be lost! Do you really want to reset the menu 'Sheet'?");
     EXPECT_EQ(m_app->m_template->m_hMenuShared, old);
 
+    const size_t resetsBefore = m_frame->m_menuResets.size();
     TkTestAppAnswers().push_back(IDYES);
     Click(*page, IDC_ZYSP_RESET_FRAME_MENU);
     const HMENU fresh = m_app->m_template->m_hMenuShared;
@@ -692,7 +697,8 @@ TEST_F(CustomizeSheetTest, MenuResetReachesTheTemplatesOpenChildFrames)
     EXPECT_FALSE(::IsMenu(old));
     EXPECT_EQ(child->m_hMenuShared, fresh);
     EXPECT_EQ(MenuBar().GetHMenu(), fresh);
-    EXPECT_EQ(m_frame->m_menuResets, std::vector<WPARAM>{IDR_TKAPP_DOCTYPE});
+    EXPECT_EQ(std::vector<WPARAM>(m_frame->m_menuResets.begin() + resetsBefore, m_frame->m_menuResets.end()),
+              std::vector<WPARAM>{IDR_TKAPP_DOCTYPE});
 
     Close(sheet);
     EXPECT_EQ(MenuBar().GetHMenu(), fresh) << "the reset menu took the start menu's place";
