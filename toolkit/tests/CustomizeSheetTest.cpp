@@ -458,6 +458,8 @@ TEST_F(CustomizeSheetTest, CommandsPageListsCategoriesSortsAllCommandsAndDescrib
     CButtonsTextList& commands = page->GetCommandList();
     const std::vector<std::wstring> all = ListTexts(commands);
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+    for (auto& t : all) printf("ENTRY [%ls]\n", t.c_str());
+    printf("HEIGHT %d\n", commands.GetItemHeight(0));
     EXPECT_NE(std::find(all.begin(), all.end(), L"New Menu"), all.end());
     EXPECT_NE(std::find(all.begin(), all.end(), L"TipsOpen"), all.end());
 
@@ -782,6 +784,29 @@ TEST_F(CustomizeSheetTest, PersonalisedMenuBoxesAreHiddenWithoutBasicCommands)
         EXPECT_FALSE(IsShown(*page, id)) << id;
         EXPECT_FALSE(IsEnabled(*page, id)) << id;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CustomizeSheetHelpIds, PairEveryPageControlWithItsTopicAndEndWithZeros)
+{
+    const DWORD* ids = CZYSPToolbarCustomize::GetHelpIds();
+    std::vector<DWORD> controls;
+    int at = 0;
+    for (; ids[at] != 0; at += 2) {
+        EXPECT_EQ(ids[at + 1], ids[at] + 0x41000) << ids[at];
+        controls.push_back(ids[at]);
+    }
+    EXPECT_EQ(ids[at + 1], 0u);
+    std::vector<DWORD> expected;
+    for (const auto& [first, last] : {std::pair<DWORD, DWORD>{16601, 16603}, {16611, 16617}, {16621, 16626},
+                                      {16631, 16634}, {16641, 16647}, {16651, 16657}}) {
+        for (DWORD id = first; id <= last; ++id)
+            expected.push_back(id);
+    }
+    EXPECT_EQ(controls, expected);
 }
 
 } // namespace
