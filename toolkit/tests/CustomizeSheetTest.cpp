@@ -458,8 +458,7 @@ TEST_F(CustomizeSheetTest, CommandsPageListsCategoriesSortsAllCommandsAndDescrib
     CButtonsTextList& commands = page->GetCommandList();
     const std::vector<std::wstring> all = ListTexts(commands);
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
-    for (auto& t : all) printf("ENTRY [%ls]\n", t.c_str());
-    printf("HEIGHT %d\n", commands.GetItemHeight(0));
+
     EXPECT_NE(std::find(all.begin(), all.end(), L"New Menu"), all.end());
     EXPECT_NE(std::find(all.begin(), all.end(), L"TipsOpen"), all.end());
 
@@ -742,7 +741,7 @@ TEST_F(CustomizeSheetTest, OptionsActAtOnceWithTheirEnablingRules)
     ASSERT_NE(sheet, nullptr);
     CZYSPOptionsPage* page = ShowPage(sheet, sheet->GetOptionsPage());
     ASSERT_NE(page, nullptr);
-    // The XP look offers no Look 2000; the Visualizations button is never there.
+    // The Visualizations button is never there.
     EXPECT_FALSE(IsShown(*page, IDC_ZYSP_VISUALIZATIONS));
     EXPECT_TRUE(IsShown(*page, IDC_ZYSP_RECENTLY_USED_MENUS));
     EXPECT_TRUE(IsEnabled(*page, IDC_ZYSP_SHOW_SHORTCUTS));
