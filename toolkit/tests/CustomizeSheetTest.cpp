@@ -162,8 +162,14 @@ protected:
     void BeforeMainWindow() override { ASSERT_TRUE(AfxOleInit()); }
     void SetUp() override
     {
+        // Showing the frame takes the activation and the top of the desktop:
+        // not in the middle of another program's foreground steps.
+        ForegroundTurn turn;
         ToolkitAppTest::SetUp();
         ASSERT_NE(m_frame, nullptr);
+        // Beside the place where the other programs' frames stand, so that
+        // neither takes the other's drops; the sheet goes above it.
+        m_frame->SetWindowPos(nullptr, 640, 330, 640, 480, SWP_NOZORDER);
         ASSERT_TRUE(m_frame->CreateFormatBar());
         // The user may hide these two; their names are their list entries.
         for (CZYSPToolBar* bar : {&Standard(), &Format()}) {
@@ -172,7 +178,7 @@ protected:
         Standard().SetWindowText(L"Standard");
         Format().SetWindowText(L"Format");
         // A window of no toolkit class, where the status bar would be.
-        ASSERT_TRUE(m_status.CreateEx(0, L"STATIC", L"Ready", WS_CHILD | WS_VISIBLE, CRect(0, 440, 200, 460), m_frame,
+        ASSERT_TRUE(m_status.CreateEx(0, L"STATIC", L"Ready", WS_CHILD | WS_VISIBLE, CRect(0, 400, 200, 420), m_frame,
                                       AFX_IDW_STATUS_BAR));
         TkTestAppAnswers().clear();
         m_animation = CZYSPToolBar::s_menuAnimation;
@@ -183,9 +189,11 @@ protected:
     }
     void TearDown() override
     {
-        if (CZYSPToolbarCustomize* sheet = CZYSPToolbarCustomize::GetOpenSheet())
+        ForegroundTurn turn;
+        if (CZYSPToolbarCustomize* sheet = CZYSPToolbarCustomize::GetOpenSheet()) {
             sheet->DestroyWindow();
-        PumpPending();
+            PumpPending();
+        }
         CZYSPToolBar::s_menuAnimation = m_animation;
         CZYSPToolBar::s_bMenuShadows = m_shadows;
         CZYSPToolBar::s_bShowTooltips = m_tooltips;
@@ -205,12 +213,15 @@ protected:
     // given; it deletes itself when it closes.
     CZYSPToolbarCustomize* Open(HMENU menu = nullptr)
     {
+        // The new sheet takes the activation: not in the middle of another
+        // program's foreground steps.
+        ForegroundTurn turn;
         auto sheet = std::make_unique<CZYSPToolbarCustomize>(m_frame, TRUE, 31);
         if (menu)
             sheet->AddMenuCommands(menu, FALSE);
         if (!sheet->Create())
             return nullptr;
-        // Out of the way of the bars a drop aims at.
+        // Above the frame, out of the way of the bars a drop aims at.
         sheet->SetWindowPos(nullptr, 660, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         PumpPending();
         return sheet.release();
@@ -224,6 +235,8 @@ protected:
     }
     static void Close(CZYSPToolbarCustomize* sheet)
     {
+        // The activation goes back to the frame.
+        ForegroundTurn turn;
         CWnd* close = sheet->GetDlgItem(IDCANCEL);
         sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(close->GetSafeHwnd()));
         PumpPending();
