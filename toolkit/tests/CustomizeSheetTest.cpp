@@ -718,6 +718,36 @@ TEST_F(CustomizeSheetTest, MenuResetReachesTheTemplatesOpenChildFrames)
     EXPECT_EQ(MenuBar().GetHMenu(), fresh) << "the reset menu took the start menu's place";
 }
 
+TEST_F(CustomizeSheetTest, MenuPageFollowsAResetOfTheMenuBarFromTheToolbarsPage)
+{
+    CZYSPToolbarCustomize* sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    CZYSPMenuPage* menuPage = ShowPage(sheet, sheet->GetMenuPage());
+    ASSERT_NE(menuPage, nullptr);
+    CComboBox& menus = menuPage->GetFrameMenuList();
+    menus.SetCurSel(1);
+    menuPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ZYSP_FRAME_MENUS, CBN_SELCHANGE), reinterpret_cast<LPARAM>(menus.m_hWnd));
+    ASSERT_EQ(MenuBar().GetHMenu(), m_app->m_noteTemplate->m_hMenuShared);
+
+    CZYSPToolbarsPage* toolbarsPage = ShowPage(sheet, sheet->GetToolbarsPage());
+    ASSERT_NE(toolbarsPage, nullptr);
+    CZYSPExCheckList& list = toolbarsPage->GetToolbarList();
+    list.SetCurSel(FindText(list, L"Menu Bar"));
+    toolbarsPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ZYSP_TOOLBAR_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list.m_hWnd));
+    TkTestAppAnswers().push_back(IDYES);
+    Click(*toolbarsPage, IDC_ZYSP_RESET_TOOLBAR);
+
+    // The menus were loaded anew; with no document open the page shows the
+    // default menu, and that is the one on the bar.
+    EXPECT_EQ(menus.GetCurSel(), 2);
+    EXPECT_EQ(menuPage->GetShownMenu(), MenuBar().GetHMenu());
+    EXPECT_EQ(MenuBar().GetHMenu(), MenuBar().GetDefaultMenu());
+    EXPECT_TRUE(::IsMenu(MenuBar().GetHMenu()));
+    Close(sheet);
+    EXPECT_TRUE(::IsMenu(MenuBar().GetHMenu()));
+    EXPECT_EQ(MenuBar().GetHMenu(), MenuBar().GetDefaultMenu());
+}
+
 TEST_F(CustomizeSheetTest, AnimationAndShadowsChangeOnlyWhenTheSheetCloses)
 {
     CZYSPToolBar::s_menuAnimation = 0;
