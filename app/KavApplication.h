@@ -162,6 +162,7 @@ protected:
     afx_msg void OnViewToolbar(UINT commandId);
     afx_msg void OnUpdateViewToolbar(CCmdUI* cmdUI);
     afx_msg void OnToggleStatusBar();
+    afx_msg void OnCustomizeToolbars() { ShowCustomizeSheet(FALSE); }
     afx_msg void OnUpdateToggleStatusBar(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 

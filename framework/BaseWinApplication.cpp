@@ -5,12 +5,15 @@
 
 #include "base/text/PathUtils.h"
 #include "toolkit/commandbars/ZYSPVisualManager.h"
+#include "toolkit/customize/ZYSPToolbarCustomize.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 
 #include "classlib/Controls.h"
+#include "classlib/FrameWnd.h"
 #include "classlib/DC.h"
 #include "classlib/OleInit.h"
 
+#include <memory>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CQVBaseWinApplication, CWinApp)
@@ -181,4 +184,17 @@ void CQVBaseWinApplication::WriteDocumentTypes(HKEY root)
         WriteShellRegistration(root, BuildShellRegistration(info, modulePath, title));
         info = DocumentTypeInfo();
     }
+}
+
+void CQVBaseWinApplication::ShowCustomizeSheet(BOOL userToolbars)
+{
+    auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, m_pMainWnd);
+    if (!frame)
+        return;
+    auto sheet = std::make_unique<CZYSPToolbarCustomize>(frame, TRUE, 0x1F);
+    if (userToolbars)
+        sheet->EnableUserDefinedToolbars(TRUE);
+    // Once its window stands the sheet deletes itself when it closes.
+    if (sheet->Create())
+        sheet.release();
 }

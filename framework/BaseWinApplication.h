@@ -40,6 +40,9 @@ public:
     virtual void InitPrinterDefaults(BOOL reset);
     virtual HGLOBAL* GetDevModeHandle() { return &m_hDevMode; }
     virtual HGLOBAL* GetDevNamesHandle() { return &m_hDevNames; }
+    // Opens the toolkit's customise sheet over the main frame (modeless,
+    // it deletes itself); userToolbars lets the user create toolbars.
+    virtual void ShowCustomizeSheet(BOOL userToolbars);
     // Writes the shell registration of every type GetDocumentTypeInfo
     // describes under HKEY_CLASSES_ROOT.
     virtual void RegisterDocumentTypes();

@@ -19,6 +19,7 @@
 #include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/commandbars/ZYSPVisualManagerXP.h"
 #include "toolkit/controls/ZYSPFontMenuButtons.h"
+#include "toolkit/customize/ZYSPToolbarCustomize.h"
 #include "toolkit/frames/ZYSPMenuBar.h"
 
 #include "base/dialogs/tests/DialogDriver.h"
@@ -246,6 +247,24 @@ TEST_F(KavAppTest, CloseStoresTheToolkitStateAndExitThePreferences)
 
     m_app->ExitInstance();
     EXPECT_EQ(DWORD(CKavPrefs::kStartLastDocument), ReadDword(kPrefsKey, L"StartUpMode"));
+}
+
+TEST_F(KavAppTest, CustomizeToolbarsOpensTheCustomiseSheetOverTheMainFrame)
+{
+    ASSERT_TRUE(Start());
+    Frame()->SendMessage(WM_COMMAND, ID_CUSTOMIZE_TOOLBARS);
+    PumpPending();
+    CZYSPToolbarCustomize* sheet = CZYSPToolbarCustomize::GetOpenSheet();
+    ASSERT_NE(nullptr, sheet);
+    EXPECT_EQ(Frame(), sheet->GetTargetFrame());
+    EXPECT_EQ(4, sheet->GetPageCount()) << "Commands, Toolbars, Menu and Options";
+    EXPECT_EQ(0x1Bu, sheet->GetFlags()) << "31 without Look 2000, which the XP look does not offer";
+    EXPECT_FALSE(sheet->IsUserDefinedToolbarsEnabled());
+    EXPECT_TRUE(CZYSPToolBar::IsCustomizeMode());
+    sheet->SendMessage(WM_COMMAND, IDCANCEL);
+    PumpPending();
+    EXPECT_EQ(nullptr, CZYSPToolbarCustomize::GetOpenSheet());
+    EXPECT_FALSE(CZYSPToolBar::IsCustomizeMode());
 }
 
 // ---- Start-up actions and the command line ----

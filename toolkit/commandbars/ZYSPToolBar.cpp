@@ -1,5 +1,6 @@
 #include "ZYSPToolBar.h"
 
+#include "toolkit/commandbars/ZYSPCustomizeSheetLink.h"
 #include "toolkit/commandbars/ZYSPLookReaders.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
 #include "toolkit/commandbars/ZYSPToolbarDropTarget.h"
@@ -366,8 +367,30 @@ void CZYSPToolBar::OnWindowPosChanged(WINDOWPOS* windowPos)
     m_sizeLast = window.Size();
     if (grew || FindRebarBand() >= 0)
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
-    if (s_bCustomizeMode && !m_bLocked && (windowPos->flags & SWP_HIDEWINDOW) && s_pSelToolbar == this)
+    if (!s_bCustomizeMode || m_bLocked)
+        return;
+    if (CZYSPCustomizeSheetLink* sheet = ZYSPGetOpenCustomizeSheet()) {
+        if (windowPos->flags & SWP_HIDEWINDOW)
+            sheet->ShowToolBar(this, FALSE);
+        else if (windowPos->flags & SWP_SHOWWINDOW)
+            sheet->ShowToolBar(this, TRUE);
+    }
+    if ((windowPos->flags & SWP_HIDEWINDOW) && s_pSelToolbar == this)
         s_pSelToolbar = nullptr;
+}
+
+namespace {
+CZYSPCustomizeSheetLink* g_openCustomizeSheet = nullptr;
+} // namespace
+
+CZYSPCustomizeSheetLink* ZYSPGetOpenCustomizeSheet()
+{
+    return g_openCustomizeSheet;
+}
+
+void ZYSPSetOpenCustomizeSheet(CZYSPCustomizeSheetLink* sheet)
+{
+    g_openCustomizeSheet = sheet;
 }
 
 void CZYSPToolBar::OnWindowPosChanging(WINDOWPOS*)

@@ -5,6 +5,7 @@
 
 #include "toolkit/commandbars/ZYSPCmdUsageCount.h"
 #include "toolkit/commandbars/ZYSPCommandManager.h"
+#include "toolkit/commandbars/ZYSPCustomizeSheetLink.h"
 #include "toolkit/commandbars/ZYSPLookReaders.h"
 #include "toolkit/commandbars/ZYSPMenuHash.h"
 #include "toolkit/commandbars/ZYSPMenuSound.h"
@@ -828,6 +829,14 @@ BOOL CZYSPMenuBar::RestoreOriginalState()
         frame->OnMenuBarMenuChanged(m_hMenu);
     if (wasMaximized)
         RestoreMaximizeMode(TRUE);
+    // The old menus are gone: an open menu page shows the active one again.
+    // The page registers itself as its menu-page link.
+    if (auto* page = static_cast<CZYSPMenuPageLink*>(m_pMenuPage)) {
+        auto* activeTemplate =
+            activeDocument ? DYNAMIC_DOWNCAST(CMultiDocTemplate, activeDocument->GetDocTemplate()) : nullptr;
+        if (!page->SelectFrameMenu(activeTemplate, FALSE))
+            page->SelectFrameMenu(nullptr, FALSE);
+    }
     return TRUE;
 }
 

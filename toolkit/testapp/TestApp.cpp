@@ -1,4 +1,5 @@
 #include "TestApp.h"
+#include "TestAppAnswers.h"
 
 #include "toolkit/appbuttons/QVColorMenuButton.h"
 #include "toolkit/appbuttons/QVComboBoxButtons.h"
@@ -148,13 +149,24 @@ BOOL CTkAppMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     return CZYSPMDIFrameWnd::OnNotify(wParam, lParam, result);
 }
 
+std::deque<int>& TkTestAppAnswers()
+{
+    static std::deque<int> answers;
+    return answers;
+}
+
 int CTkTestApp::DoMessageBox(LPCWSTR prompt, UINT type, UINT helpId)
 {
     if (!m_recordPrompts)
         return CWinApp::DoMessageBox(prompt, type, helpId);
     m_prompts.push_back(prompt);
     m_promptTypes.push_back(type);
-    return IDOK;
+    std::deque<int>& answers = TkTestAppAnswers();
+    if (answers.empty())
+        return IDOK;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
 }
 
 BOOL CTkTestApp::CreateMainWindow()

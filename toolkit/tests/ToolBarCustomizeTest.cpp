@@ -169,6 +169,8 @@ protected:
         // brought over other programs' windows first.
         ForegroundTurn turn;
         ::SetForegroundWindow(m_frame->GetSafeHwnd());
+        // Activation alone may leave another program's window above it.
+        ::SetWindowPos(m_frame->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         PumpUntil([&] { return ::GetForegroundWindow() == m_frame->GetSafeHwnd(); }, std::chrono::seconds(5));
         m_source.m_dropAt = dropAt;
         Send(bar, WM_LBUTTONDOWN, Center(bar, index), keys);

@@ -1,0 +1,290 @@
+#include "ZYSPMenuPage.h"
+
+#include "ZYSPToolbarCustomize.h"
+
+#include "toolkit/commandbars/ZYSPMenuHash.h"
+#include "toolkit/commandbars/ZYSPToolBar.h"
+#include "toolkit/docking/ZYSPLocalResource.h"
+#include "toolkit/frames/ZYSPMenuBar.h"
+#include "toolkit/frames/ZYSPToolkitFrame.h"
+#include "toolkit/res/ToolkitResource.h"
+#include "toolkit/res/ZYSPCustomizeResource.h"
+
+#include "classlib/DataExchange.h"
+#include "classlib/DocTemplate.h"
+#include "classlib/FrameWnd.h"
+#include "classlib/WinApp.h"
+
+IMPLEMENT_DYNCREATE(CZYSPMenuPage, CZYSPPropertyPage)
+
+BEGIN_MESSAGE_MAP(CZYSPMenuPage, CZYSPPropertyPage)
+    ON_CBN_SELCHANGE(IDC_ZYSP_FRAME_MENUS, OnSelchangeMenu)
+    ON_BN_CLICKED(IDC_ZYSP_RESET_FRAME_MENU, OnResetFrameMenu)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace {
+
+CString LoadToolkitString(UINT id)
+{
+    CZYSPLocalResource local;
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+// The first live menu bar of the toolkit, or null.
+CZYSPMenuBar* FirstMenuBar()
+{
+    const CObList& bars = CZYSPToolBar::GetAllToolbars();
+    for (POSITION pos = bars.GetHeadPosition(); pos;) {
+        auto* bar = DYNAMIC_DOWNCAST(CZYSPMenuBar, bars.GetNext(pos));
+        if (bar && ::IsWindow(bar->GetSafeHwnd()))
+            return bar;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CZYSPMenuPage::CZYSPMenuPage(CFrameWnd* frame, BOOL autoCategories)
+    : CZYSPPropertyPage(IDD_ZYSP_CUSTOMIZE_MENU), m_pParentFrame(frame), m_bAutoSet(autoCategories),
+      m_iMenuAnimationType(CZYSPToolBar::s_menuAnimation), m_bMenuShadows(CZYSPToolBar::s_bMenuShadows),
+      m_pMenuBar(CZYSPToolbarCustomize::FindMenuBar(frame))
+{
+}
+
+void CZYSPMenuPage::DoDataExchange(CDataExchange* dx)
+{
+    CZYSPPropertyPage::DoDataExchange(dx);
+    DDX_Control(dx, IDC_ZYSP_FRAME_MENUS, m_wndMenuesList);
+    DDX_Control(dx, IDC_ZYSP_CONTEXT_MENUS, m_wndContextMenus);
+    DDX_Control(dx, IDC_ZYSP_MENU_ICON, m_wndIcon);
+    DDX_Text(dx, IDC_ZYSP_MENU_DESCRIPTION, m_strMenuDescr);
+    DDX_CBIndex(dx, IDC_ZYSP_MENU_ANIMATION, m_iMenuAnimationType);
+    DDX_Check(dx, IDC_ZYSP_MENU_SHADOWS, m_bMenuShadows);
+}
+
+void CZYSPMenuPage::HideControl(UINT id)
+{
+    if (CWnd* control = GetDlgItem(id)) {
+        control->ShowWindow(SW_HIDE);
+        control->EnableWindow(FALSE);
+    }
+}
+
+int CZYSPMenuPage::FindEntry(const CMultiDocTemplate* docTemplate) const
+{
+    for (int i = 0; i < m_wndMenuesList.GetCount(); ++i) {
+        if (m_wndMenuesList.GetItemDataPtr(i) == docTemplate)
+            return i;
+    }
+    return -1;
+}
+
+BOOL CZYSPMenuPage::OnInitDialog()
+{
+    CZYSPPropertyPage::OnInitDialog();
+    if (CWnd* animations = GetDlgItem(IDC_ZYSP_MENU_ANIMATION)) {
+        for (LPCWSTR name : {L"None", L"Unfold", L"Slide", L"Fade"})
+            animations->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    }
+    if (!m_pMenuBar)
+        m_pMenuBar = FirstMenuBar();
+
+    if (m_pMenuBar) {
+        m_pMenuBar->SetMenuPage(static_cast<CZYSPMenuPageLink*>(this));
+        m_hmenuCurr = m_pMenuBar->GetHMenu();
+        m_pMenuBar->SetHot(-1);
+        ZYSPMenuStore().SaveMenuBar(m_hmenuCurr, m_pMenuBar);
+        int selected = -1;
+        CWinApp* app = AfxGetApp();
+        if (m_bAutoSet && app) {
+            for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
+                auto* docTemplate = DYNAMIC_DOWNCAST(CMultiDocTemplate, app->GetNextDocTemplate(pos));
+                if (!docTemplate || !docTemplate->m_hMenuShared)
+                    continue;
+                bool listed = false;
+                for (int i = 0; i < m_wndMenuesList.GetCount() && !listed; ++i) {
+                    const auto* other = static_cast<const CMultiDocTemplate*>(m_wndMenuesList.GetItemDataPtr(i));
+                    listed = other && other->GetResourceID() == docTemplate->GetResourceID();
+                }
+                if (listed)
+                    continue;
+                CString name;
+                docTemplate->GetDocString(name, CDocTemplate::fileNewName);
+                const int index = m_wndMenuesList.AddString(name);
+                m_wndMenuesList.SetItemDataPtr(index, docTemplate);
+                if (docTemplate->m_hMenuShared == m_hmenuCurr)
+                    selected = index;
+            }
+        }
+        const int defaultIndex = m_wndMenuesList.AddString(LoadToolkitString(IDS_ZYSP_DEFAULT_MENU));
+        m_wndMenuesList.SetItemDataPtr(defaultIndex, nullptr);
+        if (selected < 0) {
+            selected = defaultIndex;
+            m_bIsDefaultMDIFrameMenu = TRUE;
+        }
+        m_wndMenuesList.SetCurSel(selected);
+    } else {
+        m_wndMenuesList.EnableWindow(FALSE);
+        if (CWnd* reset = GetDlgItem(IDC_ZYSP_RESET_FRAME_MENU))
+            reset->EnableWindow(FALSE);
+        m_strMenuDescr = LoadToolkitString(IDS_ZYSP_CANT_CUSTOMIZE_MENU);
+    }
+
+    // This toolkit has no context-menu manager: only the dashes entry.
+    m_wndContextMenus.AddString(LoadToolkitString(IDS_ZYSP_NO_CONTEXT_MENU));
+    m_wndContextMenus.SetCurSel(0);
+    for (UINT id : {IDC_ZYSP_CONTEXT_LABEL, IDC_ZYSP_CONTEXT_MENUS, IDC_ZYSP_CONTEXT_HINT, IDC_ZYSP_CONTEXT_GROUP,
+                    IDC_ZYSP_RESET_CONTEXT_MENU})
+        HideControl(id);
+
+    const CZYSPToolbarCustomize* sheet = ZYSPCustomizeSheetOf(this);
+    const UINT flags = sheet ? sheet->GetFlags() : 0;
+    if (!(flags & ZYSP_CUSTOMIZE_MENU_SHADOWS))
+        HideControl(IDC_ZYSP_MENU_SHADOWS);
+    if (!(flags & ZYSP_CUSTOMIZE_MENU_ANIMATIONS)) {
+        HideControl(IDC_ZYSP_ANIMATION_LABEL);
+        HideControl(IDC_ZYSP_MENU_ANIMATION);
+    }
+    UpdateData(FALSE);
+    if (m_pMenuBar)
+        OnSelchangeMenu();
+    return TRUE;
+}
+
+void CZYSPMenuPage::OnSelchangeMenu()
+{
+    UpdateData();
+    if (!m_pMenuBar)
+        return;
+    if (m_hmenuSelected) {
+        m_pMenuBar->SetHot(-1);
+        ZYSPMenuStore().SaveMenuBar(m_hmenuSelected, m_pMenuBar);
+    }
+    const int selected = m_wndMenuesList.GetCurSel();
+    if (selected < 0) {
+        m_strMenuDescr.Empty();
+        m_wndIcon.SetIcon(nullptr);
+        m_hmenuSelected = nullptr;
+        UpdateData(FALSE);
+        return;
+    }
+    auto* docTemplate = static_cast<CMultiDocTemplate*>(m_wndMenuesList.GetItemDataPtr(selected));
+    HICON icon = nullptr;
+    HMENU menu = nullptr;
+    if (docTemplate) {
+        docTemplate->GetDocString(m_strMenuDescr, CDocTemplate::regFileTypeName);
+        icon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(docTemplate->GetResourceID()));
+        if (!icon)
+            icon = ::LoadIconW(nullptr, IDI_APPLICATION);
+        menu = docTemplate->m_hMenuShared;
+    } else {
+        m_strMenuDescr = LoadToolkitString(IDS_ZYSP_DEFAULT_MENU_DESCR);
+        if (CWnd* main = AfxGetMainWnd())
+            icon = reinterpret_cast<HICON>(::GetClassLongPtrW(main->GetSafeHwnd(), GCLP_HICON));
+        menu = m_pMenuBar->GetDefaultMenu();
+    }
+    m_pMenuBar->CreateFromMenu(menu, FALSE, FALSE);
+    m_wndIcon.SetIcon(icon);
+    m_hmenuSelected = menu;
+    UpdateData(FALSE);
+}
+
+BOOL CZYSPMenuPage::SelectFrameMenu(CMultiDocTemplate* docTemplate, BOOL save)
+{
+    if (!m_pMenuBar || !m_wndMenuesList.GetSafeHwnd())
+        return FALSE;
+    const int index = FindEntry(docTemplate);
+    if (index < 0)
+        return FALSE;
+    if (!save)
+        m_hmenuSelected = nullptr;
+    m_hmenuCurr = m_pMenuBar->GetHMenu();
+    m_wndMenuesList.SetCurSel(index);
+    OnSelchangeMenu();
+    return TRUE;
+}
+
+void CZYSPMenuPage::OnResetFrameMenu()
+{
+    UpdateData();
+    const int selected = m_wndMenuesList.GetCurSel();
+    if (!m_pMenuBar || selected < 0)
+        return;
+    CString name;
+    m_wndMenuesList.GetLBText(selected, name);
+    CString question;
+    question.Format(LoadToolkitString(IDS_ZYSP_RESET_MENU), name.GetString());
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+
+    auto* docTemplate = static_cast<CMultiDocTemplate*>(m_wndMenuesList.GetItemDataPtr(selected));
+    HMENU old = nullptr;
+    HMENU fresh = nullptr;
+    if (docTemplate) {
+        fresh = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(docTemplate->GetResourceID()));
+        if (!fresh)
+            return;
+        old = docTemplate->m_hMenuShared;
+        docTemplate->m_hMenuShared = fresh;
+        m_pMenuBar->CreateFromMenu(fresh, FALSE, TRUE);
+        UpdateTemplateChildMenus(docTemplate);
+        if (m_pParentFrame && m_pParentFrame->SendMessage(ZYSTOOLBAR_RESETMENU, docTemplate->GetResourceID()))
+            m_pMenuBar->AdjustLayout();
+        ZYSPMenuStore().SaveMenuBar(fresh, m_pMenuBar);
+        if (old == m_hmenuCurr)
+            m_hmenuCurr = fresh;
+    } else {
+        const UINT resourceId = m_pMenuBar->GetDefaultMenuResId();
+        if (!resourceId)
+            return;
+        fresh = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(resourceId));
+        if (!fresh)
+            return;
+        old = m_pMenuBar->GetDefaultMenu();
+        m_pMenuBar->CreateFromMenu(fresh, TRUE, TRUE);
+        if (m_pParentFrame && m_pParentFrame->SendMessage(ZYSTOOLBAR_RESETMENU, resourceId))
+            m_pMenuBar->AdjustLayout();
+        if (CZYSPToolkitFrame* frame = ZYSPToolkitFrameOf(m_pParentFrame))
+            frame->SetDefaultMenu(fresh);
+        ZYSPMenuStore().SaveMenuBar(fresh, m_pMenuBar);
+        if (m_bIsDefaultMDIFrameMenu || old == m_hmenuCurr)
+            m_hmenuCurr = fresh;
+    }
+    m_hmenuSelected = fresh;
+    if (m_pParentFrame)
+        m_pParentFrame->OnUpdateFrameMenu(nullptr);
+    // The frame may have put its own menu on the bar: the page keeps showing
+    // the menu it reset.
+    if (m_pMenuBar->GetHMenu() != fresh)
+        m_pMenuBar->CreateFromMenu(fresh, FALSE, FALSE);
+    if (old && old != fresh) {
+        ZYSPMenuStore().RemoveMenu(old);
+        ::DestroyMenu(old);
+    }
+    m_pMenuBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_FRAME);
+}
+
+void CZYSPMenuPage::OnContextMenuClosed(CZYSPPopupMenu*)
+{
+    // The page opens no context menus without a context-menu manager.
+    if (m_wndContextMenus.GetSafeHwnd())
+        m_wndContextMenus.SetCurSel(0);
+}
+
+void CZYSPMenuPage::OnDestroy()
+{
+    UpdateData();
+    CZYSPToolBar::s_menuAnimation = m_iMenuAnimationType;
+    if (m_pMenuBar) {
+        m_pMenuBar->SetMenuPage(nullptr);
+        if (m_hmenuSelected)
+            ZYSPMenuStore().SaveMenuBar(m_hmenuSelected, m_pMenuBar);
+        if (m_hmenuCurr)
+            m_pMenuBar->CreateFromMenu(m_hmenuCurr, FALSE, FALSE);
+    }
+    CZYSPToolBar::s_bMenuShadows = m_bMenuShadows;
+    CZYSPPropertyPage::OnDestroy();
+}
