@@ -15,6 +15,13 @@
 #include "toolkit/controls/ZYSPTabWnd.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
 #include "toolkit/docking/ZYSPNames.h"
+#include "toolkit/docking/ZYSPTabbedToolbar.h"
+#include "toolkit/commandbars/ZYSPToolBar.h"
+#include "toolkit/commandbars/ZYSPToolbarButton.h"
+
+#include "classlib/OleDataObject.h"
+#include "classlib/OleDataSource.h"
+#include "classlib/OleInit.h"
 
 #include "classlib/tests/ForegroundTestSupport.h"
 #include "classlib/tests/WindowTestSupport.h"
@@ -686,3 +693,73 @@ TEST_F(TabPixelsTest, FlatTabsInTheFlatLookFillTheActiveTabWithItsColour)
 }
 
 } // namespace
+
+// ---- Customisation drops ----
+
+namespace {
+
+// The tab window's drop target, reached as the window's own member.
+struct TabDropTargetOf : CZYSPTabWnd {
+    using CZYSPTabWnd::m_DropTarget;
+};
+
+} // namespace
+
+TEST_F(TabWndTest, AButtonDraggedInCustomisationOverATabbedToolbarsTabActivatesItButNeverDrops)
+{
+    // The tab window registers its drop target when OLE is up in the thread.
+    ASSERT_TRUE(AfxOleInit());
+    struct OleDown {
+        ~OleDown() { AfxOleTerm(); }
+    } oleDown;
+    CFrameWnd frame;
+    ASSERT_TRUE(CreateFrame(frame, 600, 300));
+    CZYSPTabbedToolbar tabbed;
+    ASSERT_TRUE(tabbed.Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE820, FALSE));
+    CZYSPToolBar bars[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(bars[i].Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE821 + i));
+        ASSERT_GE(bars[i].InsertButton(new CZYSPToolbarButton(41500 + i, i)), 0);
+        bars[i].SetWindowText(i ? L"Second" : L"First");
+        ASSERT_TRUE(tabbed.AddTab(&bars[i], TRUE, i == 0));
+    }
+    CZYSPTabWnd* tabs = tabbed.GetUnderlinedWindow();
+    ASSERT_NE(tabs, nullptr);
+    tabbed.SetWindowPos(nullptr, 0, 0, 400, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    tabbed.AdjustLayout();
+    CZYSPTabDropTarget& target = tabs->*(&TabDropTargetOf::m_DropTarget);
+    CRect second;
+    ASSERT_TRUE(tabs->GetTabRect(1, second));
+    const CPoint overSecond = second.CenterPoint();
+
+    CZYSPToolbarButton button(41600, 2);
+    COleDataSource source;
+    ASSERT_TRUE(button.PutOnDataSource(&source));
+    COleDataObject withButton;
+    withButton.Attach(static_cast<IDataObject*>(source.GetInterface(&IID_IDataObject)), FALSE);
+    COleDataSource textOnly;
+    textOnly.CacheGlobalData(CF_UNICODETEXT, ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 4));
+    COleDataObject withText;
+    withText.Attach(static_cast<IDataObject*>(textOnly.GetInterface(&IID_IDataObject)), FALSE);
+
+    EXPECT_EQ(target.OnDragOver(tabs, &withButton, 0, overSecond), DROPEFFECT_NONE) << "outside customisation";
+    EXPECT_EQ(tabs->GetActiveTab(), 0);
+
+    ASSERT_TRUE(CZYSPToolBar::SetCustomizeMode(TRUE));
+    EXPECT_EQ(target.OnDragOver(tabs, &withText, 0, overSecond), DROPEFFECT_NONE) << "no button in it";
+    EXPECT_EQ(tabs->GetActiveTab(), 0);
+    EXPECT_EQ(target.OnDragEnter(tabs, &withButton, 0, overSecond), DROPEFFECT_MOVE);
+    EXPECT_EQ(tabs->GetActiveTab(), 1);
+    EXPECT_EQ(target.OnDragOver(tabs, &withButton, MK_CONTROL, overSecond), DROPEFFECT_COPY);
+    EXPECT_EQ(target.OnDragOver(tabs, &withButton, 0, CPoint(-5, -5)), DROPEFFECT_NONE) << "off the tabs";
+    EXPECT_FALSE(target.OnDrop(tabs, &withButton, DROPEFFECT_MOVE, overSecond));
+
+    // A tab window that is not a tabbed toolbar's takes no button.
+    MakeTabs(CZYSPTabWnd::STYLE_3D, 2);
+    CRect plain;
+    ASSERT_TRUE(m_tabs.GetTabRect(1, plain));
+    CZYSPTabDropTarget& plainTarget = m_tabs.*(&TabDropTargetOf::m_DropTarget);
+    EXPECT_EQ(plainTarget.OnDragOver(&m_tabs, &withButton, 0, plain.CenterPoint()), DROPEFFECT_NONE);
+    CZYSPToolBar::SetCustomizeMode(FALSE);
+    frame.DestroyWindow();
+}
