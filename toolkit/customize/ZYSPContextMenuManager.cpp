@@ -63,6 +63,9 @@ CZYSPContextMenuManager::~CZYSPContextMenuManager()
         UINT id = 0;
         HMENU menu = nullptr;
         m_Menus.GetNextAssoc(pos, id, menu);
+        // A later menu may get the same handle: it must not inherit this layout.
+        if (HMENU popupMenu = ::GetSubMenu(menu, 0))
+            ZYSPMenuStore().RemoveMenu(popupMenu);
         ::DestroyMenu(menu);
     }
     if (g_pContextMenuManager == this)

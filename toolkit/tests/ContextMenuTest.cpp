@@ -181,9 +181,11 @@ TEST_F(ContextMenuTest, CustomisedMenuSurvivesSaveAndLoad)
     EXPECT_GE(shown->CommandToIndex(ID_APP_EXIT), 0);
 }
 
-// Clicks the first enabled item of the tracked popup once it is painted.
+// Clicks Exit in the tracked popup once it is painted; a popup without an
+// enabled Exit is closed, so the test ends either way.
 UINT_PTR clickTimer = 0;
 UINT clickedCommand = 0;
+std::wstring popupItems;
 
 void CALLBACK ClickTrackedItem(HWND, UINT, UINT_PTR, DWORD)
 {
@@ -193,14 +195,26 @@ void CALLBACK ClickTrackedItem(HWND, UINT, UINT_PTR, DWORD)
     ::KillTimer(nullptr, clickTimer);
     clickTimer = 0;
     CZYSPPopupMenuBar* bar = popup->GetMenuBar();
+    for (int i = 0; i < bar->GetCount(); ++i)
+        popupItems += std::to_wstring(bar->GetButton(i)->m_nID) +
+                      ((bar->GetButton(i)->m_nStyle & TBBS_DISABLED) ? L"(disabled) " : L" ");
     const int index = bar->CommandToIndex(ID_APP_EXIT);
-    if (index < 0)
+    if (index < 0 || (bar->GetButton(index)->m_nStyle & TBBS_DISABLED)) {
+        popup->PostMessage(WM_CLOSE);
         return;
+    }
     clickedCommand = ID_APP_EXIT;
+    // Sent, as the bar gets them: the real pointer may be anywhere, and a
+    // posted click away from the popup only closes it.
     const CPoint center = bar->GetButton(index)->Rect().CenterPoint();
-    bar->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(center.x, center.y));
-    bar->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(center.x, center.y));
-    bar->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(center.x, center.y));
+    // The popup takes its first move for the pointer it opened under.
+    bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(center.x, center.y));
+    bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(center.x, center.y));
+    bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(center.x, center.y));
+    bar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(center.x, center.y));
+    // A click that chose nothing must not leave the loop waiting.
+    if (::IsWindow(popup->GetSafeHwnd()))
+        popup->PostMessage(WM_CLOSE);
 }
 
 TEST_F(ContextMenuTest, ModalTrackingAnswersTheChosenCommand)
@@ -210,10 +224,11 @@ TEST_F(ContextMenuTest, ModalTrackingAnswersTheChosenCommand)
     const UINT chosen = g_pContextMenuManager->TrackPopupMenu(ContextMenu(), 60, 60, m_frame);
     if (clickTimer)
         ::KillTimer(nullptr, clickTimer);
-    EXPECT_EQ(clickedCommand, static_cast<UINT>(ID_APP_EXIT));
+    EXPECT_EQ(clickedCommand, static_cast<UINT>(ID_APP_EXIT)) << std::wstring(popupItems);
     EXPECT_EQ(chosen, static_cast<UINT>(ID_APP_EXIT));
     EXPECT_FALSE(g_pContextMenuManager->IsTracking());
-    // The command went to the caller, not to the frame.
+    // The command went to the caller, not to the frame, which stays.
+    PumpPending();
     EXPECT_TRUE(::IsWindow(m_frame->GetSafeHwnd()));
 }
 

@@ -81,7 +81,9 @@ TEST_F(UserToolsTest, ToolsMoveUpAndDownInTheirList)
     EXPECT_TRUE(Tools().MoveToolUp(c));
     EXPECT_TRUE(Tools().MoveToolDown(a));
     EXPECT_EQ(Ids(Tools().GetUserTools()),
-              (std::vector<UINT>{b->GetCommandId(), c->GetCommandId(), a->GetCommandId()}));
+              (std::vector<UINT>{c->GetCommandId(), a->GetCommandId(), b->GetCommandId()}));
+    EXPECT_TRUE(Tools().MoveToolDown(a));
+    EXPECT_FALSE(Tools().MoveToolDown(a));
 }
 
 TEST_F(UserToolsTest, RemovingAToolTakesItsButtonsFromEveryToolbar)
@@ -197,6 +199,7 @@ TEST_F(UserToolsTest, ToolArchiveLayout)
 TEST_F(UserToolsTest, StoredListOfAnotherClassIsRefused)
 {
     NewTool(L"Existing");
+    // The value lies in the workspace key itself, as every toolkit key does.
     const CString path = WorkspacePath();
     {
         CObList foreign;
@@ -204,7 +207,7 @@ TEST_F(UserToolsTest, StoredListOfAnotherClassIsRefused)
         strings.AddTail(L"not a tool");
         foreign.AddTail(&strings);
         CZYSPRegistry registry(FALSE, FALSE);
-        ASSERT_TRUE(registry.CreateKey(path + L"ZYSUserToolsManager"));
+        ASSERT_TRUE(registry.CreateKey(path));
         ASSERT_TRUE(registry.Write(L"Tools", foreign));
     }
     EXPECT_FALSE(Tools().LoadState(path));
@@ -214,13 +217,13 @@ TEST_F(UserToolsTest, StoredListOfAnotherClassIsRefused)
     NewTool(L"Whole");
     ASSERT_TRUE(Tools().SaveState(path));
     CZYSPRegistry reader(FALSE, TRUE);
-    ASSERT_TRUE(reader.Open(path + L"ZYSUserToolsManager"));
+    ASSERT_TRUE(reader.Open(path));
     BYTE* data = nullptr;
     UINT size = 0;
     ASSERT_TRUE(reader.Read(L"Tools", data, size));
     {
         CZYSPRegistry writer(FALSE, FALSE);
-        ASSERT_TRUE(writer.CreateKey(path + L"ZYSUserToolsManager"));
+        ASSERT_TRUE(writer.CreateKey(path));
         writer.Write(L"Tools", data, size - 3);
     }
     delete[] data;
