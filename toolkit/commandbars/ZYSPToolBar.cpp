@@ -102,8 +102,11 @@ const bool toolBarSettingsReader = ZYSPAddLookReader<ZYSPToolbarSettingsReader>(
     settings.userImages = CZYSPToolBar::GetUserImages();
     settings.defaultImage = [](UINT command) { return CZYSPToolBar::GetDefaultImage(command); };
     settings.isSystemCommand = [](UINT command) { return CZYSPToolBar::IsSystemCommand(command) != FALSE; };
-    if (CZYSPToolBar::GetUserTools())
+    if (const ZYSPUserToolCommands* tools = CZYSPToolBar::GetUserTools()) {
         settings.isUserTool = [](UINT command) { return CZYSPToolBar::IsUserToolCommand(command) != FALSE; };
+        if (tools->drawIcon)
+            settings.drawUserToolIcon = tools->drawIcon;
+    }
 });
 
 } // namespace

@@ -64,6 +64,13 @@ struct ZYSPUserToolCommands {
     UINT placeholderId = 0;
     // FALSE when no tool has the command.
     BOOL (*invoke)(UINT id) = nullptr;
+    // The tool's icon in rect; nothing when no tool has the command.
+    void (*drawIcon)(UINT id, CDC* dc, const CRect& rect) = nullptr;
+    // The tool's icon to the clipboard; FALSE when no tool has the command.
+    BOOL (*copyIcon)(UINT id) = nullptr;
+    // The tools in their order, for the menu item that stands for them.
+    int (*toolCount)() = nullptr;
+    BOOL (*toolAt)(int index, UINT& id, CString& label) = nullptr;
 };
 
 // The eight strips of a toolbar, shared or its own.

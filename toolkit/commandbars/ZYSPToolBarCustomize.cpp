@@ -735,6 +735,10 @@ void CZYSPToolBar::ResetButton(CZYSPToolbarButton* button)
 void CZYSPToolBar::CopyButtonImage(const CZYSPToolbarButton* button)
 {
     CWaitCursor wait;
+    // A tool's button shows the tool's own icon.
+    if (!button->m_bUserButton && IsUserToolCommand(button->m_nID) && s_pUserTools->copyIcon &&
+        s_pUserTools->copyIcon(button->m_nID))
+        return;
     CZYSPToolBarImages* strip = button->m_bUserButton ? s_pUserImages : &GetSharedImages(ZYSPStripNormal);
     if (strip && !strip->CopyImageToClipboard(button->GetImage()))
         ::MessageBeep(static_cast<UINT>(-1));

@@ -1,5 +1,7 @@
 #include "toolkit/controls/ZYSPMenuButton.h"
 
+#include "toolkit/customize/ZYSPContextMenuManager.h"
+
 #include "toolkit/commandbars/ZYSPMenuImages.h"
 
 IMPLEMENT_DYNCREATE(CZYSPMenuButton, CZYSPButton)
@@ -56,8 +58,12 @@ void CZYSPMenuButton::ShowMenu()
     Invalidate();
     UpdateWindow();
 
-    const int chosen = static_cast<int>(::TrackPopupMenu(m_hMenu, TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY,
-                                                         anchor.x, anchor.y, 0, m_hWnd, nullptr));
+    // The toolkit's popup, when asked for, shows the menu as customised.
+    const int chosen =
+        !m_bOSMenu && g_pContextMenuManager
+            ? static_cast<int>(g_pContextMenuManager->TrackPopupMenu(m_hMenu, anchor.x, anchor.y, this))
+            : static_cast<int>(::TrackPopupMenu(m_hMenu, TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, anchor.x,
+                                                anchor.y, 0, m_hWnd, nullptr));
     if (chosen != 0) {
         m_nMenuResult = chosen;
         SendCommandToParent();

@@ -21,6 +21,8 @@ public:
     BOOL m_bStayPressed = FALSE;    // looks pressed while the menu is open
     BOOL m_bMenuIsActive = FALSE;
     int m_nMenuResult = 0;          // the item last chosen
+    // FALSE: a toolkit popup through the context-menu manager, when there is one.
+    BOOL m_bOSMenu = TRUE;
 
 protected:
     afx_msg UINT OnGetDlgCode();

@@ -4,6 +4,7 @@
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/commandbars/ZYSPToolBarImages.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
+#include "toolkit/customize/ZYSPUserToolsManager.h"
 #include "toolkit/customize/ZYSPImageEditDlg.h"
 #include "toolkit/res/ToolkitResource.h"
 
@@ -33,7 +34,8 @@ CButtonAppearanceDlg::CButtonAppearanceDlg(CZYSPToolbarButton* button, CZYSPTool
     : CDialog(IDD_ZYSP_BUTTON_APPEARANCE, parent), m_pButton(button), m_pImages(images),
       m_iStartImage(startImage), m_bMenuMode(menuMode)
 {
-    m_bUserButton = button->m_bUserButton || DefaultImage() < 0;
+    m_pUserTool = g_pUserToolsManager ? g_pUserToolsManager->FindTool(button->m_nID) : nullptr;
+    m_bUserButton = button->m_bUserButton || (!m_pUserTool && DefaultImage() < 0);
     m_iSelImage = button->GetImage();
     if (menuMode) {
         m_bImage = button->m_bImage && !GetCommandManager()->IsShownWithoutImage(button->m_nID);
@@ -149,12 +151,13 @@ void CButtonAppearanceDlg::EnableControls()
     const BOOL locked = m_pButton->m_bLocked;
     const BOOL strip = m_pImages != nullptr;
     const BOOL writable = strip && !IsStripReadOnly();
-    GetDlgItem(IDC_ZYSP_BUTTON_TEXT)->EnableWindow(m_bText);
+    GetDlgItem(IDC_ZYSP_BUTTON_TEXT)->EnableWindow(m_bText && !(m_bMenuMode && m_pUserTool));
     m_wndButtonList.EnableWindow(m_bImage && strip && m_bUserButton && !m_bMenuMode && !locked);
     GetDlgItem(IDC_ZYSP_NEW_IMAGE)->EnableWindow(m_bImage && writable && m_bUserButton && !m_bMenuMode && !locked);
     GetDlgItem(IDC_ZYSP_EDIT_IMAGE)->EnableWindow(m_bImage && writable && m_iSelImage >= 0 && m_bUserButton && !locked);
     GetDlgItem(IDC_ZYSP_USER_IMAGE)->EnableWindow(m_bImage && strip && !m_bMenuMode && !locked);
-    GetDlgItem(IDC_ZYSP_DEFAULT_IMAGE)->EnableWindow(m_bImage && DefaultImage() >= 0 && !m_bMenuMode && !locked);
+    GetDlgItem(IDC_ZYSP_DEFAULT_IMAGE)
+        ->EnableWindow(m_pUserTool || (m_bImage && DefaultImage() >= 0 && !m_bMenuMode && !locked));
     InvalidateRect(&m_rectImage);
 }
 
@@ -292,6 +295,10 @@ void CButtonAppearanceDlg::OnEditImage()
 void CButtonAppearanceDlg::OnPaint()
 {
     CPaintDC dc(this);
+    if (m_pUserTool) {
+        m_pUserTool->DrawToolIcon(&dc, m_rectImage);
+        return;
+    }
     if (m_pButton->m_bLocked) {
         const CRect place = m_pButton->Rect();
         const BOOL image = m_pButton->m_bImage;
@@ -319,7 +326,7 @@ void CButtonAppearanceDlg::OnPaint()
 void CButtonAppearanceDlg::OnOK()
 {
     GetDlgItemText(IDC_ZYSP_BUTTON_TEXT, m_strButtonText);
-    const int image = m_bUserButton ? m_iSelImage : DefaultImage();
+    const int image = m_bUserButton ? m_iSelImage : m_pUserTool ? 0 : DefaultImage();
     if (m_bImage && image < 0) {
         AfxMessageBox(IDS_ZYSP_SELECT_IMAGE);
         m_wndButtonList.SetFocus();

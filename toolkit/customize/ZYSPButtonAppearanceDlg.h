@@ -11,6 +11,7 @@
 
 class CZYSPToolBarImages;
 class CZYSPToolbarButton;
+class CZYSPUserTool;
 
 class CButtonAppearanceDlg : public CDialog {
 public:
@@ -53,6 +54,7 @@ private:
 
     CZYSPToolbarButton* m_pButton = nullptr;   // not owned: the caller's
     CZYSPToolBarImages* m_pImages = nullptr;   // not owned
+    CZYSPUserTool* m_pUserTool = nullptr;      // the command's tool, not owned
     int m_iStartImage = 0;
     BOOL m_bMenuMode = FALSE;
     BOOL m_bImage = FALSE;

@@ -4,7 +4,15 @@
 #include "toolkit/commandbars/ZYSPStoredVersion.h"
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
+#include "toolkit/customize/ZYSPContextMenuManager.h"
+#include "toolkit/customize/ZYSPKeyboardManager.h"
+#include "toolkit/customize/ZYSPMouseManager.h"
 #include "toolkit/customize/ZYSPRebarState.h"
+#include "toolkit/customize/ZYSPTearOffManager.h"
+#include "toolkit/customize/ZYSPUserToolsManager.h"
+#include "toolkit/menus/ZYSPPopupMenu.h"
+#include "toolkit/res/ToolkitResource.h"
+#include "toolkit/docking/ZYSPLocalResource.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 #include "toolkit/frames/ZYSPFrameImpl.h"
 
@@ -70,6 +78,11 @@ CZYSPWorkspace::CZYSPWorkspace(BOOL resourceUpdate) : m_bResourceUpdate(resource
 
 CZYSPWorkspace::~CZYSPWorkspace()
 {
+    m_tearOffManager.reset();
+    m_userToolsManager.reset();
+    m_keyboardManager.reset();
+    m_contextMenuManager.reset();
+    m_mouseManager.reset();
     if (workspace != this)
         return;
     workspace = nullptr;
@@ -141,6 +154,15 @@ BOOL CZYSPWorkspace::LoadState(LPCTSTR section, CZYSPFrameImpl* frameImpl)
         frameImpl->SetDockState();
     }
 
+    if (g_pMouseManager)
+        g_pMouseManager->LoadState(path);
+    if (g_pContextMenuManager)
+        g_pContextMenuManager->LoadState(path);
+    if (g_pKeyboardManager)
+        g_pKeyboardManager->LoadState(path, frameImpl ? frameImpl->GetFrame() : nullptr);
+    if (g_pUserToolsManager)
+        g_pUserToolsManager->LoadState(path);
+
     if (m_bResourceUpdate)
         CZYSPToolbarButton::EnableStandardImageRegistration(TRUE);
     if (m_bForceImageReset || (m_bResourceUpdate && newResourceItems)) {
@@ -199,20 +221,89 @@ BOOL CZYSPWorkspace::SaveState(LPCTSTR section, CZYSPFrameImpl* frameImpl)
         if (CFrameWnd* frame = frameImpl->GetFrame())
             SaveRebarsState(path, frame);
     }
+    if (g_pMouseManager)
+        g_pMouseManager->SaveState(path);
+    if (g_pContextMenuManager)
+        g_pContextMenuManager->SaveState(path);
+    if (g_pKeyboardManager)
+        g_pKeyboardManager->SaveState(path, frameImpl ? frameImpl->GetFrame() : nullptr);
+    if (g_pUserToolsManager)
+        g_pUserToolsManager->SaveState(path);
     OnAfterSaveState();
     return TRUE;
 }
 
-BOOL CZYSPWorkspace::OnViewDoubleClick(CWnd*, int)
+BOOL CZYSPWorkspace::OnViewDoubleClick(CWnd* view, int viewId)
 {
-    // The application has no mouse manager to name a command for a view.
-    return FALSE;
+    if (!g_pMouseManager)
+        return FALSE;
+    const UINT command = g_pMouseManager->GetViewDblClickCommand(viewId);
+    if (command == 0 || command == static_cast<UINT>(-1)) {
+        ::MessageBeep(static_cast<UINT>(-1));
+        return FALSE;
+    }
+    if (g_pUserToolsManager && g_pUserToolsManager->InvokeTool(command))
+        return TRUE;
+    CWnd* target = CZYSPPopupMenu::GetDesignatedMenuFrame();
+    if (!target)
+        target = view ? view->GetTopLevelFrame() : AfxGetMainWnd();
+    if (target && target->GetSafeHwnd())
+        target->SendMessage(WM_COMMAND, command, 0);
+    return TRUE;
 }
 
-BOOL CZYSPWorkspace::ShowPopupMenu(UINT, const CPoint&, CWnd*)
+BOOL CZYSPWorkspace::ShowPopupMenu(UINT menuResId, const CPoint& point, CWnd* wnd)
 {
-    // Nor a context-menu manager.
-    return FALSE;
+    return g_pContextMenuManager && g_pContextMenuManager->ShowPopupMenu(menuResId, point.x, point.y, wnd, FALSE);
+}
+
+BOOL CZYSPWorkspace::InitMouseManager()
+{
+    if (g_pMouseManager)
+        return FALSE;
+    // Made by its runtime class, as an application may give a derived one.
+    m_mouseManager.reset(static_cast<CZYSPMouseManager*>(RUNTIME_CLASS(CZYSPMouseManager)->CreateObject()));
+    return m_mouseManager != nullptr;
+}
+
+BOOL CZYSPWorkspace::InitContextMenuManager()
+{
+    if (g_pContextMenuManager)
+        return FALSE;
+    m_contextMenuManager = std::make_unique<CZYSPContextMenuManager>();
+    return TRUE;
+}
+
+BOOL CZYSPWorkspace::InitKeyboardManager()
+{
+    if (g_pKeyboardManager)
+        return FALSE;
+    m_keyboardManager = std::make_unique<CZYSPKeyboardManager>();
+    return TRUE;
+}
+
+BOOL CZYSPWorkspace::EnableUserTools(UINT placeholderId, UINT firstId, UINT lastId, CRuntimeClass* toolClass,
+                                     UINT argumentsMenuId, UINT initialDirMenuId)
+{
+    if (g_pUserToolsManager || firstId == 0 || lastId < firstId)
+        return FALSE;
+    m_userToolsManager = std::make_unique<CZYSPUserToolsManager>(placeholderId, firstId, lastId, toolClass,
+                                                                 argumentsMenuId, initialDirMenuId);
+    CString filter;
+    {
+        CZYSPLocalResource local;
+        filter.LoadString(IDS_ZYSP_TOOL_FILE_FILTER);
+    }
+    m_userToolsManager->SetFilter(filter, L"exe");
+    return TRUE;
+}
+
+BOOL CZYSPWorkspace::EnableTearOffMenus(UINT firstId, UINT lastId)
+{
+    if (g_pTearOffManager)
+        return FALSE;
+    m_tearOffManager = std::make_unique<CZYSPTearOffManager>();
+    return m_tearOffManager->Initialize(firstId, lastId);
 }
 
 BOOL CZYSPWorkspace::OnWorkspaceHelp(CWnd* wnd, const DWORD* helpIds)

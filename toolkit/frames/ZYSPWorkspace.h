@@ -10,8 +10,16 @@
 
 #include <windows.h>
 
+#include <memory>
+
+struct CRuntimeClass;
 class CWnd;
+class CZYSPContextMenuManager;
 class CZYSPFrameImpl;
+class CZYSPKeyboardManager;
+class CZYSPMouseManager;
+class CZYSPTearOffManager;
+class CZYSPUserToolsManager;
 
 class CZYSPWorkspace {
 public:
@@ -55,6 +63,20 @@ public:
     void SetOnlyThisFrame(BOOL only) { m_bLoadSaveFrameBarsOnly = only; }
     void SetResetImages(BOOL reset) { m_bForceImageReset = reset; }
 
+    // ---- The customisation managers the application asks for ----
+    // Each is made once, kept until the workspace goes, and loaded and
+    // saved with the rest of the state. FALSE when it exists already.
+    BOOL InitMouseManager();
+    BOOL InitContextMenuManager();
+    BOOL InitKeyboardManager();
+    // Tools take their ids from firstId to lastId and stand in the menus
+    // for the item placeholderId; toolClass derives from CZYSPUserTool
+    // (null: that class); the menus are the Tools page's insertions.
+    BOOL EnableUserTools(UINT placeholderId, UINT firstId, UINT lastId, CRuntimeClass* toolClass = nullptr,
+                         UINT argumentsMenuId = 0, UINT initialDirMenuId = 0);
+    // Menus marked MF_MENUBARBREAK can be torn off with ids of this range.
+    BOOL EnableTearOffMenus(UINT firstId, UINT lastId);
+
 private:
     // Whether a bar belongs to the frame that is loaded or saved.
     BOOL IsBarOfFrame(CWnd* bar, CZYSPFrameImpl* frameImpl) const;
@@ -66,4 +88,9 @@ private:
     BOOL m_bSaveEnabled = TRUE;
     BOOL m_bResourceUpdate = FALSE;
     BOOL m_bForceImageReset = FALSE;
+    std::unique_ptr<CZYSPMouseManager> m_mouseManager;
+    std::unique_ptr<CZYSPContextMenuManager> m_contextMenuManager;
+    std::unique_ptr<CZYSPKeyboardManager> m_keyboardManager;
+    std::unique_ptr<CZYSPUserToolsManager> m_userToolsManager;
+    std::unique_ptr<CZYSPTearOffManager> m_tearOffManager;
 };

@@ -2,9 +2,12 @@
 
 #include "toolkit/commandbars/ZYSPBaseControlBar.h"
 #include "toolkit/commandbars/ZYSPCustomizeButton.h"
+#include "toolkit/commandbars/ZYSPMenuHash.h"
 #include "toolkit/commandbars/ZYSPMenuImages.h"
 #include "toolkit/commandbars/ZYSPMenuSound.h"
 #include "toolkit/commandbars/ZYSPPopupMenuLink.h"
+#include "toolkit/commandbars/ZYSPCommandManager.h"
+#include "toolkit/customize/ZYSPContextMenuManager.h"
 #include "toolkit/commandbars/ZYSPToolbarMenuButton.h"
 #include "toolkit/commandbars/ZYSPVisualManager.h"
 #include "toolkit/docking/ZYSPMiniFrameWnd.h"
@@ -100,6 +103,10 @@ const ZYSPPopupMenuLink& BarLink()
         l.recalcLayout = [](CZYSPPopupMenu* popup) { popup->RecalcLayout(); };
         l.playCommandSound = [] { PlayMenuSound(ZYSPMenuSoundCommand); };
         l.showAllCommands = [](CZYSPPopupMenu* popup) { popup->ShowAllCommands(); };
+        l.chooseTrackedCommand = [](UINT command) {
+            if (g_pContextMenuManager)
+                g_pContextMenuManager->SetTrackedCommand(command);
+        };
         return l;
     }();
     return link;
@@ -297,7 +304,9 @@ BOOL CZYSPPopupMenu::InitMenuBar()
 {
     if (m_hMenu) {
         const BOOL showAll = !m_pParentBtn || CZYSPToolBar::IsShowAllCommands() || CZYSPToolBar::IsCustomizeMode();
-        if (!m_wndMenuBar.BuildFromMenu(m_hMenu, showAll))
+        // A context menu shows the items the user gave it, when stored.
+        const BOOL stored = !m_pParentBtn && ZYSPMenuStore().LoadMenuBar(m_hMenu, &m_wndMenuBar);
+        if (!stored && !m_wndMenuBar.BuildFromMenu(m_hMenu, showAll))
             return FALSE;
     }
 
@@ -336,12 +345,7 @@ BOOL CZYSPPopupMenu::InitMenuBar()
 
     if (const ZYSPUserToolCommands* tools = CZYSPToolBar::GetUserTools();
         tools && tools->placeholderId && !CZYSPToolBar::IsCustomizeMode()) {
-        // The tools manager of the customisation fills its placeholder; until it
-        // exists the placeholder only goes away.
-        for (int i = m_wndMenuBar.GetCount() - 1; i >= 0; --i) {
-            if (m_wndMenuBar.GetButton(i)->m_nID == tools->placeholderId)
-                m_wndMenuBar.RemoveButton(i);
-        }
+        ExpandUserTools(*tools);
     }
 
     CWnd* target = m_wndMenuBar.GetCommandTarget();
@@ -352,6 +356,42 @@ BOOL CZYSPPopupMenu::InitMenuBar()
         return FALSE;
     RecalcLayout();
     return TRUE;
+}
+
+void CZYSPPopupMenu::ExpandUserTools(const ZYSPUserToolCommands& tools)
+{
+    auto isSeparator = [this](int index) {
+        const CZYSPToolbarButton* item = m_wndMenuBar.GetButton(index);
+        return item && (item->m_nStyle & TBBS_SEPARATOR) != 0;
+    };
+    int at = -1;
+    for (int i = 0; i < m_wndMenuBar.GetCount() && at < 0; ++i) {
+        if (m_wndMenuBar.GetButton(i)->m_nID == tools.placeholderId)
+            at = i;
+    }
+    if (at >= 0) {
+        m_wndMenuBar.RemoveButton(at);
+        const int count = tools.toolCount && tools.toolAt ? tools.toolCount() : 0;
+        int next = at;
+        if (count > 0 && at > 0 && !isSeparator(at - 1))
+            m_wndMenuBar.InsertSeparator(next++);
+        for (int tool = 0; tool < count; ++tool) {
+            UINT id = 0;
+            CString label;
+            if (!tools.toolAt(tool, id, label))
+                continue;
+            // A user image of the command shows; else the row draws the tool's icon.
+            const int image = GetCommandImageIndex(id, TRUE);
+            CZYSPToolbarMenuButton item(id, nullptr, image, label.GetString(), image >= 0);
+            m_wndMenuBar.InsertButtonCopy(item, next++);
+        }
+        if (count > 0 && next < m_wndMenuBar.GetCount())
+            m_wndMenuBar.InsertSeparator(next);
+    }
+    for (int i = m_wndMenuBar.GetCount() - 1; i >= 0; --i) {
+        if (m_wndMenuBar.GetButton(i)->m_nID == tools.placeholderId || (i > 0 && isSeparator(i) && isSeparator(i - 1)))
+            m_wndMenuBar.RemoveButton(i);
+    }
 }
 
 CFrameWnd* CZYSPPopupMenu::GetMenuFrame() const

@@ -67,6 +67,8 @@ public:
     void CloseMenu(BOOL bSetFocusToBar = FALSE);
     void ShowAllCommands();
     BOOL InitMenuBar();
+    // The item that stands for the user tools becomes one item per tool.
+    void ExpandUserTools(const ZYSPUserToolCommands& tools);
     // A ZYSPPopupHit for a screen point.
     int HitTest(CPoint ptScreen) const;
     void SaveCustomizedItems();

@@ -32,6 +32,9 @@
 #define IDB_ZYSP_EDITLIST_UP         16931
 #define IDB_ZYSP_EDITLIST_DOWN       16932
 
+// The icon of a user tool whose program gives none, as icon image data.
+#define IDR_ZYSP_USER_TOOL_ICON      16931
+
 // The standard menu images: 24 glyphs of 9 x 9, black on magenta.
 #define IDB_ZYSP_MENU_IMAGES         16129
 

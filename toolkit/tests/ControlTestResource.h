@@ -9,3 +9,7 @@
 #define IDC_BTN_RADIO3        3105
 #define IDC_BTN_AFTER         3106
 #define IDC_BTN_MENU          3107
+
+#define IDD_TEST_KEY_ASSIGN   320
+#define IDC_KEY_ASSIGN        3201
+#define IDC_KEY_NEXT          3202
