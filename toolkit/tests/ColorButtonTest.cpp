@@ -72,8 +72,12 @@ protected:
             m_document.DestroyWindow();
     }
 
+    // The pointer goes where the hand clicks: the bars also follow the real cursor.
     static void Click(CWnd& window, CPoint at)
     {
+        CPoint screen = at;
+        window.ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
         window.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
         window.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     }
