@@ -4,6 +4,7 @@
 // the command categories built from menus, and what the Commands, Toolbars,
 // Menu and Options pages do when the user works them.
 
+#include "PlacingDropSource.h"
 #include "ToolkitAppFixture.h"
 
 #include "TestAppAnswers.h"
@@ -43,28 +44,6 @@ constexpr UINT kNoStringCommand = 41997;   // no string resource
 constexpr UINT kPictureFromFile = 41990;
 constexpr UINT kClipArtFromFile = 41991;
 constexpr UINT kPageSetup = 41992;
-
-// Drops where the test placed the cursor as soon as OLE asks.
-class PlacingDropSource : public CZYSPToolbarDropSource {
-public:
-    BOOL OnBeginDrag(CWnd*) override
-    {
-        LoadCursors();
-        ::SetCursorPos(m_dropAt.x, m_dropAt.y);
-        m_bEscapePressed = FALSE;
-        m_bQueried = FALSE;
-        m_bDragStarted = TRUE;
-        m_bDragBegan = TRUE;
-        m_dwButtonDrop = MK_LBUTTON;
-        m_dwButtonCancel = MK_RBUTTON;
-        return TRUE;
-    }
-    SCODE QueryContinueDrag(BOOL escapePressed, DWORD keyState) override
-    {
-        return CZYSPToolbarDropSource::QueryContinueDrag(escapePressed, keyState & ~MK_LBUTTON);
-    }
-    CPoint m_dropAt;
-};
 
 // A menu built item by item; destroyed with the object unless taken.
 class BuiltMenu {

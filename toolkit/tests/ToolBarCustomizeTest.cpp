@@ -4,6 +4,7 @@
 // a group, the width drag of a combo box, the context menu and its commands,
 // and the drop target and drop source every toolbar shares.
 
+#include "PlacingDropSource.h"
 #include "ToolkitAppFixture.h"
 
 #include "toolkit/commandbars/ZYSPToolBar.h"
@@ -31,32 +32,6 @@ namespace {
 
 constexpr UINT kEditBarId = 0xE810;
 constexpr UINT kNoStringCommand = 41997;   // no string resource
-
-// A drop source that drops where the test placed the cursor, as soon as OLE
-// asks, or cancels as Esc does.
-class PlacingDropSource : public CZYSPToolbarDropSource {
-public:
-    BOOL OnBeginDrag(CWnd*) override
-    {
-        LoadCursors();
-        ++m_begins;
-        ::SetCursorPos(m_dropAt.x, m_dropAt.y);
-        m_bEscapePressed = FALSE;
-        m_bQueried = FALSE;
-        m_bDragStarted = TRUE;
-        m_bDragBegan = TRUE;
-        m_dwButtonDrop = MK_LBUTTON;
-        m_dwButtonCancel = MK_RBUTTON;
-        return TRUE;
-    }
-    SCODE QueryContinueDrag(BOOL escapePressed, DWORD keyState) override
-    {
-        return CZYSPToolbarDropSource::QueryContinueDrag(escapePressed || m_escape, keyState & ~MK_LBUTTON);
-    }
-    CPoint m_dropAt;
-    bool m_escape = false;
-    int m_begins = 0;
-};
 
 // Counts what the drop target asks of the bar.
 class CCountingToolBar : public CZYSPToolBar {
