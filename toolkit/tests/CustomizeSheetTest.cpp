@@ -495,6 +495,8 @@ TEST_F(CustomizeSheetTest, CommandDraggedFromTheListBecomesAButtonOfTheToolbar)
         Format().GetItemRect(0, &first);
         CPoint dropAt(first.left + 2, first.CenterPoint().y);
         Format().ClientToScreen(&dropAt);
+        if (!WaitForDropPoint(dropAt))
+            return false;   // another program's window is there: try again
         source.m_dropAt = dropAt;
         CRect entry;
         commands.GetItemRect(0, &entry);

@@ -147,6 +147,7 @@ protected:
         // Activation alone may leave another program's window above it.
         ::SetWindowPos(m_frame->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         PumpUntil([&] { return ::GetForegroundWindow() == m_frame->GetSafeHwnd(); }, std::chrono::seconds(5));
+        EXPECT_TRUE(WaitForDropPoint(dropAt)) << "another program's window lies at the drop point";
         m_source.m_dropAt = dropAt;
         Send(bar, WM_LBUTTONDOWN, Center(bar, index), keys);
         PumpPending();
