@@ -380,6 +380,10 @@ double Likeness(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b)
 // The mouse moving over a control of another thread's dialog.
 void HoverOver(HWND control)
 {
+    // The real pointer goes there too, so that no later move takes the hover away.
+    POINT at = {5, 5};
+    ::ClientToScreen(control, &at);
+    ::SetCursorPos(at.x, at.y);
     ::PostMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
 }
 
@@ -403,15 +407,16 @@ TEST_F(KavAppTest, StartupDialogShowsTheHoveredChoiceAndEnterTakesIt)
         if (!dialog)
             return;
         HWND picture = ::GetDlgItem(dialog, IDC_STARTUP_PICTURE);
-        HoverOver(::GetDlgItem(dialog, IDC_STARTUP_TEMPLATE));
         ::GetWindowRect(picture, &pictureRect);
+        // The hover takes the desktop's turn: other programs move the pointer too.
         shown = InForeground(dialog, [&] {
+            HoverOver(::GetDlgItem(dialog, IDC_STARTUP_TEMPLATE));
             ::RedrawWindow(picture, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             const std::vector<COLORREF> screen = ScreenPixels(pictureRect);
             likeTemplate = Likeness(screen, templatePicture);
             likeNew = Likeness(screen, newPicture);
             return likeTemplate > 0.97;
-        }, std::chrono::seconds(20));
+        }, std::chrono::seconds(60));
         // Enter, as the keyboard gives it to the focused button.
         HWND focus = FocusOf(thread);
         ::PostMessageW(focus ? focus : dialog, WM_KEYDOWN, VK_RETURN, 1);
