@@ -242,10 +242,10 @@ REPORTS = [
         ("Day Two", None, ["Out and about."], []),
         ("Notes", "textonly.kvl", ["Costs, contacts and tips for next time."], []),
     ])),
-    ("inspection.kvn", {
-        "Title": "Site Inspection", "Subject": "Condition of the site",
-        "Desc": "Findings of an inspection with photographs of each area.",
-    }, "classic.kvt", ("Site Inspection", "fourpictures.kvl", [], [
+    ("survey.kvn", {
+        "Title": "Site Survey", "Subject": "Condition of the site",
+        "Desc": "Findings of a survey with photographs of each area.",
+    }, "classic.kvt", ("Site Survey", "fourpictures.kvl", [], [
         ("Summary", "textonly.kvl", ["Overall condition and the most urgent findings."], []),
         ("Exterior", None, ["Walls, roof, windows and doors."], []),
         ("Interior", None, ["Rooms, floors, ceilings and fittings."], []),

@@ -371,7 +371,7 @@ TEST_F(DocumentFilesTest, FilesDroppedOnTheMainWindowOpenByTheirKind)
 {
     ASSERT_TRUE(WriteFileBytes(m_folder.File(L"x.jpg"), "a picture"));
     const std::vector<std::wstring> dropped = {m_folder.File(L"a.kvd"), m_folder.File(L"x.jpg"),
-                                               InstalledFile(L"Templates\\inspection.kvn")};
+                                               InstalledFile(L"Templates\\survey.kvn")};
     Frame()->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDropFiles(dropped)), 0);
     const std::vector<CKavDocument*> documents = Documents();
     ASSERT_EQ(2u, documents.size());

@@ -110,7 +110,7 @@ const PageLayout kPageLayouts[] = {
 };
 
 const wchar_t* const kTitleLayouts[] = {L"classic.kvt", L"logo.kvt"};
-const wchar_t* const kReportTemplates[] = {L"default.kvn", L"trip.kvn", L"inspection.kvn"};
+const wchar_t* const kReportTemplates[] = {L"default.kvn", L"trip.kvn", L"survey.kvn"};
 
 size_t CountRects(const CKavTemplate& layout, int32_t kind)
 {
