@@ -2,19 +2,19 @@
 
 #include "ZYSPToolbarComboBoxButton.h"
 
-#include "toolkit/docking/ZYSPMouseLeave.h"
 
-#include "classlib/FrameWnd.h"
+IMPLEMENT_DYNAMIC(CZYSPComboEdit, CZYSPBarEdit)
 
-IMPLEMENT_DYNAMIC(CZYSPComboEdit, CEdit)
-
-BEGIN_MESSAGE_MAP(CZYSPComboEdit, CEdit)
+BEGIN_MESSAGE_MAP(CZYSPComboEdit, CZYSPBarEdit)
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
-    ON_WM_MOUSEMOVE()
-    ON_WM_MOUSELEAVE()
     ON_CONTROL_REFLECT(EN_CHANGE, OnChange)
 END_MESSAGE_MAP()
+
+void CZYSPComboEdit::SetButtonHot(BOOL hot)
+{
+    m_combo.SetHot(hot);
+}
 
 void CZYSPComboEdit::OnSetFocus(CWnd*)
 {
@@ -28,23 +28,6 @@ void CZYSPComboEdit::OnKillFocus(CWnd*)
     Default();
     m_combo.SetHot(FALSE);
     m_combo.NotifyCommand(CBN_KILLFOCUS);
-}
-
-void CZYSPComboEdit::OnMouseMove(UINT, CPoint)
-{
-    Default();
-    m_combo.SetHot(TRUE);
-    if (m_bTracked)
-        return;
-    TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, m_hWnd, 0};
-    m_bTracked = EmulateTrackMouseEvent(&track);
-}
-
-void CZYSPComboEdit::OnMouseLeave()
-{
-    m_bTracked = FALSE;
-    if (::GetFocus() != m_hWnd)
-        m_combo.SetHot(FALSE);
 }
 
 void CZYSPComboEdit::OnChange()
@@ -84,17 +67,11 @@ BOOL CZYSPComboEdit::HandleKey(UINT key)
             return TRUE;
         }
     }
-    switch (key) {
-    case VK_TAB:
-        if (CWnd* parent = GetParent())
-            if (CWnd* next = parent->GetNextDlgTabItem(this))
-                next->SetFocus();
-        return TRUE;
-    case VK_ESCAPE:
+    if (key == VK_ESCAPE)
         combo->ShowDropDown(FALSE);
-        if (CFrameWnd* frame = GetTopLevelFrame())
-            frame->SetFocus();
+    if (HandleTabOrEscape(key))
         return TRUE;
+    switch (key) {
     case VK_UP:
     case VK_DOWN:
         if (modified && dropped)

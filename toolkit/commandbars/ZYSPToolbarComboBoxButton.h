@@ -8,6 +8,7 @@
 // its drop-down list. Document code reads and sets a combo by command id
 // through the static operations.
 
+#include "toolkit/commandbars/ZYSPBarEdit.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
 
 #include "classlib/Controls.h"
@@ -156,7 +157,7 @@ protected:
 
 // The edit window of an editable combo button: hot while focused or under
 // the mouse, its changes and keys go through the button.
-class CZYSPComboEdit : public CEdit {
+class CZYSPComboEdit : public CZYSPBarEdit {
     DECLARE_DYNAMIC(CZYSPComboEdit)
 public:
     explicit CZYSPComboEdit(CZYSPToolbarComboBoxButton& combo) : m_combo(combo) {}
@@ -164,10 +165,9 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
+    void SetButtonHot(BOOL hot) override;
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnKillFocus(CWnd* newWnd);
-    afx_msg void OnMouseMove(UINT flags, CPoint point);
-    afx_msg void OnMouseLeave();
     afx_msg void OnChange();
     DECLARE_MESSAGE_MAP()
 
@@ -176,7 +176,6 @@ private:
     BOOL HandleKey(UINT key);
 
     CZYSPToolbarComboBoxButton& m_combo;   // not owned
-    BOOL m_bTracked = FALSE;               // a leave notification is requested
     BOOL m_bSettingText = FALSE;           // the button sets the text: not typed
 
     friend class CZYSPToolbarComboBoxButton;

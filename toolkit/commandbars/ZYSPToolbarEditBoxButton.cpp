@@ -9,10 +9,8 @@
 #include "ZYSPVisualManager.h"
 
 #include "toolkit/docking/ZYSPGlobalData.h"
-#include "toolkit/docking/ZYSPMouseLeave.h"
 
 #include "classlib/Archive.h"
-#include "classlib/FrameWnd.h"
 
 #include <algorithm>
 
@@ -333,14 +331,17 @@ int CZYSPToolbarEditBoxButton::OnDrawOnCustomizeList(CDC* dc, const CRect& rect,
 
 // ---- The edit window ----
 
-IMPLEMENT_DYNAMIC(CZYSPToolbarEditCtrl, CEdit)
+IMPLEMENT_DYNAMIC(CZYSPToolbarEditCtrl, CZYSPBarEdit)
 
-BEGIN_MESSAGE_MAP(CZYSPToolbarEditCtrl, CEdit)
+BEGIN_MESSAGE_MAP(CZYSPToolbarEditCtrl, CZYSPBarEdit)
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
-    ON_WM_MOUSEMOVE()
-    ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
+
+void CZYSPToolbarEditCtrl::SetButtonHot(BOOL hot)
+{
+    m_button.SetHot(hot);
+}
 
 void CZYSPToolbarEditCtrl::OnSetFocus(CWnd*)
 {
@@ -354,23 +355,6 @@ void CZYSPToolbarEditCtrl::OnKillFocus(CWnd*)
     m_button.SetHot(FALSE);
 }
 
-void CZYSPToolbarEditCtrl::OnMouseMove(UINT, CPoint)
-{
-    Default();
-    m_button.SetHot(TRUE);
-    if (m_bTracking)
-        return;
-    TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, m_hWnd, 0};
-    m_bTracking = EmulateTrackMouseEvent(&track);
-}
-
-void CZYSPToolbarEditCtrl::OnMouseLeave()
-{
-    m_bTracking = FALSE;
-    if (::GetFocus() != m_hWnd)
-        m_button.SetHot(FALSE);
-}
-
 BOOL CZYSPToolbarEditCtrl::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_KEYDOWN && msg->hwnd == m_hWnd && HandleKey(static_cast<UINT>(msg->wParam)))
@@ -380,19 +364,8 @@ BOOL CZYSPToolbarEditCtrl::PreTranslateMessage(MSG* msg)
 
 BOOL CZYSPToolbarEditCtrl::HandleKey(UINT key)
 {
-    switch (key) {
-    case VK_TAB:
-        if (CWnd* parent = GetParent())
-            if (CWnd* next = parent->GetNextDlgTabItem(this))
-                next->SetFocus();
+    if (HandleTabOrEscape(key))
         return TRUE;
-    case VK_ESCAPE:
-        if (CFrameWnd* frame = GetTopLevelFrame())
-            frame->SetFocus();
-        return TRUE;
-    default:
-        break;
-    }
     if (::GetFocus() != m_hWnd || ::GetKeyState(VK_CONTROL) >= 0)
         return FALSE;
     // The frame's accelerators would take these keys from the box.

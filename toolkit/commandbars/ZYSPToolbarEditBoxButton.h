@@ -5,6 +5,7 @@
 // contents, and a typed change reaches the bar's owner as EN_UPDATE. On a
 // vertical bar the button is a plain image button and its window is hidden.
 
+#include "toolkit/commandbars/ZYSPBarEdit.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
 
 #include "classlib/Controls.h"
@@ -91,7 +92,7 @@ protected:
 // The edit window of an edit-box button: hot while focused or under the
 // mouse; Tab, Esc and the Ctrl editing keys are its own, before the frame's
 // accelerators see them.
-class CZYSPToolbarEditCtrl : public CEdit {
+class CZYSPToolbarEditCtrl : public CZYSPBarEdit {
     DECLARE_DYNAMIC(CZYSPToolbarEditCtrl)
 public:
     explicit CZYSPToolbarEditCtrl(CZYSPToolbarEditBoxButton& button) : m_button(button) {}
@@ -99,10 +100,9 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
+    void SetButtonHot(BOOL hot) override;
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnKillFocus(CWnd* newWnd);
-    afx_msg void OnMouseMove(UINT flags, CPoint point);
-    afx_msg void OnMouseLeave();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -110,5 +110,4 @@ private:
     BOOL HandleKey(UINT key);
 
     CZYSPToolbarEditBoxButton& m_button;   // not owned
-    BOOL m_bTracking = FALSE;              // a leave notification is requested
 };
