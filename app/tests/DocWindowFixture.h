@@ -11,6 +11,7 @@
 #include "resources/QuilletResource.h"
 
 #include "base/io/tests/FormatListFixture.h"
+#include "document/tests/ModelFixtures.h"
 #include "base/tests/TempFolder.h"
 #include "classlib/DocTemplate.h"
 #include "classlib/tests/ForegroundTestSupport.h"
@@ -62,12 +63,6 @@ protected:
         ASSERT_TRUE(serializer.SaveDocument(&source, m_outline.c_str(), nullptr));
     }
 
-    static CQVRefPtr<CKavSection> AddChild(const CQVRefPtr<CKavSection>& parent, const wchar_t* title)
-    {
-        CQVRefPtr<CKavSection> child(new CKavSection(parent, title));
-        parent->InsertChild(child, parent->GetChildren().empty() ? nullptr : parent->GetChildren().back());
-        return child;
-    }
 
     // The outline opened in a new window, every item expanded.
     Window Open()
@@ -87,33 +82,9 @@ protected:
 
     static CQVRefPtr<CKavSection> Find(CKavDocument& doc, const std::wstring& title)
     {
-        std::vector<CQVRefPtr<CKavSection>> pending{doc.GetRoot()};
-        while (!pending.empty()) {
-            CQVRefPtr<CKavSection> next = pending.back();
-            pending.pop_back();
-            if (next->GetTitle() == title)
-                return next;
-            for (const auto& child : next->GetChildren())
-                pending.push_back(child);
-        }
-        return nullptr;
+        return FindSection(doc.GetRoot(), title);
     }
-
-    // "Report [Alpha [Alpha One Alpha Two] Beta Gamma]" of the model.
-    static std::wstring Outline(const CKavSection& section)
-    {
-        std::wstring text = section.GetTitle();
-        if (section.GetChildren().empty())
-            return text;
-        text += L" [";
-        bool first = true;
-        for (const auto& child : section.GetChildren()) {
-            text += (first ? L"" : L" ") + Outline(*child);
-            first = false;
-        }
-        return text + L"]";
-    }
-    // The same of the tree's items.
+    // The tree's items as TitleOutline gives the model's.
     static std::wstring TreeOutline(CQVTreeControl& tree, HTREEITEM item = nullptr)
     {
         if (!item)

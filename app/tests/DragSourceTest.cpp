@@ -214,10 +214,10 @@ TEST_F(DocWindowTest, ARealDragFromOneTreeOntoAnotherDocumentsTreeCopiesTheSecti
     HWND targetTree = target.view->GetTreeWindow();
     POINT saved{};
     ::GetCursorPos(&saved);
-    const std::wstring before = Outline(*target.doc->GetRoot());
+    const std::wstring before = TitleOutline(*target.doc->GetRoot());
 
     const bool ran = InForeground(main->m_hWnd, [&] {
-        if (Outline(*target.doc->GetRoot()) != before)
+        if (TitleOutline(*target.doc->GetRoot()) != before)
             return true;
         source.doc->GetCommander().ExpandAll(source.doc->GetRoot());
         target.doc->GetCommander().ExpandAll(target.doc->GetRoot());
@@ -252,16 +252,16 @@ TEST_F(DocWindowTest, ARealDragFromOneTreeOntoAnotherDocumentsTreeCopiesTheSecti
         });
         SendMouse(MOUSEEVENTF_LEFTDOWN);
         // The tree's press handling runs until the drag has ended.
-        PumpUntil([&] { return Outline(*target.doc->GetRoot()) != before; }, std::chrono::seconds(25));
+        PumpUntil([&] { return TitleOutline(*target.doc->GetRoot()) != before; }, std::chrono::seconds(25));
         done = true;
         hand.join();
         PumpPending();
-        return Outline(*target.doc->GetRoot()) != before;
+        return TitleOutline(*target.doc->GetRoot()) != before;
     });
     ::SetCursorPos(saved.x, saved.y);
     ASSERT_TRUE(ran);
-    EXPECT_EQ(L"Report [Alpha [Alpha One Alpha Two] Beta Gamma Beta]", Outline(*target.doc->GetRoot()));
+    EXPECT_EQ(L"Report [Alpha [Alpha One Alpha Two] Beta Gamma Beta]", TitleOutline(*target.doc->GetRoot()));
     EXPECT_EQ(L"Report [Alpha [Alpha One Alpha Two] Beta Gamma Beta]", TreeOutline(target.frame->GetTree()));
-    EXPECT_EQ(L"Report [Alpha [Alpha One Alpha Two] Beta Gamma]", Outline(*source.doc->GetRoot()));
+    EXPECT_EQ(L"Report [Alpha [Alpha One Alpha Two] Beta Gamma]", TitleOutline(*source.doc->GetRoot()));
     EXPECT_EQ(kIdsAddSection, LastStepName(target));
 }

@@ -101,7 +101,7 @@ protected:
     // The tree's outline, which must be the model's too.
     std::wstring Both()
     {
-        const std::wstring model = Outline(*m_w.doc->GetRoot());
+        const std::wstring model = TitleOutline(*m_w.doc->GetRoot());
         EXPECT_EQ(model, TreeOutline(m_w.frame->GetTree()));
         return model;
     }
@@ -180,7 +180,7 @@ TEST_F(ViewDropTest, SectionDropsMoveOrCopyByPlaceKeysAndSource)
 
 TEST_F(ViewDropTest, ADamagedSectionBlockOrAMissingRecordChangesNothing)
 {
-    const std::wstring start = Outline(*m_w.doc->GetRoot());
+    const std::wstring start = TitleOutline(*m_w.doc->GetRoot());
     std::string bytes = SectionPayload(Find(*m_w.doc, L"Beta"));
     bytes.resize(bytes.size() / 2);
     CQVDragInfo info;

@@ -90,3 +90,31 @@ std::wstring NoteText(const CKavSection& section)
 {
     return std::wstring(section.GetNote()->GetText().View());
 }
+
+CQVRefPtr<CKavSection> FindSection(const CQVRefPtr<CKavSection>& root, const std::wstring& title)
+{
+    std::vector<CQVRefPtr<CKavSection>> pending{root};
+    while (!pending.empty()) {
+        CQVRefPtr<CKavSection> next = pending.back();
+        pending.pop_back();
+        if (next->GetTitle() == title)
+            return next;
+        for (const auto& child : next->GetChildren())
+            pending.push_back(child);
+    }
+    return nullptr;
+}
+
+std::wstring TitleOutline(const CKavSection& section)
+{
+    std::wstring text = section.GetTitle();
+    if (section.GetChildren().empty())
+        return text;
+    text += L" [";
+    bool first = true;
+    for (const auto& child : section.GetChildren()) {
+        text += (first ? L"" : L" ") + TitleOutline(*child);
+        first = false;
+    }
+    return text + L"]";
+}

@@ -52,6 +52,10 @@ CQVRefPtr<CKavSection> AddChild(const CQVRefPtr<CKavSection>& parent, const wcha
 // Appends a new picture of the image at path to section.
 CQVRefPtr<CKavPicture> AddPicture(IKavImagePaths& paths, const CQVRefPtr<CKavSection>& section,
                                   const std::wstring& path, const std::wstring& description);
+// The first section titled title in the tree under root, depth first; null when none.
+CQVRefPtr<CKavSection> FindSection(const CQVRefPtr<CKavSection>& root, const std::wstring& title);
+// "Report [A [A1 A2] B C]": the titles of the tree under section.
+std::wstring TitleOutline(const CKavSection& section);
 // Titles of the children in order.
 std::vector<std::wstring> ChildTitles(const CKavSection& section);
 // Descriptions of the pictures in order.

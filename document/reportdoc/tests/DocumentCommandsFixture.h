@@ -264,20 +264,6 @@ public:
     std::wstring text;
 };
 
-inline std::wstring Outline(const CKavSection& section)
-{
-    std::wstring text = section.GetTitle();
-    if (section.GetChildren().empty())
-        return text;
-    text += L" [";
-    bool first = true;
-    for (const auto& child : section.GetChildren()) {
-        text += (first ? L"" : L" ") + Outline(*child);
-        first = false;
-    }
-    return text + L"]";
-}
-
 class DocumentCommands : public ::testing::Test {
 protected:
     void SetUp() override
@@ -325,19 +311,7 @@ protected:
         state.DoUpdate(doc_.get(), TRUE);
         return state;
     }
-    CQVRefPtr<CKavSection> Find(const std::wstring& title) const
-    {
-        std::vector<CQVRefPtr<CKavSection>> pending{doc_->GetRoot()};
-        while (!pending.empty()) {
-            CQVRefPtr<CKavSection> next = pending.back();
-            pending.pop_back();
-            if (next->GetTitle() == title)
-                return next;
-            for (const auto& child : next->GetChildren())
-                pending.push_back(child);
-        }
-        return nullptr;
-    }
+    CQVRefPtr<CKavSection> Find(const std::wstring& title) const { return FindSection(doc_->GetRoot(), title); }
     void Select(const std::wstring& title)
     {
         CQVRefPtr<CKavSection> section = Find(title);
@@ -345,7 +319,7 @@ protected:
         tree_.SelectItem(doc_->FindSectionItem(section.Get()));
         ASSERT_EQ(section, doc_->GetCurrentSection());
     }
-    std::wstring Tree() const { return Outline(*doc_->GetRoot()); }
+    std::wstring Tree() const { return TitleOutline(*doc_->GetRoot()); }
     KavUndoHistory& History() { return doc_->GetUndoHistory(); }
     int Steps() { return History().GetCurrentIndex() + 1; }
     int32_t LastStepName()
