@@ -251,16 +251,7 @@ TEST_F(DocumentFilesTest, AReportTemplateOpensAsANewUnsavedReportAndAsksForAName
 
     const std::wstring target = m_folder.File(L"Trip saved.kvd");
     std::wstring offered;
-    CDialogScript script([&](DWORD thread) {
-        HWND dialog = WaitForThreadWindow(thread, IsFileDialog);
-        ASSERT_NE(nullptr, dialog);
-        WaitFor([&] {
-            offered = FileNameBoxText(dialog);
-            return !offered.empty();
-        });
-        TypeFileName(dialog, target);
-        PressButton(dialog, IDOK);
-    });
+    CDialogScript script([&](DWORD thread) { offered = AnswerFileDialog(thread, target); });
     ASSERT_EQ(again, Frame()->GetActiveFrame()->GetActiveDocument());
     Command(ID_FILE_SAVE);   // the menu's Save reaches the active report
     script.Finish();

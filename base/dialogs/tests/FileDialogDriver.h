@@ -28,6 +28,24 @@ inline std::wstring FileNameBoxText(HWND dialog)
     return WindowText(::GetDlgItem(dialog, ::GetDlgItem(dialog, cmb13) ? cmb13 : edt1));
 }
 
+// Answers the file dialog of thread as a user does: waits for the name it
+// offers (the dialog fills its box after it shows), then types name and presses
+// OK. Returns the offered name, empty when no dialog came.
+inline std::wstring AnswerFileDialog(DWORD thread, const std::wstring& name)
+{
+    HWND dialog = WaitForThreadWindow(thread, IsFileDialog);
+    if (!dialog)
+        return L"";
+    std::wstring offered;
+    WaitFor([&] {
+        offered = FileNameBoxText(dialog);
+        return !offered.empty();
+    });
+    TypeFileName(dialog, name);
+    PressButton(dialog, IDOK);
+    return offered;
+}
+
 // Picks entry index (from 0) of the file-type box as a click in its list does.
 inline void PickFileType(HWND dialog, int index)
 {

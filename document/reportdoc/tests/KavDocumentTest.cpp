@@ -561,17 +561,7 @@ TEST_F(ReportDocumentTest, SavingAnUntitledDocumentAsksForAName)
     ASSERT_TRUE(doc->OnNewDocument());
     const std::wstring target = folder_.File(L"\u65e5 trip.kvd");
     std::wstring offered;
-    CDialogScript script([&](DWORD thread) {
-        HWND dialog = WaitForThreadWindow(thread, IsFileDialog);
-        ASSERT_NE(nullptr, dialog);
-        // The dialog fills its name box after it shows.
-        WaitFor([&] {
-            offered = FileNameBoxText(dialog);
-            return !offered.empty();
-        });
-        TypeFileName(dialog, target);
-        PressButton(dialog, IDOK);
-    });
+    CDialogScript script([&](DWORD thread) { offered = AnswerFileDialog(thread, target); });
     EXPECT_TRUE(doc->DoSave(nullptr));
     script.Finish();
     EXPECT_EQ(L"Trip.kvd", offered);
