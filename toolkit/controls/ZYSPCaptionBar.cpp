@@ -6,6 +6,7 @@
 #include "toolkit/docking/ZYSPDockManager.h"
 #include "toolkit/docking/ZYSPFrameKinds.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
+#include "toolkit/docking/ZYSPGlobalUtils.h"
 #include "toolkit/docking/ZYSPMouseLeave.h"
 
 #include "classlib/DC.h"
@@ -178,13 +179,8 @@ void CZYSPCaptionBar::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params)
 void CZYSPCaptionBar::OnNcPaint()
 {
     CWindowDC dc(this);
-    CRect window;
-    GetWindowRect(&window);
-    CRect client;
-    GetClientRect(&client);
-    ClientToScreen(&client);
-    client.OffsetRect(-window.left, -window.top);
-    window.OffsetRect(-window.left, -window.top);
+    CRect window, client;
+    ZYSPNonClientRects(this, window, client);
     dc.ExcludeClipRect(&client);
 
     CRect bottom = window;

@@ -1,6 +1,7 @@
 #include "ZYSPDockingControlBar.h"
 
 #include "ZYSPBaseTabbedBar.h"
+#include "ZYSPGlobalUtils.h"
 
 #include "ZYSPAutoHideButton.h"
 #include "ZYSPAutoHideToolBar.h"
@@ -269,13 +270,8 @@ void CZYSPDockingControlBar::OnNcPaint()
     if (update.top > 0)
         return;
 
-    CRect window;
-    GetWindowRect(&window);
-    CRect client;
-    GetClientRect(&client);
-    ClientToScreen(&client);
-    client.OffsetRect(-window.left, -window.top);
-    window.OffsetRect(-window.left, -window.top);
+    CRect window, client;
+    ZYSPNonClientRects(this, window, client);
 
     dc.ExcludeClipRect(&client);
     if (!m_rectRedraw.IsRectEmpty())

@@ -193,3 +193,12 @@ void CZYSPGlobalUtils::FlipRect(CRect& borders, int angle)
         break;
     }
 }
+
+void ZYSPNonClientRects(CWnd* window, CRect& windowRect, CRect& clientRect)
+{
+    window->GetWindowRect(&windowRect);
+    window->GetClientRect(&clientRect);
+    window->ClientToScreen(&clientRect);
+    clientRect.OffsetRect(-windowRect.left, -windowRect.top);
+    windowRect.OffsetRect(-windowRect.left, -windowRect.top);
+}

@@ -54,5 +54,9 @@ public:
 // first bar among its children (a floating frame's bar).
 CZYSPBaseControlBar* ZYSPHostedBarOf(CWnd* window);
 
+// For non-client painting: window's rectangle moved to (0, 0) and its
+// client rectangle in those window coordinates.
+void ZYSPNonClientRects(CWnd* window, CRect& windowRect, CRect& clientRect);
+
 // The class-wide instance.
 extern CZYSPGlobalUtils zyspGlobalUtils;
