@@ -17,12 +17,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The implementation records the toolkit's active popup and sets the hook.
-void SetDialogActiveMenu(CZYSPDlgImpl& impl, CZYSPPopupMenu* popup)
-{
-    impl.SetActiveMenu(popup);
-}
-
 BOOL NcActivate(CWnd& dialog, CZYSPDlgImpl& impl, BOOL active)
 {
     impl.FixNcActivateState(active);
@@ -37,7 +31,7 @@ CZYSPPropertyPage::CZYSPPropertyPage(UINT templateId, UINT captionId) : CPropert
 
 void CZYSPPropertyPage::SetActiveMenu(CZYSPPopupMenu* popup)
 {
-    SetDialogActiveMenu(m_Impl, popup);
+    m_Impl.SetActiveMenu(popup);   // records the active popup and sets the mouse hook
 }
 
 BOOL CZYSPPropertyPage::PreTranslateMessage(MSG* msg)
@@ -62,7 +56,7 @@ BOOL CZYSPPropertyPage::OnNcActivate(BOOL active)
 
 void CZYSPDialog::SetActiveMenu(CZYSPPopupMenu* popup)
 {
-    SetDialogActiveMenu(m_Impl, popup);
+    m_Impl.SetActiveMenu(popup);   // records the active popup and sets the mouse hook
 }
 
 BOOL CZYSPDialog::PreTranslateMessage(MSG* msg)
