@@ -65,14 +65,6 @@ void CZYSPMenuPage::DoDataExchange(CDataExchange* dx)
     DDX_Check(dx, IDC_ZYSP_MENU_SHADOWS, m_bMenuShadows);
 }
 
-void CZYSPMenuPage::HideControl(UINT id)
-{
-    if (CWnd* control = GetDlgItem(id)) {
-        control->ShowWindow(SW_HIDE);
-        control->EnableWindow(FALSE);
-    }
-}
-
 int CZYSPMenuPage::FindEntry(const CMultiDocTemplate* docTemplate) const
 {
     for (int i = 0; i < m_wndMenuesList.GetCount(); ++i) {

@@ -42,7 +42,6 @@ protected:
 private:
     // The entry of the template (null: the default menu), -1 when absent.
     int FindEntry(const CMultiDocTemplate* docTemplate) const;
-    void HideControl(UINT id);
 
     CFrameWnd* m_pParentFrame = nullptr;   // not owned
     BOOL m_bAutoSet = TRUE;

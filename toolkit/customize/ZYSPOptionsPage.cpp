@@ -46,14 +46,6 @@ void CZYSPOptionsPage::DoDataExchange(CDataExchange* dx)
     DDX_Check(dx, IDC_ZYSP_SHOW_ALL_AFTER_DELAY, m_bShowAllMenusDelay);
 }
 
-void CZYSPOptionsPage::HideControl(UINT id)
-{
-    if (CWnd* control = GetDlgItem(id)) {
-        control->ShowWindow(SW_HIDE);
-        control->EnableWindow(FALSE);
-    }
-}
-
 void CZYSPOptionsPage::EnableDependentBoxes()
 {
     if (CWnd* shortcuts = GetDlgItem(IDC_ZYSP_SHOW_SHORTCUTS))

@@ -26,7 +26,6 @@ protected:
 
 private:
     void EnableDependentBoxes();
-    void HideControl(UINT id);
 
     BOOL m_bHasMenuBar = FALSE;
     BOOL m_bPersonalMenus = FALSE;   // the personalised-menus group is shown

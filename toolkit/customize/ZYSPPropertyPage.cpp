@@ -34,6 +34,14 @@ void CZYSPPropertyPage::SetActiveMenu(CZYSPPopupMenu* popup)
     m_Impl.SetActiveMenu(popup);   // records the active popup and sets the mouse hook
 }
 
+void CZYSPPropertyPage::HideControl(UINT id)
+{
+    if (CWnd* control = GetDlgItem(id)) {
+        control->ShowWindow(SW_HIDE);
+        control->EnableWindow(FALSE);
+    }
+}
+
 BOOL CZYSPPropertyPage::PreTranslateMessage(MSG* msg)
 {
     return m_Impl.PreTranslateMessage(msg) || CPropertyPage::PreTranslateMessage(msg);

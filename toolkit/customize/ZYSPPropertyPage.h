@@ -23,6 +23,9 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
+    // A control of the page that does not apply: hidden and disabled.
+    void HideControl(UINT id);
+
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
     afx_msg BOOL OnNcActivate(BOOL active);
