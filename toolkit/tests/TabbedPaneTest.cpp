@@ -49,6 +49,21 @@ protected:
         return pane;
     }
 
+    // Panes titled A and B as the two tabs of one tabbed pane; its pointer is
+    // null when they could not be made or joined.
+    struct TabbedPair {
+        CRecordingPane* a = nullptr;
+        CRecordingPane* b = nullptr;
+        CZYSPBaseTabbedBar* tabbed = nullptr;
+    };
+    TabbedPair TabbedAB(UINT idA, UINT idB)
+    {
+        TabbedPair pair{TitledPane(idA, L"A"), TitledPane(idB, L"B")};
+        if (pair.a && pair.b)
+            pair.tabbed = TabbedOf({pair.a, pair.b});
+        return pair;
+    }
+
     // Every pane after the first joins the first as a tab, as a drop on its
     // caption does; answers the tabbed pane.
     CZYSPBaseTabbedBar* TabbedOf(std::initializer_list<CRecordingPane*> panes)
@@ -190,10 +205,7 @@ TEST_F(TabbedPaneTest, ATabbedPaneOfThreeDroppedOnAPaneGivesFourTabsAndItsWindow
 
 TEST_F(TabbedPaneTest, WithTwoTabsTheCloseButtonHidesOnlyTheActiveTabAndTheOtherShowsWithoutAStrip)
 {
-    CRecordingPane* a = TitledPane(920, L"A");
-    CRecordingPane* b = TitledPane(921, L"B");
-    ASSERT_TRUE(a && b);
-    CZYSPBaseTabbedBar* tabbed = TabbedOf({a, b});
+    const auto [a, b, tabbed] = TabbedAB(920, 921);
     ASSERT_NE(tabbed, nullptr);
     CZYSPBaseTabWnd* tabs = tabbed->GetUnderlinedWindow();
     ASSERT_EQ(tabs->GetActiveWnd(), b);
@@ -221,10 +233,7 @@ TEST_F(TabbedPaneTest, WithTwoTabsTheCloseButtonHidesOnlyTheActiveTabAndTheOther
 
 TEST_F(TabbedPaneTest, DetachingTheLastButOneTabLeavesTheOtherPaneInTheTabbedPanesPlace)
 {
-    CRecordingPane* a = TitledPane(930, L"A");
-    CRecordingPane* b = TitledPane(931, L"B");
-    ASSERT_TRUE(a && b);
-    CZYSPBaseTabbedBar* tabbed = TabbedOf({a, b});
+    const auto [a, b, tabbed] = TabbedAB(930, 931);
     ASSERT_NE(tabbed, nullptr);
     CZYSPSlider* slider = tabbed->GetDefaultSlider();
     ASSERT_NE(slider, nullptr);
@@ -429,10 +438,7 @@ TEST_F(TabbedPaneTest, AutoHidingATabbedPaneOfThreePutsThreeButtonsOnTheStripAnd
 
 TEST_F(TabbedPaneTest, ATabbedPaneStoresThePaneRecordAndItsAutoDeleteFlagAndReadsThemBack)
 {
-    CRecordingPane* a = TitledPane(970, L"A");
-    CRecordingPane* b = TitledPane(971, L"B");
-    ASSERT_TRUE(a && b);
-    CZYSPBaseTabbedBar* tabbed = TabbedOf({a, b});
+    const auto [a, b, tabbed] = TabbedAB(970, 971);
     ASSERT_NE(tabbed, nullptr);
     tabbed->GetRecentDockInfo().m_rectRecentFloatingRect = CRect(100, 110, 400, 330);
     CRect docked = ScreenRect(tabbed);
@@ -465,10 +471,7 @@ TEST_F(TabbedPaneTest, ATabbedPaneStoresThePaneRecordAndItsAutoDeleteFlagAndRead
 
 TEST_F(TabbedPaneTest, ASlidersTreeStoresATabbedPaneWithItsTabsAndMakesItAgainOnLoad)
 {
-    CRecordingPane* a = TitledPane(980, L"A");
-    CRecordingPane* b = TitledPane(981, L"B");
-    ASSERT_TRUE(a && b);
-    CZYSPBaseTabbedBar* tabbed = TabbedOf({a, b});
+    const auto [a, b, tabbed] = TabbedAB(980, 981);
     ASSERT_NE(tabbed, nullptr);
     CZYSPSlider* slider = tabbed->GetDefaultSlider();
     ASSERT_NE(slider, nullptr);
@@ -504,10 +507,7 @@ TEST_F(TabbedPaneTest, ASlidersTreeStoresATabbedPaneWithItsTabsAndMakesItAgainOn
 
 TEST_F(TabbedPaneTest, ATreeNamingAnotherClassForItsTabbedPaneFailsToLoadAndMakesNoWindow)
 {
-    CRecordingPane* a = TitledPane(985, L"A");
-    CRecordingPane* b = TitledPane(986, L"B");
-    ASSERT_TRUE(a && b);
-    CZYSPBaseTabbedBar* tabbed = TabbedOf({a, b});
+    const auto [a, b, tabbed] = TabbedAB(985, 986);
     ASSERT_NE(tabbed, nullptr);
     Bytes bytes = Stored([&](CArchive& ar) { tabbed->GetDefaultSlider()->Serialize(ar); });
     // The tabbed pane's class becomes a plain pane's.
