@@ -465,6 +465,10 @@ TEST_F(KavAppTest, StartupDialogEscapeAndTheCheckBox)
             HWND focus = FocusOf(thread);
             ::PostMessageW(focus ? focus : dialog, WM_KEYDOWN, VK_ESCAPE, 1);
         });
+        // Esc takes the choice the mouse was last over: the pointer stays in
+        // a corner, away from the dialog, for as long as it is open.
+        ForegroundTurn turn;
+        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         m_app->RunStartupAction();
         script.Finish();
         EXPECT_TRUE(script.ScriptEnded()) << c.name;

@@ -491,6 +491,7 @@ TEST_F(CustomizeSheetTest, CommandDraggedFromTheListBecomesAButtonOfTheToolbar)
     const std::vector<UINT> before = BarIds(Format());
     bool dropped = false;
     ASSERT_TRUE(InForeground(m_frame->GetSafeHwnd(), [&] {
+        TopmostWhileDragging above(m_frame->GetSafeHwnd());
         CRect first;
         Format().GetItemRect(0, &first);
         CPoint dropAt(first.left + 2, first.CenterPoint().y);

@@ -257,29 +257,42 @@ protected:
 
 TEST_F(KeyAssignTest, CapturesCtrlShiftF5FromKeyMessages)
 {
+    // Another program taking the foreground takes the focus, and the control
+    // then drops the next key: the steps run again until the focus stayed.
+    CString afterCtrl, afterF5, afterRelease, afterF6;
+    ACCEL combination = {}, single = {};
+    BOOL defined = FALSE;
     ASSERT_TRUE(InForeground(m_dialog.GetSafeHwnd(), [&] {
+        m_edit.ResetKey();
         Click();
         if (::GetFocus() != m_edit.GetSafeHwnd())
             return false;
         Key(WM_KEYDOWN, VK_CONTROL);
-        EXPECT_THAT(std::wstring(Text().GetString()), testing::AnyOf(L"Ctrl+", L"Control+"));
+        afterCtrl = Text();
         Key(WM_KEYDOWN, VK_SHIFT);
         Key(WM_KEYDOWN, VK_F5);
-        return true;
+        afterF5 = Text();
+        defined = m_edit.IsKeyDefined();
+        combination = *m_edit.GetAccel();
+        // Letting the keys go keeps the combination; the next key starts anew.
+        Key(WM_KEYUP, VK_F5);
+        Key(WM_KEYUP, VK_SHIFT);
+        Key(WM_KEYUP, VK_CONTROL);
+        afterRelease = Text();
+        Key(WM_KEYDOWN, VK_F6);
+        afterF6 = Text();
+        single = *m_edit.GetAccel();
+        return ::GetFocus() == m_edit.GetSafeHwnd();
     }));
-    EXPECT_THAT(std::wstring(Text().GetString()), testing::AnyOf(L"Ctrl+Shift+F5", L"Control+Shift+F5"));
-    EXPECT_TRUE(m_edit.IsKeyDefined());
-    EXPECT_EQ(m_edit.GetAccel()->fVirt, FVIRTKEY | FCONTROL | FSHIFT);
-    EXPECT_EQ(m_edit.GetAccel()->key, VK_F5);
-    EXPECT_EQ(m_edit.GetAccel()->cmd, 0);
-    // Letting the keys go keeps the combination; the next key starts anew.
-    Key(WM_KEYUP, VK_F5);
-    Key(WM_KEYUP, VK_SHIFT);
-    Key(WM_KEYUP, VK_CONTROL);
-    EXPECT_THAT(std::wstring(Text().GetString()), testing::AnyOf(L"Ctrl+Shift+F5", L"Control+Shift+F5"));
-    Key(WM_KEYDOWN, VK_F6);
-    EXPECT_EQ(Text(), L"F6");
-    EXPECT_EQ(m_edit.GetAccel()->fVirt, FVIRTKEY);
+    EXPECT_THAT(std::wstring(afterCtrl.GetString()), testing::AnyOf(L"Ctrl+", L"Control+"));
+    EXPECT_THAT(std::wstring(afterF5.GetString()), testing::AnyOf(L"Ctrl+Shift+F5", L"Control+Shift+F5"));
+    EXPECT_TRUE(defined);
+    EXPECT_EQ(combination.fVirt, FVIRTKEY | FCONTROL | FSHIFT);
+    EXPECT_EQ(combination.key, VK_F5);
+    EXPECT_EQ(combination.cmd, 0);
+    EXPECT_EQ(afterRelease, afterF5);
+    EXPECT_EQ(afterF6, L"F6");
+    EXPECT_EQ(single.fVirt, FVIRTKEY);
 }
 
 TEST_F(KeyAssignTest, KeyThatBroughtTheFocusIsDropped)
@@ -298,22 +311,42 @@ TEST_F(KeyAssignTest, TabGoesOnAndEscapeClearsWithoutClosing)
         MSG msg = {m_edit.GetSafeHwnd(), WM_KEYDOWN, key, 0x00000001};
         return m_edit.PreTranslateMessage(&msg) != FALSE;
     };
-    Click();
-    EXPECT_TRUE(pretranslate(VK_F4));
-    EXPECT_EQ(Text(), L"F4");
-    EXPECT_TRUE(pretranslate(VK_ESCAPE));   // swallowed: the dialog never sees it
-    EXPECT_EQ(Text(), L"");
-    EXPECT_FALSE(m_edit.IsKeyDefined());
-
-    EXPECT_TRUE(pretranslate(VK_F4));
-    EXPECT_FALSE(pretranslate(VK_TAB));     // goes on to the dialog, which moves the focus
-    EXPECT_EQ(Text(), L"");
-    EXPECT_FALSE(m_edit.IsKeyDefined());
-
-    // With a modifier held, Tab is part of a combination.
-    EXPECT_TRUE(pretranslate(VK_CONTROL));
-    EXPECT_TRUE(pretranslate(VK_TAB));
-    EXPECT_THAT(std::wstring(Text().GetString()), testing::AnyOf(L"Ctrl+Tab", L"Control+Tab"));
+    struct Seen {
+        bool f4Taken, escapeSwallowed, tabPassed, ctrlTabTaken;
+        CString afterF4, afterEscape, afterTab, afterCtrlTab;
+        BOOL definedAfterEscape, definedAfterTab;
+    } seen = {};
+    // The focus has to stay for the whole sequence: a lost focus drops a key.
+    ASSERT_TRUE(InForeground(m_dialog.GetSafeHwnd(), [&] {
+        m_edit.ResetKey();
+        Click();
+        if (::GetFocus() != m_edit.GetSafeHwnd())
+            return false;
+        seen.f4Taken = pretranslate(VK_F4);
+        seen.afterF4 = Text();
+        seen.escapeSwallowed = pretranslate(VK_ESCAPE);   // the dialog never sees it
+        seen.afterEscape = Text();
+        seen.definedAfterEscape = m_edit.IsKeyDefined();
+        pretranslate(VK_F4);
+        seen.tabPassed = !pretranslate(VK_TAB);   // goes on to the dialog, which moves the focus
+        seen.afterTab = Text();
+        seen.definedAfterTab = m_edit.IsKeyDefined();
+        // With a modifier held, Tab is part of a combination.
+        pretranslate(VK_CONTROL);
+        seen.ctrlTabTaken = pretranslate(VK_TAB);
+        seen.afterCtrlTab = Text();
+        return ::GetFocus() == m_edit.GetSafeHwnd();
+    }));
+    EXPECT_TRUE(seen.f4Taken);
+    EXPECT_EQ(seen.afterF4, L"F4");
+    EXPECT_TRUE(seen.escapeSwallowed);
+    EXPECT_EQ(seen.afterEscape, L"");
+    EXPECT_FALSE(seen.definedAfterEscape);
+    EXPECT_TRUE(seen.tabPassed);
+    EXPECT_EQ(seen.afterTab, L"");
+    EXPECT_FALSE(seen.definedAfterTab);
+    EXPECT_TRUE(seen.ctrlTabTaken);
+    EXPECT_THAT(std::wstring(seen.afterCtrlTab.GetString()), testing::AnyOf(L"Ctrl+Tab", L"Control+Tab"));
 
     // Escape posted through the loop leaves the dialog open.
     m_edit.ResetKey();

@@ -7,6 +7,8 @@
 #include "classlib/tests/ForegroundTestSupport.h"
 
 #include <chrono>
+#include <sstream>
+#include <string>
 
 // Whether a drop at the screen point lands on this program's window or the
 // bare desktop: a drop on another test program's window would wait on that
@@ -27,6 +29,40 @@ inline bool WaitForDropPoint(CPoint point)
 {
     return PumpUntil([point] { return DropPointIsOurs(point); }, std::chrono::seconds(5));
 }
+
+// Who owns the window at the screen point, for a failure message.
+inline std::string DescribeWindowAt(CPoint point)
+{
+    const HWND window = ::WindowFromPoint(point);
+    wchar_t className[64] = {}, title[64] = {};
+    ::GetClassNameW(window, className, 64);
+    ::GetWindowTextW(::GetAncestor(window, GA_ROOT), title, 64);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    std::ostringstream text;
+    text << "class " << static_cast<LPSTR>(CW2A(className)) << ", top-level \"" << static_cast<LPSTR>(CW2A(title)) << "\", process " << process
+         << (::GetWindowLongW(::GetAncestor(window, GA_ROOT), GWL_EXSTYLE) & WS_EX_TOPMOST ? ", topmost" : "");
+    return text.str();
+}
+
+// Keeps a window above every other program's for a drag: other test programs
+// raise their own windows all the time, some of them topmost.
+class TopmostWhileDragging {
+public:
+    explicit TopmostWhileDragging(HWND window) : m_window(window)
+    {
+        ::SetWindowPos(m_window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    ~TopmostWhileDragging()
+    {
+        ::SetWindowPos(m_window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    TopmostWhileDragging(const TopmostWhileDragging&) = delete;
+    TopmostWhileDragging& operator=(const TopmostWhileDragging&) = delete;
+
+private:
+    HWND m_window;
+};
 
 class PlacingDropSource : public CZYSPToolbarDropSource {
 public:

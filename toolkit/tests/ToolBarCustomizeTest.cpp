@@ -145,9 +145,10 @@ protected:
         ForegroundTurn turn;
         ::SetForegroundWindow(m_frame->GetSafeHwnd());
         // Activation alone may leave another program's window above it.
-        ::SetWindowPos(m_frame->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        TopmostWhileDragging above(m_frame->GetSafeHwnd());
         PumpUntil([&] { return ::GetForegroundWindow() == m_frame->GetSafeHwnd(); }, std::chrono::seconds(5));
-        EXPECT_TRUE(WaitForDropPoint(dropAt)) << "another program's window lies at the drop point";
+        EXPECT_TRUE(WaitForDropPoint(dropAt)) << "another program's window lies at the drop point: "
+                                              << DescribeWindowAt(dropAt);
         m_source.m_dropAt = dropAt;
         Send(bar, WM_LBUTTONDOWN, Center(bar, index), keys);
         PumpPending();
