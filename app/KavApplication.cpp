@@ -461,9 +461,14 @@ WORD CKavApplication::GetDefaultSettingsResource()
 {
     DEVMODEW mode = {};
     mode.dmSize = sizeof(mode);
-    if (::EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) && mode.dmPelsWidth > 800)
-        return IDR_DEFAULT_SETTINGS_1024;
-    return IDR_DEFAULT_SETTINGS_800;
+    if (!::EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode))
+        mode.dmPelsWidth = 0;
+    return DefaultSettingsForWidth(mode.dmPelsWidth);
+}
+
+WORD CKavApplication::DefaultSettingsForWidth(DWORD width)
+{
+    return width > 800 ? IDR_DEFAULT_SETTINGS_1024 : IDR_DEFAULT_SETTINGS_800;
 }
 
 void CKavApplication::ExitApp()
@@ -552,6 +557,18 @@ void CKavApplication::OnToolbarReset(UINT resourceId)
     color.SetMenuOnly(TRUE);
     bar->ReplaceButton(kQVTextColorCommand, color, TRUE);
     SwapFontControls(static_cast<UINT>(bar->GetDlgCtrlID()), bar->GetCurrentAlignment());
+}
+
+void CKavApplication::OnAfterLoadState()
+{
+    CQVBaseApplication::OnAfterLoadState();
+    // A menu button's stored form keeps no menu-only flag: the restored
+    // text-colour buttons get it back, so that a click on one opens its
+    // colours after a restart as it did on the first start.
+    for (int i = 0; CZYSPToolBar* bar = m_toolBarManager.GetBar(i); ++i)
+        for (int b = 0; b < bar->GetCount(); ++b)
+            if (auto* color = dynamic_cast<CColorMenuButton*>(bar->GetButton(b)))
+                color->SetMenuOnly(TRUE);
 }
 
 void CKavApplication::SwapFontControls(UINT controlId, DWORD alignment)

@@ -56,8 +56,10 @@ public:
     void SaveSettings() override;
     void LoadSettings() override;
     void OnToolbarReset(UINT resourceId) override;
+    void OnAfterLoadState() override;
     // 1002 on a display wider than 800 pixels, else 1001.
     WORD GetDefaultSettingsResource() override;
+    static WORD DefaultSettingsForWidth(DWORD width);
     void SetSettingsPath() override;
     // Report documents (131) and report templates (140).
     void AddDocTemplates() override;

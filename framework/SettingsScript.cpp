@@ -1,5 +1,6 @@
 #include "framework/SettingsScript.h"
 
+#include <cstdio>
 #include <cwctype>
 
 namespace {
@@ -289,6 +290,172 @@ bool ParseSettingsScript(const char* text, size_t length, const std::wstring& se
     if (!reader.Read(read))
         return false;
     script = std::move(read);
+    return true;
+}
+
+namespace {
+
+void ReadKeyTree(HKEY handle, const std::wstring& path, SettingsScript& script)
+{
+    SettingsScriptKey key{path, {}};
+    DWORD nameMax = 0, dataMax = 0;
+    ::RegQueryInfoKeyW(handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &nameMax, &dataMax,
+                       nullptr, nullptr);
+    std::vector<wchar_t> name(nameMax + 2);
+    std::vector<uint8_t> data(dataMax + 2);
+    for (DWORD index = 0;; ++index) {
+        DWORD nameLength = static_cast<DWORD>(name.size());
+        DWORD dataLength = static_cast<DWORD>(data.size());
+        DWORD type = REG_NONE;
+        if (::RegEnumValueW(handle, index, name.data(), &nameLength, nullptr, &type, data.data(), &dataLength)
+            != ERROR_SUCCESS)
+            break;
+        key.values.push_back(
+            SettingsScriptValue{std::wstring(name.data(), nameLength), type, {data.begin(), data.begin() + dataLength}});
+    }
+    script.keys.push_back(std::move(key));
+
+    std::vector<std::wstring> children;
+    wchar_t child[256];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = 256;
+        if (::RegEnumKeyExW(handle, index, child, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        children.emplace_back(child, length);
+    }
+    for (const std::wstring& name : children) {
+        HKEY sub = nullptr;
+        if (::RegOpenKeyExW(handle, name.c_str(), 0, KEY_READ, &sub) != ERROR_SUCCESS)
+            continue;
+        ReadKeyTree(sub, path + L"\\" + name, script);
+        ::RegCloseKey(sub);
+    }
+}
+
+// The ANSI form of text; false when a character has none.
+bool Narrow(const wchar_t* text, size_t length, std::string& narrow)
+{
+    narrow.clear();
+    if (length == 0)
+        return true;
+    BOOL lossy = FALSE;
+    const int count =
+        ::WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0, nullptr, &lossy);
+    if (count <= 0 || lossy)
+        return false;
+    narrow.resize(static_cast<size_t>(count));
+    ::WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), narrow.data(), count, nullptr, &lossy);
+    return !lossy;
+}
+
+bool Quote(const std::wstring& text, std::string& out, std::wstring* error)
+{
+    std::string narrow;
+    if (!Narrow(text.data(), text.size(), narrow) || narrow.find_first_of("\r\n") != std::string::npos) {
+        if (error)
+            *error = L"\"" + text + L"\" has no form in a REGEDIT4 text";
+        return false;
+    }
+    out += '"';
+    for (char c : narrow) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    out += '"';
+    return true;
+}
+
+// "hex(kind):" and the bytes, continued with "\" before 80 columns.
+void PutHex(const std::string& head, const uint8_t* bytes, size_t count, std::string& out)
+{
+    out += head;
+    const size_t lineStart = out.rfind('\n');
+    size_t column = lineStart == std::string::npos ? out.size() : out.size() - lineStart - 1;
+    char digits[4];
+    for (size_t i = 0; i < count; ++i) {
+        std::snprintf(digits, sizeof(digits), "%02x", bytes[i]);
+        out += digits;
+        column += 2;
+        if (i + 1 == count)
+            break;
+        out += ',';
+        ++column;
+        if (column > 75) {
+            out += "\\\r\n  ";
+            column = 2;
+        }
+    }
+}
+
+}  // namespace
+
+bool ReadSettingsScript(HKEY root, const std::wstring& section, SettingsScript& script)
+{
+    const std::wstring path = TrimBackslashes(section);
+    HKEY handle = nullptr;
+    if (path.empty() || ::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return false;
+    SettingsScript read;
+    ReadKeyTree(handle, path, read);
+    ::RegCloseKey(handle);
+    script = std::move(read);
+    return true;
+}
+
+bool FormatSettingsScript(const SettingsScript& script, std::string& text, std::wstring* error)
+{
+    std::string out = "REGEDIT4\r\n";
+    for (const SettingsScriptKey& key : script.keys) {
+        std::string path;
+        if (!Narrow(key.path.data(), key.path.size(), path)) {
+            if (error)
+                *error = L"the key \"" + key.path + L"\" has no form in a REGEDIT4 text";
+            return false;
+        }
+        out += "\r\n[HKEY_CURRENT_USER\\" + path + "]\r\n";
+        for (const SettingsScriptValue& value : key.values) {
+            if (value.name.empty())
+                out += '@';
+            else if (!Quote(value.name, out, error))
+                return false;
+            out += '=';
+            const auto* wide = reinterpret_cast<const wchar_t*>(value.data.data());
+            const size_t wideLength = value.data.size() / sizeof(wchar_t);
+            // A text without breaks or zeros inside is written quoted.
+            if (value.type == REG_SZ && wideLength > 0 && wide[wideLength - 1] == L'\0'
+                && std::wstring(wide, wideLength - 1).find_first_of(std::wstring(L"\r\n\0", 3)) == std::wstring::npos) {
+                if (!Quote(std::wstring(wide, wideLength - 1), out, error))
+                    return false;
+            } else if (value.type == REG_DWORD && value.data.size() == sizeof(DWORD)) {
+                DWORD number = 0;
+                memcpy(&number, value.data.data(), sizeof(number));
+                char digits[16];
+                std::snprintf(digits, sizeof(digits), "dword:%08lx", static_cast<unsigned long>(number));
+                out += digits;
+            } else if (value.type == REG_SZ || value.type == REG_EXPAND_SZ || value.type == REG_MULTI_SZ) {
+                // The texts of these kinds are written as their ANSI bytes.
+                std::string narrow;
+                if (value.data.size() % sizeof(wchar_t) != 0 || !Narrow(wide, wideLength, narrow)) {
+                    if (error)
+                        *error = L"the value \"" + value.name + L"\" has no form in a REGEDIT4 text";
+                    return false;
+                }
+                char head[16];
+                std::snprintf(head, sizeof(head), "hex(%lx):", static_cast<unsigned long>(value.type));
+                PutHex(head, reinterpret_cast<const uint8_t*>(narrow.data()), narrow.size(), out);
+            } else {
+                char head[16];
+                if (value.type == REG_BINARY)
+                    std::snprintf(head, sizeof(head), "hex:");
+                else
+                    std::snprintf(head, sizeof(head), "hex(%lx):", static_cast<unsigned long>(value.type));
+                PutHex(head, value.data.data(), value.data.size(), out);
+            }
+            out += "\r\n";
+        }
+    }
+    text = std::move(out);
     return true;
 }
 

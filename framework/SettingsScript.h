@@ -37,6 +37,16 @@ struct SettingsScriptError {
 bool ParseSettingsScript(const char* text, size_t length, const std::wstring& section, SettingsScript& script,
                          SettingsScriptError* error = nullptr);
 
+// Reads the key section below root and every key below it, parents before
+// their sub-keys, into script; false when section cannot be opened.
+bool ReadSettingsScript(HKEY root, const std::wstring& section, SettingsScript& script);
+
+// The script as ANSI REGEDIT4 text, its keys under HKEY_CURRENT_USER, long
+// hex lists continued over lines as the registry editor writes them. False
+// with the reason when a name or a text has no ANSI form or holds a line
+// break: the text could not bring it back.
+bool FormatSettingsScript(const SettingsScript& script, std::string& text, std::wstring* error = nullptr);
+
 // Creates every key of the script below root and sets its values; false
 // when a key or a value could not be written (the rest is still tried).
 bool WriteSettingsScript(HKEY root, const SettingsScript& script);

@@ -8,6 +8,7 @@ build=$(cd "$1" && pwd); shift
 . "$(dirname "$0")/wine-env.sh"
 
 xvfb_pid=
+# QUILLET_SCREEN: the display's size and depth, 1280x1024x24 unless given.
 # QUILLET_DISPLAY_ONLY: a display for one program, leaving the wineserver
 # alone (other programs of the same prefix may be running on it).
 display_only=${QUILLET_DISPLAY_ONLY:-0}
@@ -20,7 +21,7 @@ trap cleanup EXIT
 
 if [ -z "${DISPLAY:-}" ]; then
   dfile=$(mktemp "$wdir/display.XXXXXX")
-  Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 8>"$dfile" &
+  Xvfb -displayfd 8 -screen 0 "${QUILLET_SCREEN:-1280x1024x24}" -nolisten tcp </dev/null >/dev/null 2>&1 8>"$dfile" &
   xvfb_pid=$!
   for _ in $(seq 200); do [ -s "$dfile" ] && break; sleep 0.05; done
   [ -s "$dfile" ] || { echo "Xvfb did not start" >&2; exit 1; }

@@ -8,6 +8,7 @@
 
 #include "resources/QuilletResource.h"
 
+#include "framework/SettingsScript.h"
 #include "framework/StatusBar.h"
 #include "framework/controls/Panel.h"
 
@@ -30,6 +31,7 @@
 #include "classlib/tests/AppTestSupport.h"
 #include "classlib/tests/ForegroundTestSupport.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -247,6 +249,77 @@ TEST_F(KavAppTest, CloseStoresTheToolkitStateAndExitThePreferences)
 
     m_app->ExitInstance();
     EXPECT_EQ(DWORD(CKavPrefs::kStartLastDocument), ReadDword(kPrefsKey, L"StartUpMode"));
+}
+
+TEST_F(KavAppTest, DefaultLayoutScriptFollowsTheScreenWidth)
+{
+    const struct {
+        DWORD width;
+        WORD resource;
+    } rows[] = {{640, 1001}, {800, 1001}, {801, 1002}, {1024, 1002}, {0, 1001}};
+    for (const auto& row : rows)
+        EXPECT_EQ(row.resource, CKavApplication::DefaultSettingsForWidth(row.width)) << row.width;
+    EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN) > 800 ? 1002 : 1001, m_app->GetDefaultSettingsResource());
+}
+
+// Each script, imported at a first start, gives the bars it records: closed
+// again at once, the program stores them just as the script had them.
+TEST_F(KavAppTest, EachDefaultLayoutScriptImportsIntoAnEmptyRegistryAndRestoresItsBars)
+{
+    for (const WORD resource : {WORD(IDR_DEFAULT_SETTINGS_800), WORD(IDR_DEFAULT_SETTINGS_1024)}) {
+        SCOPED_TRACE(resource);
+        if (m_app) {
+            CloseTestApplication(*m_app);
+            m_app.reset();
+            AfxOleTerm();
+        }
+        DeleteAppKeys();
+        m_app = std::make_unique<CTestKavApp>();
+        m_app->settingsResource = resource;
+
+        HRSRC found = ::FindResourceW(nullptr, MAKEINTRESOURCEW(resource), L"FLDT");
+        ASSERT_NE(nullptr, found);
+        const char* bytes = static_cast<const char*>(::LockResource(::LoadResource(nullptr, found)));
+        SettingsScript script;
+        SettingsScriptError error;
+        const std::wstring section = L"Software\\Quorvan\\Tessaform Quillet";
+        ASSERT_TRUE(ParseSettingsScript(bytes, ::SizeofResource(nullptr, found), section, script, &error))
+            << "line " << error.line << ": " << std::string(error.message.begin(), error.message.end());
+
+        ASSERT_TRUE(Start());
+        for (UINT id : {UINT(IDW_MAIN_TOOLBAR), UINT(IDW_EDIT_TREE_TOOLBAR), UINT(IDW_FORMAT_TEXT_TOOLBAR)}) {
+            auto* bar = Frame()->GetControlBar(id);
+            ASSERT_NE(nullptr, bar) << id;
+            EXPECT_TRUE(bar->IsVisible()) << id;
+            EXPECT_FALSE(bar->IsFloating()) << id;
+        }
+        Frame()->SendMessage(WM_CLOSE);
+        PumpPending();
+
+        SettingsScript stored;
+        ASSERT_TRUE(ReadSettingsScript(HKEY_CURRENT_USER, m_app->GetRegSectionPath(L"").GetString(), stored));
+        size_t compared = 0;
+        for (const SettingsScriptKey& key : script.keys) {
+            const auto storedKey = std::find_if(stored.keys.begin(), stored.keys.end(), [&](const SettingsScriptKey& k) {
+                return _wcsicmp(k.path.c_str(), key.path.c_str()) == 0;
+            });
+            ASSERT_NE(storedKey, stored.keys.end()) << std::string(key.path.begin(), key.path.end());
+            for (const SettingsScriptValue& value : key.values) {
+                // The window's size here is the test's, not the script's screen: the
+                // placement and the rectangles that follow it are left out.
+                if (key.path.find(L"\\WindowPlacement") != std::wstring::npos || value.name == L"RectRecentDocked")
+                    continue;
+                const auto storedValue = std::find_if(storedKey->values.begin(), storedKey->values.end(),
+                                                      [&](const SettingsScriptValue& v) { return v.name == value.name; });
+                ASSERT_NE(storedValue, storedKey->values.end()) << std::string(value.name.begin(), value.name.end());
+                EXPECT_EQ(value.type, storedValue->type);
+                EXPECT_EQ(value.data, storedValue->data)
+                    << std::string(key.path.begin(), key.path.end()) << " " << std::string(value.name.begin(), value.name.end());
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, 10u) << "the script holds the bars' state";
+    }
 }
 
 TEST_F(KavAppTest, CustomizeToolbarsOpensTheCustomiseSheetOverTheMainFrame)

@@ -29,6 +29,7 @@ public:
     int wizardSetsMode = -1;   // the wizard's first page switches its start-up showing to this mode
     std::wstring dataFolder;
     CString commandLine = L"app_tests.exe";
+    WORD settingsResource = 0;   // the default-settings script to import; 0: the screen's
 
     using CKavApplication::RunCommand;
 
@@ -37,6 +38,10 @@ public:
     {
         prompts.push_back(prompt);
         return IDOK;
+    }
+    WORD GetDefaultSettingsResource() override
+    {
+        return settingsResource ? settingsResource : CKavApplication::GetDefaultSettingsResource();
     }
     CKavMainFrame* Frame() const { return DYNAMIC_DOWNCAST(CKavMainFrame, m_pMainWnd); }
 

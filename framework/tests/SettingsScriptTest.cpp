@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -162,6 +163,93 @@ TEST(SettingsScriptTest, WritesEveryKeyAndValueBelowTheRoot)
     EXPECT_EQ(0x0b, bytes[1]);
     ::RegCloseKey(key);
     ::RegDeleteTreeW(HKEY_CURRENT_USER, scratch.c_str());
+}
+
+// The registry as a script and back: what the default layouts are made of.
+TEST(SettingsScriptTest, ARegistryTreeReadAndFormattedParsesBackValueForValue)
+{
+    const std::wstring scratch = L"Software\\Quorvan Test\\ScriptTest";
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, scratch.c_str());
+    std::vector<uint8_t> longBinary(300);
+    for (size_t i = 0; i < longBinary.size(); ++i)
+        longBinary[i] = static_cast<uint8_t>(i * 7);
+    const uint64_t big = 0x0102030405060708ull;
+    const auto* bigBytes = reinterpret_cast<const uint8_t*>(&big);
+    const DWORD number = 0xfedc0001;
+    const auto* numberBytes = reinterpret_cast<const uint8_t*>(&number);
+    SettingsScript written;
+    written.keys.push_back(SettingsScriptKey{kSection, {
+        {L"", REG_SZ, WideData(L"default")},
+        {L"Quoted \"name\" \\ here", REG_SZ, WideData(L"C:\\a \"b\"")},
+        {L"Number", REG_DWORD, std::vector<uint8_t>(numberBytes, numberBytes + 4)},
+        {L"Long", REG_BINARY, longBinary},
+        {L"Empty", REG_BINARY, {}},
+        {L"Two lines", REG_SZ, WideData(L"one\r\ntwo")},
+        {L"Expand", REG_EXPAND_SZ, WideData(L"%TEMP%\\x")},
+        {L"Words", REG_MULTI_SZ, WideData(std::wstring{L'a', L'\0', L'b', L'\0'})},
+        {L"Big", REG_QWORD, std::vector<uint8_t>(bigBytes, bigBytes + 8)},
+    }});
+    written.keys.push_back(SettingsScriptKey{kSection + L"\\Bars", {}});
+    written.keys.push_back(SettingsScriptKey{kSection + L"\\Bars\\Bar-59392", {{L"Visible", REG_BINARY, {1}}}});
+    ASSERT_TRUE(WriteSettingsScript(HKEY_CURRENT_USER, written));
+
+    SettingsScript read;
+    ASSERT_TRUE(ReadSettingsScript(HKEY_CURRENT_USER, kSection, read));
+    std::string text;
+    std::wstring error;
+    ASSERT_TRUE(FormatSettingsScript(read, text, &error)) << std::string(error.begin(), error.end());
+    SettingsScript parsed;
+    SettingsScriptError parseError;
+    ASSERT_TRUE(Parse(text, parsed, &parseError)) << parseError.line << "\n" << text;
+
+    ASSERT_EQ(written.keys.size(), parsed.keys.size()) << text;
+    for (size_t k = 0; k < written.keys.size(); ++k) {
+        EXPECT_EQ(written.keys[k].path, parsed.keys[k].path) << "parents come before their sub-keys";
+        ASSERT_EQ(written.keys[k].values.size(), parsed.keys[k].values.size());
+        for (const SettingsScriptValue& value : written.keys[k].values) {
+            SCOPED_TRACE(std::string(value.name.begin(), value.name.end()));
+            const auto found = std::find_if(parsed.keys[k].values.begin(), parsed.keys[k].values.end(),
+                                            [&](const SettingsScriptValue& v) { return v.name == value.name; });
+            ASSERT_NE(found, parsed.keys[k].values.end());
+            EXPECT_EQ(value.type, found->type);
+            EXPECT_EQ(value.data, found->data);
+        }
+    }
+    // Continued as the registry editor writes long lists: no line past 80 columns.
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
+        EXPECT_LE(end - start, 80u) << text.substr(start, end - start);
+        start = end + 2;
+    }
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, scratch.c_str());
+}
+
+TEST(SettingsScriptTest, WhatATextCannotHoldIsRefusedAndNamed)
+{
+    const struct {
+        const char* name;
+        SettingsScriptValue value;
+    } rows[] = {
+        {"value name outside the code page", {L"\u4e2d", REG_DWORD, {0, 0, 0, 0}}},
+        {"text outside the code page", {L"T", REG_SZ, WideData(L"\u4e2d")}},
+        {"name with a line break", {L"a\nb", REG_DWORD, {0, 0, 0, 0}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SettingsScript script;
+        script.keys.push_back(SettingsScriptKey{kSection, {row.value}});
+        std::string text = "kept";
+        std::wstring error;
+        EXPECT_FALSE(FormatSettingsScript(script, text, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ("kept", text) << "nothing half-written";
+    }
+    SettingsScript none;
+    none.keys.push_back(SettingsScriptKey{L"untouched", {}});
+    EXPECT_FALSE(ReadSettingsScript(HKEY_CURRENT_USER, L"Software\\Quorvan Test\\No Such Key", none));
+    ASSERT_EQ(1u, none.keys.size());
 }
 
 } // namespace
