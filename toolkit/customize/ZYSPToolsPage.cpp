@@ -116,6 +116,11 @@ void CZYSPToolsPage::DoDataExchange(CDataExchange* dx)
 BOOL CZYSPToolsPage::OnInitDialog()
 {
     CZYSPPropertyPage::OnInitDialog();
+    // The label's text is the list's title, which shows no mnemonic.
+    CString title;
+    GetDlgItemText(IDC_ZYSP_TOOLS_LIST, title);
+    title.Remove(L'&');
+    SetDlgItemText(IDC_ZYSP_TOOLS_LIST, title);
     m_wndToolsList.SubclassDlgItem(IDC_ZYSP_TOOLS_LIST, this);
     m_wndToolsList.SetStandardButtons(CZYSPEditListBase::BUTTON_NEW | CZYSPEditListBase::BUTTON_DELETE |
                                       CZYSPEditListBase::BUTTON_UP | CZYSPEditListBase::BUTTON_DOWN);

@@ -5,6 +5,7 @@
 // and the check of the tools before the sheet closes.
 
 #include "StoredBytes.h"
+#include "ToolkitTestStrings.h"
 #include "ToolkitAppFixture.h"
 
 #include "TestAppAnswers.h"
@@ -186,13 +187,15 @@ protected:
         ASSERT_TRUE(m_app->InitKeyboardManager());
         ASSERT_TRUE(m_app->InitMouseManager());
         ASSERT_TRUE(m_app->InitContextMenuManager());
-        ASSERT_TRUE(m_app->EnableUserTools(kToolsPlaceholder, kFirstTool, kLastTool));
+        ASSERT_TRUE(m_app->EnableUserTools(kToolsPlaceholder, kFirstTool, kLastTool, nullptr, ArgumentsMenu()));
         ASSERT_TRUE(m_app->EnableTearOffMenus(41500, 41502));
         // Registered out of name order.
         ASSERT_TRUE(g_pMouseManager->AddView(kPreviewView, L"Preview"));
         ASSERT_TRUE(g_pMouseManager->AddView(kListView, L"List"));
         ASSERT_TRUE(g_pMouseManager->AddView(kEditView, L"Editor"));
     }
+    // The Tools page's menu of argument insertions, 0 for none.
+    virtual UINT ArgumentsMenu() const { return 0; }
     void SetUp() override
     {
         ForegroundTurn turn;
@@ -683,6 +686,8 @@ TEST_F(CustomizePagesTest, MousePageSetsAndClearsAViewsDoubleClickCommand)
 
 class CustomizeToolsPageTest : public CustomizePagesTest {
 protected:
+    UINT ArgumentsMenu() const override { return IDR_TKAPP_NOTETYPE; }
+
     // Types a name into the list's open label edit and ends it with Enter.
     static bool FinishEdit(CToolsList& list, LPCWSTR text)
     {
@@ -722,6 +727,9 @@ TEST_F(CustomizeToolsPageTest, NewMoveAndDeleteChangeTheToolsAndTheirButtons)
     CZYSPToolsPage* page = ShowPage(sheet, sheet->GetToolsPage());
     ASSERT_NE(page, nullptr);
     CToolsList& list = page->GetToolsList();
+    CString title;
+    list.GetWindowText(title);
+    EXPECT_STREQ(title.GetString(), L"Menu contents:");
     EXPECT_FALSE(IsEnabled(*page, IDC_ZYSP_TOOL_COMMAND));
 
     ASSERT_TRUE(AddTool(sheet, list, L"Editor"));
@@ -766,6 +774,40 @@ TEST_F(CustomizeToolsPageTest, NewMoveAndDeleteChangeTheToolsAndTheirButtons)
     // The freed id comes back first.
     ASSERT_TRUE(AddTool(sheet, list, L"Third"));
     EXPECT_EQ(ToolIds(), (std::vector<UINT>{kFirstTool + 1, kFirstTool}));
+}
+
+TEST_F(CustomizeToolsPageTest, ArgumentInsertionIsTypedAtTheCaret)
+{
+    CZYSPUserTool* tool = g_pUserToolsManager->CreateNewTool();
+    ASSERT_NE(tool, nullptr);
+    tool->m_strLabel = L"Editor";
+    tool->m_strArguments = L"-a  -b";
+    CZYSPToolbarCustomize* sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    CZYSPToolsPage* page = ShowPage(sheet, sheet->GetToolsPage());
+    ASSERT_NE(page, nullptr);
+    // Only the menu the application gave has its button.
+    EXPECT_TRUE(IsShown(*page, IDC_ZYSP_TOOL_ARGUMENTS_MENU));
+    EXPECT_FALSE(IsShown(*page, IDC_ZYSP_TOOL_INITIAL_DIR_MENU));
+    EXPECT_NE(page->GetArgumentsMenuButton().m_hMenu, nullptr);
+    // Usable only while a tool is selected.
+    page->GetToolsList().GetList().SetItemState(-1, 0, LVIS_SELECTED);
+    PumpPending();
+    EXPECT_EQ(page->GetSelectedTool(), nullptr);
+    EXPECT_FALSE(IsEnabled(*page, IDC_ZYSP_TOOL_ARGUMENTS_MENU));
+
+    page->GetToolsList().SelectItem(0);
+    PumpPending();
+    ASSERT_EQ(page->GetSelectedTool(), tool);
+    EXPECT_TRUE(IsEnabled(*page, IDC_ZYSP_TOOL_ARGUMENTS_MENU));
+    EXPECT_STREQ(ItemText(*page, IDC_ZYSP_TOOL_ARGUMENTS).GetString(), L"-a  -b");
+
+    // The item chosen from the button's menu is reported as its click.
+    page->GetDlgItem(IDC_ZYSP_TOOL_ARGUMENTS)->SendMessage(EM_SETSEL, 3, 3);
+    page->GetArgumentsMenuButton().m_nMenuResult = IDS_TEST_TOOL_ARGUMENT;
+    Click(*page, IDC_ZYSP_TOOL_ARGUMENTS_MENU);
+    EXPECT_STREQ(ItemText(*page, IDC_ZYSP_TOOL_ARGUMENTS).GetString(), L"-a $(File) -b");
+    EXPECT_STREQ(tool->m_strArguments.GetString(), L"-a $(File) -b");
 }
 
 TEST_F(CustomizeToolsPageTest, EleventhNewSaysHowManyAndTheListKeepsTen)
