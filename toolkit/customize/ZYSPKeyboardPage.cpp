@@ -250,15 +250,19 @@ void CZYSPKeyboardPage::OnUpdateNewShortcutKey()
     SetDlgItemText(IDC_ZYSP_KEY_ASSIGNED_TO, m_strAssignedTo);
 }
 
-void CZYSPKeyboardPage::InstallEntries()
+BOOL CZYSPKeyboardPage::InstallEntries()
 {
-    if (!g_pKeyboardManager)
-        return;
-    if (g_pKeyboardManager->UpdateAccelTable(m_pSelTemplate, m_entries.data(), static_cast<int>(m_entries.size()),
-                                             m_pSelTemplate ? nullptr : Frame())) {
-        CFrameWnd* frame = Frame();
-        m_hAccelTable = m_pSelTemplate ? m_pSelTemplate->m_hAccelTable : (frame ? frame->m_hAccelTable : nullptr);
-    }
+    BOOL installed = g_pKeyboardManager &&
+                     g_pKeyboardManager->UpdateAccelTable(m_pSelTemplate, m_entries.data(),
+                                                          static_cast<int>(m_entries.size()),
+                                                          m_pSelTemplate ? nullptr : Frame());
+    CFrameWnd* frame = Frame();
+    m_hAccelTable = m_pSelTemplate ? m_pSelTemplate->m_hAccelTable : (frame ? frame->m_hAccelTable : nullptr);
+    // A table that could not be made (none can hold no key) was not
+    // installed: the page shows the keys the target still has.
+    if (!installed)
+        m_entries = TableEntries(m_hAccelTable);
+    return installed;
 }
 
 void CZYSPKeyboardPage::OnAssign()
@@ -268,13 +272,14 @@ void CZYSPKeyboardPage::OnAssign()
     ACCEL entry = *m_wndNewKey.GetAccel();
     entry.cmd = static_cast<WORD>(m_pSelButton->m_nID);
     m_entries.push_back(entry);
-    InstallEntries();
-
-    CString text;
-    CZYSPKeyHelper(&m_entries.back()).Format(text);
-    const int at = m_wndCurrentKeysList.AddString(text);
-    m_wndCurrentKeysList.SetItemData(at, m_entries.size() - 1);
-
+    if (InstallEntries()) {
+        CString text;
+        CZYSPKeyHelper(&m_entries.back()).Format(text);
+        const int at = m_wndCurrentKeysList.AddString(text);
+        m_wndCurrentKeysList.SetItemData(at, m_entries.size() - 1);
+    } else {
+        ::MessageBeep(static_cast<UINT>(-1));
+    }
     m_wndNewKey.ResetKey();
     OnUpdateNewShortcutKey();
     m_wndCommandsList.SetFocus();
@@ -285,7 +290,8 @@ void CZYSPKeyboardPage::OnRemove()
     if (m_selectedEntry < 0 || m_selectedEntry >= static_cast<int>(m_entries.size()))
         return;
     m_entries.erase(m_entries.begin() + m_selectedEntry);
-    InstallEntries();
+    if (!InstallEntries())
+        ::MessageBeep(static_cast<UINT>(-1));
     OnSelchangeCommands();
     m_wndCommandsList.SetFocus();
 }

@@ -50,8 +50,9 @@ protected:
 
 private:
     CFrameWnd* Frame() const;
-    // Builds the target's table from the entries and installs it.
-    void InstallEntries();
+    // Builds the target's table from the entries and installs it; FALSE
+    // (the entries then those of the target's table) when it cannot.
+    BOOL InstallEntries();
     void ShowIcon(HICON icon);
 
     CFrameWnd* m_pParentFrame = nullptr;         // not owned

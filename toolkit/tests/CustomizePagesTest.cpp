@@ -530,6 +530,31 @@ TEST_F(CustomizePagesTest, AssignedKeyWorksAtOnceIsStoredAndGoesWithRemove)
     EXPECT_TRUE(PumpUntil([&] { return m_frame->m_countCommands == before + 1; }));
 }
 
+TEST_F(CustomizePagesTest, TheLastKeyOfATableStaysAndIsStillListed)
+{
+    CZYSPToolbarCustomize* sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    CZYSPKeyboardPage* page = ShowPage(sheet, sheet->GetKeyboardPage());
+    ASSERT_NE(page, nullptr);
+    auto removeOnlyKey = [&](LPCWSTR category, LPCWSTR command) {
+        ChooseText(*page, page->GetCategoryList(), category);
+        ChooseText(*page, page->GetCommandList(), command);
+        ASSERT_EQ(page->GetCurrentKeysList().GetCount(), 1);
+        page->GetCurrentKeysList().SetCurSel(0);
+        Notify(*page, IDC_ZYSP_KEY_CURRENT, LBN_SELCHANGE);
+        Click(*page, IDC_ZYSP_KEY_REMOVE);
+    };
+    // The frame's table holds Ctrl+N for New and Ctrl+K for Count.
+    removeOnlyKey(L"Test", L"Count");
+    EXPECT_EQ(Entries(m_frame->m_hAccelTable).size(), 1u);
+    EXPECT_EQ(page->GetCurrentKeysList().GetCount(), 0);
+    // No table holds no key: the last one stays, and the page says so.
+    removeOnlyKey(L"File", L"New");
+    EXPECT_TRUE(HasEntry(m_frame->m_hAccelTable, FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW));
+    EXPECT_EQ(page->GetEntries().size(), 1u);
+    EXPECT_EQ(page->GetCurrentKeysList().GetCount(), 1);
+}
+
 TEST_F(CustomizePagesTest, UsedCombinationNamesItsCommandAndEscapeKeepsTheSheet)
 {
     CZYSPToolbarCustomize* sheet = Open();
