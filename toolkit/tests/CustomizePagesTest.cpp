@@ -4,6 +4,7 @@
 // moved and deleted), the tools' category, tear-off ids in the categories,
 // and the check of the tools before the sheet closes.
 
+#include "ModalSteps.h"
 #include "StoredBytes.h"
 #include "ToolkitTestStrings.h"
 #include "ToolkitAppFixture.h"
@@ -34,6 +35,8 @@
 #include "classlib/tests/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <dlgs.h>
 
 #include <memory>
 #include <string>
@@ -833,6 +836,42 @@ TEST_F(CustomizeToolsPageTest, ArgumentInsertionIsTypedAtTheCaret)
     Click(*page, IDC_ZYSP_TOOL_ARGUMENTS_MENU);
     EXPECT_STREQ(ItemText(*page, IDC_ZYSP_TOOL_ARGUMENTS).GetString(), L"-a $(File) -b");
     EXPECT_STREQ(tool->m_strArguments.GetString(), L"-a $(File) -b");
+}
+
+TEST_F(CustomizeToolsPageTest, BrowsePutsTheChosenProgramIntoTheCommand)
+{
+    CZYSPUserTool* tool = g_pUserToolsManager->CreateNewTool();
+    ASSERT_NE(tool, nullptr);
+    tool->m_strLabel = L"Editor";
+    CZYSPToolbarCustomize* sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    CZYSPToolsPage* page = ShowPage(sheet, sheet->GetToolsPage());
+    ASSERT_NE(page, nullptr);
+    page->GetToolsList().SelectItem(0);
+    PumpPending();
+    ASSERT_EQ(page->GetSelectedTool(), tool);
+    ASSERT_TRUE(IsEnabled(*page, IDC_ZYSP_TOOL_BROWSE));
+
+    wchar_t windows[MAX_PATH] = {};
+    ASSERT_GT(::GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+    const std::wstring program = std::wstring(windows) + L"\\notepad.exe";
+    ModalSteps steps;
+    steps.Then(L"Open", [&](HWND dialog) {
+        for (int id : {cmb13, edt1}) {
+            if (HWND box = ::GetDlgItem(dialog, id))
+                ::SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(program.c_str()));
+        }
+        ModalSteps::Press(dialog, IDOK);
+    });
+    steps.Start();
+    Click(*page, IDC_ZYSP_TOOL_BROWSE);
+    steps.Stop();
+    EXPECT_TRUE(steps.AllRan());
+    EXPECT_EQ(_wcsicmp(ItemText(*page, IDC_ZYSP_TOOL_COMMAND).GetString(), program.c_str()), 0)
+        << std::wstring(ItemText(*page, IDC_ZYSP_TOOL_COMMAND).GetString());
+    EXPECT_EQ(_wcsicmp(tool->GetCommand().GetString(), program.c_str()), 0);
+    // The program's own icon, not the default one.
+    EXPECT_NE(tool->GetIcon(), tool->GetDefaultIcon());
 }
 
 TEST_F(CustomizeToolsPageTest, EleventhNewSaysHowManyAndTheListKeepsTen)
