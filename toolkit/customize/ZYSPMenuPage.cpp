@@ -3,6 +3,8 @@
 #include "ZYSPToolbarCustomize.h"
 
 #include "toolkit/commandbars/ZYSPMenuHash.h"
+#include "toolkit/customize/ZYSPContextMenuManager.h"
+#include "toolkit/menus/ZYSPPopupMenu.h"
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/docking/ZYSPLocalResource.h"
 #include "toolkit/frames/ZYSPMenuBar.h"
@@ -20,6 +22,8 @@ IMPLEMENT_DYNCREATE(CZYSPMenuPage, CZYSPPropertyPage)
 BEGIN_MESSAGE_MAP(CZYSPMenuPage, CZYSPPropertyPage)
     ON_CBN_SELCHANGE(IDC_ZYSP_FRAME_MENUS, OnSelchangeMenu)
     ON_BN_CLICKED(IDC_ZYSP_RESET_FRAME_MENU, OnResetFrameMenu)
+    ON_CBN_SELCHANGE(IDC_ZYSP_CONTEXT_MENUS, OnSelchangeContextMenu)
+    ON_BN_CLICKED(IDC_ZYSP_RESET_CONTEXT_MENU, OnResetContextMenu)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -44,6 +48,26 @@ CZYSPMenuBar* FirstMenuBar()
     }
     return nullptr;
 }
+
+// Where the last context popup stood, for the next one (screen).
+CPoint g_contextPopupPoint(0, 0);
+
+// A context popup that tells its page when it goes.
+class CContextPopup : public CZYSPPopupMenu {
+public:
+    explicit CContextPopup(CZYSPMenuPage& page) : m_page(page) {}
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_DESTROY)
+            m_page.OnContextMenuClosed(this);
+        return CZYSPPopupMenu::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    CZYSPMenuPage& m_page;   // closes the popup before it goes
+};
 
 } // namespace
 
@@ -125,12 +149,23 @@ BOOL CZYSPMenuPage::OnInitDialog()
         m_strMenuDescr = LoadToolkitString(IDS_ZYSP_CANT_CUSTOMIZE_MENU);
     }
 
-    // This toolkit has no context-menu manager: only the dashes entry.
-    m_wndContextMenus.AddString(LoadToolkitString(IDS_ZYSP_NO_CONTEXT_MENU));
+    // The dashes stay first whatever the sorted names.
+    m_wndContextMenus.InsertString(0, LoadToolkitString(IDS_ZYSP_NO_CONTEXT_MENU));
     m_wndContextMenus.SetCurSel(0);
-    for (UINT id : {IDC_ZYSP_CONTEXT_LABEL, IDC_ZYSP_CONTEXT_MENUS, IDC_ZYSP_CONTEXT_HINT, IDC_ZYSP_CONTEXT_GROUP,
-                    IDC_ZYSP_RESET_CONTEXT_MENU})
-        HideControl(id);
+    if (g_pContextMenuManager) {
+        CStringList names;
+        g_pContextMenuManager->GetMenuNames(names);
+        for (POSITION pos = names.GetHeadPosition(); pos;)
+            m_wndContextMenus.AddString(names.GetNext(pos));
+        const BOOL any = m_wndContextMenus.GetCount() > 1;
+        m_wndContextMenus.EnableWindow(any);
+        if (CWnd* label = GetDlgItem(IDC_ZYSP_CONTEXT_LABEL))
+            label->EnableWindow(any);
+    } else {
+        for (UINT id : {IDC_ZYSP_CONTEXT_LABEL, IDC_ZYSP_CONTEXT_MENUS, IDC_ZYSP_CONTEXT_HINT, IDC_ZYSP_CONTEXT_GROUP,
+                        IDC_ZYSP_RESET_CONTEXT_MENU})
+            HideControl(id);
+    }
 
     const CZYSPToolbarCustomize* sheet = ZYSPCustomizeSheetOf(this);
     const UINT flags = sheet ? sheet->GetFlags() : 0;
@@ -259,16 +294,109 @@ void CZYSPMenuPage::OnResetFrameMenu()
     m_pMenuBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_FRAME);
 }
 
-void CZYSPMenuPage::OnContextMenuClosed(CZYSPPopupMenu*)
+void CZYSPMenuPage::KeepContextPopupState(CZYSPPopupMenu& popup)
 {
-    // The page opens no context menus without a context-menu manager.
+    CRect rect;
+    popup.GetWindowRect(&rect);
+    g_contextPopupPoint = rect.TopLeft();
+    if (HMENU menu = popup.GetHMenu())
+        ZYSPMenuStore().SaveMenuBar(menu, popup.GetMenuBar());
+}
+
+void CZYSPMenuPage::CloseContextPopup()
+{
+    CZYSPPopupMenu* popup = m_pMenuPopup;
+    m_pMenuPopup = nullptr;
+    if (!popup || !::IsWindow(popup->GetSafeHwnd()))
+        return;
+    KeepContextPopupState(*popup);
+    popup->SendMessage(WM_CLOSE);
+}
+
+void CZYSPMenuPage::OnContextMenuClosed(CZYSPPopupMenu* popup)
+{
+    // A popup the page closes itself was forgotten first.
+    if (!popup || popup != m_pMenuPopup)
+        return;
+    KeepContextPopupState(*popup);
+    m_pMenuPopup = nullptr;
+    m_uiContextMenuId = 0;
     if (m_wndContextMenus.GetSafeHwnd())
         m_wndContextMenus.SetCurSel(0);
+    if (CWnd* reset = GetDlgItem(IDC_ZYSP_RESET_CONTEXT_MENU))
+        reset->EnableWindow(FALSE);
+}
+
+void CZYSPMenuPage::OnSelchangeContextMenu()
+{
+    UpdateData();
+    CWnd* reset = GetDlgItem(IDC_ZYSP_RESET_CONTEXT_MENU);
+    if (reset)
+        reset->EnableWindow(FALSE);
+    if (!g_pContextMenuManager)
+        return;
+    CloseContextPopup();
+    m_uiContextMenuId = 0;
+    const int selected = m_wndContextMenus.GetCurSel();
+    if (selected <= 0)
+        return;
+    CString name;
+    m_wndContextMenus.GetLBText(selected, name);
+    UINT menuId = 0;
+    HMENU menu = g_pContextMenuManager->GetMenuByName(name, &menuId);
+    HMENU popupMenu = menu ? ::GetSubMenu(menu, 0) : nullptr;
+    if (!popupMenu) {
+        ::MessageBeep(static_cast<UINT>(-1));
+        return;
+    }
+    m_uiContextMenuId = menuId;
+    CWnd* owner = m_pParentFrame ? m_pParentFrame->GetTopLevelFrame() : AfxGetMainWnd();
+    auto* popup = new CContextPopup(*this);
+    popup->SetDestroyMenu(FALSE);
+    // The popup window deletes itself, also when it cannot be made.
+    if (!popup->Create(owner, g_contextPopupPoint.x, g_contextPopupPoint.y, popupMenu)) {
+        AfxMessageBox(L"Can't create context menu!");
+        return;
+    }
+    popup->SetWindowText(name);
+    m_pMenuPopup = popup;
+    if (reset)
+        reset->EnableWindow(TRUE);
+}
+
+void CZYSPMenuPage::OnResetContextMenu()
+{
+    if (!g_pContextMenuManager || !m_pMenuPopup)
+        return;
+    const int selected = m_wndContextMenus.GetCurSel();
+    if (selected <= 0)
+        return;
+    CString name;
+    m_wndContextMenus.GetLBText(selected, name);
+    CString question;
+    question.Format(LoadToolkitString(IDS_ZYSP_RESET_MENU), name.GetString());
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    HMENU menu = g_pContextMenuManager->GetMenuByName(name);
+    HMENU popupMenu = menu ? ::GetSubMenu(menu, 0) : nullptr;
+    if (!popupMenu) {
+        ::MessageBeep(static_cast<UINT>(-1));
+        return;
+    }
+    m_pMenuPopup->GetMenuBar()->BuildFromMenu(popupMenu);
+    if (m_pParentFrame)
+        m_pParentFrame->SendMessage(ZYSTOOLBAR_RESETCONTEXTMENU, m_uiContextMenuId,
+                                    reinterpret_cast<LPARAM>(m_pMenuPopup));
+    // Keeps the reset items and opens the popup again with them.
+    OnSelchangeContextMenu();
+    if (m_pMenuPopup)
+        m_pMenuPopup->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void CZYSPMenuPage::OnDestroy()
 {
     UpdateData();
+    CloseContextPopup();
     CZYSPToolBar::s_menuAnimation = m_iMenuAnimationType;
     if (m_pMenuBar) {
         m_pMenuBar->SetMenuPage(nullptr);

@@ -1,7 +1,8 @@
 #pragma once
 // The customise sheet's Menu page: puts the menu of any document template,
 // or the default menu, on the frame's menu bar for customising, resets such
-// a menu to its resource, and chooses the menu animation and shadows, which
+// a menu to its resource, opens a registered context menu as a popup to
+// customise and resets it, and chooses the menu animation and shadows, which
 // take effect when the sheet closes. Closing puts the menu that was on the
 // bar back.
 
@@ -29,6 +30,9 @@ public:
     const CString& GetDescription() const { return m_strMenuDescr; }
     HMENU GetShownMenu() const { return m_hmenuSelected; }
     HMENU GetStartMenu() const { return m_hmenuCurr; }
+    CComboBox& GetContextMenuList() { return m_wndContextMenus; }
+    // The context popup being customised, or null.
+    CZYSPPopupMenu* GetContextPopup() const { return m_pMenuPopup; }
     int GetAnimationIndex() const { return m_iMenuAnimationType; }
     BOOL GetShadows() const { return m_bMenuShadows; }
 
@@ -37,11 +41,16 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     afx_msg void OnSelchangeMenu();
     afx_msg void OnResetFrameMenu();
+    afx_msg void OnSelchangeContextMenu();
+    afx_msg void OnResetContextMenu();
     afx_msg void OnDestroy();
 
 private:
     // The entry of the template (null: the default menu), -1 when absent.
     int FindEntry(const CMultiDocTemplate* docTemplate) const;
+    // Where the popup stands and what its items are, kept for next time.
+    static void KeepContextPopupState(CZYSPPopupMenu& popup);
+    void CloseContextPopup();
 
     CFrameWnd* m_pParentFrame = nullptr;   // not owned
     BOOL m_bAutoSet = TRUE;
@@ -52,6 +61,8 @@ private:
     HMENU m_hmenuCurr = nullptr;           // on the bar when the page opened, not owned
     HMENU m_hmenuSelected = nullptr;       // shown by the page, not owned
     BOOL m_bIsDefaultMDIFrameMenu = FALSE; // the default menu was on the bar at the start
+    CZYSPPopupMenu* m_pMenuPopup = nullptr;   // deletes itself
+    UINT m_uiContextMenuId = 0;
     CComboBox m_wndMenuesList;
     CComboBox m_wndContextMenus;
     CStatic m_wndIcon;

@@ -1,9 +1,18 @@
 #include "ZYSPToolbarCustomize.h"
 
 #include "ZYSPCustomizePage.h"
+#include "ZYSPKeyboardPage.h"
 #include "ZYSPMenuPage.h"
+#include "ZYSPMousePage.h"
 #include "ZYSPOptionsPage.h"
 #include "ZYSPToolbarsPage.h"
+#include "ZYSPToolsPage.h"
+
+#include "toolkit/customize/ZYSPContextMenuManager.h"
+#include "toolkit/customize/ZYSPKeyboardManager.h"
+#include "toolkit/customize/ZYSPMouseManager.h"
+#include "toolkit/customize/ZYSPTearOffManager.h"
+#include "toolkit/customize/ZYSPUserToolsManager.h"
 
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
@@ -161,11 +170,22 @@ CZYSPToolbarCustomize::CZYSPToolbarCustomize(CFrameWnd* frame, BOOL autoCategori
     const BOOL hasMenuBar = FindMenuBar(frame) != nullptr;
     m_pCustomizePage = std::make_unique<CZYSPCustomizePage>(frame);
     m_pToolbarsPage = std::make_unique<CZYSPToolbarsPage>(frame);
+    m_pKeyboardPage = std::make_unique<CZYSPKeyboardPage>(frame, autoCategories);
     m_pMenuPage = std::make_unique<CZYSPMenuPage>(frame, autoCategories);
+    m_pMousePage = std::make_unique<CZYSPMousePage>(frame);
     AddPage(m_pCustomizePage.get());
     AddPage(m_pToolbarsPage.get());
-    if (hasMenuBar)
+    if (!(m_uiFlags & ZYSP_CUSTOMIZE_NO_TOOLS)) {
+        m_pToolsPage = std::make_unique<CZYSPToolsPage>();
+        if (g_pUserToolsManager)
+            AddPage(m_pToolsPage.get());
+    }
+    if (g_pKeyboardManager && frame && frame->m_hAccelTable)
+        AddPage(m_pKeyboardPage.get());
+    if (g_pContextMenuManager || hasMenuBar)
         AddPage(m_pMenuPage.get());
+    if (g_pMouseManager)
+        AddPage(m_pMousePage.get());
     for (auto& page : m_extraPages)
         AddPage(page.get());
     if (!(m_uiFlags & ZYSP_CUSTOMIZE_NO_OPTIONS)) {
@@ -176,6 +196,7 @@ CZYSPToolbarCustomize::CZYSPToolbarCustomize(CFrameWnd* frame, BOOL autoCategori
     const CString caption = LoadToolkitString(IDS_ZYSP_CUSTOMIZE);
     m_strAllCommands = LoadToolkitString(IDS_ZYSP_ALL_COMMANDS);
     m_pCustomizePage->SetAllCommandsName(m_strAllCommands);
+    m_pKeyboardPage->SetAllCommandsName(m_strAllCommands);
     SetTitle(caption);
 
     if (m_bAutoSetFromMenus)
@@ -321,7 +342,11 @@ BOOL CZYSPToolbarCustomize::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (LOWORD(wParam)) {
     case IDCANCEL:
-        // No Tools page in this toolkit yet, so nothing can refuse the close.
+        if (HasToolsPage() && !CheckToolsValidity(g_pUserToolsManager->GetUserTools())) {
+            if (GetActivePage() != m_pToolsPage.get())
+                SetActivePage(m_pToolsPage.get());
+            return TRUE;
+        }
         DestroyWindow();
         return TRUE;
     case IDHELP:
@@ -421,15 +446,25 @@ const CObList* CZYSPToolbarCustomize::GetCategory(LPCWSTR name) const
     return m_ButtonsByName.Lookup(name, value) ? static_cast<const CObList*>(value) : nullptr;
 }
 
+BOOL CZYSPToolbarCustomize::HasToolsPage()
+{
+    return m_pToolsPage && g_pUserToolsManager && GetPageIndex(m_pToolsPage.get()) >= 0;
+}
+
 BOOL CZYSPToolbarCustomize::ComputeButtonText(const CZYSPToolbarButton& button, CString& text) const
 {
     const UINT id = button.m_nID;
     if (CZYSPToolBar::IsSystemCommand(id) || CZYSPToolBar::GetRemovedCommands().Find(id))
         return FALSE;
-    // The user-tools manager names its tools; without it no user tool exists.
-    if (CZYSPToolBar::IsUserToolCommand(id))
-        return FALSE;
-    text = button.m_strText;
+    if (CZYSPToolBar::IsUserToolCommand(id)) {
+        // A tool is listed by its label; an id without a tool is no command.
+        const CZYSPUserTool* tool = g_pUserToolsManager ? g_pUserToolsManager->FindTool(id) : nullptr;
+        if (!tool)
+            return FALSE;
+        text = tool->m_strLabel;
+    } else {
+        text = button.m_strText;
+    }
     text.Trim();
     if (!text.IsEmpty()) {
         text.Remove(L'&');
@@ -482,14 +517,31 @@ void CZYSPToolbarCustomize::AddButton(LPCWSTR category, const CZYSPToolbarButton
     CString text;
     if (!ComputeButtonText(*button, text))
         return;
+    // A tool's copy draws the tool's icon, at image index 0.
+    std::unique_ptr<CObject> object;
+    if (CZYSPToolBar::IsUserToolCommand(button->m_nID)) {
+        object.reset(button->GetRuntimeClass()->CreateObject());
+        if (auto* copy = DYNAMIC_DOWNCAST(CZYSPToolbarButton, object.get())) {
+            copy->CopyFrom(*button);
+            copy->SetImage(0);
+            button = copy;
+        }
+    }
     AddButtonTo(category, *button, text, index);
     if (m_strAllCommands != category)
         AddButtonTo(m_strAllCommands, *button, text, -1);
 }
 
-void CZYSPToolbarCustomize::AddUserToolsToCategory(LPCWSTR)
+void CZYSPToolbarCustomize::AddUserToolsToCategory(LPCWSTR category)
 {
-    // The tools come with the user-tools manager; without one there are none.
+    if (!g_pUserToolsManager)
+        return;
+    const CObList& tools = g_pUserToolsManager->GetUserTools();
+    for (POSITION pos = tools.GetHeadPosition(); pos;) {
+        const auto* tool = static_cast<const CZYSPUserTool*>(tools.GetNext(pos));
+        CZYSPToolbarButton button(tool->GetCommandId(), -1, tool->m_strLabel);
+        AddButton(category, &button);
+    }
 }
 
 void CZYSPToolbarCustomize::AddMenuCommands(HMENU menu, BOOL addSubMenuButtons, LPCWSTR category, LPCWSTR prefix)
@@ -499,17 +551,20 @@ void CZYSPToolbarCustomize::AddMenuCommands(HMENU menu, BOOL addSubMenuButtons, 
     const ZYSPUserToolCommands* tools = CZYSPToolBar::GetUserTools();
     for (int position = 0, count = ::GetMenuItemCount(menu); position < count; ++position) {
         const UINT id = ::GetMenuItemID(menu, position);
-        const CString text = MenuItemText(menu, position);
+        CString text = MenuItemText(menu, position);
         if (id == 0)
             continue;
         if (id == static_cast<UINT>(-1)) {
             HMENU subMenu = ::GetSubMenu(menu, position);
             if (!subMenu)
                 continue;
+            const UINT tearOffId = g_pTearOffManager ? CZYSPTearOffManager::ExtractTearOffID(text) : 0;
             const CString subCategory = category ? CString(category) : text;
             if (m_bAutoSetFromMenus) {
                 if (addSubMenuButtons) {
                     CZYSPToolbarMenuButton subMenuButton(static_cast<UINT>(-1), subMenu, -1, text);
+                    if (tearOffId != 0)
+                        subMenuButton.SetTearOffId(tearOffId);
                     AddButton(subCategory, &subMenuButton);
                 }
                 const CString subPrefix = CString(prefix ? prefix : L"") + text;

@@ -1,8 +1,9 @@
 #pragma once
 // The customise sheet: a modeless, self-deleting property sheet over a
 // frame. It gathers the application's commands into named categories (from
-// the menus of the document templates and the frame), shows the Commands,
-// Toolbars, Menu and Options pages, and keeps every toolbar of the frame in
+// the menus of the document templates and the frame), shows the Commands
+// and Toolbars pages, the Tools, Keyboard, Menu and Mouse pages where their
+// managers (or the frame's menu bar) exist, and the Options page, and keeps every toolbar of the frame in
 // customise mode, the frame's other windows disabled, while it is open.
 
 #include "toolkit/commandbars/ZYSPCustomizeSheetLink.h"
@@ -19,12 +20,15 @@ class CComboBox;
 class CFrameWnd;
 class CListBox;
 class CZYSPCustomizePage;
+class CZYSPKeyboardPage;
 class CZYSPMenuBar;
 class CZYSPMenuPage;
+class CZYSPMousePage;
 class CZYSPOptionsPage;
 class CZYSPToolBar;
 class CZYSPToolbarButton;
 class CZYSPToolbarsPage;
+class CZYSPToolsPage;
 
 // The sheet's option flags.
 enum : UINT {
@@ -99,6 +103,9 @@ public:
     CZYSPToolbarsPage* GetToolbarsPage() const { return m_pToolbarsPage.get(); }
     CZYSPMenuPage* GetMenuPage() const { return m_pMenuPage.get(); }
     CZYSPOptionsPage* GetOptionsPage() const { return m_pOptionsPage.get(); }
+    CZYSPKeyboardPage* GetKeyboardPage() const { return m_pKeyboardPage.get(); }
+    CZYSPMousePage* GetMousePage() const { return m_pMousePage.get(); }
+    CZYSPToolsPage* GetToolsPage() const { return m_pToolsPage.get(); }
     // The frame's toolkit menu bar, or null.
     static CZYSPMenuBar* FindMenuBar(CFrameWnd* frame);
 
@@ -118,6 +125,8 @@ private:
     // AddButton for one category, without the copy to "All Commands".
     BOOL AddButtonTo(LPCWSTR category, const CZYSPToolbarButton& button, const CString& text, int index);
     void MoveCloseButton();
+    // The Tools page is in the sheet and the user-tools manager exists.
+    BOOL HasToolsPage();
 
     CFrameWnd* m_pParentFrame = nullptr;   // not owned
     BOOL m_bAutoSetFromMenus = TRUE;
@@ -130,6 +139,9 @@ private:
     std::unique_ptr<CZYSPToolbarsPage> m_pToolbarsPage;
     std::unique_ptr<CZYSPMenuPage> m_pMenuPage;
     std::unique_ptr<CZYSPOptionsPage> m_pOptionsPage;
+    std::unique_ptr<CZYSPKeyboardPage> m_pKeyboardPage;
+    std::unique_ptr<CZYSPMousePage> m_pMousePage;
+    std::unique_ptr<CZYSPToolsPage> m_pToolsPage;   // none with ZYSP_CUSTOMIZE_NO_TOOLS
     std::vector<std::unique_ptr<CPropertyPage>> m_extraPages;
 
     afx_msg void OnClose();

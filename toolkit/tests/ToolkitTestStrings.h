@@ -4,3 +4,4 @@
 
 #define IDS_TEST_COMMAND_WITH_TIP     32810
 #define IDS_TEST_COMMAND_WITHOUT_TIP  32811
+#define IDS_TEST_TOOL_ARGUMENT        32812   // an insertion of the Tools page
