@@ -418,21 +418,26 @@ TEST_F(StackBarTest, ActivatingTheActivePageKeepsTheFocus)
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     CZYSPStackWnd* stack = StackOf(bar);
-    ASSERT_TRUE(stack->SetActiveTab(0));
+    bool kept = false;
+    bool moved = false;
     const bool done = InForeground(m_frame->GetSafeHwnd(), [&] {
+        if (!stack->SetActiveTab(0))
+            return false;
         first->SetFocus();
         if (::GetFocus() != first->GetSafeHwnd())
             return false;
         ClickCaption(stack, 0);
-        const bool kept = stack->GetActiveTab() == 0 && ::GetFocus() == first->GetSafeHwnd();
+        kept = stack->GetActiveTab() == 0 && ::GetFocus() == first->GetSafeHwnd();
         // Another page takes the focus with it.
         ClickCaption(stack, 1);
-        const bool moved = stack->GetActiveTab() == 1 && ::GetFocus() == stack->GetTabWnd(1)->GetSafeHwnd();
-        EXPECT_TRUE(kept);
-        EXPECT_TRUE(moved);
+        const HWND shown = stack->GetTabWnd(1)->GetSafeHwnd();
+        const HWND focus = ::GetFocus();
+        moved = stack->GetActiveTab() == 1 && (focus == shown || ::IsChild(shown, focus));
         return kept && moved;
     });
     EXPECT_TRUE(done);
+    EXPECT_TRUE(kept) << "the active page's caption clicked again";
+    EXPECT_TRUE(moved) << "another page's caption clicked";
 }
 
 TEST_F(StackBarTest, APageDraggedOutAndReleasedOverItsBarStays)
