@@ -522,4 +522,10 @@ TEST_F(StackBarTest, TheApplicationShowsAStackBarOfPagesRestoredFromTheRegistry)
     EXPECT_EQ(PageWindowRect(stack, 0).top, first.bottom);
     EXPECT_EQ(PageWindowRect(stack, 0).bottom, second.top - 1);
     EXPECT_TRUE(bar.GetCustomPage(0)->IsWindowVisible());
+    // The last caption shows inside the frame, at the bar's bottom.
+    CRect last = second;
+    stack->ClientToScreen(&last);
+    const CRect frameClient = ClientOnScreen(m_frame);
+    EXPECT_TRUE(frameClient.PtInRect(last.CenterPoint())) << last.top << " " << frameClient.bottom;
+    EXPECT_EQ(last.bottom, ClientOnScreen(&bar).bottom);
 }
