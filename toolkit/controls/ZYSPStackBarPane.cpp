@@ -1,15 +1,21 @@
 #include "ZYSPStackBarPane.h"
 
+#include "ZYSPBaseTabWnd.h"
+
 #include "toolkit/commandbars/ZYSPDrawManager.h"
 #include "toolkit/commandbars/ZYSPLookReaders.h"
 #include "toolkit/commandbars/ZYSPMenuImages.h"
 #include "toolkit/commandbars/ZYSPVisualManager.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
+#include "toolkit/docking/ZYSPMiniFrameWnd.h"
+#include "toolkit/docking/ZYSPStackBar.h"
+#include "toolkit/res/ToolkitResource.h"
 
 #include "classlib/DC.h"
 #include "classlib/Module.h"
 
 #include <algorithm>
+#include <memory>
 
 IMPLEMENT_SERIAL(CZYSPStackButton, CZYSPToolbarButton, 1)
 IMPLEMENT_SERIAL(CZYSPStackBarPane, CZYSPToolBar, 1)
@@ -506,5 +512,114 @@ BOOL CZYSPStackBarPane::MergeOriginalItems(CObList& stored)
     if (same)
         return FALSE;
     RestoreOriginalState();
+    return TRUE;
+}
+
+// ---- Buttons dragged onto the page ----
+
+CZYSPToolbarButton* CZYSPStackBarPane::CreateDroppedButton(COleDataObject* dataObject)
+{
+    std::unique_ptr<CZYSPToolbarButton> button(CZYSPToolBar::CreateDroppedButton(dataObject));
+    if (!button || !button->IsKindOf(RUNTIME_CLASS(CZYSPStackButton)))
+        return nullptr;
+    return button.release();
+}
+
+DROPEFFECT CZYSPStackBarPane::OnDragOver(COleDataObject* dataObject, DWORD keyState, CPoint point)
+{
+    std::unique_ptr<CZYSPToolbarButton> carried(CZYSPToolbarButton::CreateFromDataObject(dataObject));
+    if (carried && carried->IsKindOf(RUNTIME_CLASS(CZYSPStackButton))) {
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        struct Arrow {
+            CZYSPButton* button;
+            void (CZYSPStackBarPane::*scroll)();
+        };
+        for (const Arrow& arrow : {Arrow{&m_wndScrollUp, &CZYSPStackBarPane::ScrollUp},
+                                   Arrow{&m_wndScrollDown, &CZYSPStackBarPane::ScrollDown}}) {
+            CRect rect;
+            arrow.button->GetWindowRect(&rect);
+            if (arrow.button->IsWindowVisible() && rect.PtInRect(screen)) {
+                (this->*arrow.scroll)();
+                return DROPEFFECT_NONE;
+            }
+        }
+    }
+    return CZYSPToolBar::OnDragOver(dataObject, keyState, point);
+}
+
+void CZYSPStackBarPane::PrepareButtonContextMenu(CZYSPToolbarButton* button, CMenu* menu)
+{
+    if (menu && IsCustomizeMode()) {
+        for (UINT id : {ID_ZYSP_BUTTON_IMAGE, ID_ZYSP_BUTTON_TEXT, ID_ZYSP_BUTTON_IMAGE_TEXT, ID_ZYSP_BUTTON_APPEARANCE,
+                        ID_ZYSP_BUTTON_START_GROUP, ID_ZYSP_BUTTON_RESET, ID_ZYSP_BUTTON_COPY_IMAGE})
+            menu->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
+    }
+    CZYSPToolBar::PrepareButtonContextMenu(button, menu);
+}
+
+// ---- Leaving and joining stack bars ----
+
+namespace {
+
+// The nearest stack bar holding window: its tab window's parent, past any
+// docking wrapper.
+CZYSPStackBar* StackBarHolding(CWnd* window)
+{
+    for (CWnd* at = window ? window->GetParent() : nullptr; at; at = at->GetParent()) {
+        if (auto* bar = DYNAMIC_DOWNCAST(CZYSPStackBar, at))
+            return bar;
+        if (at->GetStyle() & WS_POPUP)
+            break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+BOOL CZYSPStackBarPane::CheckDockStateChange(int sensitivity, CZYSPDockBar*& dockBar)
+{
+    dockBar = nullptr;
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    m_pTargetBar = ControlBarFromPoint(cursor, sensitivity, true, RUNTIME_CLASS(CZYSPStackBar));
+    return m_pTargetBar != nullptr;
+}
+
+BOOL CZYSPStackBarPane::OnBeforeFloat(CRect& rect, int method)
+{
+    if (method != 1)
+        return CZYSPToolBar::OnBeforeFloat(rect, method);
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    CRect place;
+    if (CWnd* parent = GetParent()) {
+        parent->GetWindowRect(&place);
+        if (place.PtInRect(cursor))
+            return FALSE;
+    }
+    m_pSourceBar = StackBarHolding(this);
+    return TRUE;
+}
+
+BOOL CZYSPStackBarPane::DoDock(CZYSPDockBar*, LPCRECT, int method)
+{
+    CWnd* target = method == 2 ? m_pSourceBar : m_pTargetBar;
+    auto* stack = DYNAMIC_DOWNCAST(CZYSPStackBar, target);
+    if ((method != 1 && method != 2) || !stack || !::IsWindow(stack->GetSafeHwnd()))
+        return FALSE;
+    if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, GetParentMiniFrame(TRUE)))
+        miniFrame->RemoveControlBar(this, FALSE);
+    if (!stack->AddTab(this, TRUE, TRUE, TRUE))
+        return FALSE;
+    CZYSPBaseTabWnd* tabs = stack->GetUnderlinedWindow();
+    const int last = tabs ? tabs->GetTabsNum() - 1 : -1;
+    if (last >= 0) {
+        CString label;
+        GetWindowText(label);
+        tabs->SetTabLabel(last, label);
+        tabs->SetActiveTab(last);
+    }
+    m_pTargetBar = nullptr;
     return TRUE;
 }

@@ -58,6 +58,21 @@ public:
     BOOL RestoreOriginalState() override;
     BOOL MergeOriginalItems(CObList& stored) override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // Only stack buttons come onto a page.
+    CZYSPToolbarButton* CreateDroppedButton(COleDataObject* dataObject) override;
+    // A stack button over a scroll arrow scrolls the page instead of dropping.
+    DROPEFFECT OnDragOver(COleDataObject* dataObject, DWORD keyState, CPoint point) override;
+    // The appearance commands do not apply to a page's buttons.
+    void PrepareButtonContextMenu(CZYSPToolbarButton* button, CMenu* menu) override;
+    // TRUE over a stack bar of the frame, which the page then docks into;
+    // dockBar stays null, as a stack bar is no dock bar.
+    BOOL CheckDockStateChange(int sensitivity, CZYSPDockBar*& dockBar) override;
+    // Dragged by the mouse, the page floats only once the cursor has left
+    // its place; the stack bar it leaves is remembered.
+    BOOL OnBeforeFloat(CRect& rect, int method) override;
+    // Into the stack bar under the cursor (1), or back into the one it left
+    // (2), as its new last, active page.
+    BOOL DoDock(CZYSPDockBar* dockBar, LPCRECT param, int method) override;
 
     // ---- The page's own ----
     // Fills rect with the background colour, or tiles the picture over it
@@ -74,6 +89,7 @@ public:
     BOOL CanScrollDown() const { return m_bCanScrollDown; }
     CZYSPButton& GetScrollUpButton() { return m_wndScrollUp; }
     CZYSPButton& GetScrollDownButton() { return m_wndScrollDown; }
+    CWnd* GetSourceBar() const { return m_pSourceBar; }
 
     // The strip of the pages' button images and the least button size, for
     // every page; nothing fills them in this program.
@@ -105,6 +121,7 @@ protected:
     BOOL m_bCanScrollDown = FALSE;
     BOOL m_bHasBackImage = FALSE;
     CWnd* m_pSourceBar = nullptr;   // the stack bar the page was dragged out of; not owned
+    CWnd* m_pTargetBar = nullptr;   // the stack bar last found under the cursor; not owned
 
     DECLARE_MESSAGE_MAP()
 };

@@ -140,6 +140,18 @@ BOOL CTkAppMainFrame::CreateFormatBar()
     return TRUE;
 }
 
+BOOL CTkAppMainFrame::CreateStackBar()
+{
+    if (!m_wndStackBar.Create(L"Pages", this, CRect(0, 0, 180, 320), kStackBarId,
+                              WS_CHILD | WS_VISIBLE | CBRS_LEFT, ZYSP_CBRS_RESIZE, nullptr))
+        return FALSE;
+    auto* workspace = dynamic_cast<CZYSPWorkspace*>(AfxGetApp());
+    if (workspace)
+        m_wndStackBar.LoadState(workspace->GetRegSectionPath());
+    RecalcLayout();
+    return TRUE;
+}
+
 BOOL CTkAppMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);

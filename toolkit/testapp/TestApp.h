@@ -8,6 +8,7 @@
 #include "TestAppResource.h"
 
 #include "toolkit/commandbars/ZYSPToolBar.h"
+#include "toolkit/docking/ZYSPStackBar.h"
 #include "toolkit/frames/ZYSPMDIChildWnd.h"
 #include "toolkit/frames/ZYSPFrameWnd.h"
 #include "toolkit/frames/ZYSPMDIFrameWnd.h"
@@ -56,6 +57,8 @@ public:
     CZYSPMenuBar m_wndMenuBar;
     CZYSPToolBar m_wndToolBar;
     CZYSPToolBar m_wndFormatBar;   // made by CreateFormatBar
+    static constexpr UINT kStackBarId = 59955;
+    CZYSPStackBar m_wndStackBar;   // made by CreateStackBar
     std::vector<WPARAM> m_menuResets;   // "ZYSTOOLBAR_RESETMENU" arrivals
 
     // The application's text-format toolbar, docked at the top: its resource
@@ -64,6 +67,9 @@ public:
     // click anywhere opens its popup). Docked at the left or right side it
     // carries the font menu buttons instead of the combos.
     BOOL CreateFormatBar();
+    // A stack bar docked at the left that cannot float, its custom pages
+    // restored from the workspace; FALSE when its window cannot be made.
+    BOOL CreateStackBar();
     int m_countCommands = 0;   // ID_TKAPP_COUNT runs
     int m_layouts = 0;         // RecalcLayout calls, not counting nested ones
     BOOL m_refusePopups = FALSE;   // the application's say before a popup shows

@@ -1,4 +1,5 @@
-// The toolkit test application as a program: a main frame with one document.
+// The toolkit test application as a program: a main frame with its format
+// and stack bars, and one document.
 
 #include "TestApp.h"
 
@@ -31,7 +32,8 @@ public:
     {
         ListScreenFonts(m_fonts);
         SetFontLists(nullptr, &m_fonts);
-        if (!CreateMainWindow() || !static_cast<CTkAppMainFrame*>(m_pMainWnd)->CreateFormatBar())
+        if (!CreateMainWindow() || !static_cast<CTkAppMainFrame*>(m_pMainWnd)->CreateFormatBar() ||
+            !static_cast<CTkAppMainFrame*>(m_pMainWnd)->CreateStackBar())
             return FALSE;
         m_pMainWnd->ShowWindow(m_nCmdShow);
         m_pMainWnd->UpdateWindow();

@@ -1,7 +1,8 @@
 // A stack page on a real window: its column of stack buttons, the scroll
 // buttons that show only when the column can move that way, scrolling by the
-// user's press on an arrow, scrolling back when the page grows, the stack
-// button's measuring, and the page's own background.
+// user's press on an arrow or a stack button dragged over it, scrolling back
+// when the page grows, the buttons a page takes, the stack button's
+// measuring, and the page's own background.
 
 #include "MemoryCanvas.h"
 #include "ToolkitAppFixture.h"
@@ -10,10 +11,14 @@
 #include "toolkit/controls/ZYSPStackBarPane.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
 
+#include "classlib/OleDataObject.h"
+#include "classlib/OleDataSource.h"
 #include "classlib/tests/ForegroundTestSupport.h"
 #include "classlib/tests/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -170,6 +175,48 @@ TEST_F(StackBarPaneTest, OnlyAStackPageTakesAStackButton)
     EXPECT_FALSE(stack.CanBeDropped(nullptr));
     // The button knows its page once it is on it.
     EXPECT_EQ(static_cast<CZYSPStackButton*>(m_page.GetButton(0))->GetPage(), &m_page);
+}
+
+TEST_F(StackBarPaneTest, APlainButtonIsRefusedAndAStackButtonOverTheDownArrowScrolls)
+{
+    struct Carried {
+        std::unique_ptr<CZYSPToolbarButton> button;
+        COleDataSource source;
+        COleDataObject data;
+    };
+    auto carry = [](CZYSPToolbarButton* button) {
+        auto carried = std::make_unique<Carried>();
+        carried->button.reset(button);
+        EXPECT_TRUE(carried->button->PutOnDataSource(&carried->source));
+        carried->data.Attach(static_cast<IDataObject*>(carried->source.GetInterface(&IID_IDataObject)), FALSE);
+        return carried;
+    };
+    const auto plain = carry(new CZYSPToolbarButton(501, -1, L"Plain"));
+    const auto stack = carry(new CZYSPStackButton(502, -1, L"Stacked"));
+
+    EXPECT_EQ(m_page.CreateDroppedButton(&plain->data), nullptr);
+    std::unique_ptr<CZYSPToolbarButton> dropped(m_page.CreateDroppedButton(&stack->data));
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_TRUE(dropped->IsKindOf(RUNTIME_CLASS(CZYSPStackButton)));
+    EXPECT_STREQ(dropped->m_strText.GetString(), L"Stacked");
+
+    SizePage(100);
+    ASSERT_TRUE(Shown(m_page.GetScrollDownButton()));
+    CRect arrow;
+    m_page.GetScrollDownButton().GetWindowRect(&arrow);
+    m_page.ScreenToClient(&arrow);
+    EXPECT_EQ(m_page.OnDragOver(&stack->data, 0, arrow.CenterPoint()), DROPEFFECT_NONE);
+    EXPECT_EQ(m_page.GetFirstVisibleButton(), 1);
+    EXPECT_EQ(m_page.GetScrollOffset(), kButtonHeight);
+    // The plain button over the arrow does not scroll.
+    m_page.OnDragOver(&plain->data, 0, arrow.CenterPoint());
+    EXPECT_EQ(m_page.GetFirstVisibleButton(), 1);
+    // Over the up arrow the stack button scrolls back.
+    ASSERT_TRUE(Shown(m_page.GetScrollUpButton()));
+    m_page.GetScrollUpButton().GetWindowRect(&arrow);
+    m_page.ScreenToClient(&arrow);
+    EXPECT_EQ(m_page.OnDragOver(&stack->data, 0, arrow.CenterPoint()), DROPEFFECT_NONE);
+    EXPECT_EQ(m_page.GetFirstVisibleButton(), 0);
 }
 
 TEST_F(StackBarPaneTest, LabelsAddTheirWrappedHeightUnderTheCell)

@@ -11,6 +11,8 @@
 
 #include "toolkit/commandbars/ZYSPWinXPVisualManager.h"
 #include "toolkit/controls/ZYSPStackBarPane.h"
+#include "toolkit/controls/ZYSPStackWnd.h"
+#include "toolkit/docking/ZYSPStackBar.h"
 #include "toolkit/controls/ZYSPTabWnd.h"
 #include "toolkit/docking/ZYSPBaseTabbedBar.h"
 #include "toolkit/docking/ZYSPDockingCBWrapper.h"
@@ -174,6 +176,9 @@ TEST(StaticObjects, ToolkitClassesAreCreatableByStoredName)
         {"CZYSPOleDocIPFrameWnd", RUNTIME_CLASS(CZYSPOleDocIPFrameWnd)},
         {"CZYSPStackBarPane", RUNTIME_CLASS(CZYSPStackBarPane)},
         {"CZYSPStackButton", RUNTIME_CLASS(CZYSPStackButton)},
+        {"CZYSPStackBar", RUNTIME_CLASS(CZYSPStackBar)},
+        {"CZYSPStackBarDockingPane", RUNTIME_CLASS(CZYSPStackBarDockingPane)},
+        {"CZYSPStackWnd", RUNTIME_CLASS(CZYSPStackWnd)},
         {"CZYSPBaseTabWnd", RUNTIME_CLASS(CZYSPBaseTabWnd)},
         {"CZYSPTabWnd", RUNTIME_CLASS(CZYSPTabWnd)},
         {"CZYSTabButton", RUNTIME_CLASS(CZYSTabButton)},
