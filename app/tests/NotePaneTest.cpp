@@ -177,11 +177,9 @@ TEST_F(NotePaneTest, ClickingIntoThePicturesPaneEndsEditingAndTheNoteStaysPainte
         panel.GetSelectionRects(rects);
         if (rects.size() != 1)
             return false;
+        // The caret stands after the text on its line.
         caret = rects[0];
-        panel.SetSelection(0, 4, false);
-        panel.GetSelectionRects(rects);
-        textArea = rects.empty() ? CRect() : CRect(rects[0]);
-        panel.SetSelection(4, 4, false);
+        textArea = CRect(0, caret.top, caret.left, caret.bottom);
         pictures->SetFocus();
         left = !Note(w).IsEditActive();
         panel.UpdateWindow();
@@ -231,9 +229,9 @@ TEST_F(NotePaneTest, TheCaptionShowsTheTrimmedTitleInTheFaceOfTheSectionStyleEls
     for (const Case& c : {Case{"a face", courier, L"Courier New"}, Case{"no face", blank, L"Arial"},
                           Case{"no style", -2, L"Arial"}}) {
         SCOPED_TRACE(c.what);
-        properties.SetTextStyle(kStyleSection, nullptr);
-        if (c.font != -2)
-            properties.GetTextStyle(kStyleSection, true)->font = c.font;
+        auto style = std::make_unique<KavTextStyle>();
+        style->font = c.font;
+        properties.SetTextStyle(kStyleSection, c.font == -2 ? nullptr : std::move(style));
         w.doc->UpdateCaptionFont();
         EXPECT_EQ(CString(c.face), Note(w).GetCaption().GetImp()->GetFontName());
     }
@@ -385,4 +383,32 @@ TEST_F(TemplatesPaneTest, APaneUnderFortyPixelsHidesItsLabelAndPutsTheBoxAtTheTo
         EXPECT_EQ(150, place(list).Width());
         EXPECT_EQ(c.listHeight, place(list).Height());
     }
+}
+
+// ---- Their resources ----
+
+TEST(NotePaneResourcesTest, TheNotesMenuOffersClipboardSelectionStylesAlignmentsAndTheFormatSheet)
+{
+    HMODULE module = ::GetModuleHandleW(nullptr);
+    HMENU menu = ::LoadMenuW(module, MAKEINTRESOURCEW(IDR_EDIT_TEXT_POPUP));
+    ASSERT_NE(nullptr, menu);
+    HMENU popup = ::GetSubMenu(menu, 0);
+    ASSERT_NE(nullptr, popup);
+    std::vector<UINT> commands;
+    for (int i = 0; i < ::GetMenuItemCount(popup); ++i)
+        if (const UINT id = ::GetMenuItemID(popup, i); id != 0)
+            commands.push_back(id);
+    const std::vector<UINT> expected = {ID_EDIT_CUT, ID_EDIT_COPY,    ID_EDIT_PASTE,     ID_SELECT_ALL_TEXT,
+                                        ID_BOLD,     ID_ITALIC,       ID_UNDERLINE,      ID_ALIGN_LEFT,
+                                        ID_ALIGN_CENTRE, ID_ALIGN_RIGHT, ID_TEXT_PROPERTIES};
+    EXPECT_EQ(expected, commands);
+    ::DestroyMenu(menu);
+
+    HBITMAP banner = ::LoadBitmapW(module, MAKEINTRESOURCEW(IDB_ENTER_TEXT));
+    ASSERT_NE(nullptr, banner);
+    BITMAP info = {};
+    ::GetObjectW(banner, sizeof(info), &info);
+    EXPECT_EQ(274, info.bmWidth);
+    EXPECT_EQ(56, info.bmHeight);
+    ::DeleteObject(banner);
 }

@@ -19,6 +19,7 @@
 #include "classlib/Print.h"
 #include "classlib/tests/PrintTestSupport.h"
 #include "document/model/DocProperties.h"
+#include "document/model/TemplateManager.h"
 #include "document/model/TextStyle.h"
 #include "document/prefs/FitImage.h"
 #include "framework/PrintPreviewView.h"
@@ -102,6 +103,26 @@ protected:
         DocWindowTest::SetUp();
         m_template->m_pViewClass = RUNTIME_CLASS(CPrintToFileKavView);
         m_output = TempFolderPath(L"report-print-");
+        CKavTemplateManager::Instance().RemoveAll();
+    }
+    void TearDown() override
+    {
+        DocWindowTest::TearDown();
+        CKavTemplateManager::Instance().RemoveAll();
+    }
+
+    // Every section laid out on one layout: its title at the top, one
+    // picture frame under it.
+    static void UseGridLayout(const Window& w)
+    {
+        auto layout = std::make_unique<CKavPageTemplate>();
+        layout->SetTitle(L"Grid");
+        layout->SetFileName(L"grid.kvt");
+        layout->AddRect(kFrameSectionTitle, {0.1, 0.05, 0.9, 0.12});
+        layout->AddRect(kFramePicture, {0.1, 0.2, 0.9, 0.6});
+        CKavTemplateManager::Instance().AddPageTemplate(std::move(layout));
+        w.doc->GetRoot()->SetTemplateName(L"grid.kvt");
+        w.doc->GetRoot()->SetUseOwnTemplate(true);
     }
 
     uint32_t Picture(const std::wstring& name, int width, int height, const std::function<Rgb(int, int)>& colourAt)
@@ -150,6 +171,11 @@ TEST_F(ReportPrintTest, PrintingWritesOnePostScriptPagePerLaidOutPage)
     ASSERT_TRUE(m_printerTurn.Take()) << "the printer stayed busy";
     Window w = Open();
     ASSERT_TRUE(w.frame);
+    UseGridLayout(w);
+    const std::wstring picture = m_folder.File(L"blue.bmp");
+    ASSERT_TRUE(WriteFileBytes(picture, MakeSolidBmp(60, 40, kBlue)));
+    for (const wchar_t* title : {L"Alpha", L"Beta", L"Gamma"})
+        w.doc->InsertImageFiles({picture, picture}, 0, Find(*w.doc, title), true, true);
     std::wstring path = m_output + L"\\report.prn";
     const wchar_t* sample = _wgetenv(L"QUILLET_REPORT_PRINT_SAMPLE");
     if (sample) {
@@ -165,7 +191,7 @@ TEST_F(ReportPrintTest, PrintingWritesOnePostScriptPagePerLaidOutPage)
         EXPECT_EQ(1, answer.m_answered);
     }
     const int pages = w.doc->GetPageCount();
-    ASSERT_GT(pages, 1) << "title, contents and sections";
+    ASSERT_GE(pages, 4) << "the title page and a page for each section with pictures";
     const std::string ps = ReadWholeFile(path);
     EXPECT_EQ(0u, ps.rfind("%!PS-Adobe", 0));
     EXPECT_EQ(pages, CountOf(ps, "%%Page:"));
@@ -180,6 +206,7 @@ TEST_F(ReportPrintTest, PreviewOpensOnTheCurrentSectionsPageWithItsPictureWhereI
     ASSERT_TRUE(m_printerTurn.Take()) << "the printer stayed busy";
     Window w = Open();
     ASSERT_TRUE(w.frame);
+    UseGridLayout(w);
     CQVRefPtr<CKavSection> beta = Find(*w.doc, L"Beta");
     const std::wstring path = m_folder.File(L"red.bmp");
     ASSERT_TRUE(WriteFileBytes(path, MakeSolidBmp(120, 80, kRed)));
@@ -295,7 +322,8 @@ TEST_F(ReportPrintTest, AWatermarkPictureIsItsSizeInInchesAtTheDevicesResolution
 {
     Window w = Open();
     ASSERT_TRUE(w.frame);
-    const uint32_t id = Picture(L"mark.bmp", 10, 10, [](int, int) { return kGreen; });
+    // Twice the pixels of its size at 96 dots per inch.
+    const uint32_t id = Picture(L"mark.bmp", 192, 96, [](int, int) { return kGreen; });
     struct Case {
         int placement;
         CRect where;
