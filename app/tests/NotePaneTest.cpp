@@ -199,7 +199,7 @@ TEST_F(NotePaneTest, ClickingIntoThePicturesPaneEndsEditingAndTheNoteStaysPainte
     EXPECT_EQ(0, std::count_if(caretPixels.begin(), caretPixels.end(), IsDark)) << "where the caret was";
 }
 
-TEST_F(NotePaneTest, PasteIsOfferedOnlyWithTextOnTheClipboard)
+TEST_F(NotePaneTest, PasteIsOfferedOnlyWithTextOnTheClipboardAndAnEditableNote)
 {
     Window w = Open();
     ASSERT_TRUE(w.frame);
@@ -211,6 +211,14 @@ TEST_F(NotePaneTest, PasteIsOfferedOnlyWithTextOnTheClipboard)
     EXPECT_EQ(before, Steps(w));
     ASSERT_TRUE(PutClipboardText(w.frame->m_hWnd, L"x"));
     EXPECT_TRUE(Note(w).CanPaste());
+    Type(w, L"ab");
+    Note(w).SetSelection(0, 2);
+    EXPECT_TRUE(Note(w).CanCut());
+    Note(w).GetTextObject()->SetReadOnly(true);
+    EXPECT_FALSE(Note(w).CanPaste()) << "a read-only note";
+    EXPECT_FALSE(Note(w).CanCut());
+    EXPECT_TRUE(Note(w).CanCopy());
+    Note(w).GetTextObject()->SetReadOnly(false);
     PutClipboardText(w.frame->m_hWnd, nullptr);
 }
 
@@ -387,7 +395,7 @@ TEST_F(TemplatesPaneTest, APaneUnderFortyPixelsHidesItsLabelAndPutsTheBoxAtTheTo
 
 // ---- Their resources ----
 
-TEST(NotePaneResourcesTest, TheNotesMenuOffersClipboardSelectionStylesAlignmentsAndTheFormatSheet)
+TEST(NotePaneResourcesTest, TheNotesMenuOffersCutCopyPasteSelectionStylesAlignmentsAndTheFormatSheet)
 {
     HMODULE module = ::GetModuleHandleW(nullptr);
     HMENU menu = ::LoadMenuW(module, MAKEINTRESOURCEW(IDR_EDIT_TEXT_POPUP));
