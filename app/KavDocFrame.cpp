@@ -1,8 +1,11 @@
 #include "app/KavDocFrame.h"
 
+#include "app/KavTemplatesWnd.h"
+#include "app/KavTextWnd.h"
 #include "app/KavView.h"
 #include "resources/DocumentWindow.h"
 
+#include "document/model/Section.h"
 #include "document/reportdoc/KavDocument.h"
 #include "framework/PrintPreviewView.h"
 
@@ -83,7 +86,12 @@ BOOL CKavDocFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
 
 CKavPaneWnd* CKavDocFrame::CreatePaneWnd(UINT templateId, const CRect& rect)
 {
-    auto pane = std::make_unique<CKavPaneWnd>();
+    return CreatePane(std::make_unique<CKavPaneWnd>(), templateId, rect);
+}
+
+template <class Pane>
+Pane* CKavDocFrame::CreatePane(std::unique_ptr<Pane> pane, UINT templateId, const CRect& rect)
+{
     if (!pane->Create(templateId, templateId, rect, m_view, kPaneStyle, kPaneExStyle))
         return nullptr;
     return pane.release();
@@ -111,8 +119,8 @@ BOOL CKavDocFrame::CreatePanes()
     m_view->GetClientRect(&rect);
 
     m_picturesPane = CreatePaneWnd(IDD_PICTURES_PANE, rect);
-    m_templatesPane = CreatePaneWnd(IDD_TEMPLATES_PANE, rect);
-    m_noteWindow = CreatePaneWnd(IDD_NOTE_WINDOW, rect);
+    m_templatesPane = CreatePane(std::make_unique<CKavTemplatesWnd>(this), IDD_TEMPLATES_PANE, rect);
+    m_noteWindow = CreatePane(std::make_unique<CKavTextWnd>(this), IDD_NOTE_WINDOW, rect);
     m_tree.Create(WS_EX_WINDOWEDGE, kTreeStyle, rect, m_view, IDC_SECTIONS_TREE);
     m_tree.SetContextMenu(IDR_EDIT_TREE_POPUP);
 
@@ -145,12 +153,15 @@ BOOL CKavDocFrame::CreatePanes()
 
 void CKavDocFrame::DestroyPanes()
 {
-    for (CKavPaneWnd** pane : {&m_picturesPane, &m_templatesPane, &m_noteWindow}) {
-        if (*pane && (*pane)->m_hWnd)
-            (*pane)->DestroyWindow();
-        delete *pane;
-        *pane = nullptr;
-    }
+    auto destroy = [](auto*& pane) {
+        if (pane && pane->m_hWnd)
+            pane->DestroyWindow();
+        delete pane;
+        pane = nullptr;
+    };
+    destroy(m_picturesPane);
+    destroy(m_templatesPane);
+    destroy(m_noteWindow);
 }
 
 void CKavDocFrame::OnDestroy()
@@ -181,8 +192,9 @@ void CKavDocFrame::RestorePaneFocus()
     CWnd* pane = nullptr;
     switch (CQVFocusManager::GetFocusIndex()) {
     case kFocusNoteWindow:
-        pane = m_noteWindow;
-        break;
+        if (m_noteWindow)
+            m_noteWindow->ActivateEditor();
+        return;
     case kFocusTemplatesPane:
         pane = m_templatesPane;
         break;
@@ -197,6 +209,59 @@ void CKavDocFrame::RestorePaneFocus()
     }
     if (pane && pane->m_hWnd)
         pane->SetFocus();
+}
+
+// ---- The note window and the templates pane ----
+
+CKavPaneWnd* CKavDocFrame::GetTemplatesPane() const
+{
+    return m_templatesPane;
+}
+
+CKavPaneWnd* CKavDocFrame::GetNotePane() const
+{
+    return m_noteWindow;
+}
+
+void CKavDocFrame::ShowNoteSection(CQVRefPtr<CKavSection> section)
+{
+    if (m_noteWindow)
+        m_noteWindow->ShowSection(section.Get());
+}
+
+void CKavDocFrame::SelectNoteRange(int32_t start, int32_t end)
+{
+    if (m_noteWindow)
+        m_noteWindow->SetSelection(start, end);
+}
+
+void CKavDocFrame::RefreshNoteText()
+{
+    if (m_noteWindow)
+        m_noteWindow->GetPanel().RefreshText();
+}
+
+IKavNoteWindow* CKavDocFrame::GetNoteWindow()
+{
+    return m_noteWindow;
+}
+
+void CKavDocFrame::UpdateCaptionFont()
+{
+    if (m_noteWindow)
+        m_noteWindow->UpdateCaptionFont();
+}
+
+void CKavDocFrame::RefreshTemplatesPane()
+{
+    if (m_templatesPane)
+        m_templatesPane->FillTemplateList();
+}
+
+void CKavDocFrame::ShowSectionTemplate(CQVRefPtr<CKavSection> section)
+{
+    if (m_templatesPane)
+        m_templatesPane->ShowSectionTemplate(section.Get());
 }
 
 void CKavDocFrame::FocusTemplatesPane()

@@ -12,7 +12,11 @@
 
 #include "document/reportdoc/KavDocumentLinks.h"
 
+#include <memory>
+
 class CKavDocument;
+class CKavTemplatesWnd;
+class CKavTextWnd;
 class CKavView;
 
 // Focus index of the layout-templates pane (the document knows the others).
@@ -71,8 +75,10 @@ public:
     CKavView* GetView() const { return m_view; }
     CQVTreeControlSplit& GetTree() { return m_tree; }
     CKavPaneWnd* GetPicturesPane() const { return m_picturesPane; }
-    CKavPaneWnd* GetTemplatesPane() const { return m_templatesPane; }
-    CKavPaneWnd* GetNotePane() const { return m_noteWindow; }
+    CKavPaneWnd* GetTemplatesPane() const;
+    CKavPaneWnd* GetNotePane() const;
+    CKavTemplatesWnd* GetTemplatesWnd() const { return m_templatesPane; }
+    CKavTextWnd* GetNoteWnd() const { return m_noteWindow; }
 
     // Leaving the note window ends its editing first.
     int SetFocusIndex(int index) override;
@@ -85,11 +91,16 @@ public:
     void EndPictureTitleEdit(bool) override {}
     void EndNoteEdit() override;
     void ShowSectionPictures(CQVRefPtr<CKavSection>) override {}
-    void UpdateCaptionFont() override {}
-    void RefreshTemplatesPane() override {}
+    void UpdateCaptionFont() override;
+    void RefreshTemplatesPane() override;
     CQVTreeControl* GetSectionsTree() override { return m_tree.GetImp() ? &m_tree : nullptr; }
     void FocusSectionsTree() override { m_tree.SetFocus(); }
+    void ShowSectionTemplate(CQVRefPtr<CKavSection> section) override;
     void FocusTemplatesPane() override;
+    void ShowNoteSection(CQVRefPtr<CKavSection> section) override;
+    void SelectNoteRange(int32_t start, int32_t end) override;
+    void RefreshNoteText() override;
+    IKavNoteWindow* GetNoteWindow() override;
     HWND GetClipboardOwner() override { return m_hWnd; }
     void FocusFrame() override;
 
@@ -108,12 +119,15 @@ protected:
 private:
     // A pane slot on its dialog template, a child of the view at rect.
     CKavPaneWnd* CreatePaneWnd(UINT templateId, const CRect& rect);
+    // The pane made on its template; null, and the pane deleted, when that fails.
+    template <class Pane>
+    Pane* CreatePane(std::unique_ptr<Pane> pane, UINT templateId, const CRect& rect);
     void DestroyPanes();
 
     CKavPaneWnd* m_picturesPane = nullptr;   // owned
-    CKavPaneWnd* m_templatesPane = nullptr;  // owned
+    CKavTemplatesWnd* m_templatesPane = nullptr;  // owned
     CQVTreeControlSplit m_tree;
-    CKavPaneWnd* m_noteWindow = nullptr;     // owned
+    CKavTextWnd* m_noteWindow = nullptr;     // owned
     CKavDocument* m_document = nullptr;      // not owned
     CKavView* m_view = nullptr;              // not owned: the class library's
 

@@ -19,8 +19,13 @@
 class CKavDocFrame;
 class CKavDocument;
 class CKavDragDropTask;
+class CKavPrintIFace;
 class CKavSection;
+class CQVIndexDecoder;
 class CQVTreeControl;
+class ExportImageData;
+class ExportTextData;
+class KavPageExport;
 
 // Marker base of objects the document could notify; the report view takes
 // no notifications, the document updates the panes itself.
@@ -91,6 +96,15 @@ public:
     using CQVSplitView::OnKeyDown;
     void OnDraw(CDC*) override {}
 
+    // ---- Printing and preview (KavViewPrint.cpp) ----
+    // The scale of the document's print interface, then the page.
+    void PrintPage(IQVGraphics& graphics, int nPage) override;
+    // Draws laid-out page nPage (1-based) into the device rectangle page.
+    virtual void DrawPage(IQVGraphics& graphics, const CRect& page, int nPage);
+    // The objects of one laid-out page, in its order, for the device of the print interface.
+    void DrawLaidOutPage(IQVGraphics& graphics, const CRect& page, const KavPageExport& laidOut,
+                         const CKavPrintIFace& printIFace);
+
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
@@ -100,6 +114,9 @@ protected:
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    // Both only when the report has pages for the printer.
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintPreview();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -129,6 +146,10 @@ private:
     bool IsPictureFile(const std::wstring& path);
     std::vector<std::wstring> FolderPictureFiles(const std::wstring& folder);
     void ShowDragImage(bool show);
+    void DrawTextFrame(IQVGraphics& graphics, const CRect& page, const ExportTextData& frame,
+                       const CQVIndexDecoder* fonts, double dpi);
+    void DrawPicture(IQVGraphics& graphics, const CRect& page, const ExportImageData& picture,
+                     const CKavPrintIFace& printIFace, const CQVIndexDecoder* fonts, double dpi);
 
     CKavDocFrame* m_frame = nullptr;   // not owned; found on first use
     CPoint m_lastCursor{0, 0};

@@ -1,0 +1,257 @@
+// The report view's Print and Print Preview, and the drawing of one laid-out
+// report page on the printer or preview device.
+
+#include "app/KavView.h"
+
+#include "base/graphics/BitmapHolder.h"
+#include "base/graphics/DrawStyles.h"
+#include "base/graphics/FontData.h"
+#include "base/graphics/Graphics.h"
+#include "base/images/ImageDecoding.h"
+#include "base/images/ImageManager.h"
+#include "base/images/RasterImage.h"
+#include "base/richtext/IndexDecoder.h"
+#include "document/model/DocProperties.h"
+#include "document/model/TextNote.h"
+#include "document/model/TextStyle.h"
+#include "document/prefs/FitImage.h"
+#include "document/reportdoc/KavDocument.h"
+#include "report/ExportObjectData.h"
+#include "report/KavPageExport.h"
+#include "report/print/KavPrintIFace.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+constexpr double kTenthsMmPerInch = 254.0;
+
+CQVBrush SolidBrush(const QVColor& color)
+{
+    CQVBrush brush;
+    brush.kind = kBrushSolid;
+    brush.foreground = color;
+    return brush;
+}
+
+// The brush of a text in its style; black for a text without one.
+CQVBrush StyleBrush(const KavTextStyle* style)
+{
+    return SolidBrush(QVColor::FromColorRef(style ? style->color : RGB(0, 0, 0)));
+}
+
+bool MakeFont(CQVFont& font, const ExportFont& spec, double pointScale)
+{
+    return font.CreateWithFallback(spec.name.empty() ? L"Arial" : spec.name.c_str(), spec.size * pointScale,
+                                   static_cast<int>(spec.style));
+}
+
+// A fraction rectangle of the page in device pixels.
+DoubleRect ToDevice(const DoubleRect& fraction, const CRect& page)
+{
+    return {page.left + fraction.left * page.Width(), page.top + fraction.top * page.Height(),
+            page.left + fraction.right * page.Width(), page.top + fraction.bottom * page.Height()};
+}
+
+}  // namespace
+
+// ---- Commands ----
+
+void CKavView::OnFilePrint()
+{
+    CKavDocument* document = GetDocument();
+    if (!document || !document->BuildPages(true))
+        return;
+    CView::OnFilePrint();
+}
+
+void CKavView::OnFilePrintPreview()
+{
+    CKavDocument* document = GetDocument();
+    if (!document || !document->BuildPages(true))
+        return;
+    CQVSplitView::OnFilePrintPreview();
+}
+
+// ---- One page ----
+
+void CKavView::PrintPage(IQVGraphics& graphics, int nPage)
+{
+    auto* printIFace = dynamic_cast<CKavPrintIFace*>(GetPrintIFace());
+    CRect page(0, 0, 0, 0);
+    if (printIFace) {
+        if (printIFace->GetScaleX() == 1.0 && printIFace->GetScaleY() == 1.0) {
+            // A device never read keeps the resolution the drawing has.
+            if (printIFace->GetResolutionY() > 0)
+                graphics.SetDpiValue(static_cast<float>(printIFace->GetResolutionY()));
+            graphics.SetFixedDpi(true);
+        } else {
+            graphics.Scale(printIFace->GetScaleX(), printIFace->GetScaleY());
+        }
+        page = printIFace->GetPageRect();
+    }
+    DrawPage(graphics, page, nPage);
+    graphics.SetFixedDpi(false);
+}
+
+void CKavView::DrawPage(IQVGraphics& graphics, const CRect& page, int nPage)
+{
+    if (nPage == -1)
+        return;
+    CKavDocument* document = GetDocument();
+    auto* printIFace = document ? dynamic_cast<CKavPrintIFace*>(GetPrintIFace()) : nullptr;
+    if (!printIFace)
+        return;
+    if (const KavPageExport* laidOut = GetPageByNumber(document->GetPages(), nPage))
+        DrawLaidOutPage(graphics, page, *laidOut, *printIFace);
+}
+
+void CKavView::DrawLaidOutPage(IQVGraphics& graphics, const CRect& page, const KavPageExport& laidOut,
+                               const CKavPrintIFace& printIFace)
+{
+    CKavDocument* document = GetDocument();
+    if (!document)
+        return;
+    const double dpi = graphics.GetDpi();
+    const double pointScale = dpi / kPointsPerInch;
+    const CQVIndexDecoder* fonts = &document->GetProperties().GetFontTable();
+
+    for (const auto& object : laidOut.GetObjects()) {
+        ExportObjectData* data = object->GetData();
+        if (!data)
+            continue;
+        switch (data->GetKind()) {
+        case kExportTextFrame:
+            DrawTextFrame(graphics, page, *static_cast<ExportTextData*>(data), fonts, dpi);
+            break;
+        case kExportSimpleText: {
+            auto* text = static_cast<ExportSimpleTextData*>(data);
+            const std::wstring chars = text->GetText();
+            if (chars.empty())
+                break;
+            const ExportFont spec = text->GetFont(fonts);
+            CQVFont font;
+            if (!MakeFont(font, spec, pointScale))
+                break;
+            const CQVBrush brush = StyleBrush(text->GetStyle());
+            const DoubleRect box = ToDevice(text->GetRect(), page);
+            graphics.DrawTextInRect(box.left, box.top, box.right - box.left, box.bottom - box.top, chars.c_str(), -1,
+                                    font, &brush, spec.alignment | kTextGrowToFit);
+            break;
+        }
+        case kExportWatermarkText: {
+            auto* text = static_cast<ExportWatermarkTextData*>(data);
+            const std::wstring chars = text->GetText();
+            if (chars.empty())
+                break;
+            CQVFont font;
+            if (!MakeFont(font, text->GetFont(fonts), pointScale))
+                break;
+            const CQVBrush brush = StyleBrush(text->GetStyle());
+            const DoubleRect box = ToDevice(text->GetRect(), page);
+            graphics.DrawTextInRect(box.left, box.top, box.right - box.left, box.bottom - box.top, chars.c_str(), -1,
+                                    font, &brush, PlacementToAlignFlags(text->GetOption()));
+            break;
+        }
+        case kExportReportPicture:
+        case kExportImage:
+        case kExportWatermarkPicture:
+            DrawPicture(graphics, page, *static_cast<ExportImageData*>(data), printIFace, fonts, dpi);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CKavView::DrawTextFrame(IQVGraphics& graphics, const CRect& page, const ExportTextData& frame,
+                             const CQVIndexDecoder* fonts, double dpi)
+{
+    if (!frame.note)
+        return;
+    const DoubleRect box = ToDevice(frame.GetRect(), page);
+    const double lengthScale = dpi / kTenthsMmPerInch;
+    const double pointScale = dpi / kPointsPerInch;
+    for (const TextRunBox& run : frame.runs.runs) {
+        const TextCharFormat& format = run.run ? *run.run : TextCharFormat::Default();
+        const std::wstring face = fonts ? fonts->GetName(format.font) : std::wstring();
+        CQVFont font;
+        if (!font.CreateWithFallback(face.empty() ? L"Arial" : face.c_str(), format.size * pointScale, format.style))
+            continue;
+        const CQVBrush brush = SolidBrush(format.color);
+        const std::wstring chars = frame.note->GetTextRange(run.start, run.end);
+        graphics.DrawText(box.left + run.Left() * lengthScale, box.top + run.Top() * lengthScale, chars.c_str(),
+                          static_cast<int>(chars.size()), font, &brush, nullptr);
+    }
+}
+
+void CKavView::DrawPicture(IQVGraphics& graphics, const CRect& page, const ExportImageData& picture,
+                           const CKavPrintIFace& printIFace, const CQVIndexDecoder* fonts, double dpi)
+{
+    CImageManager& manager = GetImageManager();
+    RasterImagePtr image = manager.ReadFullImage(picture.GetImageId());
+    if (!image)
+        return;
+    const int kind = picture.GetKind();
+    if (kind == kExportReportPicture) {
+        if (picture.GetRotation() != 0) {
+            if (RasterImagePtr turned = RotateImage(manager.GetLibrary(), image.get(), picture.GetRotation()))
+                image = std::move(turned);
+        }
+        if (picture.IsGrayscale()) {
+            if (RasterImagePtr gray = MakeGrayscaleCopy(image.get()))
+                image = std::move(gray);
+        }
+    }
+    double width = image->width;
+    double height = image->height;
+    if (kind == kExportWatermarkPicture) {
+        // The device's own resolution; the drawing resolution where it was not read.
+        const double dpiX = printIFace.GetResolutionX() > 0 ? printIFace.GetResolutionX() : dpi;
+        const double dpiY = printIFace.GetResolutionY() > 0 ? printIFace.GetResolutionY() : dpi;
+        double inchesWide = 0, inchesHigh = 0;
+        picture.GetSize(inchesWide, inchesHigh);
+        width = dpiX * inchesWide;
+        height = dpiY * inchesHigh;
+    }
+    CQVBitmapHolder bitmap;
+    if (!bitmap.CreateFromPixels(image->width, image->height, image->bytesPerRow, PixelFormat32bppRGB,
+                                 RasterImagePixels(image.get())))
+        return;
+    const DoubleRect pageRect{static_cast<double>(page.left), static_cast<double>(page.top),
+                              static_cast<double>(page.right), static_cast<double>(page.bottom)};
+    DoubleRect placed;
+    switch (kind) {
+    case kExportImage:
+        FitImageRect(pageRect, width, height, placed, kFitStretch, 0);
+        break;
+    case kExportWatermarkPicture:
+        FitImageRect(pageRect, width, height, placed, kFitOwnSize, picture.GetOption());
+        break;
+    default:
+        placed = picture.GetRect();
+        FitImageRect(pageRect, width, height, placed, kFitProportional, 0);
+        break;
+    }
+    graphics.DrawImageRect(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top, bitmap,
+                           nullptr);
+    if (kind != kExportReportPicture)
+        return;
+    const std::wstring description = picture.GetDescription();
+    if (description.empty())
+        return;
+    const ExportFont spec = picture.GetFont(fonts);
+    CQVFont font;
+    if (!MakeFont(font, spec, dpi / kPointsPerInch))
+        return;
+    QVFontMetrics metrics;
+    graphics.GetFontMetrics(font, &metrics);
+    // The metrics are device pixels already: two lines of the font.
+    const double lineHeight = metrics.ascent + metrics.descent + metrics.externalLeading;
+    const CQVBrush brush = StyleBrush(picture.GetDescriptionStyle());
+    const DoubleRect frame = ToDevice(picture.GetRect(), page);
+    graphics.DrawTextInRect(frame.left, placed.bottom, frame.right - frame.left, 2 * lineHeight, description.c_str(),
+                            -1, font, &brush, spec.alignment | kTextGrowToFit);
+}

@@ -1,0 +1,373 @@
+// The report printed with the test prefix's PostScript printer and shown in
+// print preview from a real document window, and the pictures of a page
+// drawn where they belong: a report picture fitted and centred in its frame,
+// a rotated one, a watermark picture at its size and place, a description
+// under its picture.
+
+#include "DocWindowFixture.h"
+
+#include "app/KavTextWnd.h"
+
+#include "base/graphics/BitmapHolder.h"
+#include "base/graphics/FontData.h"
+#include "base/graphics/GdiPlusDraw.h"
+#include "base/images/ImageManager.h"
+#include "base/tests/TestFiles.h"
+#include "base/tests/TestPictures.h"
+#include "classlib/AfxRes.h"
+#include "classlib/Preview.h"
+#include "classlib/Print.h"
+#include "classlib/tests/PrintTestSupport.h"
+#include "document/model/DocProperties.h"
+#include "document/model/TemplateManager.h"
+#include "document/model/TextStyle.h"
+#include "document/prefs/FitImage.h"
+#include "framework/PrintPreviewView.h"
+#include "report/KavPageExport.h"
+#include "report/print/KavPrintIFace.h"
+#include "toolkit/tests/BarTestSupport.h"
+#include "toolkit/tests/ModalSteps.h"
+
+#include <algorithm>
+
+// The report view with "Print to file" chosen, as a user ticks it in the print dialog.
+class CPrintToFileKavView : public CKavView {
+    DECLARE_DYNCREATE(CPrintToFileKavView)
+public:
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override
+    {
+        ++s_prepared;
+        if (!CKavView::OnPreparePrinting(pInfo))
+            return FALSE;
+        pInfo->m_pPD->m_pd.Flags |= PD_PRINTTOFILE;
+        return TRUE;
+    }
+    static inline int s_prepared = 0;
+};
+IMPLEMENT_DYNCREATE(CPrintToFileKavView, CKavView)
+
+namespace {
+
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kGreen{0, 160, 0};
+
+// The smallest rectangle holding every pixel of the bitmap that matches.
+CRect Bounds(Gdiplus::Bitmap& bitmap, const std::function<bool(Gdiplus::Color)>& match)
+{
+    CRect bounds(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (UINT y = 0; y < bitmap.GetHeight(); ++y)
+        for (UINT x = 0; x < bitmap.GetWidth(); ++x) {
+            Gdiplus::Color colour;
+            bitmap.GetPixel(x, y, &colour);
+            if (!match(colour))
+                continue;
+            bounds.left = std::min<LONG>(bounds.left, x);
+            bounds.top = std::min<LONG>(bounds.top, y);
+            bounds.right = std::max<LONG>(bounds.right, x + 1);
+            bounds.bottom = std::max<LONG>(bounds.bottom, y + 1);
+        }
+    return bounds;
+}
+
+std::function<bool(Gdiplus::Color)> Near(Rgb rgb)
+{
+    return [=](Gdiplus::Color c) {
+        return std::abs(c.GetR() - rgb.red) < 40 && std::abs(c.GetG() - rgb.green) < 40 &&
+               std::abs(c.GetB() - rgb.blue) < 40;
+    };
+}
+
+bool Black(Gdiplus::Color c)
+{
+    return c.GetR() < 100 && c.GetG() < 100 && c.GetB() < 100;
+}
+
+void ExpectNear(const CRect& expected, const CRect& actual, int tolerance = 1)
+{
+    EXPECT_LE(std::abs(expected.left - actual.left), tolerance) << "left " << actual.left;
+    EXPECT_LE(std::abs(expected.top - actual.top), tolerance) << "top " << actual.top;
+    EXPECT_LE(std::abs(expected.right - actual.right), tolerance) << "right " << actual.right;
+    EXPECT_LE(std::abs(expected.bottom - actual.bottom), tolerance) << "bottom " << actual.bottom;
+}
+
+}  // namespace
+
+class ReportPrintTest : public DocWindowTest {
+protected:
+    static constexpr int kPage = 400;  // the drawn page, device pixels
+    static constexpr int kDpi = 96;
+
+    void SetUp() override
+    {
+        DocWindowTest::SetUp();
+        m_template->m_pViewClass = RUNTIME_CLASS(CPrintToFileKavView);
+        m_output = TempFolderPath(L"report-print-");
+        CKavTemplateManager::Instance().RemoveAll();
+    }
+    void TearDown() override
+    {
+        DocWindowTest::TearDown();
+        CKavTemplateManager::Instance().RemoveAll();
+    }
+
+    // Every section laid out on one layout: its title at the top, one
+    // picture frame under it.
+    static void UseGridLayout(const Window& w)
+    {
+        auto layout = std::make_unique<CKavPageTemplate>();
+        layout->SetTitle(L"Grid");
+        layout->SetFileName(L"grid.kvt");
+        layout->AddRect(kFrameSectionTitle, {0.1, 0.05, 0.9, 0.12});
+        layout->AddRect(kFramePicture, {0.1, 0.2, 0.9, 0.6});
+        CKavTemplateManager::Instance().AddPageTemplate(std::move(layout));
+        w.doc->GetRoot()->SetTemplateName(L"grid.kvt");
+        w.doc->GetRoot()->SetUseOwnTemplate(true);
+    }
+
+    uint32_t Picture(const std::wstring& name, int width, int height, const std::function<Rgb(int, int)>& colourAt)
+    {
+        const std::wstring path = m_folder.File(name);
+        EXPECT_TRUE(WriteFileBytes(path, MakeBmp(width, height, colourAt)));
+        return GetImageManager().AddImageFile(path);
+    }
+
+    // The page drawn on a white bitmap at 96 dots per inch with the device
+    // resolution of a 96 dpi screen.
+    std::unique_ptr<CQVBitmapHolder> Draw(const Window& w, const KavPageExport& page)
+    {
+        auto* printIFace = dynamic_cast<CKavPrintIFace*>(w.view->GetPrintIFace());
+        EXPECT_NE(nullptr, printIFace);
+        auto bitmap = std::make_unique<CQVBitmapHolder>();
+        if (!printIFace || !bitmap->Create(kPage, kPage, PixelFormat32bppRGB))
+            return bitmap;
+        CDC screen;
+        screen.Attach(::CreateCompatibleDC(nullptr));
+        printIFace->PrepareDevice(&screen, nullptr);
+        ::DeleteDC(screen.Detach());
+        Gdiplus::Graphics(bitmap->GetBitmap()).Clear(Gdiplus::Color(255, 255, 255, 255));
+        CQVGdiPlusDraw graphics;
+        graphics.ConstructOnBitmap(*bitmap);
+        graphics.SetDpiValue(static_cast<float>(kDpi));
+        graphics.SetFixedDpi(true);
+        w.view->DrawLaidOutPage(graphics, CRect(0, 0, kPage, kPage), page, *printIFace);
+        graphics.EndDrawing();
+        return bitmap;
+    }
+
+    void Answer(ModalSteps& steps)
+    {
+        steps.Then(KavDocumentText(kIdsAppCaption), [](HWND box) { ModalSteps::Press(box, IDOK); });
+    }
+
+    PrinterTurn m_printerTurn;
+    std::wstring m_output;
+};
+
+// ---- Printing and preview ----
+
+TEST_F(ReportPrintTest, PrintingWritesOnePostScriptPagePerLaidOutPage)
+{
+    ASSERT_TRUE(m_printerTurn.Take()) << "the printer stayed busy";
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    UseGridLayout(w);
+    const std::wstring picture = m_folder.File(L"blue.bmp");
+    ASSERT_TRUE(WriteFileBytes(picture, MakeSolidBmp(60, 40, kBlue)));
+    for (const wchar_t* title : {L"Alpha", L"Beta", L"Gamma"})
+        w.doc->InsertImageFiles({picture, picture}, 0, Find(*w.doc, title), true, true);
+    std::wstring path = m_output + L"\\report.prn";
+    const wchar_t* sample = _wgetenv(L"QUILLET_REPORT_PRINT_SAMPLE");
+    if (sample) {
+        path = sample;
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        ::CreateDirectoryW(path.substr(0, path.find_last_of(L'\\')).c_str(), nullptr);
+    }
+    ::DeleteFileW(path.c_str());
+    {
+        PrintToFileAnswer answer(path);
+        // Print directly, as "/p" on the command line does.
+        w.view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+        EXPECT_EQ(1, answer.m_answered);
+    }
+    const int pages = w.doc->GetPageCount();
+    ASSERT_GE(pages, 4) << "the title page and a page for each section with pictures";
+    const std::string ps = ReadWholeFile(path);
+    EXPECT_EQ(0u, ps.rfind("%!PS-Adobe", 0));
+    EXPECT_EQ(pages, CountOf(ps, "%%Page:"));
+    if (sample) {
+        // The host check compares Ghostscript's count with this one.
+        EXPECT_TRUE(WriteFileBytes(path + L".pages", std::to_string(pages) + "\n"));
+    }
+}
+
+TEST_F(ReportPrintTest, PreviewOpensOnTheCurrentSectionsPageWithItsPictureWhereItFits)
+{
+    ASSERT_TRUE(m_printerTurn.Take()) << "the printer stayed busy";
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    UseGridLayout(w);
+    CQVRefPtr<CKavSection> beta = Find(*w.doc, L"Beta");
+    const std::wstring path = m_folder.File(L"red.bmp");
+    ASSERT_TRUE(WriteFileBytes(path, MakeSolidBmp(120, 80, kRed)));
+    w.doc->InsertImageFiles({path}, 0, beta, true, true);
+    w.frame->GetTree().SelectItem(w.doc->FindSectionItem(beta.Get()));
+    PumpPending();
+    ASSERT_EQ(beta, w.doc->GetCurrentSection());
+
+    w.view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    PumpPending();
+    auto* preview = DYNAMIC_DOWNCAST(CQVPrintPreviewView, Frame()->GetActivePreview());
+    ASSERT_NE(nullptr, preview);
+    const int start = w.doc->GetStartPage();
+    ASSERT_GT(start, 1);
+    EXPECT_EQ(UINT(start), preview->GetCurrentPage());
+
+    // Where the page's report picture must show in the preview's page.
+    const KavPageExport* page = GetPageByNumber(w.doc->GetPages(), start);
+    ASSERT_NE(nullptr, page);
+    const ExportImageData* picture = nullptr;
+    for (const auto& object : page->GetObjects())
+        if (object->GetKind() == kExportReportPicture)
+            picture = object->GetImageObject();
+    ASSERT_NE(nullptr, picture);
+    const CRect shown = preview->GetPageRect(0);
+    DoubleRect placed = picture->GetRect();
+    FitImageRect({0, 0, double(shown.Width()), double(shown.Height())}, 120, 80, placed, kFitProportional, 0);
+    CRect expected(int(placed.left) + 2, int(placed.top) + 2, int(placed.right) - 2, int(placed.bottom) - 2);
+    expected.OffsetRect(shown.TopLeft());
+    CRect around = expected;
+    around.InflateRect(6, 6);
+    std::vector<COLORREF> inside, ring;
+    const bool ran = InForeground(Frame()->m_hWnd, [&] {
+        preview->UpdateWindow();
+        CRect screen = expected;
+        preview->ClientToScreen(&screen);
+        inside = ScreenPixels(screen);
+        CRect outer = around;
+        preview->ClientToScreen(&outer);
+        ring = ScreenPixels(outer);
+        return !inside.empty();
+    });
+    ASSERT_TRUE(ran);
+    const auto red = [](COLORREF c) { return GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90; };
+    EXPECT_GT(std::count_if(inside.begin(), inside.end(), red), int(inside.size() * 9 / 10));
+    // The ring's border rows lie outside the picture.
+    const int width = around.Width();
+    int redOnBorder = 0;
+    for (int x = 0; x < width; ++x)
+        redOnBorder += red(ring[x]) + red(ring[ring.size() - 1 - x]);
+    EXPECT_EQ(0, redOnBorder);
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    PumpPending();
+}
+
+TEST_F(ReportPrintTest, AReportWithoutPagesNeitherPrintsNorPreviews)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    CKavDocProperties& properties = w.doc->GetProperties();
+    properties.SetInsertTitlePage(false);
+    properties.SetInsertContents(false);
+    for (UINT command : {UINT(ID_FILE_PRINT_DIRECT), UINT(ID_FILE_PRINT), UINT(ID_FILE_PRINT_PREVIEW)}) {
+        SCOPED_TRACE(command);
+        CPrintToFileKavView::s_prepared = 0;
+        ModalSteps steps;
+        Answer(steps);
+        steps.Start();
+        w.view->SendMessage(WM_COMMAND, command);
+        PumpUntil([&] { return steps.AllRan(); }, std::chrono::seconds(5));
+        steps.Stop();
+        EXPECT_EQ(0, w.doc->GetPageCount());
+        EXPECT_EQ(0, CPrintToFileKavView::s_prepared) << "no print loop";
+        EXPECT_EQ(nullptr, Frame()->GetActivePreview());
+    }
+}
+
+// ---- The pictures of a page ----
+
+TEST_F(ReportPrintTest, APictureTwiceAsWideAsItsFrameIsDrawnAtHalfSizeCentredInIt)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    const uint32_t id = Picture(L"wide.bmp", 200, 50, [](int, int) { return kRed; });
+    KavPageExport page(kPageSection);
+    page.AddObject(std::make_unique<KavObjExport>(id, DoubleRect{0.25, 0.25, 0.5, 0.375}, 0, false));
+    auto bitmap = Draw(w, page);
+    // The frame is 100 x 50 pixels at (100, 100); the picture 100 x 25 in its middle.
+    ExpectNear(CRect(100, 112, 200, 138), Bounds(*bitmap->GetBitmap(), Near(kRed)));
+}
+
+TEST_F(ReportPrintTest, ARotatedPictureFillsItsFrameTurned)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    const uint32_t id = Picture(L"halves.bmp", 100, 50, [](int x, int) { return x < 50 ? kRed : kBlue; });
+    KavPageExport page(kPageSection);
+    page.AddObject(std::make_unique<KavObjExport>(id, DoubleRect{0.5, 0.5, 0.75, 0.75}, 90, false));
+    auto bitmap = Draw(w, page);
+    Gdiplus::Bitmap& pixels = *bitmap->GetBitmap();
+    // Turned to 50 x 100 it fills the 100 x 100 frame's height, centred across.
+    const CRect red = Bounds(pixels, Near(kRed));
+    const CRect blue = Bounds(pixels, Near(kBlue));
+    CRect both;
+    both.UnionRect(red, blue);
+    ExpectNear(CRect(225, 200, 275, 300), both);
+    EXPECT_NEAR(50, red.Height(), 2) << "the halves lie one above the other";
+    EXPECT_NEAR(50, blue.Height(), 2);
+    EXPECT_NEAR(50, red.Width(), 2);
+}
+
+TEST_F(ReportPrintTest, AWatermarkPictureIsItsSizeInInchesAtTheDevicesResolutionAtItsPlace)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    // Twice the pixels of its size at 96 dots per inch.
+    const uint32_t id = Picture(L"mark.bmp", 192, 96, [](int, int) { return kGreen; });
+    struct Case {
+        int placement;
+        CRect where;
+    };
+    // One inch by half an inch is 96 x 48 pixels at 96 dots per inch.
+    for (const Case& c : {Case{8, CRect(304, 352, 400, 400)}, Case{0, CRect(0, 0, 96, 48)},
+                          Case{4, CRect(152, 176, 248, 224)}, Case{1, CRect(152, 0, 248, 48)}}) {
+        SCOPED_TRACE(c.placement);
+        KavPageExport page(kPageSection);
+        page.AddObject(std::make_unique<KavObjExport>(id, 1.0, 0.5, c.placement));
+        auto bitmap = Draw(w, page);
+        ExpectNear(c.where, Bounds(*bitmap->GetBitmap(), Near(kGreen)));
+    }
+}
+
+TEST_F(ReportPrintTest, ADescriptionSitsRightBelowItsPictureWithinTwoLines)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    const uint32_t id = Picture(L"described.bmp", 200, 50, [](int, int) { return kRed; });
+    KavTextStyle style;
+    style.size = 12;
+    style.alignment = 0;
+    style.color = RGB(0, 0, 0);
+    KavPageExport page(kPageSection);
+    KavObjExport& object =
+        page.AddObject(std::make_unique<KavObjExport>(id, DoubleRect{0.25, 0.25, 0.5, 0.375}, 0, false));
+    object.GetImageObject()->SetDescription(L"Harbour at dawn");
+    object.GetImageObject()->SetDescriptionStyle(&style);
+    auto bitmap = Draw(w, page);
+    Gdiplus::Bitmap& pixels = *bitmap->GetBitmap();
+    const CRect picture = Bounds(pixels, Near(kRed));
+    const CRect text = Bounds(pixels, Black);
+    ASSERT_FALSE(text.IsRectEmpty()) << "the description is drawn";
+    CQVFont font;
+    ASSERT_TRUE(font.CreateWithFallback(L"Arial", 12.0 * kDpi / 72, 0));
+    CQVGdiPlusDraw graphics;
+    graphics.ConstructOnBitmap(*bitmap);
+    QVFontMetrics metrics;
+    graphics.GetFontMetrics(font, &metrics);
+    const int line = metrics.ascent + metrics.descent + metrics.externalLeading;
+    EXPECT_GE(text.top, picture.bottom - 1) << "below the picture";
+    EXPECT_LE(text.top, picture.bottom + line / 2) << "right below it";
+    EXPECT_LE(text.bottom, picture.bottom + 2 * line) << "within two lines";
+    EXPECT_GE(text.left, 100);
+    EXPECT_LE(text.right, 200) << "within the frame's width";
+}
