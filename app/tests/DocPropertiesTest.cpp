@@ -256,10 +256,13 @@ TEST_F(DocPropertiesTest, GeneralPageEnablesApplyAtOnceAndApplyWritesTheTexts)
 {
     Properties().SetTitle(L"Old title");
     Properties().SetPictureSaveMode(1);
-    bool applyEnabled = false;
-    ASSERT_TRUE(RunCommand(ID_DOCUMENT_PROPERTIES, [&](DWORD, HWND sheet) {
+    bool applyBefore = true, applyEnabled = false;
+    // Opened on another page, so that General fills its edits after the
+    // system's sheet has set up its buttons.
+    ASSERT_TRUE(RunCommand(ID_WATERMARK_PROPERTIES, [&](DWORD thread, HWND sheet) {
+        applyBefore = ::IsWindowEnabled(::GetDlgItem(sheet, kApplyButton)) != FALSE;
+        HWND page = ShowPage(thread, sheet, 0);
         applyEnabled = ::IsWindowEnabled(::GetDlgItem(sheet, kApplyButton)) != FALSE;
-        HWND page = CurrentPage(sheet);
         const std::pair<int, const wchar_t*> typed[] = {
             {IDC_DOCPROP_TITLE, L"Survey \u00c5rhus"}, {IDC_DOCPROP_SUBJECT, L"Bridges"},
             {IDC_DOCPROP_AUTHOR, L"Ines"},            {IDC_DOCPROP_COMPANY, L"Quorvan"},
@@ -269,10 +272,11 @@ TEST_F(DocPropertiesTest, GeneralPageEnablesApplyAtOnceAndApplyWritesTheTexts)
             Type(page, id, text);
         ClickNow(page, IDC_DOCPROP_SAVE_INSIDE);
         PressButton(sheet, kApplyButton);
-        WaitFor([&] { return !::IsWindowEnabled(::GetDlgItem(sheet, kApplyButton)); }, std::chrono::seconds(10));
+        WaitFor([&] { return Properties().GetSubject() == L"Bridges"; }, std::chrono::seconds(10));
         // Cancel after Apply takes nothing back.
         PressButton(sheet, IDCANCEL);
     }));
+    EXPECT_FALSE(applyBefore);
     EXPECT_TRUE(applyEnabled) << "filling the edits counts as a change";
     EXPECT_EQ(L"Survey \u00c5rhus", Properties().GetTitle());
     EXPECT_EQ(L"Bridges", Properties().GetSubject());
