@@ -1,5 +1,6 @@
 #include "app/KavApplication.h"
 
+#include "app/DocProperties.h"
 #include "app/KavAboutBox.h"
 #include "app/KavEggs.h"
 #include "app/KavMainFrame.h"
@@ -638,6 +639,11 @@ std::wstring CKavApplication::GetDefaultCompany()
     std::wstring organization;
     GetRegisteredOwner(nullptr, &organization);
     return organization;
+}
+
+void CKavApplication::RunDocumentProperties(CKavDocument& document, int page)
+{
+    RunDocumentPropertiesSheet(document, m_pMainWnd, page);
 }
 
 bool CKavApplication::RunReportPropertiesDialog(CKavDocProperties& properties, bool& changed, bool& grayscaleChanged)

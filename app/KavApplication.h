@@ -119,6 +119,8 @@ public:
     // The multi-select "Open Image" dialog with a preview, in the image
     // folder, which becomes the folder of the first chosen picture.
     bool BrowseForImages(std::vector<std::wstring>& paths) override;
+    // The document properties sheet over the main window.
+    void RunDocumentProperties(CKavDocument& document, int page) override;
 
 protected:
     // ---- Seams that later parts of the program fill ----
@@ -184,6 +186,9 @@ protected:
 
 // The running application, or null.
 CKavApplication* GetApplication();
+
+// The open dialogs' preview of a picture file: a bitmap the caller owns, or null.
+HBITMAP ImageFileToDib(const CString* path, int);
 
 // The application's registered window messages, registered with the
 // clipboard formats by the program's initialisers before start-up.

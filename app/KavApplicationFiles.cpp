@@ -20,14 +20,14 @@
 #include "base/text/PathUtils.h"
 #include "base/win/ModuleInfo.h"
 
-namespace {
-
-constexpr int32_t kImageDialogKinds = CZYFormatInfo::kPicture | CZYFormatInfo::kAllSupported;   // 1025
-
 HBITMAP ImageFileToDib(const CString* path, int)
 {
     return path ? LoadPreviewBitmap(path->GetString()) : nullptr;
 }
+
+namespace {
+
+constexpr int32_t kImageDialogKinds = CZYFormatInfo::kPicture | CZYFormatInfo::kAllSupported;   // 1025
 
 std::wstring ShortPathOf(const std::wstring& path)
 {
