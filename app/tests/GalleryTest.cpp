@@ -453,20 +453,25 @@ TEST_F(GalleryTest, AWheelNotchOverTheThumbnailsScrollsThemAPageWhileTheFocusIsE
     view.GetClientRect(&client);
     const int expected = std::min(client.Height(), maximum);
     HWND frame = Frame()->m_hWnd;
-
+    std::string why;
     const bool ran = InForeground(frame, [&] {
         view.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0));
+        // The frame hands its focus on to the document area.
         ::SetFocus(frame);
+        HWND focus = ::GetFocus();
         CRect onScreen;
         view.GetWindowRect(&onScreen);
         const CPoint at = onScreen.CenterPoint();
-        if (::GetFocus() != frame || ::WindowFromPoint(at) != view.m_hWnd || view.GetScrollPos() != 0)
+        const bool inFrame = focus == frame || ::IsChild(frame, focus);
+        const bool inGallery = focus == Bar()->m_hWnd || ::IsChild(Bar()->m_hWnd, focus);
+        why = !inFrame || inGallery ? "focus" : ::WindowFromPoint(at) != view.m_hWnd ? "covered" : "";
+        if (!why.empty() || view.GetScrollPos() != 0)
             return false;
-        ::SendMessageW(::GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), MAKELPARAM(at.x, at.y));
+        ::SendMessageW(focus, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), MAKELPARAM(at.x, at.y));
         PumpPending();
-        return ::GetFocus() == frame;
+        return ::GetFocus() == focus;
     });
-    ASSERT_TRUE(ran);
+    ASSERT_TRUE(ran) << why;
     EXPECT_EQ(expected, view.GetScrollPos());
 }
 
