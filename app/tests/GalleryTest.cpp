@@ -475,6 +475,30 @@ TEST_F(GalleryTest, AWheelNotchOverTheThumbnailsScrollsThemAPageWhileTheFocusIsE
     EXPECT_EQ(expected, view.GetScrollPos());
 }
 
+TEST_F(GalleryTest, AScrollArrowMovesTheThumbnailsFivePixelsThenARowInRowUnits)
+{
+    // One column of cells: a few rows scroll by pixels, hundreds by rows.
+    const struct {
+        int pictures;
+        bool rows;
+        int step;
+    } cases[] = {{12, false, 5}, {260, true, 1}};
+    for (const auto& c : cases) {
+        Bar()->CloseAllFolders();
+        Add(Folder(L"rows" + std::to_wstring(c.pictures), c.pictures));
+        ShowGallery();
+        CPictCollectView& view = Bar()->GetView();
+        ASSERT_EQ(1, view.GetColumnCount()) << "the bar is one cell wide";
+        EXPECT_EQ(c.rows, view.IsRowMode()) << c.pictures;
+        const int before = view.GetScrollPos();
+        view.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0));
+        EXPECT_EQ(before + c.step, view.GetScrollPos()) << c.pictures;
+        // Row units scroll the cells by a whole cell.
+        const CRect first = view.GetItemRect(0);
+        EXPECT_EQ(-(before + c.step) * (c.rows ? 134 : 1), first.top) << c.pictures;
+    }
+}
+
 TEST_F(GalleryTest, APictureThatCannotBeDecodedLeavesItsCellEmpty)
 {
     const std::wstring folder = Folder(L"mixed", 1);
