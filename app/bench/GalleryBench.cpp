@@ -3,7 +3,10 @@
 // folder, to paint the first screen of thumbnails (each decoded on the
 // way) and to paint that screen again from the thumbnail cache.
 //
-//     scripts/wine-run.sh build build/app/bench/gallery_bench.exe [pictures]
+//     scripts/wine-run.sh build build/app/bench/gallery_bench.exe [pictures] [seconds]
+//
+// With seconds, the gallery stays on screen that long afterwards, to be
+// looked at.
 
 #include "app/KavApplication.h"
 #include "app/KavMainFrame.h"
@@ -22,6 +25,7 @@
 namespace {
 
 int pictureCount = 2000;
+int holdSeconds = 0;
 
 double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to)
 {
@@ -118,6 +122,15 @@ private:
         std::printf("first screen (%dx%d pixels, up to %d cells): %.1f ms, again from the cache: %.1f ms\n",
                     client.Width(), client.Height(), visible, Milliseconds(before, painted),
                     Milliseconds(painted, repainted));
+        const ULONGLONG until = ::GetTickCount64() + ULONGLONG(holdSeconds) * 1000;
+        while (::GetTickCount64() < until) {
+            MSG msg;
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        }
         bar->CloseAllFolders();
         RemoveFolder(folder);
     }
@@ -131,5 +144,7 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc > 1)
         pictureCount = std::max(1, _wtoi(argv[1]));
+    if (argc > 2)
+        holdSeconds = std::max(0, _wtoi(argv[2]));
     return AfxWinMain(::GetModuleHandleW(nullptr), nullptr, ::GetCommandLineW(), SW_SHOWNOACTIVATE);
 }

@@ -440,6 +440,32 @@ TEST_F(GalleryTest, AFloatingGalleryComesBackFloatingAtItsRectangleAfterARestart
     EXPECT_TRUE(again->GetList().GetItemCount() == 0) << "folders are not kept";
 }
 
+TEST_F(GalleryTest, ADockedGalleryComesBackDockedAtItsSideAfterARestart)
+{
+    const auto dockedAtRight = [this](CPictCollectBar* bar) {
+        CRect rect;
+        CRect client;
+        bar->GetWindowRect(&rect);
+        Frame()->GetClientRect(&client);
+        Frame()->ClientToScreen(&client);
+        return bar->IsDocked() && !bar->IsFloating() && (bar->GetCurrentAlignment() & CBRS_ALIGN_RIGHT)
+               && rect.right > client.right - 20 && rect.left > client.CenterPoint().x;
+    };
+    Add(Folder(L"a", 1));
+    ShowGallery();
+    EXPECT_TRUE(dockedAtRight(Bar())) << "at the right by default";
+
+    Frame()->SendMessage(WM_CLOSE);
+    PumpPending();
+    m_app->ExitInstance();
+    m_app.reset();
+    m_app = std::make_unique<CDocWindowApp>();
+    ASSERT_TRUE(Start());
+    Add(Folder(L"b", 1));
+    ShowGallery();
+    EXPECT_TRUE(dockedAtRight(Bar()));
+}
+
 TEST_F(GalleryTest, AWheelNotchOverTheThumbnailsScrollsThemAPageWhileTheFocusIsElsewhere)
 {
     Add(Folder(L"many", 24));
