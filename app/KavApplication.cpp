@@ -175,6 +175,16 @@ BEGIN_MESSAGE_MAP(CKavApplication, CQVBaseApplication)
     ON_COMMAND(ID_CUSTOMIZE_TOOLBARS, OnCustomizeToolbars)
     ON_UPDATE_COMMAND_UI(ID_CUSTOMIZE_TOOLBARS, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(ID_TOGGLE_STATUS_BAR, OnUpdateToggleStatusBar)
+    ON_COMMAND(ID_ADD_GALLERY_FOLDER, OnAddGalleryFolder)
+    ON_UPDATE_COMMAND_UI(ID_ADD_GALLERY_FOLDER, OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_CLOSE_GALLERY_FOLDER, OnCloseGalleryFolder)
+    ON_UPDATE_COMMAND_UI(ID_CLOSE_GALLERY_FOLDER, OnUpdateGalleryFolders)
+    ON_COMMAND(ID_CLOSE_GALLERY_FOLDERS, OnCloseGalleryFolders)
+    ON_UPDATE_COMMAND_UI(ID_CLOSE_GALLERY_FOLDERS, OnUpdateGalleryFolders)
+    ON_COMMAND(ID_VIEW_IMAGE_GALLERY, OnViewImageGallery)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_IMAGE_GALLERY, OnUpdateViewImageGallery)
+    ON_COMMAND(ID_GALLERY_SELECT_ALL, OnGallerySelectAll)
+    ON_UPDATE_COMMAND_UI(ID_GALLERY_SELECT_ALL, OnUpdateGallerySelectAll)
 END_MESSAGE_MAP()
 
 const KavRegisteredIds& GetKavRegisteredIds()
@@ -208,6 +218,10 @@ CKavApplication::CKavApplication() : CQVBaseApplication(L"Quillet"), m_prefs(std
 
 CKavApplication::~CKavApplication()
 {
+    if (m_galleryBar) {
+        DeleteImageGalleryBar(m_galleryBar);
+        m_galleryBar = nullptr;
+    }
     CKavTemplateManager::Instance().SetPanesRefresher({});
     SetFontPreviewQuery(nullptr);
     if (GetHelpOpener() == OpenDialogHelp)

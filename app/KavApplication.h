@@ -121,6 +121,8 @@ public:
     bool BrowseForImages(std::vector<std::wstring>& paths) override;
     // The document properties sheet over the main window.
     void RunDocumentProperties(CKavDocument& document, int page) override;
+    int CountSelectedGalleryImages() override;
+    bool GetSelectedGalleryImagePaths(std::vector<std::wstring>& paths) override;
 
 protected:
     // ---- Seams that later parts of the program fill ----
@@ -130,12 +132,15 @@ protected:
     // The modal start-up dialog: one of StartupChoice, and whether its
     // "do not show again" box was ticked.
     virtual int RunStartupDialog(bool& dontShowAgain);
-    // Makes the gallery bar in the main frame; null without a gallery.
-    virtual CPictCollectBar* CreateImageGalleryBar() { return nullptr; }
-    virtual void DeleteImageGalleryBar(CPictCollectBar*) {}
-    virtual bool IsGalleryVisible(CPictCollectBar*) { return false; }
-    virtual void ShowGallery(CPictCollectBar*, bool) {}
-    virtual void SaveGalleryPlacement(CPictCollectBar*) {}
+    // Makes the gallery bar in the main frame at its kept place; null when
+    // it cannot be made.
+    virtual CPictCollectBar* CreateImageGalleryBar();
+    virtual void DeleteImageGalleryBar(CPictCollectBar* bar);
+    virtual bool IsGalleryVisible(CPictCollectBar* bar);
+    virtual void ShowGallery(CPictCollectBar* bar, bool show);
+    virtual void SaveGalleryPlacement(CPictCollectBar* bar);
+    // The folder the Add Folder command adds; IDOK with it.
+    virtual INT_PTR ChooseGalleryFolder(CString& folder);
     // The folder of the installed templates: the program's DATA folder.
     virtual std::wstring GetDataFolder();
     // The command line start-up reads (the program's, with its name first).
@@ -168,6 +173,15 @@ protected:
     afx_msg void OnToggleStatusBar();
     afx_msg void OnCustomizeToolbars() { ShowCustomizeSheet(FALSE); }
     afx_msg void OnUpdateToggleStatusBar(CCmdUI* cmdUI);
+    // The image gallery's commands.
+    afx_msg void OnAddGalleryFolder();
+    afx_msg void OnCloseGalleryFolder();
+    afx_msg void OnCloseGalleryFolders();
+    afx_msg void OnUpdateGalleryFolders(CCmdUI* cmdUI);
+    afx_msg void OnViewImageGallery();
+    afx_msg void OnUpdateViewImageGallery(CCmdUI* cmdUI);
+    afx_msg void OnGallerySelectAll();
+    afx_msg void OnUpdateGallerySelectAll(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 
     CPictCollectBar* m_galleryBar = nullptr;

@@ -4,6 +4,7 @@
 // and the help display (the shell for the whole file, the viewer for a topic).
 
 #include "AppTestSupport.h"
+#include "CommandState.h"
 
 #include "app/KavPrefDlg.h"
 #include "resources/QuilletResource.h"
@@ -29,19 +30,6 @@
 #include <vector>
 
 namespace {
-
-class ItemState : public CCmdUI {
-public:
-    void Enable(BOOL on) override
-    {
-        enabled = on != FALSE;
-        m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int check) override { checked = check; }
-
-    bool enabled = false;
-    int checked = -1;
-};
 
 // The application with a report template, answers for the save question,
 // and the commands' outer effects recorded.
@@ -128,13 +116,7 @@ protected:
         SetHelpViewer(nullptr);
         KavAppTest::TearDown();
     }
-    ItemState Update(UINT id)
-    {
-        ItemState state;
-        state.m_nID = id;
-        state.DoUpdate(Frame(), TRUE);
-        return state;
-    }
+    ItemState Update(UINT id) { return CommandState(Frame(), id); }
     void Send(UINT id)
     {
         Frame()->SendMessage(WM_COMMAND, id);

@@ -4,6 +4,7 @@
 // the picture dialog, and the shell registration written at exit.
 
 #include "AppTestSupport.h"
+#include "ShellDrop.h"
 
 #include "app/KavDocManager.h"
 #include "app/KavFileFormats.h"
@@ -107,24 +108,6 @@ private:
     std::atomic<int> m_fileDialogs{0};
     CDialogScript m_script;
 };
-
-HGLOBAL MakeDropFiles(const std::vector<std::wstring>& paths)
-{
-    size_t chars = 1;
-    for (const std::wstring& path : paths)
-        chars += path.size() + 1;
-    HGLOBAL block = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* drop = static_cast<DROPFILES*>(::GlobalLock(block));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    auto* names = reinterpret_cast<wchar_t*>(reinterpret_cast<BYTE*>(drop) + sizeof(DROPFILES));
-    for (const std::wstring& path : paths) {
-        std::memcpy(names, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-        names += path.size() + 1;
-    }
-    ::GlobalUnlock(block);
-    return block;
-}
 
 class DocumentFilesTest : public KavAppTest {
 protected:

@@ -3,6 +3,7 @@
 // history after each; and the drag timer's scrolling and expanding.
 
 #include "DocWindowFixture.h"
+#include "HeldKeys.h"
 
 #include "base/images/ImageManager.h"
 #include "base/io/DataSerializer.h"
@@ -21,26 +22,6 @@
 #include <cstring>
 
 namespace {
-
-// Keys held for the life of the object, as the thread's key state.
-class HeldKeys {
-public:
-    explicit HeldKeys(std::initializer_list<int> keys)
-    {
-        ::GetKeyboardState(m_saved);
-        BYTE state[256];
-        std::memcpy(state, m_saved, sizeof state);
-        for (int key : keys)
-            state[key] |= 0x80;
-        ::SetKeyboardState(state);
-    }
-    ~HeldKeys() { ::SetKeyboardState(m_saved); }
-    HeldKeys(const HeldKeys&) = delete;
-    HeldKeys& operator=(const HeldKeys&) = delete;
-
-private:
-    BYTE m_saved[256];
-};
 
 std::string Stored(CQVSerialData& data)
 {
