@@ -219,11 +219,19 @@ void CALLBACK ClickTrackedItem(HWND, UINT, UINT_PTR, DWORD)
 
 TEST_F(ContextMenuTest, ModalTrackingAnswersTheChosenCommand)
 {
-    clickedCommand = 0;
-    clickTimer = ::SetTimer(nullptr, 0, 20, &ClickTrackedItem);
-    const UINT chosen = g_pContextMenuManager->TrackPopupMenu(ContextMenu(), 60, 60, m_frame);
-    if (clickTimer)
-        ::KillTimer(nullptr, clickTimer);
+    // Another program taking the foreground closes the popup before the
+    // click: the tracking then runs again.
+    UINT chosen = 0;
+    InForeground(m_frame->GetSafeHwnd(), [&] {
+        clickedCommand = 0;
+        popupItems.clear();
+        clickTimer = ::SetTimer(nullptr, 0, 20, &ClickTrackedItem);
+        chosen = g_pContextMenuManager->TrackPopupMenu(ContextMenu(), 60, 60, m_frame);
+        if (clickTimer)
+            ::KillTimer(nullptr, clickTimer);
+        clickTimer = 0;
+        return clickedCommand != 0;
+    });
     EXPECT_EQ(clickedCommand, static_cast<UINT>(ID_APP_EXIT)) << std::wstring(popupItems);
     EXPECT_EQ(chosen, static_cast<UINT>(ID_APP_EXIT));
     EXPECT_FALSE(g_pContextMenuManager->IsTracking());
