@@ -317,10 +317,7 @@ TEST_F(DockStateTest, PanesInATreeATabbedPaneAndAnAutoHiddenPaneComeBackAfterReo
     EXPECT_EQ(shown.size(), 3u);
 }
 
-// Fails yet: after reopening, a default slider listing both panes of the
-// group shows on the main frame, and the group's split moves by the
-// slider's thickness.
-TEST_F(DockStateTest, DISABLED_PanesFloatingTogetherComeBackAfterReopening)
+TEST_F(DockStateTest, PanesFloatingTogetherComeBackAfterReopening)
 {
     struct Saved {
         CRect floatingFrame;
@@ -345,6 +342,11 @@ TEST_F(DockStateTest, DISABLED_PanesFloatingTogetherComeBackAfterReopening)
         saved.floatingFrame = ScreenRect(frame);
         saved.floating[0] = ScreenRect(floating);
         saved.floating[1] = ScreenRect(joining);
+        // The split's slider lies in the floating frame, between the panes.
+        ASSERT_EQ(SliderWindows(frame).size(), 1u);
+        ASSERT_EQ(ScreenRect(CWnd::FromHandle(SliderWindows(frame).front())),
+                  CRect(saved.floating[0].right, saved.floating[0].top, saved.floating[1].left,
+                        saved.floating[0].bottom));
     };
     ASSERT_NO_FATAL_FAILURE(build());
     ASSERT_FALSE(saved.floatingFrame.IsRectEmpty());
@@ -369,6 +371,91 @@ TEST_F(DockStateTest, DISABLED_PanesFloatingTogetherComeBackAfterReopening)
     EXPECT_EQ(ScreenRect(floating), saved.floating[0]);
     EXPECT_EQ(ScreenRect(joining), saved.floating[1]);
     EXPECT_TRUE(frame->IsWindowVisible());
+    for (HWND slider : SliderWindows(m_frame))
+        EXPECT_FALSE(::IsWindowVisible(slider));
+    const std::vector<HWND> split = SliderWindows(frame);
+    ASSERT_EQ(split.size(), 1u);
+    EXPECT_TRUE(::IsWindowVisible(split.front()));
+    EXPECT_EQ(ScreenRect(CWnd::FromHandle(split.front())).left, saved.floating[0].right);
+}
+
+TEST_F(DockStateTest, ATabbedPaneFloatingWithAnotherPaneComesBackWithItsTabsAfterReopening)
+{
+    struct Saved {
+        CRect floatingFrame;
+        CRect tabbed;
+        CRect beside;
+    } saved;
+    const auto tabIds = [](CZYSPBaseTabbedBar* tabbed) {
+        std::vector<int> ids;
+        for (int i = 0; i < tabbed->GetTabsNum(); ++i)
+            ids.push_back(tabbed->FindBarByTabNumber(i)->GetDlgCtrlID());
+        return ids;
+    };
+    const auto build = [&] {
+        CRecordingPane* a = MultiPane(840, L"A");
+        CRecordingPane* b = MultiPane(841, L"B");
+        CRecordingPane* beside = MultiPane(842, L"C");
+        ASSERT_TRUE(a && b && beside);
+        a->FloatControlBar(CRect(300, 200, 560, 420), 2, true);
+        PumpPending();
+        auto* frame = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, a->GetParentMiniFrame());
+        ASSERT_NE(frame, nullptr);
+        // b dropped on a's caption: a tabbed pane of two in a's place.
+        b->UndockControlBar(FALSE);
+        ASSERT_NE(b->AttachToTabbedBar(a, 5, TRUE), nullptr);
+        PumpPending();
+        CZYSPBaseTabbedBar* tabbed = ZYSPGetTabbedBarOf(a);
+        ASSERT_NE(tabbed, nullptr);
+        ASSERT_EQ(tabbed->GetParentMiniFrame(), frame);
+        ASSERT_TRUE(PumpUntil([&] {
+            const CRect rect = ScreenRect(tabbed);
+            const CPoint edge(rect.right - 3, rect.CenterPoint().y);
+            ::SetCursorPos(edge.x, edge.y);
+            return !frame->DockControlBarAtCursor(beside);
+        }, std::chrono::seconds(10)));
+        PumpPending();
+        ASSERT_EQ(frame->GetControlBarCount(), 2);
+        // The first tab active: not what a tab joining last leaves.
+        tabbed->GetUnderlinedWindow()->SetActiveTab(0);
+        PumpPending();
+        ASSERT_EQ(tabIds(tabbed), (std::vector<int>{840, 841}));
+
+        saved.floatingFrame = ScreenRect(frame);
+        saved.tabbed = ScreenRect(tabbed);
+        saved.beside = ScreenRect(beside);
+    };
+    ASSERT_NO_FATAL_FAILURE(build());
+    ASSERT_FALSE(saved.tabbed.IsRectEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    EXPECT_TRUE(Manager().GetMiniFrames().IsEmpty());
+    EXPECT_FALSE(Manager().IsLoadFailed());
+
+    // Made again in another order, each docked on its own.
+    CRecordingPane* beside = MultiPane(842, L"C");
+    CRecordingPane* b = MultiPane(841, L"B");
+    CRecordingPane* a = MultiPane(840, L"A");
+    ASSERT_TRUE(a && b && beside);
+    static_cast<CZYSPWorkspace&>(*m_app).LoadState(nullptr, &m_frame->GetFrameImpl());
+    PumpPending();
+
+    CZYSPBaseTabbedBar* tabbed = ZYSPGetTabbedBarOf(a);
+    ASSERT_NE(tabbed, nullptr);
+    EXPECT_EQ(ZYSPGetTabbedBarOf(b), tabbed);
+    EXPECT_EQ(tabIds(tabbed), (std::vector<int>{840, 841}));
+    EXPECT_EQ(tabbed->GetUnderlinedWindow()->GetActiveTab(), 0);
+    EXPECT_TRUE(a->IsWindowVisible());
+    auto* frame = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, tabbed->GetParentMiniFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(beside->GetParentMiniFrame(), frame);
+    EXPECT_EQ(frame->GetControlBarCount(), 2);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_EQ(ScreenRect(frame), saved.floatingFrame);
+    EXPECT_EQ(ScreenRect(tabbed), saved.tabbed);
+    EXPECT_EQ(ScreenRect(beside), saved.beside);
+    // The panes' own docked places are gone with nothing left on the frame.
+    EXPECT_TRUE(PumpUntil([&] { return Manager().GetMiniFrames().GetCount() == 1; }));
     for (HWND slider : SliderWindows(m_frame))
         EXPECT_FALSE(::IsWindowVisible(slider));
 }
