@@ -152,6 +152,18 @@ protected:
         PumpPending();
     }
 
+    // bar docks into the floating frame at target's right edge, where the
+    // pointer is put within the desktop's turn.
+    bool DockAtRightEdge(CZYSPMultiMiniFrameWnd* frame, CWnd* target, CZYSPDockingControlBar* bar)
+    {
+        return PumpUntil([&] {
+            ForegroundTurn turn;
+            const CRect rect = ScreenRect(target);
+            ::SetCursorPos(rect.right - 3, rect.CenterPoint().y);
+            return !frame->DockControlBarAtCursor(bar);
+        }, std::chrono::seconds(10));
+    }
+
     // A pane floating with others, docked at the left first.
     CRecordingPane* MultiPane(UINT id, LPCTSTR title)
     {
@@ -309,10 +321,15 @@ TEST_F(DockStateTest, PanesInATreeATabbedPaneAndAnAutoHiddenPaneComeBackAfterReo
     EXPECT_EQ(ScreenRect(tabbed), saved.tabbed);
     EXPECT_TRUE(tabbed->IsWindowVisible());
 
-    // The tree's slider, the tabbed pane's and the auto-hidden pane's show;
-    // the tabs' own sliders stay hidden for their way back.
+    // The tree's sliders and the tabbed pane's show; the tabs' own sliders
+    // stay hidden for their way back. The auto-hidden pane's slider is left
+    // out: it shows while the pointer, which other programs move too, rests
+    // on the pane's button.
+    ASSERT_NE(hidden->GetDefaultSlider(), nullptr);
+    const HWND autoHideSlider = hidden->GetDefaultSlider()->GetSafeHwnd();
     std::vector<HWND> shown = SliderWindows(m_frame);
-    shown.erase(std::remove_if(shown.begin(), shown.end(), [](HWND slider) { return !::IsWindowVisible(slider); }),
+    shown.erase(std::remove_if(shown.begin(), shown.end(),
+                               [&](HWND slider) { return slider == autoHideSlider || !::IsWindowVisible(slider); }),
                 shown.end());
     EXPECT_EQ(shown.size(), 3u);
 }
@@ -331,12 +348,7 @@ TEST_F(DockStateTest, PanesFloatingTogetherComeBackAfterReopening)
         PumpPending();
         auto* frame = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, floating->GetParentMiniFrame());
         ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(PumpUntil([&] {
-            const CRect rect = ScreenRect(floating);
-            const CPoint edge(rect.right - 3, rect.CenterPoint().y);
-            ::SetCursorPos(edge.x, edge.y);
-            return !frame->DockControlBarAtCursor(joining);
-        }, std::chrono::seconds(10)));
+        ASSERT_TRUE(DockAtRightEdge(frame, floating, joining));
         PumpPending();
 
         saved.floatingFrame = ScreenRect(frame);
@@ -408,12 +420,7 @@ TEST_F(DockStateTest, ATabbedPaneFloatingWithAnotherPaneComesBackWithItsTabsAfte
         CZYSPBaseTabbedBar* tabbed = ZYSPGetTabbedBarOf(a);
         ASSERT_NE(tabbed, nullptr);
         ASSERT_EQ(tabbed->GetParentMiniFrame(), frame);
-        ASSERT_TRUE(PumpUntil([&] {
-            const CRect rect = ScreenRect(tabbed);
-            const CPoint edge(rect.right - 3, rect.CenterPoint().y);
-            ::SetCursorPos(edge.x, edge.y);
-            return !frame->DockControlBarAtCursor(beside);
-        }, std::chrono::seconds(10)));
+        ASSERT_TRUE(DockAtRightEdge(frame, tabbed, beside));
         PumpPending();
         ASSERT_EQ(frame->GetControlBarCount(), 2);
         // The first tab active: not what a tab joining last leaves.
