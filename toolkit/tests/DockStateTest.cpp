@@ -10,6 +10,7 @@
 #include "toolkit/docking/ZYSPBarContainer.h"
 #include "toolkit/docking/ZYSPBarContainerManager.h"
 #include "toolkit/docking/ZYSPBaseTabbedBar.h"
+#include "toolkit/docking/ZYSPMiniFrameWnd.h"
 #include "toolkit/docking/ZYSPMultiMiniFrameWnd.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 #include "toolkit/docking/ZYSPSlider.h"
@@ -465,6 +466,49 @@ TEST_F(DockStateTest, ATabbedPaneFloatingWithAnotherPaneComesBackWithItsTabsAfte
     EXPECT_TRUE(PumpUntil([&] { return Manager().GetMiniFrames().GetCount() == 1; }));
     for (HWND slider : SliderWindows(m_frame))
         EXPECT_FALSE(::IsWindowVisible(slider));
+}
+
+TEST_F(DockStateTest, APaneStoredFloatingAloneLeavesTheTabItStandsInNowAfterReopening)
+{
+    CPoint savedCorner;
+    const auto build = [&] {
+        CRecordingPane* alone = DockedPane(860);
+        ASSERT_NE(alone, nullptr);
+        alone->FloatControlBar(CRect(320, 180, 500, 380), 2, true);
+        PumpPending();
+        CWnd* frame = alone->GetParentMiniFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(frame->GetRuntimeClass(), RUNTIME_CLASS(CZYSPMiniFrameWnd));
+        savedCorner = ScreenRect(frame).TopLeft();
+    };
+    ASSERT_NO_FATAL_FAILURE(build());
+
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    // Made again as a tab beside another pane.
+    CRecordingPane* other = DockedPane(861);
+    CRecordingPane* alone = DockedPane(860);
+    ASSERT_TRUE(other && alone);
+    alone->UndockControlBar(FALSE);
+    ASSERT_NE(alone->AttachToTabbedBar(other, 5, TRUE), nullptr);
+    PumpPending();
+    ASSERT_TRUE(alone->IsTabbed());
+    static_cast<CZYSPWorkspace&>(*m_app).LoadState(nullptr, &m_frame->GetFrameImpl());
+    PumpPending();
+
+    EXPECT_FALSE(alone->IsTabbed());
+    EXPECT_EQ(ZYSPGetTabbedBarOf(alone), nullptr);
+    CWnd* frame = alone->GetParentMiniFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(alone->GetParent(), frame);
+    EXPECT_EQ(ScreenRect(frame).TopLeft(), savedCorner);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_TRUE(alone->IsWindowVisible());
+    // The pane left behind is no longer listed with a tab that went.
+    if (CZYSPBaseTabbedBar* tabbed = ZYSPGetTabbedBarOf(other)) {
+        ASSERT_EQ(tabbed->GetTabsNum(), 1);
+        EXPECT_EQ(tabbed->FindBarByTabNumber(0), other);
+    }
+    EXPECT_TRUE(other->IsWindowVisible());
 }
 
 TEST_F(DockStateTest, DamagedValuesChangeNothingAndLeaveNoSliderBehind)
