@@ -1,5 +1,6 @@
 // Saves the docking layout of a frame with two panes in a tree, a tabbed
-// pane of three, two panes floating together and an auto-hidden pane, and restores it many times;
+// pane of three, two panes floating together, a tabbed pane of two floating
+// with another pane and an auto-hidden pane, and restores it many times;
 // prints the milliseconds per save and per restore.
 //
 //     scripts/wine-run.sh build build/toolkit/bench/dock_state_bench.exe [rounds]
@@ -68,8 +69,10 @@ int wmain(int argc, wchar_t** argv)
     CZYSPDockingControlBar* joining = pane(4211, CBRS_FLOAT_MULTI);
     CZYSPDockingControlBar* hidden = pane(4220, 0);
     CZYSPDockingControlBar* tabs[] = {pane(4230, 0), pane(4231, 0), pane(4232, 0)};
+    CZYSPDockingControlBar* floatingTabs[] = {pane(4240, CBRS_FLOAT_MULTI), pane(4241, CBRS_FLOAT_MULTI)};
+    CZYSPDockingControlBar* besideTabs = pane(4242, CBRS_FLOAT_MULTI);
     if (!first || !second || !floating || !joining || !hidden || !second->DockToWindow(first, CBRS_ALIGN_BOTTOM) ||
-        !tabs[0] || !tabs[1] || !tabs[2]) {
+        !tabs[0] || !tabs[1] || !tabs[2] || !floatingTabs[0] || !floatingTabs[1] || !besideTabs) {
         std::fprintf(stderr, "cannot dock the panes\n");
         return 1;
     }
@@ -80,17 +83,31 @@ int wmain(int argc, wchar_t** argv)
             return 1;
         }
     }
+    // The drop point is the cursor's: another program may move it meanwhile.
+    const auto dockBeside = [&](CZYSPDockingControlBar* target, CZYSPDockingControlBar* bar) {
+        auto* group = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, target->GetParentMiniFrame());
+        bool joined = false;
+        for (int attempt = 0; group && !joined && attempt < 20; ++attempt) {
+            CRect rect;
+            target->GetWindowRect(&rect);
+            ::SetCursorPos(rect.right - 3, rect.CenterPoint().y);
+            joined = !group->DockControlBarAtCursor(bar);
+            Pump();
+        }
+        return joined;
+    };
     floating->FloatControlBar(CRect(400, 200, 620, 420), 2, true);
     Pump();
-    auto* group = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, floating->GetParentMiniFrame());
-    bool joined = false;
-    // The drop point is the cursor's: another program may move it meanwhile.
-    for (int attempt = 0; group && !joined && attempt < 20; ++attempt) {
-        CRect rect;
-        floating->GetWindowRect(&rect);
-        ::SetCursorPos(rect.right - 3, rect.CenterPoint().y);
-        joined = !group->DockControlBarAtCursor(joining);
-        Pump();
+    const bool joined = dockBeside(floating, joining);
+    floatingTabs[0]->FloatControlBar(CRect(650, 200, 910, 420), 2, true);
+    Pump();
+    floatingTabs[1]->UndockControlBar(FALSE);
+    CZYSPDockingControlBar* floatingTabbed = nullptr;
+    floatingTabs[1]->AttachToTabbedBar(floatingTabs[0], 5, TRUE, &floatingTabbed);
+    Pump();
+    if (!floatingTabbed || !dockBeside(floatingTabbed, besideTabs)) {
+        std::fprintf(stderr, "cannot float the tabbed pane with another pane\n");
+        return 1;
     }
     if (!joined || !hidden->DockToFrameWindow(CBRS_ALIGN_RIGHT) ||
         !hidden->SetAutoHideMode(TRUE, CBRS_ALIGN_RIGHT, nullptr, FALSE)) {
@@ -115,10 +132,17 @@ int wmain(int argc, wchar_t** argv)
         manager.SetDockState();
         QueryPerformanceCounter(&restored);
         Pump();
+        // Every round must bring the floating tabs back together.
+        CZYSPBaseTabbedBar* restoredTabs = ZYSPGetTabbedBarOf(floatingTabs[0]);
+        if (!restoredTabs || ZYSPGetTabbedBarOf(floatingTabs[1]) != restoredTabs || !restoredTabs->GetParentMiniFrame() ||
+            besideTabs->GetParentMiniFrame() != restoredTabs->GetParentMiniFrame())
+            ++failures;
         saving += Milliseconds(start, saved, frequency);
         restoring += Milliseconds(saved, restored, frequency);
     }
-    std::printf("2 panes in a tree, a tabbed pane of 3, 2 floating together, 1 auto-hidden; %d rounds, %d failures\n", rounds, failures);
+    std::printf("2 panes in a tree, a tabbed pane of 3, 2 floating together, a floating tabbed pane of 2 with a pane, "
+                "1 auto-hidden; %d rounds, %d failures\n",
+                rounds, failures);
     std::printf("save: %.3f ms per save\n", saving / rounds);
     std::printf("restore: %.3f ms per restore (load and apply)\n", restoring / rounds);
 

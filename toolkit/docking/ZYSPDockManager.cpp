@@ -2,6 +2,7 @@
 
 #include "ZYSPAutoHideDockBar.h"
 #include "ZYSPAutoHideToolBar.h"
+#include "ZYSPBaseTabbedBar.h"
 #include "ZYSPDockBar.h"
 #include "ZYSPDockingControlBar.h"
 #include "ZYSPFrameKinds.h"
@@ -305,6 +306,10 @@ CZYSPBaseControlBar* CZYSPDockManager::FindBarByID(UINT id, BOOL searchMiniFrame
         CZYSPBaseControlBar* bar = AsBar(m_bars.GetNext(at));
         if (bar->GetSafeHwnd() && static_cast<UINT>(bar->GetDlgCtrlID()) == id)
             return bar;
+        if (auto* tabbed = DYNAMIC_DOWNCAST(CZYSPBaseTabbedBar, bar); tabbed && tabbed->GetSafeHwnd()) {
+            if (auto* tab = DYNAMIC_DOWNCAST(CZYSPBaseControlBar, tabbed->FindBarByID(id)))
+                return tab;
+        }
         if (auto* dockBar = DYNAMIC_DOWNCAST(CZYSPDockBar, bar)) {
             if (CZYSPBaseControlBar* found = dockBar->FindBarByID(id))
                 return found;

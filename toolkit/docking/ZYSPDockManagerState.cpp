@@ -14,6 +14,7 @@
 #include "ZYSPMultiMiniFrameWnd.h"
 #include "ZYSPNames.h"
 #include "ZYSPRegistry.h"
+#include "ZYSPSavedTabs.h"
 #include "ZYSPSlider.h"
 
 #include "classlib/Archive.h"
@@ -116,11 +117,26 @@ CZYSPDockingControlBar* TabbedPaneWithTab(CZYSPSlider* slider, int tabID)
     return root ? root->FindTabbedBarByTabID(static_cast<UINT>(tabID)) : nullptr;
 }
 
-// The tab ids the slider's tree read with tabbed; null when it read none.
-const CList<UINT, UINT>* SavedTabIDsOf(CZYSPSlider* slider, CZYSPBaseTabbedBar* tabbed)
+} // namespace
+
+// ---- Tabs of a loaded layout ----
+
+void ZYSPTakeOutOfTab(CZYSPBaseControlBar* bar, CWnd* parent)
 {
-    CZYSPBarContainerManager* manager = slider ? slider->GetContainerManager() : nullptr;
-    CZYSPBarContainer* root = manager ? manager->GetRoot() : nullptr;
+    CZYSPBaseTabbedBar* tabbed = ZYSPGetTabbedBarOf(bar);
+    if (!tabbed)
+        return;
+    bar->SetParent(parent);
+    tabbed->RemoveBar(bar);
+    if (auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, bar)) {
+        pane->EnableGripper(TRUE);
+        pane->ShowWindow(SW_SHOWNOACTIVATE);
+    }
+}
+
+const CList<UINT, UINT>* ZYSPSavedTabIDsOf(const CZYSPBarContainerManager* tree, CZYSPBaseTabbedBar* tabbed)
+{
+    CZYSPBarContainer* root = tree ? tree->GetRoot() : nullptr;
     if (!root)
         return nullptr;
     for (const auto kind : {CZYSPBarContainer::firstBarKind, CZYSPBarContainer::secondBarKind}) {
@@ -130,37 +146,23 @@ const CList<UINT, UINT>* SavedTabIDsOf(CZYSPSlider* slider, CZYSPBaseTabbedBar* 
     return nullptr;
 }
 
-// A bar shown as a tab of a tabbed pane leaves it for the frame.
-void TakeOutOfTab(CZYSPBaseControlBar* bar, CWnd* frame)
+void ZYSPCollectSavedTabs(CZYSPDockManager& manager, CZYSPBaseTabbedBar* tabbed, const CZYSPBarContainerManager* tree,
+                          CWnd* parent)
 {
-    CZYSPBaseTabbedBar* tabbed = ZYSPGetTabbedBarOf(bar);
-    if (!tabbed)
-        return;
-    bar->SetParent(frame);
-    tabbed->RemoveBar(bar);
-    if (auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, bar)) {
-        pane->EnableGripper(TRUE);
-        pane->ShowWindow(SW_SHOWNOACTIVATE);
-    }
-}
-
-// A tabbed pane docked in a slider's tree takes back the panes the tree
-// recorded as its tabs, then the tab list's labels and states.
-void CollectTabs(CZYSPDockManager& manager, CZYSPBaseTabbedBar* tabbed, CWnd* frame)
-{
-    const CList<UINT, UINT>* tabIDs = SavedTabIDsOf(tabbed->GetDefaultSlider(), tabbed);
+    const CList<UINT, UINT>* tabIDs = ZYSPSavedTabIDsOf(tree, tabbed);
     for (POSITION at = tabIDs ? tabIDs->GetHeadPosition() : nullptr; at;) {
         const UINT id = tabIDs->GetNext(at);
         auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, manager.FindBarByID(id, TRUE));
         if (!pane || pane == tabbed || ZYSPGetTabbedBarOf(pane) == tabbed)
             continue;
         if (pane->IsTabbed())
-            TakeOutOfTab(pane, frame);
+            ZYSPTakeOutOfTab(pane, parent);
         else if (pane->IsAutoHideMode())
             pane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, nullptr, TRUE);
-        // A pane docked on its own leaves its slider, which then goes as
-        // an empty one.
-        if (pane->GetDefaultSlider())
+        // A pane docked on its own leaves its slider, which then goes as an
+        // empty one; a floating one leaves its frame, which checks whether
+        // it is empty now.
+        if (pane->GetDefaultSlider() || pane->GetParentMiniFrame())
             pane->UndockControlBar(TRUE);
         pane->AttachToTabbedBar(tabbed, 0, FALSE);
     }
@@ -170,9 +172,6 @@ void CollectTabs(CZYSPDockManager& manager, CZYSPBaseTabbedBar* tabbed, CWnd* fr
         tabbed->AdjustLayout();
     }
 }
-
-
-} // namespace
 
 // ---- The auto-hide record ----
 
@@ -579,7 +578,7 @@ void CZYSPDockManager::SetDockState()
         if (!bar->GetSafeHwnd())
             continue;
         if (bar->IsTabbed())
-            TakeOutOfTab(bar, m_frame);
+            ZYSPTakeOutOfTab(bar, m_frame);
         if (auto* frame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, bar->GetParentMiniFrame(TRUE)))
             frame->RemoveControlBar(bar, FALSE, FALSE);
         if (bar->GetParent() != m_frame)
@@ -600,7 +599,7 @@ void CZYSPDockManager::SetDockState()
         if (CZYSPSlider* slider = pane->GetDefaultSlider()) {
             pane->SetAlignment(slider->GetCurrentAlignment());
             if (CZYSPBaseTabbedBar* tabbed = AsTabbedPane(pane))
-                CollectTabs(*this, tabbed, m_frame);
+                ZYSPCollectSavedTabs(*this, tabbed, slider->GetContainerManager(), m_frame);
         }
     }
 
@@ -625,7 +624,7 @@ void CZYSPDockManager::SetDockState()
             pane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, nullptr, TRUE);
         } else {
             if (pane->IsTabbed())
-                TakeOutOfTab(pane, m_frame);
+                ZYSPTakeOutOfTab(pane, m_frame);
             pane->DockToFrameWindow(side, nullptr, 1, nullptr, -1, FALSE);
         }
         // The record is on screen; the pane is a child of the frame.

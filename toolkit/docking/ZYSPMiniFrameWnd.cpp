@@ -6,6 +6,7 @@
 #include "ZYSPFrameKinds.h"
 #include "ZYSPGlobalData.h"
 #include "ZYSPNames.h"
+#include "ZYSPSavedTabs.h"
 
 #include "classlib/Archive.h"
 #include "classlib/DC.h"
@@ -929,8 +930,9 @@ void CZYSPMiniFrameWnd::RestoreAfterLoad(CZYSPDockManager* dockManager)
         DestroyWindow();
         return;
     }
-    // Tabs come back with the tabbed panes; an auto-hidden pane leaves its
-    // strip to float here.
+    // A bar standing as a tab now leaves its tabbed pane first; an
+    // auto-hidden pane leaves its strip to float here.
+    ZYSPTakeOutOfTab(bar, GetDockSite());
     if (auto* pane = DYNAMIC_DOWNCAST(CZYSPDockingControlBar, bar); pane && pane->IsAutoHideMode())
         pane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, nullptr, FALSE);
     CWnd* otherFrame = bar->GetParentMiniFrame(TRUE);

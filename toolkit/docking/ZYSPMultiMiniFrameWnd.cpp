@@ -1,6 +1,7 @@
 #include "ZYSPMultiMiniFrameWnd.h"
 
 #include "ZYSPBarContainer.h"
+#include "ZYSPBaseTabbedBar.h"
 #include "ZYSPDockBar.h"
 #include "ZYSPDockManager.h"
 #include "ZYSPDockingControlBar.h"
@@ -8,12 +9,14 @@
 #include "ZYSPFrameKinds.h"
 #include "ZYSPNames.h"
 #include "ZYSPRecentDockInfo.h"
+#include "ZYSPSavedTabs.h"
 #include "ZYSPSlider.h"
 
 #include "classlib/Archive.h"
 #include "classlib/FrameWnd.h"
 
 #include <algorithm>
+#include <map>
 
 IMPLEMENT_SERIAL(CZYSPMultiMiniFrameWnd, CZYSPMiniFrameWnd, VERSIONABLE_SCHEMA | 2)
 
@@ -46,6 +49,52 @@ void ContinueDrag(CWnd* window)
     ::GetCursorPos(&cursor);
     window->ScreenToClient(&cursor);
     window->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cursor.x, cursor.y));
+}
+
+// Where each node's slider was read to lie, in the frame's client area.
+using SplitPlaces = std::map<const CZYSPBarContainer*, CRect>;
+
+void ReadSplits(CWnd* frame, const CZYSPBarContainer* node, SplitPlaces& splits)
+{
+    if (!node)
+        return;
+    CZYSPSlider* slider = node->GetSlider();
+    if (slider && slider->GetSafeHwnd() && (slider->GetStyle() & WS_VISIBLE) && slider->GetParent() == frame) {
+        CRect split;
+        slider->GetWindowRect(&split);
+        frame->ScreenToClient(&split);
+        splits[node] = split;
+    }
+    ReadSplits(frame, node->GetContainer(TRUE), splits);
+    ReadSplits(frame, node->GetContainer(FALSE), splits);
+}
+
+// A loaded tree takes the splits its stored sliders showed: each part of a
+// node gets the space on its side of the node's slider, so that the layout
+// that follows keeps it.
+void PlaceBySplits(const SplitPlaces& splits, CZYSPBarContainer* node, CRect rect)
+{
+    if (!node)
+        return;
+    CRect first = rect;
+    CRect second = rect;
+    if (const auto found = splits.find(node); found != splits.end()) {
+        const CRect& split = found->second;
+        if (node->IsSliderHorz()) {
+            first.bottom = std::clamp(split.top, rect.top, rect.bottom);
+            second.top = std::clamp(split.bottom, first.bottom, rect.bottom);
+        } else {
+            first.right = std::clamp(split.left, rect.left, rect.right);
+            second.left = std::clamp(split.right, first.right, rect.right);
+        }
+    }
+    for (const BOOL firstPart : {TRUE, FALSE}) {
+        const CRect& part = firstPart ? first : second;
+        if (CZYSPDockingControlBar* pane = node->GetBar(firstPart); pane && pane->GetSafeHwnd())
+            pane->CWnd::SetWindowPos(nullptr, part.left, part.top, part.Width(), part.Height(),
+                                     SWP_NOZORDER | SWP_NOACTIVATE);
+        PlaceBySplits(splits, node->GetContainer(firstPart), part);
+    }
 }
 
 } // namespace
@@ -585,13 +634,29 @@ void CZYSPMultiMiniFrameWnd::Serialize(CArchive& ar)
     m_barContainerManager.Serialize(ar);
 }
 
-void CZYSPMultiMiniFrameWnd::RestoreAfterLoad(CZYSPDockManager*)
+void CZYSPMultiMiniFrameWnd::RestoreAfterLoad(CZYSPDockManager* dockManager)
 {
     if (m_barContainerManager.IsEmpty()) {
         PostMessage(ZYSPMSG_CHECKEMPTYMINIFRAME);
         return;
     }
+    // Taken before anything lays the tree out.
+    SplitPlaces splits;
+    ReadSplits(this, m_barContainerManager.GetRoot(), splits);
+    std::vector<CZYSPBaseTabbedBar*> withoutTabs;
     for (CZYSPDockingControlBar* pane : Panes()) {
+        // Collecting tabs may take a pane out of this frame.
+        if (!m_barContainerManager.GetBars().Find(pane))
+            continue;
+        if (auto* tabbed = DYNAMIC_DOWNCAST(CZYSPBaseTabbedBar, pane)) {
+            if (dockManager)
+                ZYSPCollectSavedTabs(*dockManager, tabbed, &m_barContainerManager, this);
+            if (tabbed->GetTabsNum() == 0)
+                withoutTabs.push_back(tabbed);
+            continue;
+        }
+        if (pane->IsTabbed())
+            ZYSPTakeOutOfTab(pane, GetDockSite());
         if (pane->IsAutoHideMode())
             pane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, nullptr, FALSE);
         CWnd* otherFrame = pane->GetParentMiniFrame();
@@ -608,7 +673,15 @@ void CZYSPMultiMiniFrameWnd::RestoreAfterLoad(CZYSPDockManager*)
         }
         pane->SetBarStyle(pane->GetBarStyle() | CBRS_FLOATING);
     }
+    for (CZYSPBaseTabbedBar* tabbed : withoutTabs) {
+        RemoveControlBar(tabbed, FALSE, TRUE);
+        tabbed->DestroyWindow();
+    }
     const std::vector<CZYSPDockingControlBar*> panes = Panes();
+    if (panes.empty()) {
+        SendMessage(ZYSPMSG_CHECKEMPTYMINIFRAME);
+        return;
+    }
     for (CZYSPDockingControlBar* pane : panes) {
         const BOOL visible = pane->IsRestoredFromRegistry() ? pane->GetRecentVisibleState()
                                                             : (pane->GetStyle() & WS_VISIBLE) != 0;
@@ -618,6 +691,9 @@ void CZYSPMultiMiniFrameWnd::RestoreAfterLoad(CZYSPDockManager*)
     CZYSPMiniFrameWnd::AddControlBar(panes.front());
     StartRollUpIfAllowed();
     SetCaptionButtons(GetCaptionButtons());
+    CRect client;
+    GetClientRect(&client);
+    PlaceBySplits(splits, m_barContainerManager.GetRoot(), client);
     AdjustBarLayout();
     OnBarsChanged();
 }

@@ -54,7 +54,9 @@ BOOL CZYSPSlider::CreateEx(DWORD exStyle, DWORD sliderStyle, const RECT& rect, C
         m_pContainerManager = new CZYSPBarContainerManager;
         m_pContainerManager->Create(parent, this);
     }
-    if (frame)
+    // A tree inside a floating frame keeps its sliders there, beside its
+    // panes: only the frame's own sides take theirs from the frame.
+    if (frame && !ZYSPIsKindOfClassNamed(parent, "CZYSPMiniFrameWnd"))
         parent = frame;
     m_pDockSite = frame;
     return CWnd::CreateEx(exStyle, className, L"", sliderStyle | WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,

@@ -10,6 +10,7 @@
 #include "toolkit/docking/ZYSPBarContainer.h"
 #include "toolkit/docking/ZYSPBarContainerManager.h"
 #include "toolkit/docking/ZYSPBaseTabbedBar.h"
+#include "toolkit/docking/ZYSPMiniFrameWnd.h"
 #include "toolkit/docking/ZYSPMultiMiniFrameWnd.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 #include "toolkit/docking/ZYSPSlider.h"
@@ -150,6 +151,18 @@ protected:
         m_frame->UpdateWindow();
         ASSERT_TRUE(Manager().EnableAutoHideBars(CBRS_ALIGN_ANY));
         PumpPending();
+    }
+
+    // bar docks into the floating frame at target's right edge, where the
+    // pointer is put within the desktop's turn.
+    bool DockAtRightEdge(CZYSPMultiMiniFrameWnd* frame, CWnd* target, CZYSPDockingControlBar* bar)
+    {
+        return PumpUntil([&] {
+            ForegroundTurn turn;
+            const CRect rect = ScreenRect(target);
+            ::SetCursorPos(rect.right - 3, rect.CenterPoint().y);
+            return !frame->DockControlBarAtCursor(bar);
+        }, std::chrono::seconds(10));
     }
 
     // A pane floating with others, docked at the left first.
@@ -309,18 +322,20 @@ TEST_F(DockStateTest, PanesInATreeATabbedPaneAndAnAutoHiddenPaneComeBackAfterReo
     EXPECT_EQ(ScreenRect(tabbed), saved.tabbed);
     EXPECT_TRUE(tabbed->IsWindowVisible());
 
-    // The tree's slider, the tabbed pane's and the auto-hidden pane's show;
-    // the tabs' own sliders stay hidden for their way back.
+    // The tree's sliders and the tabbed pane's show; the tabs' own sliders
+    // stay hidden for their way back. The auto-hidden pane's slider is left
+    // out: it shows while the pointer, which other programs move too, rests
+    // on the pane's button.
+    ASSERT_NE(hidden->GetDefaultSlider(), nullptr);
+    const HWND autoHideSlider = hidden->GetDefaultSlider()->GetSafeHwnd();
     std::vector<HWND> shown = SliderWindows(m_frame);
-    shown.erase(std::remove_if(shown.begin(), shown.end(), [](HWND slider) { return !::IsWindowVisible(slider); }),
+    shown.erase(std::remove_if(shown.begin(), shown.end(),
+                               [&](HWND slider) { return slider == autoHideSlider || !::IsWindowVisible(slider); }),
                 shown.end());
     EXPECT_EQ(shown.size(), 3u);
 }
 
-// Fails yet: after reopening, a default slider listing both panes of the
-// group shows on the main frame, and the group's split moves by the
-// slider's thickness.
-TEST_F(DockStateTest, DISABLED_PanesFloatingTogetherComeBackAfterReopening)
+TEST_F(DockStateTest, PanesFloatingTogetherComeBackAfterReopening)
 {
     struct Saved {
         CRect floatingFrame;
@@ -334,17 +349,17 @@ TEST_F(DockStateTest, DISABLED_PanesFloatingTogetherComeBackAfterReopening)
         PumpPending();
         auto* frame = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, floating->GetParentMiniFrame());
         ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(PumpUntil([&] {
-            const CRect rect = ScreenRect(floating);
-            const CPoint edge(rect.right - 3, rect.CenterPoint().y);
-            ::SetCursorPos(edge.x, edge.y);
-            return !frame->DockControlBarAtCursor(joining);
-        }, std::chrono::seconds(10)));
+        ASSERT_TRUE(DockAtRightEdge(frame, floating, joining));
         PumpPending();
 
         saved.floatingFrame = ScreenRect(frame);
         saved.floating[0] = ScreenRect(floating);
         saved.floating[1] = ScreenRect(joining);
+        // The split's slider lies in the floating frame, between the panes.
+        ASSERT_EQ(SliderWindows(frame).size(), 1u);
+        ASSERT_EQ(ScreenRect(CWnd::FromHandle(SliderWindows(frame).front())),
+                  CRect(saved.floating[0].right, saved.floating[0].top, saved.floating[1].left,
+                        saved.floating[0].bottom));
     };
     ASSERT_NO_FATAL_FAILURE(build());
     ASSERT_FALSE(saved.floatingFrame.IsRectEmpty());
@@ -371,6 +386,129 @@ TEST_F(DockStateTest, DISABLED_PanesFloatingTogetherComeBackAfterReopening)
     EXPECT_TRUE(frame->IsWindowVisible());
     for (HWND slider : SliderWindows(m_frame))
         EXPECT_FALSE(::IsWindowVisible(slider));
+    const std::vector<HWND> split = SliderWindows(frame);
+    ASSERT_EQ(split.size(), 1u);
+    EXPECT_TRUE(::IsWindowVisible(split.front()));
+    EXPECT_EQ(ScreenRect(CWnd::FromHandle(split.front())).left, saved.floating[0].right);
+}
+
+TEST_F(DockStateTest, ATabbedPaneFloatingWithAnotherPaneComesBackWithItsTabsAfterReopening)
+{
+    struct Saved {
+        CRect floatingFrame;
+        CRect tabbed;
+        CRect beside;
+    } saved;
+    const auto tabIds = [](CZYSPBaseTabbedBar* tabbed) {
+        std::vector<int> ids;
+        for (int i = 0; i < tabbed->GetTabsNum(); ++i)
+            ids.push_back(tabbed->FindBarByTabNumber(i)->GetDlgCtrlID());
+        return ids;
+    };
+    const auto build = [&] {
+        CRecordingPane* a = MultiPane(840, L"A");
+        CRecordingPane* b = MultiPane(841, L"B");
+        CRecordingPane* beside = MultiPane(842, L"C");
+        ASSERT_TRUE(a && b && beside);
+        a->FloatControlBar(CRect(300, 200, 560, 420), 2, true);
+        PumpPending();
+        auto* frame = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, a->GetParentMiniFrame());
+        ASSERT_NE(frame, nullptr);
+        // b dropped on a's caption: a tabbed pane of two in a's place.
+        b->UndockControlBar(FALSE);
+        ASSERT_NE(b->AttachToTabbedBar(a, 5, TRUE), nullptr);
+        PumpPending();
+        CZYSPBaseTabbedBar* tabbed = ZYSPGetTabbedBarOf(a);
+        ASSERT_NE(tabbed, nullptr);
+        ASSERT_EQ(tabbed->GetParentMiniFrame(), frame);
+        ASSERT_TRUE(DockAtRightEdge(frame, tabbed, beside));
+        PumpPending();
+        ASSERT_EQ(frame->GetControlBarCount(), 2);
+        // The first tab active: not what a tab joining last leaves.
+        tabbed->GetUnderlinedWindow()->SetActiveTab(0);
+        PumpPending();
+        ASSERT_EQ(tabIds(tabbed), (std::vector<int>{840, 841}));
+
+        saved.floatingFrame = ScreenRect(frame);
+        saved.tabbed = ScreenRect(tabbed);
+        saved.beside = ScreenRect(beside);
+    };
+    ASSERT_NO_FATAL_FAILURE(build());
+    ASSERT_FALSE(saved.tabbed.IsRectEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    EXPECT_TRUE(Manager().GetMiniFrames().IsEmpty());
+    EXPECT_FALSE(Manager().IsLoadFailed());
+
+    // Made again in another order, each docked on its own.
+    CRecordingPane* beside = MultiPane(842, L"C");
+    CRecordingPane* b = MultiPane(841, L"B");
+    CRecordingPane* a = MultiPane(840, L"A");
+    ASSERT_TRUE(a && b && beside);
+    static_cast<CZYSPWorkspace&>(*m_app).LoadState(nullptr, &m_frame->GetFrameImpl());
+    PumpPending();
+
+    CZYSPBaseTabbedBar* tabbed = ZYSPGetTabbedBarOf(a);
+    ASSERT_NE(tabbed, nullptr);
+    EXPECT_EQ(ZYSPGetTabbedBarOf(b), tabbed);
+    EXPECT_EQ(tabIds(tabbed), (std::vector<int>{840, 841}));
+    EXPECT_EQ(tabbed->GetUnderlinedWindow()->GetActiveTab(), 0);
+    EXPECT_TRUE(a->IsWindowVisible());
+    auto* frame = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, tabbed->GetParentMiniFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(beside->GetParentMiniFrame(), frame);
+    EXPECT_EQ(frame->GetControlBarCount(), 2);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_EQ(ScreenRect(frame), saved.floatingFrame);
+    EXPECT_EQ(ScreenRect(tabbed), saved.tabbed);
+    EXPECT_EQ(ScreenRect(beside), saved.beside);
+    // The panes' own docked places are gone with nothing left on the frame.
+    EXPECT_TRUE(PumpUntil([&] { return Manager().GetMiniFrames().GetCount() == 1; }));
+    for (HWND slider : SliderWindows(m_frame))
+        EXPECT_FALSE(::IsWindowVisible(slider));
+}
+
+TEST_F(DockStateTest, APaneStoredFloatingAloneLeavesTheTabItStandsInNowAfterReopening)
+{
+    CPoint savedCorner;
+    const auto build = [&] {
+        CRecordingPane* alone = DockedPane(860);
+        ASSERT_NE(alone, nullptr);
+        alone->FloatControlBar(CRect(320, 180, 500, 380), 2, true);
+        PumpPending();
+        CWnd* frame = alone->GetParentMiniFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(frame->GetRuntimeClass(), RUNTIME_CLASS(CZYSPMiniFrameWnd));
+        savedCorner = ScreenRect(frame).TopLeft();
+    };
+    ASSERT_NO_FATAL_FAILURE(build());
+
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    // Made again as a tab beside another pane.
+    CRecordingPane* other = DockedPane(861);
+    CRecordingPane* alone = DockedPane(860);
+    ASSERT_TRUE(other && alone);
+    alone->UndockControlBar(FALSE);
+    ASSERT_NE(alone->AttachToTabbedBar(other, 5, TRUE), nullptr);
+    PumpPending();
+    ASSERT_TRUE(alone->IsTabbed());
+    static_cast<CZYSPWorkspace&>(*m_app).LoadState(nullptr, &m_frame->GetFrameImpl());
+    PumpPending();
+
+    EXPECT_FALSE(alone->IsTabbed());
+    EXPECT_EQ(ZYSPGetTabbedBarOf(alone), nullptr);
+    CWnd* frame = alone->GetParentMiniFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(alone->GetParent(), frame);
+    EXPECT_EQ(ScreenRect(frame).TopLeft(), savedCorner);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_TRUE(alone->IsWindowVisible());
+    // The pane left behind is no longer listed with a tab that went.
+    if (CZYSPBaseTabbedBar* tabbed = ZYSPGetTabbedBarOf(other)) {
+        ASSERT_EQ(tabbed->GetTabsNum(), 1);
+        EXPECT_EQ(tabbed->FindBarByTabNumber(0), other);
+    }
+    EXPECT_TRUE(other->IsWindowVisible());
 }
 
 TEST_F(DockStateTest, DamagedValuesChangeNothingAndLeaveNoSliderBehind)
