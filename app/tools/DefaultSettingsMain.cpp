@@ -5,7 +5,12 @@
 // two screen widths the program chooses between.
 // Usage: quillet_default_settings.exe OUTPUT.reg
 #include "app/KavApplication.h"
+#include "app/KavMainFrame.h"
+#include "framework/QVToolBarManager.h"
 #include "framework/SettingsScript.h"
+#include "resources/QuilletResource.h"
+#include "toolkit/commandbars/ZYSPToolBar.h"
+#include "toolkit/frames/ZYSPMenuBar.h"
 
 #include "classlib/WinApp.h"
 
@@ -13,6 +18,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +46,37 @@ protected:
     }
     CString GetStartupCommandLine() override { return L"Quillet.exe"; }
 };
+
+// The bars as a Windows user expects them: the menu bar alone on the top
+// row, then the toolbars in their order, side by side while the screen's
+// width holds them. (The frame docks its menu bar after the toolbars.)
+void ArrangeBars(CKavMainFrame& frame, CQVToolBarManager& toolbars)
+{
+    std::vector<CZYSPBaseControlBar*> bars;
+    if (CZYSPMenuBar* menu = frame.GetMenuBar())
+        bars.push_back(menu);
+    for (UINT id : {UINT(IDW_MAIN_TOOLBAR), UINT(IDW_EDIT_TREE_TOOLBAR), UINT(IDW_FORMAT_TEXT_TOOLBAR)})
+        if (CZYSPToolBar* bar = toolbars.FindBar(id))
+            bars.push_back(bar);
+    // Each in a row of its own first, in order from the top.
+    for (CZYSPBaseControlBar* bar : bars) {
+        frame.DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+        frame.RecalcLayout();
+    }
+    CRect client;
+    frame.GetClientRect(&client);
+    frame.ClientToScreen(&client);
+    for (size_t i = 2; i < bars.size(); ++i) {
+        CRect previous, own;
+        bars[i - 1]->GetWindowRect(&previous);
+        bars[i]->GetWindowRect(&own);
+        if (previous.right + own.Width() > client.right)
+            continue;
+        CRect place(previous.right, previous.top, previous.right + own.Width(), previous.top + own.Height());
+        frame.DockControlBar(bars[i], AFX_IDW_DOCKBAR_TOP, &place);
+        frame.RecalcLayout();
+    }
+}
 
 bool Fail(const std::wstring& message)
 {
@@ -80,6 +117,8 @@ BOOL CDefaultSettingsApp::InitInstance()
         Fail(L"the program did not start");
         return FALSE;
     }
+    if (auto* frame = DYNAMIC_DOWNCAST(CKavMainFrame, m_pMainWnd))
+        ArrangeBars(*frame, *GetToolBarManager());
     const std::wstring section = GetRegSectionPath(L"").GetString();
     m_pMainWnd->SendMessage(WM_CLOSE);
 
