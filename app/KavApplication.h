@@ -121,6 +121,8 @@ public:
     bool BrowseForImages(std::vector<std::wstring>& paths) override;
     // The document properties sheet over the main window.
     void RunDocumentProperties(CKavDocument& document, int page) override;
+    // The document's Print Setup: the program's own, whose printer it reads again.
+    void RunPrintSetup() override { OnFilePrintSetup(); }
     int CountSelectedGalleryImages() override;
     bool GetSelectedGalleryImagePaths(std::vector<std::wstring>& paths) override;
 

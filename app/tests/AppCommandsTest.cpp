@@ -275,6 +275,13 @@ TEST_F(AppCommandsTest, PrintSetupReadsThePrinterAgain)
     Send(ID_FILE_PRINT_SETUP);
     EXPECT_EQ(1, m_commands->printDialogs);
     EXPECT_EQ(1, m_commands->printerReads) << "the page metrics follow the chosen printer";
+
+    // A report's own Print Setup runs the same dialog, then takes the printer's orientation.
+    CKavDocument* report = m_commands->OpenModifiedReport();
+    ASSERT_NE(nullptr, report);
+    report->OnCmdMsg(ID_FILE_PRINT_SETUP, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(2, m_commands->printDialogs);
+    EXPECT_EQ(2, m_commands->printerReads);
 }
 
 TEST_F(AppCommandsTest, HelpCommandOpensTheHelpFileThroughTheShell)
