@@ -110,7 +110,7 @@ BOOL CKavDocFrame::CreatePanes()
     m_view->MoveWindow(&rect, FALSE);
     m_view->GetClientRect(&rect);
 
-    m_picturesPane = CreatePaneWnd(IDD_PICTURES_PANE, rect);
+    m_picturesPane = CreatePicturesPane(rect);
     m_templatesPane = CreatePaneWnd(IDD_TEMPLATES_PANE, rect);
     m_noteWindow = CreatePaneWnd(IDD_NOTE_WINDOW, rect);
     m_tree.Create(WS_EX_WINDOWEDGE, kTreeStyle, rect, m_view, IDC_SECTIONS_TREE);
@@ -145,7 +145,11 @@ BOOL CKavDocFrame::CreatePanes()
 
 void CKavDocFrame::DestroyPanes()
 {
-    for (CKavPaneWnd** pane : {&m_picturesPane, &m_templatesPane, &m_noteWindow}) {
+    if (m_picturesPane && m_picturesPane->m_hWnd)
+        m_picturesPane->DestroyWindow();
+    delete m_picturesPane;
+    m_picturesPane = nullptr;
+    for (CKavPaneWnd** pane : {&m_templatesPane, &m_noteWindow}) {
         if (*pane && (*pane)->m_hWnd)
             (*pane)->DestroyWindow();
         delete *pane;
