@@ -53,16 +53,6 @@ std::wstring ResourceString(UINT id)
     return length > 0 ? std::wstring(text, size_t(length)) : std::wstring();
 }
 
-std::wstring WindowText(HWND window)
-{
-    const int length = window ? ::GetWindowTextLengthW(window) : 0;
-    std::wstring text(size_t(length) + 1, L'\0');
-    if (length > 0)
-        ::GetWindowTextW(window, text.data(), length + 1);
-    text.resize(size_t(length));
-    return text;
-}
-
 }  // namespace
 
 struct CKavControlsWnd::ButtonSpec {
@@ -274,9 +264,15 @@ void CKavControlsWnd::SelectPicture(int index, const std::wstring& text, bool re
 
 void CKavControlsWnd::SelectPictures(const Positions& indices)
 {
+    SelectIndices(indices, true);
+}
+
+void CKavControlsWnd::SelectIndices(const Positions& indices, bool focus)
+{
     if (m_list.GetItemCount() == 0 || indices.empty())
         return;
-    SetFocus();
+    if (focus)
+        SetFocus();
     if (m_thumbnailMode) {
         m_selectionNotices = false;
         m_list.ClearSelection();
@@ -483,8 +479,9 @@ void CKavControlsWnd::ShowSectionPictures(const PictureList& pictures)
                 data.release();
         }
         m_list.EndReserve();
+        // The focus stays where the user is, in the sections tree most often.
         if (m_thumbnailMode)
-            SelectPictures({0});
+            SelectIndices({0}, false);
         StartLoadingThread(pictures);
     } else {
         m_preview.SetPicture(nullptr);

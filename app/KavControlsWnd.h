@@ -186,6 +186,8 @@ private:
     CQVRefPtr<CKavPicture> PictureAt(int index) const;
     bool IsListIndex(int index) const { return index >= 0 && index < m_list.GetItemCount(); }
     bool DocumentGrayscale() const;
+    // SelectPictures, focusing the pane only when asked.
+    void SelectIndices(const Positions& indices, bool focus);
     // Starts a loading thread for the pictures; false when none could start.
     bool StartLoadingThread(const PictureList& pictures);
     // The item's thumbnail from the cache, adjusted for picture, set and repainted.

@@ -203,7 +203,8 @@ void CKavControlsWnd::DragTimerTick(CPoint cursor, DWORD now)
     if (target == scroll.nPos)
         return;
     ShowDragImage(false);
-    m_list.SetScrollPos(true, target);
+    // The icon view scrolls by pixels.
+    ::SendMessageW(list, LVM_SCROLL, 0, target - scroll.nPos);
     ::UpdateWindow(list);
     ShowDragImage(true);
 }

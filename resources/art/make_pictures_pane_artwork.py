@@ -16,6 +16,7 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
 sys.path.insert(0, HERE)
 from make_quillet_artwork import Canvas, FONT, write_bmp, write_ico  # noqa: E402
 
