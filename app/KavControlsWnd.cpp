@@ -542,6 +542,8 @@ void CKavControlsWnd::PutThumbnail(int index, uint32_t imageId, const CKavPictur
     RECT item{};
     if (m_list.GetItemRect(index, &item))
         m_list.InvalidateRect(item);
+    // The list view repaints an item from its image list only when asked to.
+    ::SendMessageW(GetControlHandle(IDC_PICTURE_LIST), LVM_REDRAWITEMS, WPARAM(index), LPARAM(index));
 }
 
 void CKavControlsWnd::RefreshPictureThumbnails(const PictureList& pictures, const Positions& positions)
