@@ -84,11 +84,6 @@ BOOL CKavDocFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
     return CreatePanes();
 }
 
-CKavPaneWnd* CKavDocFrame::CreatePaneWnd(UINT templateId, const CRect& rect)
-{
-    return CreatePane(std::make_unique<CKavPaneWnd>(), templateId, rect);
-}
-
 template <class Pane>
 Pane* CKavDocFrame::CreatePane(std::unique_ptr<Pane> pane, UINT templateId, const CRect& rect)
 {
@@ -118,7 +113,7 @@ BOOL CKavDocFrame::CreatePanes()
     m_view->MoveWindow(&rect, FALSE);
     m_view->GetClientRect(&rect);
 
-    m_picturesPane = CreatePaneWnd(IDD_PICTURES_PANE, rect);
+    m_picturesPane = CreatePicturesPane(rect);
     m_templatesPane = CreatePane(std::make_unique<CKavTemplatesWnd>(this), IDD_TEMPLATES_PANE, rect);
     m_noteWindow = CreatePane(std::make_unique<CKavTextWnd>(this), IDD_NOTE_WINDOW, rect);
     m_tree.Create(WS_EX_WINDOWEDGE, kTreeStyle, rect, m_view, IDC_SECTIONS_TREE);

@@ -5,6 +5,8 @@
 // and frame both ways, remembers which pane had the keyboard focus and
 // gives it back when the frame is activated.
 
+#include "app/KavControlsWnd.h"
+
 #include "framework/FocusManager.h"
 #include "framework/SplitFrame.h"
 #include "framework/controls/ControlsWnd.h"
@@ -74,7 +76,7 @@ public:
     CKavDocument* GetDocument() const { return m_document; }
     CKavView* GetView() const { return m_view; }
     CQVTreeControlSplit& GetTree() { return m_tree; }
-    CKavPaneWnd* GetPicturesPane() const { return m_picturesPane; }
+    CKavControlsWnd* GetPicturesPane() override { return m_picturesPane; }
     CKavPaneWnd* GetTemplatesPane() const;
     CKavPaneWnd* GetNotePane() const;
     CKavTemplatesWnd* GetTemplatesWnd() const { return m_templatesPane; }
@@ -88,9 +90,14 @@ public:
     // ---- IKavDocFrame ----
     int GetFocusIndex() override { return CQVFocusManager::GetFocusIndex(); }
     void EndSectionLabelEdit(bool cancel) override { m_tree.EndEditLabel(cancel); }
-    void EndPictureTitleEdit(bool) override {}
+    void EndPictureTitleEdit(bool cancel) override;
     void EndNoteEdit() override;
-    void ShowSectionPictures(CQVRefPtr<CKavSection>) override {}
+    void ShowSectionPictures(CQVRefPtr<CKavSection> section) override;
+    void SelectPicture(int32_t position, bool rename) override;
+    void SelectPictures(const Positions& positions) override;
+    void LoadPictureThumbnails(const Positions* positions, int count) override;
+    void RefreshPictureThumbnails(const Positions& positions) override;
+    void RefreshDefaultGrayscalePictures() override;
     void UpdateCaptionFont() override;
     void RefreshTemplatesPane() override;
     CQVTreeControl* GetSectionsTree() override { return m_tree.GetImp() ? &m_tree : nullptr; }
@@ -117,14 +124,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // A pane slot on its dialog template, a child of the view at rect.
-    CKavPaneWnd* CreatePaneWnd(UINT templateId, const CRect& rect);
     // The pane made on its template; null, and the pane deleted, when that fails.
     template <class Pane>
     Pane* CreatePane(std::unique_ptr<Pane> pane, UINT templateId, const CRect& rect);
+    CKavControlsWnd* CreatePicturesPane(const CRect& rect);
+    // The current section's pictures; empty without one.
+    CKavControlsWnd::PictureList CurrentPictures() const;
     void DestroyPanes();
 
-    CKavPaneWnd* m_picturesPane = nullptr;   // owned
+    CKavControlsWnd* m_picturesPane = nullptr;  // owned
     CKavTemplatesWnd* m_templatesPane = nullptr;  // owned
     CQVTreeControlSplit m_tree;
     CKavTextWnd* m_noteWindow = nullptr;     // owned

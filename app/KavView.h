@@ -27,6 +27,11 @@ class ExportImageData;
 class ExportTextData;
 class KavPageExport;
 
+// The bytes of a picture dropped from another program: the block of a
+// global format, or a bitmap handle's pixels as a packed DIB; empty when
+// none came.
+std::vector<BYTE> DroppedPictureBytes(COleDataObject* pDataObject, CLIPFORMAT cfFormat);
+
 // Marker base of objects the document could notify; the report view takes
 // no notifications, the document updates the panes itself.
 class CQVNotify {

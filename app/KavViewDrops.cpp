@@ -82,8 +82,8 @@ std::wstring Trimmed(const CString& text)
     return value.substr(first, value.find_last_not_of(blanks) - first + 1);
 }
 
-// The bytes of a dropped picture: the block of a global format, or a
-// bitmap handle's pixels as a packed DIB.
+}  // namespace
+
 std::vector<BYTE> DroppedPictureBytes(COleDataObject* pDataObject, CLIPFORMAT cfFormat)
 {
     if (cfFormat == CF_BITMAP) {
@@ -100,8 +100,6 @@ std::vector<BYTE> DroppedPictureBytes(COleDataObject* pDataObject, CLIPFORMAT cf
         return {};
     return std::vector<BYTE>(block.Bytes(), block.Bytes() + block.Size());
 }
-
-}  // namespace
 
 // ---- The program's own drags ----
 

@@ -112,20 +112,25 @@ TEST_F(DocWindowTest, SwitchingWindowsGivesTheFocusBackAndLeavingTheNoteEndsItsE
     Window second = Open();
     ASSERT_TRUE(first.frame && second.frame);
     CKavMainFrame* main = Frame();
-    CKavPaneWnd* pictures = first.frame->GetPicturesPane();
+    CWnd* pictures = first.frame->GetPicturesPane();
+    // The pane hands the focus to its first control.
+    const auto picturesFocused = [&] {
+        const HWND focus = ::GetFocus();
+        return focus == pictures->m_hWnd || ::IsChild(pictures->m_hWnd, focus);
+    };
     CKavPaneWnd* note = first.frame->GetNotePane();
     CWnd* tree = first.frame->GetTree().GetWindowObject();
     int notesEnded = 0;
     const bool ran = InForeground(main->m_hWnd, [&] {
         first.frame->MDIActivate();
         pictures->SetFocus();
-        if (::GetFocus() != pictures->m_hWnd || first.frame->GetFocusIndex() != kFocusPicturesPane)
+        if (!picturesFocused() || first.frame->GetFocusIndex() != kFocusPicturesPane)
             return false;
         second.frame->MDIActivate();
         if (!PumpUntil([&] { return ::IsChild(second.frame->m_hWnd, ::GetFocus()); }))
             return false;
         first.frame->MDIActivate();
-        if (!PumpUntil([&] { return ::GetFocus() == pictures->m_hWnd; }))
+        if (!PumpUntil(picturesFocused))
             return false;
 
         // The note, then the tree: the note's editing ends once.

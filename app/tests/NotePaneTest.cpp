@@ -161,7 +161,7 @@ TEST_F(NotePaneTest, ClickingIntoThePicturesPaneEndsEditingAndTheNoteStaysPainte
 {
     Window w = Open();
     ASSERT_TRUE(w.frame);
-    CKavPaneWnd* pictures = w.frame->GetPicturesPane();
+    CWnd* pictures = w.frame->GetPicturesPane();
     CKavTextPanel& panel = Panel(w);
     CRect textArea, caret;
     std::vector<COLORREF> textPixels, caretPixels;
@@ -187,7 +187,9 @@ TEST_F(NotePaneTest, ClickingIntoThePicturesPaneEndsEditingAndTheNoteStaysPainte
         panel.ClientToScreen(&textArea);
         caretPixels = ScreenPixels(caret);
         textPixels = ScreenPixels(textArea);
-        return ::GetFocus() == pictures->m_hWnd;
+        // The pane hands the focus on to its first control.
+        const HWND focus = ::GetFocus();
+        return focus == pictures->m_hWnd || ::IsChild(pictures->m_hWnd, focus);
     });
     ASSERT_TRUE(ran);
     EXPECT_TRUE(left);

@@ -137,6 +137,8 @@ const RasterImage* CImageManager::GetThumbnail(uint32_t id)
     std::lock_guard guard(lock_);
     if (const RasterImage* image = thumbnails_.Find(id))
         return image;
+    if (decodeObserver_)
+        decodeObserver_(id);
     return thumbnails_.Load(library_, GetImagePath(id), id);
 }
 
@@ -145,7 +147,15 @@ const RasterImage* CImageManager::GetPreviewImage(uint32_t id)
     std::lock_guard guard(lock_);
     if (const RasterImage* image = previews_.Find(id))
         return image;
+    if (decodeObserver_)
+        decodeObserver_(id);
     return previews_.Load(library_, GetImagePath(id), id);
+}
+
+void CImageManager::SetDecodeObserver(DecodeObserver observer)
+{
+    std::lock_guard guard(lock_);
+    decodeObserver_ = std::move(observer);
 }
 
 bool CImageManager::IsThumbnailCached(uint32_t id)

@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -70,6 +71,12 @@ public:
     const RasterImage* GetPreviewImage(uint32_t id);
     // True for id 0.
     bool IsThumbnailCached(uint32_t id);
+    // Called, under the lock and on the reading thread, each time a picture
+    // is read from its file into the thumbnail or preview cache; an empty
+    // function turns it off. It lets a window check where its pictures are
+    // decoded.
+    using DecodeObserver = std::function<void(uint32_t id)>;
+    void SetDecodeObserver(DecodeObserver observer);
     // A new full-size picture, or the placeholder copy.
     RasterImagePtr ReadFullImage(uint32_t id);
 
@@ -145,6 +152,7 @@ private:
     uint32_t fileNameCounter_ = kFirstImageId;
     std::wstring runPrefix_;
     std::set<std::wstring> ownCacheFiles_;   // files this run made in the cache folder
+    DecodeObserver decodeObserver_;
 };
 
 // The program's manager, made on first use and destroyed at exit.

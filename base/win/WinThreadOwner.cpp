@@ -52,6 +52,11 @@ void CQVWinThreadOwner::WaitForAll(std::vector<QuitRequest>& requests)
 
 CQVWinThreadOwner::~CQVWinThreadOwner()
 {
+    StopAllThreads();
+}
+
+void CQVWinThreadOwner::StopAllThreads()
+{
     std::vector<QuitRequest> requests;
     {
         std::lock_guard<std::mutex> hold(lock_);

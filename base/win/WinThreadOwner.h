@@ -21,6 +21,9 @@ public:
     // Posts WM_QUIT to a registered thread and waits until it has ended.
     virtual void StopThread(CWinThread* thread);
     virtual BOOL AddThread(CWinThread* thread);
+    // Posts WM_QUIT to every registered thread and waits until all have
+    // ended, so that an owner can stop its workers before its own members go.
+    void StopAllThreads();
 
     size_t GetThreadCount() const;
 

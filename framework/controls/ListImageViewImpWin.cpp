@@ -90,10 +90,19 @@ void CQVListImageViewImpWin::SetScrollPos(bool vertical, int position)
     m_list.Scroll(vertical ? CSize(0, difference) : CSize(difference, 0));
 }
 
+namespace {
+
+constexpr int kImageListGrowth = 128;
+
+}  // namespace
+
 void CQVListImageViewImpWin::SetThumbnailSize(int width, int height, int, int, int)
 {
     m_thumbnailSize = SIZE{width, height};
-    HIMAGELIST images = ImageList_Create(width, height, ILC_COLOR24, 4, 4);
+    // The image list grows by many thumbnails at once: growing by a few
+    // copies every thumbnail again each time, which turns a section of
+    // hundreds of pictures into seconds of filling.
+    HIMAGELIST images = ImageList_Create(width, height, ILC_COLOR24, 4, kImageListGrowth);
     if (m_list.m_hWnd)
         ListView_SetImageList(m_list.m_hWnd, images, LVSIL_NORMAL);
     if (m_imageList)

@@ -102,6 +102,27 @@ TEST_F(Caches, ThumbnailsAndPreviewsAreReducedReads)
     EXPECT_EQ(4, fake_->CallCount("ReadLQRasterImage")) << "a hit reads nothing";
 }
 
+TEST_F(Caches, TheDecodeObserverSeesEveryReadIntoACacheAndNoHit)
+{
+    const uint32_t first = manager_->AddImageFile(WritePicture(L"first.pic", 300, 200));
+    const uint32_t second = manager_->AddImageFile(WritePicture(L"second.pic", 300, 200));
+    std::vector<std::pair<uint32_t, DWORD>> seen;
+    manager_->SetDecodeObserver([&](uint32_t id) { seen.emplace_back(id, GetCurrentThreadId()); });
+    manager_->GetThumbnail(first);
+    manager_->GetThumbnail(first);
+    manager_->GetPreviewImage(first);
+    std::thread([&] { manager_->GetThumbnail(second); }).join();
+    ASSERT_EQ(3u, seen.size());
+    EXPECT_EQ(first, seen[0].first);
+    EXPECT_EQ(first, seen[1].first);
+    EXPECT_EQ(GetCurrentThreadId(), seen[1].second);
+    EXPECT_EQ(second, seen[2].first);
+    EXPECT_NE(GetCurrentThreadId(), seen[2].second);
+    manager_->SetDecodeObserver(nullptr);
+    manager_->GetPreviewImage(second);
+    EXPECT_EQ(3u, seen.size());
+}
+
 TEST_F(Caches, FullThumbnailCacheEvictsTheLeastRecentlyMovedForward)
 {
     manager_->SetCacheLimits(100);   // 2 thumbnails

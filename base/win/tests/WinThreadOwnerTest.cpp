@@ -90,6 +90,27 @@ TEST(WinThreadOwnerTest, DestructorStopsEveryWorker)
     EXPECT_TRUE(second.finished);
 }
 
+TEST(WinThreadOwnerTest, StopAllThreadsStopsEveryWorkerAndTheOwnerStaysUsable)
+{
+    CQVWinThreadOwner owner;
+    WorkerState first, second, later;
+    StartWorker(owner, first);
+    StartWorker(owner, second);
+    WaitUntilWorking(first);
+    WaitUntilWorking(second);
+    owner.StopAllThreads();
+    EXPECT_TRUE(first.finished);
+    EXPECT_TRUE(second.finished);
+    EXPECT_EQ(0u, owner.GetThreadCount());
+    // A second call finds nothing to stop; a new worker is taken as before.
+    owner.StopAllThreads();
+    StartWorker(owner, later);
+    WaitUntilWorking(later);
+    EXPECT_EQ(1u, owner.GetThreadCount());
+    owner.StopAllThreads();
+    EXPECT_TRUE(later.finished);
+}
+
 TEST(WinThreadOwnerTest, DestructorWaitsForMoreWorkersThanOneWaitTakes)
 {
     constexpr int kWorkers = MAXIMUM_WAIT_OBJECTS + 6;

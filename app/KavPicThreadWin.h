@@ -1,0 +1,58 @@
+#pragma once
+// CKavPicThreadWin: the worker that fills the image manager's thumbnail
+// cache for the pictures of a section, one image id after another, and
+// tells the pictures pane by a posted message that each thumbnail can be
+// taken. It draws nothing and touches no window but by posting.
+
+#include "document/model/RefCounter.h"
+
+#include "classlib/WinThread.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class CKavPicture;
+class CQVWinThreadOwner;
+
+class CKavPicThreadWin : public CWinThread {
+    DECLARE_DYNCREATE(CKavPicThreadWin)
+public:
+    CKavPicThreadWin() = default;
+    // Sets the stop flag and leaves an owner it still has.
+    ~CKavPicThreadWin() override;
+
+    // Made suspended at normal priority; the caller sets it up, then resumes
+    // it. Null when the thread cannot be made.
+    static CKavPicThreadWin* CreateSuspended();
+
+    // The window that receives "IMAGE_ITEM_LOADED__REPL_IMG"; null: no messages.
+    void SetTargetWindow(HWND window) { m_target = window; }
+    // Keeps the owner and registers with it, so that it can stop this thread.
+    void SetOwner(CQVWinThreadOwner* owner);
+    // Appends the image id of every picture, skipping empty entries.
+    void SetPictures(const std::vector<CQVRefPtr<CKavPicture>>& pictures);
+    void AppendImageId(uint32_t id) { m_ids.push_back(id); }
+    DWORD Resume() { return ResumeThread(); }
+
+    BOOL InitInstance() override { return TRUE; }
+    // Walks the queue, then ends the thread through ExitInstance.
+    int Run() override;
+    // The class library's exit, then leaves the owner.
+    int ExitInstance() override;
+
+    // Threads of this class that have not ended yet, for checks that none
+    // outlives its pane.
+    static int GetLiveCount() { return s_live.load(); }
+
+private:
+    // Removes every waiting message; true when one of them was WM_QUIT.
+    static bool QuitRequested();
+    void LeaveOwner();
+
+    std::vector<uint32_t> m_ids;
+    std::atomic<bool> m_stop{false};
+    HWND m_target = nullptr;                 // not owned: the pane's window
+    CQVWinThreadOwner* m_owner = nullptr;    // not owned: the pane
+    static inline std::atomic<int> s_live{0};
+};

@@ -1,0 +1,710 @@
+// The pictures pane in a real document window: filling from loading
+// threads, preview navigation and title editing, the picture buttons, drops
+// and the drag timer, the layout and the themed buttons. Pictures are
+// generated BMP files of one colour each, so that a thumbnail tells by its
+// pixels which picture it shows.
+
+#include "DocWindowFixture.h"
+
+#include "app/KavControlsWnd.h"
+#include "app/KavDragDropTask.h"
+#include "app/KavPicThreadWin.h"
+#include "resources/PicturesPane.h"
+
+#include "base/images/ImageManager.h"
+#include "base/io/DataSerializer.h"
+#include "base/tests/TestFiles.h"
+#include "base/tests/TestPictures.h"
+#include "classlib/OleDataObject.h"
+#include "classlib/OleDataSource.h"
+#include "classlib/tests/OleTestSupport.h"
+#include "document/model/Picture.h"
+#include "document/payloads/PicturesData.h"
+#include "framework/AbstractApp.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// Keys held for the life of the object, as the thread's key state.
+class HeldKeys {
+public:
+    explicit HeldKeys(std::initializer_list<int> keys)
+    {
+        ::GetKeyboardState(m_saved);
+        BYTE state[256];
+        std::memcpy(state, m_saved, sizeof state);
+        for (int key : keys)
+            state[key] |= 0x80;
+        ::SetKeyboardState(state);
+    }
+    ~HeldKeys() { ::SetKeyboardState(m_saved); }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+
+private:
+    BYTE m_saved[256];
+};
+
+// The loaded-thumbnail messages this thread takes from its queue, while alive.
+class LoadedMessages {
+public:
+    explicit LoadedMessages(HWND pane) : m_pane(pane)
+    {
+        s_current = this;
+        m_hook = ::SetWindowsHookExW(WH_GETMESSAGE, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~LoadedMessages()
+    {
+        ::UnhookWindowsHookEx(m_hook);
+        s_current = nullptr;
+    }
+    LoadedMessages(const LoadedMessages&) = delete;
+    LoadedMessages& operator=(const LoadedMessages&) = delete;
+
+    struct Message {
+        uint32_t id;
+        LPARAM wasCached;
+    };
+    std::vector<Message> messages;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* msg = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && wParam == PM_REMOVE && s_current && msg->message == GetKavRegisteredIds().imageLoaded
+            && msg->hwnd == s_current->m_pane)
+            s_current->messages.push_back({uint32_t(msg->wParam), msg->lParam});
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline LoadedMessages* s_current = nullptr;
+    HWND m_pane;
+    HHOOK m_hook;
+};
+
+// Decodes into the image manager's caches, told apart by thread.
+class DecodeCounter {
+public:
+    DecodeCounter() : m_thread(::GetCurrentThreadId())
+    {
+        GetImageManager().SetDecodeObserver([this](uint32_t) {
+            std::lock_guard hold(m_lock);
+            ++(::GetCurrentThreadId() == m_thread ? m_here : m_elsewhere);
+        });
+    }
+    ~DecodeCounter() { GetImageManager().SetDecodeObserver(nullptr); }
+    int Here()
+    {
+        std::lock_guard hold(m_lock);
+        return m_here;
+    }
+    int Elsewhere()
+    {
+        std::lock_guard hold(m_lock);
+        return m_elsewhere;
+    }
+
+private:
+    std::mutex m_lock;
+    DWORD m_thread;
+    int m_here = 0;
+    int m_elsewhere = 0;
+};
+
+Rgb ColourOf(int i, int salt)
+{
+    return Rgb{uint8_t(i % 256), uint8_t(255 - i % 256), uint8_t(salt)};
+}
+
+bool SameColour(COLORREF pixel, Rgb colour)
+{
+    const auto within = [](int a, int b) { return std::abs(a - b) <= 2; };
+    return within(GetRValue(pixel), colour.red) && within(GetGValue(pixel), colour.green)
+           && within(GetBValue(pixel), colour.blue);
+}
+
+std::string Stored(CQVSerialData& data)
+{
+    CQVDataSerializer serializer;
+    serializer.FromData(&data);
+    void* blob = nullptr;
+    int size = 0;
+    if (!serializer.Store(blob, size))
+        return {};
+    std::string bytes(static_cast<const char*>(blob), size_t(size));
+    std::free(blob);
+    return bytes;
+}
+
+std::wstring Titles(const CKavSection& section)
+{
+    std::wstring text;
+    for (const auto& picture : section.GetPictures())
+        text += (text.empty() ? L"" : L" ") + picture->GetDescription();
+    return text;
+}
+
+DWORD InstanceStamp()
+{
+    auto* app = dynamic_cast<CQVAbstractApp*>(AfxGetApp());
+    return app ? app->GetInstanceStamp() : 0;
+}
+
+}  // namespace
+
+class PicturesPaneTest : public DocWindowTest {
+protected:
+    void SetUp() override
+    {
+        DocWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Room for every thumbnail of the largest section here.
+        GetImageManager().SetCacheLimits(64000);
+        m_w = Open();
+        ASSERT_TRUE(m_w.frame);
+        ASSERT_TRUE(Pane());
+    }
+    void TearDown() override
+    {
+        PumpUntil([] { return CKavPicThreadWin::GetLiveCount() == 0; });
+        DocWindowTest::TearDown();
+    }
+
+    CKavControlsWnd* Pane() { return m_w.frame->GetPicturesPane(); }
+    HWND Control(UINT id) { return ::GetDlgItem(Pane()->m_hWnd, id); }
+
+    // count pictures of size width x height in the section, picture i of
+    // ColourOf(i, salt), described "p<i>".
+    std::vector<CQVRefPtr<CKavPicture>> AddPictures(const std::wstring& title, int count, int salt = 60,
+                                                    int width = 40, int height = 30)
+    {
+        CQVRefPtr<CKavSection> section = Find(*m_w.doc, title);
+        std::vector<CQVRefPtr<CKavPicture>> pictures;
+        for (int i = 0; i < count; ++i) {
+            const std::wstring path = m_folder.File(title + L"-" + std::to_wstring(salt) + L"-" + std::to_wstring(i) + L".bmp");
+            EXPECT_TRUE(WriteFileBytes(path, MakeSolidBmp(width, height, ColourOf(i, salt))));
+            CQVRefPtr<CKavPicture> picture(new CKavPicture(section));
+            picture->SetImageId(int32_t(GetImageManager().AddImageFile(path)));
+            picture->SetDescription(L"p" + std::to_wstring(i));
+            pictures.push_back(picture);
+        }
+        section->AppendPictures(pictures);
+        return pictures;
+    }
+    // The tree selects the section: the pane refills for it.
+    void Show(const std::wstring& title)
+    {
+        m_w.frame->GetTree().SelectItem(Item(m_w, title));
+        ASSERT_EQ(Find(*m_w.doc, title), m_w.doc->GetCurrentSection());
+    }
+    // Every loading thread has ended and its messages are handled.
+    bool WaitForLoads()
+    {
+        const bool ended = PumpUntil([] { return CKavPicThreadWin::GetLiveCount() == 0; });
+        PumpPending();
+        return ended;
+    }
+    // The centre pixel of the item's thumbnail as the list draws it.
+    COLORREF ItemCentre(int index)
+    {
+        HWND list = Control(IDC_PICTURE_LIST);
+        LVITEMW item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = index;
+        if (!ListView_GetItem(list, &item))
+            return CLR_INVALID;
+        HIMAGELIST images = ListView_GetImageList(list, LVSIL_NORMAL);
+        int width = 0;
+        int height = 0;
+        ImageList_GetIconSize(images, &width, &height);
+        HDC screen = ::GetDC(nullptr);
+        HDC memory = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        ImageList_Draw(images, item.iImage, memory, 0, 0, ILD_NORMAL);
+        const COLORREF pixel = ::GetPixel(memory, width / 2, height / 2);
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(memory);
+        ::ReleaseDC(nullptr, screen);
+        return pixel;
+    }
+    uint32_t ItemImageId(int index)
+    {
+        const auto* data = dynamic_cast<const CKavImageViewData*>(Pane()->GetList().GetItemData(index));
+        return data ? data->GetImageId() : 0;
+    }
+    void Click(UINT id) { ::SendMessageW(Control(id), BM_CLICK, 0, 0); }
+    bool Enabled(UINT id) { return ::IsWindowEnabled(Control(id)) != FALSE; }
+    std::wstring TitleText()
+    {
+        wchar_t text[256] = {};
+        ::GetWindowTextW(Control(IDC_PICTURE_TITLE), text, 256);
+        return text;
+    }
+    // Typed into the title edit as the keyboard's characters arrive.
+    void Type(const std::wstring& text)
+    {
+        HWND edit = Control(IDC_PICTURE_TITLE);
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);
+        for (wchar_t c : text)
+            ::SendMessageW(edit, WM_CHAR, c, 1);
+    }
+    // A key press on the title edit through the program's message loop.
+    void PressOnTitle(UINT key)
+    {
+        HWND edit = Control(IDC_PICTURE_TITLE);
+        ::PostMessageW(edit, WM_KEYDOWN, key, 1);
+        ::PostMessageW(edit, WM_KEYUP, key, 0xC0000001);
+        PumpPending();
+    }
+    CPoint ItemPoint(int index)
+    {
+        RECT rect{};
+        Pane()->GetList().GetItemRect(index, &rect);
+        return CRect(rect).CenterPoint();
+    }
+
+    Window m_w;
+};
+
+// ---- Filling from the loading threads ----
+
+TEST_F(PicturesPaneTest, RefillingReturnsBeforeAnyDecodeAndTheThreadBringsEveryThumbnail)
+{
+    const auto pictures = AddPictures(L"Beta", 200);
+    LoadedMessages loaded(Pane()->m_hWnd);
+    DecodeCounter decodes;
+    Show(L"Beta");
+    ASSERT_EQ(200, Pane()->GetList().GetItemCount());
+    EXPECT_EQ(0, decodes.Here());
+    EXPECT_EQ(0, Pane()->GetCurrentIndex());
+    EXPECT_EQ(0, Pane()->GetList().GetFirstSelected());
+
+    ASSERT_TRUE(WaitForLoads());
+    EXPECT_EQ(0, decodes.Here());
+    EXPECT_EQ(200, decodes.Elsewhere());
+    ASSERT_EQ(200u, loaded.messages.size());
+    for (int i = 0; i < 200; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(uint32_t(pictures[size_t(i)]->GetImageId()), loaded.messages[size_t(i)].id);
+        EXPECT_EQ(0, loaded.messages[size_t(i)].wasCached);
+        EXPECT_EQ(L"p" + std::to_wstring(i), std::wstring(Pane()->GetList().GetItemText(i).GetString()));
+        EXPECT_TRUE(SameColour(ItemCentre(i), ColourOf(i, 60))) << std::hex << ItemCentre(i);
+    }
+}
+
+TEST_F(PicturesPaneTest, SwitchingSectionsWhileLoadingNeverShowsAnOldThumbnail)
+{
+    AddPictures(L"Alpha", 150, 10);
+    const auto beta = AddPictures(L"Beta", 12, 200);
+    Show(L"Alpha");
+    Show(L"Beta");
+    ASSERT_TRUE(WaitForLoads());
+    ASSERT_EQ(12, Pane()->GetList().GetItemCount());
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(uint32_t(beta[size_t(i)]->GetImageId()), ItemImageId(i));
+        EXPECT_TRUE(SameColour(ItemCentre(i), ColourOf(i, 200))) << std::hex << ItemCentre(i);
+    }
+}
+
+TEST_F(PicturesPaneTest, AFullyCachedSectionSendsOneCachedMessagePerPicture)
+{
+    const auto pictures = AddPictures(L"Gamma", 6);
+    for (const auto& picture : pictures)
+        ASSERT_TRUE(GetImageManager().GetThumbnail(uint32_t(picture->GetImageId())));
+    LoadedMessages loaded(Pane()->m_hWnd);
+    Show(L"Gamma");
+    ASSERT_TRUE(WaitForLoads());
+    ASSERT_EQ(pictures.size(), loaded.messages.size());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_EQ(uint32_t(pictures[i]->GetImageId()), loaded.messages[i].id);
+        EXPECT_EQ(1, loaded.messages[i].wasCached);
+    }
+}
+
+TEST_F(PicturesPaneTest, AnEmptyQueueEndsAtOnceWithoutMessages)
+{
+    LoadedMessages loaded(Pane()->m_hWnd);
+    CQVWinThreadOwner owner;
+    CKavPicThreadWin* thread = CKavPicThreadWin::CreateSuspended();
+    ASSERT_TRUE(thread);
+    HANDLE handle = nullptr;
+    ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), thread->m_hThread, ::GetCurrentProcess(), &handle,
+                                  SYNCHRONIZE, FALSE, 0));
+    thread->SetTargetWindow(Pane()->m_hWnd);
+    thread->SetOwner(&owner);
+    thread->SetPictures({});
+    EXPECT_EQ(1u, owner.GetThreadCount());
+    thread->Resume();
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(handle, 10000));
+    ::CloseHandle(handle);
+    PumpPending();
+    EXPECT_TRUE(loaded.messages.empty());
+    EXPECT_EQ(0u, owner.GetThreadCount());
+}
+
+TEST_F(PicturesPaneTest, ClosingTheWindowMidLoadStopsTheThreadBeforeThePaneGoes)
+{
+    AddPictures(L"Beta", 200, 60, 900, 700);
+    Show(L"Beta");
+    const HWND pane = Pane()->m_hWnd;
+    ASSERT_GT(CKavPicThreadWin::GetLiveCount(), 0);
+    m_w.frame->SendMessage(WM_CLOSE);
+    // The pane waited for its thread as it went: none is left to post to it.
+    EXPECT_FALSE(::IsWindow(pane));
+    EXPECT_EQ(0, CKavPicThreadWin::GetLiveCount());
+    m_w = Window{};
+}
+
+// ---- Preview ----
+
+TEST_F(PicturesPaneTest, PreviewNavigationStopsAtTheEnds)
+{
+    AddPictures(L"Beta", 3);
+    Show(L"Beta");
+    ASSERT_TRUE(WaitForLoads());
+    Click(IDC_PREVIEW_MODE);
+    ASSERT_FALSE(Pane()->IsThumbnailMode());
+    EXPECT_TRUE(::IsWindowVisible(Control(IDC_PICTURE_PREVIEW)));
+    EXPECT_FALSE(::IsWindowVisible(Control(IDC_PICTURE_LIST)));
+    EXPECT_EQ(BST_CHECKED, ::SendMessageW(Control(IDC_PREVIEW_MODE), BM_GETCHECK, 0, 0));
+    EXPECT_EQ(BST_UNCHECKED, ::SendMessageW(Control(IDC_THUMBNAIL_MODE), BM_GETCHECK, 0, 0));
+
+    struct Row {
+        UINT button;
+        int current;
+        bool first, previous, next, last;
+    } rows[] = {
+        {IDC_LAST_PICTURE, 2, true, true, false, false},
+        {IDC_PREVIOUS_PICTURE, 1, true, true, true, true},
+        {IDC_FIRST_PICTURE, 0, false, false, true, true},
+        {IDC_NEXT_PICTURE, 1, true, true, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.button);
+        Click(row.button);
+        EXPECT_EQ(row.current, Pane()->GetCurrentPictureIndex());
+        EXPECT_EQ(L"p" + std::to_wstring(row.current), TitleText());
+        EXPECT_EQ(row.first, Enabled(IDC_FIRST_PICTURE));
+        EXPECT_EQ(row.previous, Enabled(IDC_PREVIOUS_PICTURE));
+        EXPECT_EQ(row.next, Enabled(IDC_NEXT_PICTURE));
+        EXPECT_EQ(row.last, Enabled(IDC_LAST_PICTURE));
+    }
+    // At the ends the moves change nothing.
+    Pane()->GoToLastPicture();
+    Pane()->GoToNextPicture();
+    EXPECT_EQ(2, Pane()->GetCurrentPictureIndex());
+    Pane()->GoToFirstPicture();
+    Pane()->GoToFirstPicture();
+    Pane()->GoToPreviousPicture();
+    EXPECT_EQ(0, Pane()->GetCurrentPictureIndex());
+    EXPECT_EQ(0, Steps(m_w));
+
+    Click(IDC_THUMBNAIL_MODE);
+    EXPECT_TRUE(Pane()->IsThumbnailMode());
+    EXPECT_TRUE(::IsWindowVisible(Control(IDC_PICTURE_LIST)));
+    EXPECT_FALSE(::IsWindowVisible(Control(IDC_NEXT_PICTURE)));
+    EXPECT_FALSE(::IsWindowVisible(Control(IDC_PICTURE_TITLE)));
+}
+
+TEST_F(PicturesPaneTest, EnterCommitsTheTitleEscapeRestoresItAndLeavingCommits)
+{
+    const auto pictures = AddPictures(L"Beta", 2);
+    Show(L"Beta");
+    Pane()->ShowPreview();
+    ASSERT_EQ(L"p0", TitleText());
+
+    Type(L"Harbour");
+    PressOnTitle(VK_RETURN);
+    EXPECT_EQ(L"Harbour", pictures[0]->GetDescription());
+    EXPECT_EQ(L"Harbour", std::wstring(Pane()->GetList().GetItemText(0).GetString()));
+    EXPECT_EQ(1, Steps(m_w));
+    EXPECT_EQ(kIdsEditImageDescription, LastStepName(m_w));
+
+    Type(L"Never kept");
+    PressOnTitle(VK_ESCAPE);
+    EXPECT_EQ(L"Harbour", TitleText());
+    EXPECT_EQ(L"Harbour", pictures[0]->GetDescription());
+    EXPECT_EQ(1, Steps(m_w));
+
+    const bool ran = InForeground(Frame()->m_hWnd, [&] {
+        ::SetFocus(Control(IDC_PICTURE_TITLE));
+        if (::GetFocus() != Control(IDC_PICTURE_TITLE))
+            return false;
+        Type(L"Quay");
+        m_w.frame->GetTree().SetFocus();
+        return ::GetFocus() != Control(IDC_PICTURE_TITLE);
+    });
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(L"Quay", pictures[0]->GetDescription());
+    EXPECT_EQ(2, Steps(m_w));
+}
+
+// ---- The picture buttons ----
+
+TEST_F(PicturesPaneTest, ShowInReportWithThreeSelectedHidesAllThreeInOneStep)
+{
+    const auto pictures = AddPictures(L"Beta", 4);
+    Show(L"Beta");
+    Pane()->SelectPictures({0, 1, 2});
+    ASSERT_EQ(BST_CHECKED, ::SendMessageW(Control(IDC_SHOW_IN_REPORT), BM_GETCHECK, 0, 0));
+    Click(IDC_SHOW_IN_REPORT);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(pictures[size_t(i)]->GetShow()) << i;
+    EXPECT_TRUE(pictures[3]->GetShow());
+    EXPECT_EQ(1, Steps(m_w));
+    EXPECT_EQ(kIdsShowImagesInReport, LastStepName(m_w));
+    EXPECT_EQ(BST_UNCHECKED, ::SendMessageW(Control(IDC_SHOW_IN_REPORT), BM_GETCHECK, 0, 0));
+    m_w.doc->GetCommander().Undo();
+    for (const auto& picture : pictures)
+        EXPECT_TRUE(picture->GetShow());
+}
+
+TEST_F(PicturesPaneTest, ADefaultGrayscaleChangeRedrawsThePicturesThatFollowIt)
+{
+    const auto pictures = AddPictures(L"Beta", 2, 0);
+    pictures[1]->SetGrayscale(0);
+    Show(L"Beta");
+    ASSERT_TRUE(WaitForLoads());
+    ASSERT_TRUE(SameColour(ItemCentre(0), ColourOf(0, 0)));
+    m_w.doc->GetProperties().SetGrayscale(true);
+    m_w.doc->OnDefaultGrayscaleChanged();
+    const COLORREF following = ItemCentre(0);
+    const int gray = (ColourOf(0, 0).red + ColourOf(0, 0).green + ColourOf(0, 0).blue) / 3;
+    EXPECT_TRUE(SameColour(following, Rgb{uint8_t(gray), uint8_t(gray), uint8_t(gray)})) << std::hex << following;
+    EXPECT_TRUE(SameColour(ItemCentre(1), ColourOf(1, 0))) << std::hex << ItemCentre(1);
+}
+
+TEST_F(PicturesPaneTest, ControlsFollowTheCurrentPictureAndAnEmptySection)
+{
+    AddPictures(L"Beta", 2);
+    Show(L"Beta");
+    for (UINT id : {IDC_REMOVE_PICTURES, IDC_ROTATE_LEFT, IDC_ROTATE_RIGHT, IDC_SHOW_IN_REPORT, IDC_USE_DESCRIPTION,
+                    IDC_GRAYSCALE, IDC_NEW_PAGE})
+        EXPECT_TRUE(Enabled(id)) << id;
+    Show(L"Gamma");
+    EXPECT_EQ(0, Pane()->GetList().GetItemCount());
+    EXPECT_EQ(-1, Pane()->GetCurrentPictureIndex());
+    for (UINT id : {IDC_REMOVE_PICTURES, IDC_ROTATE_LEFT, IDC_SHOW_IN_REPORT, IDC_NEW_PAGE})
+        EXPECT_FALSE(Enabled(id)) << id;
+    Pane()->ShowPreview();
+    EXPECT_FALSE(Enabled(IDC_PICTURE_TITLE));
+    EXPECT_EQ(L"", TitleText());
+    EXPECT_FALSE(Enabled(IDC_NEXT_PICTURE));
+}
+
+// ---- Drops ----
+
+TEST_F(PicturesPaneTest, PictureDropsReorderWithinTheDocumentAndCopyOtherwise)
+{
+    const auto pictures = AddPictures(L"Beta", 4);
+    Show(L"Beta");
+    struct Row {
+        const char* name;
+        bool ctrl;
+        bool otherDocument;
+        const wchar_t* expected;
+        int32_t step;
+    } rows[] = {
+        {"same document", false, false, L"p1 p0 p2 p3", kIdsMoveImages},
+        {"with Ctrl", true, false, L"p0 p1 p0 p2 p3", kIdsAddImages},
+        {"from another document", false, true, L"p0 p1 p0 p2 p3", kIdsAddImages},
+    };
+    CQVRefPtr<CKavSection> beta = Find(*m_w.doc, L"Beta");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(L"p0 p1 p2 p3", Titles(*beta));
+        const int steps = Steps(m_w);
+        const CKavPicturesData::PictureList dragged{pictures[0]};
+        const CKavPicturesData::PositionList positions{0};
+        CKavPicturesData data(&dragged, false, &positions);
+        const std::string bytes = Stored(data);
+        const CQVDragPayload payload{bytes.size(), reinterpret_cast<const BYTE*>(bytes.data())};
+        CQVDragInfo info;
+        info.m_dwInstanceStamp = InstanceStamp();
+        info.m_nKind = 2;
+        info.m_nSerialNumber = m_w.doc->GetSerialNumber() + (row.otherDocument ? 100 : 0);
+        const CPoint point = ItemPoint(2);
+        {
+            HeldKeys keys = row.ctrl ? HeldKeys{VK_CONTROL, VK_LCONTROL} : HeldKeys{};
+            ASSERT_TRUE(Pane()->DataEntered(point, &info, &payload, 0));
+            EXPECT_EQ(row.otherDocument, info.IsCopy());
+            EXPECT_TRUE(Pane()->IsDragTimerRunning());
+            Pane()->DataDropped(point, &info, &payload, 0);
+        }
+        EXPECT_FALSE(Pane()->IsDragTimerRunning());
+        EXPECT_EQ(row.expected, Titles(*beta));
+        EXPECT_EQ(steps + 1, Steps(m_w));
+        EXPECT_EQ(row.step, LastStepName(m_w));
+        m_w.doc->GetCommander().Undo();
+        PumpPending();
+    }
+}
+
+TEST_F(PicturesPaneTest, AFolderDropTakesItsSubtreeOnlyWithShift)
+{
+    AddPictures(L"Beta", 1);
+    Show(L"Beta");
+    const std::wstring folder = m_folder.File(L"Trip");
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    ::CreateDirectoryW((folder + L"\\Day").c_str(), nullptr);
+    ASSERT_TRUE(WriteFileBytes(folder + L"\\one.bmp", MakeSolidBmp(4, 4, {200, 0, 0})));
+    ASSERT_TRUE(WriteFileBytes(folder + L"\\two.bmp", MakeSolidBmp(4, 4, {0, 200, 0})));
+    ASSERT_TRUE(WriteFileBytes(folder + L"\\notes.txt", "not a picture"));
+    ASSERT_TRUE(WriteFileBytes(folder + L"\\Day\\three.bmp", MakeSolidBmp(4, 4, {0, 0, 200})));
+    CStringArray names;
+    names.Add(folder.c_str());
+    names.Add(m_folder.File(L"missing.bmp").c_str());
+    struct Row {
+        const char* name;
+        bool shift;
+        size_t added;
+    } rows[] = {{"without Shift", false, 2}, {"with Shift", true, 3}};
+    CQVRefPtr<CKavSection> beta = Find(*m_w.doc, L"Beta");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int steps = Steps(m_w);
+        {
+            HeldKeys keys = row.shift ? HeldKeys{VK_SHIFT, VK_LSHIFT} : HeldKeys{};
+            EXPECT_TRUE(Pane()->FilesDropped(CPoint(-50, -50), names));
+        }
+        EXPECT_EQ(1 + row.added, beta->GetPictures().size());
+        EXPECT_EQ(int(1 + row.added), Pane()->GetList().GetItemCount());
+        EXPECT_EQ(steps + 1, Steps(m_w));
+        EXPECT_EQ(kIdsAddImages, LastStepName(m_w));
+        m_w.doc->GetCommander().Undo();
+        PumpPending();
+        EXPECT_EQ(1u, beta->GetPictures().size());
+    }
+}
+
+TEST_F(PicturesPaneTest, ADroppedDibBecomesAPictureNamedAfterItsId)
+{
+    AddPictures(L"Beta", 2);
+    Show(L"Beta");
+    const std::string dib = MakeSolidBmp(6, 5, {0, 128, 255}).substr(14);
+    COleDataSource source;
+    source.CacheGlobalData(CF_DIB, GlobalFromBytes(dib));
+    COleDataObject data;
+    data.Attach(static_cast<IDataObject*>(source.GetInterface(&IID_IDataObject)), FALSE);
+    const CPoint point = ItemPoint(1);
+    EXPECT_EQ(DROPEFFECT_COPY, Pane()->ImageOver(&data, CF_DIB, point));
+    EXPECT_TRUE(Pane()->ImageDropped(&data, CF_DIB, point));
+    CQVRefPtr<CKavSection> beta = Find(*m_w.doc, L"Beta");
+    ASSERT_EQ(3u, beta->GetPictures().size());
+    const CQVRefPtr<CKavPicture> added = beta->GetPictures()[1];
+    EXPECT_EQ(L"Picture-" + std::to_wstring(added->GetImageId()), added->GetDescription());
+    EXPECT_EQ(kIdsAddImages, LastStepName(m_w));
+
+    // Bytes that are no picture add nothing.
+    COleDataSource broken;
+    broken.CacheGlobalData(CF_DIB, GlobalFromBytes(std::string(12, '\x7f')));
+    COleDataObject brokenData;
+    brokenData.Attach(static_cast<IDataObject*>(broken.GetInterface(&IID_IDataObject)), FALSE);
+    Pane()->ImageDropped(&brokenData, CF_DIB, point);
+    EXPECT_EQ(3u, beta->GetPictures().size());
+    EXPECT_EQ(1, Steps(m_w));
+}
+
+TEST_F(PicturesPaneTest, TheDragTimerScrollsBy15NearTheBottomAfter700Milliseconds)
+{
+    AddPictures(L"Beta", 60);
+    Show(L"Beta");
+    HWND list = Control(IDC_PICTURE_LIST);
+    CRect client;
+    ::GetClientRect(list, &client);
+    CPoint bottom(client.CenterPoint().x, client.bottom - 10);
+    ::ClientToScreen(list, &bottom);
+    ASSERT_EQ(0, ::GetScrollPos(list, SB_VERT));
+    const DWORD start = 100000;
+    Pane()->DragTimerTick(bottom, start);
+    Pane()->DragTimerTick(bottom, start + 699);
+    EXPECT_EQ(0, ::GetScrollPos(list, SB_VERT));
+    Pane()->DragTimerTick(bottom, start + 700);
+    EXPECT_EQ(15, ::GetScrollPos(list, SB_VERT));
+    Pane()->DragTimerTick(bottom, start + 760);
+    EXPECT_EQ(30, ::GetScrollPos(list, SB_VERT));
+    // A moved cursor starts the count again.
+    CPoint top(bottom.x, bottom.y - client.Height() + 15);
+    Pane()->DragTimerTick(top, start + 820);
+    Pane()->DragTimerTick(top, start + 1000);
+    EXPECT_EQ(30, ::GetScrollPos(list, SB_VERT));
+    Pane()->DragTimerTick(top, start + 1520);
+    EXPECT_EQ(15, ::GetScrollPos(list, SB_VERT));
+}
+
+// ---- Layout and the themed buttons ----
+
+TEST_F(PicturesPaneTest, SizingLaysTheRowsOutFromTheBottom)
+{
+    Pane()->ShowPreview();
+    Pane()->SetWindowPos(nullptr, 0, 0, 500, 300, SWP_NOMOVE | SWP_NOZORDER);
+    CRect client;
+    Pane()->GetClientRect(&client);
+    const auto rectOf = [&](UINT id) {
+        CRect rect;
+        ::GetWindowRect(Control(id), &rect);
+        Pane()->ScreenToClient(&rect);
+        return rect;
+    };
+    EXPECT_EQ(CRect(0, 0, client.Width(), client.Height() - 72), rectOf(IDC_PICTURE_PREVIEW));
+    for (UINT id : {IDC_ADD_PICTURES, IDC_NEW_PAGE, IDC_GENERATE_REPORT})
+        EXPECT_EQ(client.Height() - 30, rectOf(id).top) << id;
+    for (UINT id : {IDC_PICTURE_TITLE, IDC_FIRST_PICTURE, IDC_LAST_PICTURE})
+        EXPECT_EQ(client.Height() - 66, rectOf(id).top) << id;
+    EXPECT_GT(rectOf(IDC_GENERATE_REPORT).Width(), 2 * rectOf(IDC_NEW_PAGE).Width());
+    Pane()->ShowThumbnails();
+    EXPECT_EQ(CRect(0, 0, client.Width(), client.Height() - 36), rectOf(IDC_PICTURE_LIST));
+}
+
+TEST_F(PicturesPaneTest, ThemedButtonsTrackHoverCheckAndTooltipAndDrawClassically)
+{
+    CKavThemedButton* add = Pane()->GetThemedButton(IDC_ADD_PICTURES);
+    CKavThemedButton* grayscale = Pane()->GetThemedButton(IDC_GRAYSCALE);
+    ASSERT_TRUE(add && grayscale);
+    EXPECT_EQ(L"Add Images", add->GetTooltipText());
+    EXPECT_TRUE(add->GetTooltip());
+    EXPECT_EQ(L"Go To Next Image", Pane()->GetThemedButton(IDC_NEXT_PICTURE)->GetTooltipText());
+
+    ::SendMessageW(add->GetHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+    EXPECT_TRUE(add->IsHot());
+    ::RedrawWindow(add->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(CKavThemedButton::kHot, add->GetDrawnState());
+    ::SendMessageW(add->GetHwnd(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(add->IsHot());
+
+    // A check button keeps its own state; checked it draws pressed.
+    Pane()->GetButtonTheme().SetClassicOnly(true);
+    ::EnableWindow(grayscale->GetHwnd(), TRUE);
+    struct Row {
+        int check;
+        int state;
+        int face;
+    } rows[] = {{BST_UNCHECKED, CKavThemedButton::kNormal, COLOR_BTNFACE},
+                {BST_CHECKED, CKavThemedButton::kPressed, COLOR_3DLIGHT}};
+    for (const Row& row : rows) {
+        ::SendMessageW(grayscale->GetHwnd(), BM_SETCHECK, row.check, 0);
+        EXPECT_EQ(row.check, ::SendMessageW(grayscale->GetHwnd(), BM_GETCHECK, 0, 0));
+        CRect rect;
+        ::GetClientRect(grayscale->GetHwnd(), &rect);
+        HDC screen = ::GetDC(nullptr);
+        HDC memory = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, rect.Width(), rect.Height());
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        DRAWITEMSTRUCT item{ODT_BUTTON, IDC_GRAYSCALE, 0, ODA_DRAWENTIRE, 0, grayscale->GetHwnd(), memory, rect, 0};
+        ::SendMessageW(Pane()->m_hWnd, WM_DRAWITEM, IDC_GRAYSCALE, LPARAM(&item));
+        EXPECT_EQ(row.state, grayscale->GetDrawnState());
+        // Beside the icon and inside the edges.
+        EXPECT_EQ(::GetSysColor(row.face), ::GetPixel(memory, 2, rect.Height() - 3) & 0xFFFFFF);
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(memory);
+        ::ReleaseDC(nullptr, screen);
+    }
+}
