@@ -5,6 +5,8 @@
 // pixels which picture it shows.
 
 #include "DocWindowFixture.h"
+#include "StoredPayload.h"
+#include "HeldKeys.h"
 
 #include "app/KavControlsWnd.h"
 #include "app/KavDragDropTask.h"
@@ -27,26 +29,6 @@
 #include <mutex>
 
 namespace {
-
-// Keys held for the life of the object, as the thread's key state.
-class HeldKeys {
-public:
-    explicit HeldKeys(std::initializer_list<int> keys)
-    {
-        ::GetKeyboardState(m_saved);
-        BYTE state[256];
-        std::memcpy(state, m_saved, sizeof state);
-        for (int key : keys)
-            state[key] |= 0x80;
-        ::SetKeyboardState(state);
-    }
-    ~HeldKeys() { ::SetKeyboardState(m_saved); }
-    HeldKeys(const HeldKeys&) = delete;
-    HeldKeys& operator=(const HeldKeys&) = delete;
-
-private:
-    BYTE m_saved[256];
-};
 
 // The loaded-thumbnail messages this thread takes from its queue, while alive.
 class LoadedMessages {
@@ -124,19 +106,6 @@ bool SameColour(COLORREF pixel, Rgb colour)
     const auto within = [](int a, int b) { return std::abs(a - b) <= 2; };
     return within(GetRValue(pixel), colour.red) && within(GetGValue(pixel), colour.green)
            && within(GetBValue(pixel), colour.blue);
-}
-
-std::string Stored(CQVSerialData& data)
-{
-    CQVDataSerializer serializer;
-    serializer.FromData(&data);
-    void* blob = nullptr;
-    int size = 0;
-    if (!serializer.Store(blob, size))
-        return {};
-    std::string bytes(static_cast<const char*>(blob), size_t(size));
-    std::free(blob);
-    return bytes;
 }
 
 std::wstring Titles(const CKavSection& section)

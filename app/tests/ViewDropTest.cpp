@@ -4,6 +4,7 @@
 
 #include "DocWindowFixture.h"
 #include "HeldKeys.h"
+#include "StoredPayload.h"
 
 #include "base/images/ImageManager.h"
 #include "base/io/DataSerializer.h"
@@ -22,19 +23,6 @@
 #include <cstring>
 
 namespace {
-
-std::string Stored(CQVSerialData& data)
-{
-    CQVDataSerializer serializer;
-    serializer.FromData(&data);
-    void* blob = nullptr;
-    int size = 0;
-    if (!serializer.Store(blob, size))
-        return {};
-    std::string bytes(static_cast<const char*>(blob), size_t(size));
-    std::free(blob);
-    return bytes;
-}
 
 std::string SectionPayload(CQVRefPtr<CKavSection> section)
 {

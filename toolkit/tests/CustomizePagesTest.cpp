@@ -5,6 +5,7 @@
 // and the check of the tools before the sheet closes.
 
 #include "ModalSteps.h"
+#include "PageControls.h"
 #include "StoredBytes.h"
 #include "ToolkitTestStrings.h"
 #include "ToolkitAppFixture.h"
@@ -83,17 +84,6 @@ Bytes RegistryBytes(const CString& key, LPCWSTR name)
     return bytes;
 }
 
-std::vector<std::wstring> Texts(const CListBox& list)
-{
-    std::vector<std::wstring> texts;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        CString text;
-        list.GetText(i, text);
-        texts.emplace_back(text.GetString());
-    }
-    return texts;
-}
-
 std::vector<UINT> ToolIds()
 {
     std::vector<UINT> ids;
@@ -110,18 +100,6 @@ std::vector<std::wstring> ToolLabels()
     for (POSITION pos = tools.GetHeadPosition(); pos;)
         labels.emplace_back(static_cast<CZYSPUserTool*>(tools.GetNext(pos))->m_strLabel.GetString());
     return labels;
-}
-
-void Notify(CWnd& page, UINT id, UINT code)
-{
-    CWnd* control = page.GetDlgItem(id);
-    ASSERT_NE(control, nullptr);
-    page.SendMessage(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control->m_hWnd));
-}
-
-void Click(CWnd& page, UINT id)
-{
-    Notify(page, id, BN_CLICKED);
 }
 
 // Picks an entry of a list box as a click on it does.
@@ -146,25 +124,6 @@ void ChooseRadio(CWnd& page, UINT id)
 {
     page.CheckRadioButton(IDC_ZYSP_MOUSE_NO_COMMAND, IDC_ZYSP_MOUSE_USE_COMMAND, id);
     Click(page, id);
-}
-
-bool IsEnabled(CWnd& page, UINT id)
-{
-    CWnd* control = page.GetDlgItem(id);
-    return control && control->IsWindowEnabled();
-}
-
-bool IsShown(CWnd& page, UINT id)
-{
-    CWnd* control = page.GetDlgItem(id);
-    return control && (control->GetStyle() & WS_VISIBLE) != 0;
-}
-
-CString ItemText(CWnd& page, UINT id)
-{
-    CString text;
-    page.GetDlgItemText(id, text);
-    return text;
 }
 
 // A sheet whose check of the tools the test decides.
@@ -483,7 +442,7 @@ TEST_F(CustomizePagesTest, AssignedKeyWorksAtOnceIsStoredAndGoesWithRemove)
 
     ChooseText(*page, page->GetCategoryList(), L"Test");
     ChooseText(*page, page->GetCommandList(), L"Count");
-    EXPECT_EQ(Texts(page->GetCurrentKeysList()).size(), 1u);   // Ctrl+K from the resource
+    EXPECT_EQ(ListTexts(page->GetCurrentKeysList()).size(), 1u);   // Ctrl+K from the resource
     EXPECT_TRUE(page->GetKeyEdit().IsWindowEnabled());
     EXPECT_FALSE(IsEnabled(*page, IDC_ZYSP_KEY_ASSIGN));
 
@@ -495,7 +454,7 @@ TEST_F(CustomizePagesTest, AssignedKeyWorksAtOnceIsStoredAndGoesWithRemove)
     Click(*page, IDC_ZYSP_KEY_ASSIGN);
 
     EXPECT_TRUE(HasEntry(m_frame->m_hAccelTable, FVIRTKEY, VK_F9, ID_TKAPP_COUNT));
-    EXPECT_EQ(Texts(page->GetCurrentKeysList()).size(), 2u);
+    EXPECT_EQ(ListTexts(page->GetCurrentKeysList()).size(), 2u);
     EXPECT_NE(page->GetCurrentKeysList().FindStringExact(-1, L"F9"), LB_ERR);
     EXPECT_TRUE(page->GetKeyEdit().GetWindowTextLength() == 0);
     EXPECT_FALSE(IsEnabled(*page, IDC_ZYSP_KEY_ASSIGN));
@@ -517,7 +476,7 @@ TEST_F(CustomizePagesTest, AssignedKeyWorksAtOnceIsStoredAndGoesWithRemove)
     ASSERT_TRUE(IsEnabled(*page, IDC_ZYSP_KEY_REMOVE));
     Click(*page, IDC_ZYSP_KEY_REMOVE);
     EXPECT_FALSE(HasEntry(m_frame->m_hAccelTable, FVIRTKEY, VK_F9, ID_TKAPP_COUNT));
-    EXPECT_EQ(Texts(page->GetCurrentKeysList()).size(), 1u);
+    EXPECT_EQ(ListTexts(page->GetCurrentKeysList()).size(), 1u);
     ASSERT_TRUE(g_pKeyboardManager->SaveState(WorkspacePath(), m_frame));
     EXPECT_EQ(RegistryBytes(KeyboardValue(), L"Accelerators"), ZYSPWriteAccelRecords(resource));
 
@@ -639,7 +598,7 @@ TEST_F(CustomizePagesTest, ResetAllAsksThenRestoresTheResourceTables)
     }
     // The page shows the restored table.
     EXPECT_EQ(page->GetEntries().size(), resource.size());
-    EXPECT_EQ(Texts(page->GetCurrentKeysList()).size(), 1u);
+    EXPECT_EQ(ListTexts(page->GetCurrentKeysList()).size(), 1u);
 }
 
 // ---- Mouse page ----

@@ -5,6 +5,7 @@
 // Menu and Options pages do when the user works them.
 
 #include "PlacingDropSource.h"
+#include "PageControls.h"
 #include "ToolkitAppFixture.h"
 
 #include "TestAppAnswers.h"
@@ -93,27 +94,9 @@ const CZYSPToolbarButton* FindButton(const CObList* buttons, UINT id)
     return nullptr;
 }
 
-std::vector<std::wstring> ListTexts(const CListBox& list)
-{
-    std::vector<std::wstring> texts;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        CString text;
-        list.GetText(i, text);
-        texts.emplace_back(text.GetString());
-    }
-    return texts;
-}
-
 int FindText(const CListBox& list, LPCWSTR text)
 {
     return list.FindStringExact(-1, text);
-}
-
-void Click(CWnd& page, UINT id)
-{
-    CWnd* control = page.GetDlgItem(id);
-    ASSERT_NE(control, nullptr);
-    page.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control->m_hWnd));
 }
 
 void SetCheckAndClick(CWnd& page, UINT id, BOOL on)
@@ -122,18 +105,6 @@ void SetCheckAndClick(CWnd& page, UINT id, BOOL on)
     ASSERT_NE(control, nullptr);
     control->SendMessage(BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED);
     Click(page, id);
-}
-
-bool IsShown(CWnd& page, UINT id)
-{
-    CWnd* control = page.GetDlgItem(id);
-    return control && (control->GetStyle() & WS_VISIBLE) != 0;
-}
-
-bool IsEnabled(CWnd& page, UINT id)
-{
-    CWnd* control = page.GetDlgItem(id);
-    return control && control->IsWindowEnabled();
 }
 
 class CustomizeSheetTest : public ToolkitAppTest {

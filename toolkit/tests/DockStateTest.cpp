@@ -157,12 +157,16 @@ protected:
     // pointer is put within the desktop's turn.
     bool DockAtRightEdge(CZYSPMultiMiniFrameWnd* frame, CWnd* target, CZYSPDockingControlBar* bar)
     {
+        // The wait for the turn may take most of a short deadline under load.
         return PumpUntil([&] {
             ForegroundTurn turn;
             const CRect rect = ScreenRect(target);
-            ::SetCursorPos(rect.right - 3, rect.CenterPoint().y);
+            const CPoint at(rect.right - 3, rect.CenterPoint().y);
+            CPoint cursor;
+            if (!::SetCursorPos(at.x, at.y) || !::GetCursorPos(&cursor) || cursor != at)
+                return false;
             return !frame->DockControlBarAtCursor(bar);
-        }, std::chrono::seconds(10));
+        }, std::chrono::seconds(60));
     }
 
     // A pane floating with others, docked at the left first.
