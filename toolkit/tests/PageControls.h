@@ -3,6 +3,7 @@
 // notifications a user's click or choice sends, and what the page shows.
 
 #include "classlib/Afx.h"
+#include "classlib/Controls.h"
 
 #include <gtest/gtest.h>
 
