@@ -83,3 +83,22 @@ inline bool InForeground(HWND top, const std::function<bool()>& steps,
         PumpUntil([&] { return std::chrono::steady_clock::now() > backoff; });
     }
 }
+
+// Keeps a window above every other program's for a drag: other test programs
+// raise their own windows all the time, some of them topmost.
+class TopmostWhileDragging {
+public:
+    explicit TopmostWhileDragging(HWND window) : m_window(window)
+    {
+        ::SetWindowPos(m_window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    ~TopmostWhileDragging()
+    {
+        ::SetWindowPos(m_window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    TopmostWhileDragging(const TopmostWhileDragging&) = delete;
+    TopmostWhileDragging& operator=(const TopmostWhileDragging&) = delete;
+
+private:
+    HWND m_window;
+};

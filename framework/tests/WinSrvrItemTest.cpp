@@ -11,6 +11,7 @@
 #include "framework/WinSrvrItem.h"
 
 #include "classlib/FrameWnd.h"
+#include "classlib/tests/ForegroundTestSupport.h"
 #include "classlib/WinApp.h"
 #include "classlib/WinThread.h"
 
@@ -405,6 +406,9 @@ protected:
     // drag; the pane lets the button go when the drag enters it.
     DROPEFFECT Drag()
     {
+        // The real pointer and button: other programs that move them wait
+        // for the desktop's turn.
+        ForegroundTurn turn;
         const CPoint press = CentreOf(m_source);
         const CPoint over = CentreOf(m_pane);
         ::SetCursorPos(press.x, press.y);
