@@ -228,14 +228,16 @@ TEST_F(AutoHideTest, TheMouseLeaveCheckSlidesAnUnfocusedPaneInAndKeepsAFocusedOn
     EXPECT_TRUE(Visible(pane));
     EXPECT_FALSE(pane->IsSliding());
 
-    // Unfocused and the cursor away: the next check slides it in.
+    // Unfocused and the cursor away: the next check slides it in. The slides
+    // are recorded across tries: a try that ran out of time may still have
+    // seen the slide start.
+    pane->m_slides.clear();
     ASSERT_TRUE(InForeground(m_frame->GetSafeHwnd(), [&] {
         m_frame->GetClientArea().SetFocus();
         if (::GetFocus() == pane->GetSafeHwnd())
             return false;
         const CPoint away = AwayFromPanes();
         ::SetCursorPos(away.x, away.y);
-        pane->m_slides.clear();
         return PumpUntil([&] { return !Visible(pane); });
     }));
     ASSERT_FALSE(pane->m_slides.empty());

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace docking_pane_tests;
@@ -89,10 +90,21 @@ class DockStateTest : public DockingPaneTest {
 protected:
     void SetUp() override
     {
+        // Floating frames and auto-hidden panes follow the real pointer: it
+        // stays in a screen corner, away from them, for the whole test, and
+        // other programs that move it wait for the desktop's turn meanwhile.
+        m_turn = std::make_unique<ForegroundTurn>();
+        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         DockingPaneTest::SetUp();
         ASSERT_TRUE(Manager().EnableAutoHideBars(CBRS_ALIGN_ANY));
         PumpPending();
     }
+    void TearDown() override
+    {
+        DockingPaneTest::TearDown();
+        m_turn.reset();
+    }
+    std::unique_ptr<ForegroundTurn> m_turn;
 
     UINT FrameId() { return m_frame->GetFrameImpl().GetResourceId(); }
 
