@@ -55,7 +55,7 @@ std::wstring ResourceString(UINT id)
 
 }  // namespace
 
-struct CKavControlsWnd::ButtonSpec {
+struct CKavControlsWnd::ButtonEntry {
     UINT id;
     CKavThemedButton::Kind kind;
     UINT themedIcon;
@@ -64,7 +64,7 @@ struct CKavControlsWnd::ButtonSpec {
     UINT tooltip;
 };
 
-const CKavControlsWnd::ButtonSpec CKavControlsWnd::kButtons[] = {
+const CKavControlsWnd::ButtonEntry CKavControlsWnd::kButtons[] = {
     {IDC_ADD_PICTURES, CKavThemedButton::Kind::Push, IDI_PANE_ADD, IDI_PANE_ADD_C, 0, 32866},
     {IDC_REMOVE_PICTURES, CKavThemedButton::Kind::Push, IDI_PANE_REMOVE, IDI_PANE_REMOVE_C, 0, 32867},
     {IDC_PREVIEW_MODE, CKavThemedButton::Kind::Check, IDI_PANE_PREVIEW, IDI_PANE_PREVIEW_C, 0, IDS_TIP_PREVIEW_MODE},
@@ -122,12 +122,12 @@ void CKavControlsWnd::InitControls()
 {
     const bool themedIcons = IsWindowsXP();
     for (size_t i = 0; i < std::size(kButtons); ++i) {
-        const ButtonSpec& spec = kButtons[i];
+        const ButtonEntry& entry = kButtons[i];
         CKavThemedButton& button = m_themedButtons[i];
-        if (!button.Subclass(GetControlHandle(spec.id), spec.kind, &m_buttonTheme))
+        if (!button.Subclass(GetControlHandle(entry.id), entry.kind, &m_buttonTheme))
             continue;
-        button.SetIcons(themedIcons ? spec.themedIcon : spec.classicIcon, spec.disabledIcon);
-        button.SetTooltip(spec.tooltip);
+        button.SetIcons(themedIcons ? entry.themedIcon : entry.classicIcon, entry.disabledIcon);
+        button.SetTooltip(entry.tooltip);
     }
     for (size_t i = 0; i < std::size(kWrapped); ++i)
         m_buttonControls[i].Attach(GetControlHandle(kWrapped[i]));

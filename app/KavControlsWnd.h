@@ -206,8 +206,8 @@ private:
     HWND TitleTarget() const;
     bool TitleEditHasFocus() const;
 
-    struct ButtonSpec;
-    static const ButtonSpec kButtons[];
+    struct ButtonEntry;
+    static const ButtonEntry kButtons[];
 
     CKavButtonTheme m_buttonTheme;
     std::array<CKavThemedButton, 15> m_themedButtons;

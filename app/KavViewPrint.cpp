@@ -42,10 +42,10 @@ CQVBrush StyleBrush(const KavTextStyle* style)
     return SolidBrush(QVColor::FromColorRef(style ? style->color : RGB(0, 0, 0)));
 }
 
-bool MakeFont(CQVFont& font, const ExportFont& spec, double pointScale)
+bool MakeFont(CQVFont& font, const ExportFont& fontInfo, double pointScale)
 {
-    return font.CreateWithFallback(spec.name.empty() ? L"Arial" : spec.name.c_str(), spec.size * pointScale,
-                                   static_cast<int>(spec.style));
+    return font.CreateWithFallback(fontInfo.name.empty() ? L"Arial" : fontInfo.name.c_str(), fontInfo.size * pointScale,
+                                   static_cast<int>(fontInfo.style));
 }
 
 // A fraction rectangle of the page in device pixels.
@@ -131,14 +131,14 @@ void CKavView::DrawLaidOutPage(IQVGraphics& graphics, const CRect& page, const K
             const std::wstring chars = text->GetText();
             if (chars.empty())
                 break;
-            const ExportFont spec = text->GetFont(fonts);
+            const ExportFont fontInfo = text->GetFont(fonts);
             CQVFont font;
-            if (!MakeFont(font, spec, pointScale))
+            if (!MakeFont(font, fontInfo, pointScale))
                 break;
             const CQVBrush brush = StyleBrush(text->GetStyle());
             const DoubleRect box = ToDevice(text->GetRect(), page);
             graphics.DrawTextInRect(box.left, box.top, box.right - box.left, box.bottom - box.top, chars.c_str(), -1,
-                                    font, &brush, spec.alignment | kTextGrowToFit);
+                                    font, &brush, fontInfo.alignment | kTextGrowToFit);
             break;
         }
         case kExportWatermarkText: {
@@ -242,9 +242,9 @@ void CKavView::DrawPicture(IQVGraphics& graphics, const CRect& page, const Expor
     const std::wstring description = picture.GetDescription();
     if (description.empty())
         return;
-    const ExportFont spec = picture.GetFont(fonts);
+    const ExportFont fontInfo = picture.GetFont(fonts);
     CQVFont font;
-    if (!MakeFont(font, spec, dpi / kPointsPerInch))
+    if (!MakeFont(font, fontInfo, dpi / kPointsPerInch))
         return;
     QVFontMetrics metrics;
     graphics.GetFontMetrics(font, &metrics);
@@ -253,5 +253,5 @@ void CKavView::DrawPicture(IQVGraphics& graphics, const CRect& page, const Expor
     const CQVBrush brush = StyleBrush(picture.GetDescriptionStyle());
     const DoubleRect frame = ToDevice(picture.GetRect(), page);
     graphics.DrawTextInRect(frame.left, placed.bottom, frame.right - frame.left, 2 * lineHeight, description.c_str(),
-                            -1, font, &brush, spec.alignment | kTextGrowToFit);
+                            -1, font, &brush, fontInfo.alignment | kTextGrowToFit);
 }
