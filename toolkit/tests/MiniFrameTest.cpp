@@ -613,18 +613,37 @@ TEST(DragFrameOutline, DrawingTheSameOutlineTwiceRestoresTheScreen)
 {
     const CRect area(20, 20, 220, 140);
     const CRect outline(40, 40, 200, 120);
-    const std::vector<COLORREF> before = ScreenPixels(area);
-    CZYSPDragFrameImpl::DrawDragRect(outline, outline, TRUE, 4, 4);
-    const std::vector<COLORREF> drawn = ScreenPixels(area);
-    CZYSPDragFrameImpl::DrawDragRect(outline, outline, TRUE, 4, 4);
-    const std::vector<COLORREF> after = ScreenPixels(area);
-    // Another program may paint meanwhile: then the comparison proves nothing.
-    if (after == before)
-        EXPECT_NE(drawn, before);
+    // The outline is drawn on the screen itself: a window of our own, topmost
+    // in the desktop's turn, keeps other test programs from painting there.
+    ForegroundTurn turn;
+    CWnd cover;
+    ASSERT_TRUE(cover.CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_WINDOW)),
+                               L"", WS_POPUP | WS_VISIBLE, area, nullptr, 0));
+    cover.UpdateWindow();
+    PumpPending();
+    // A topmost window of another program can still paint over ours: a round
+    // whose pixels changed meanwhile runs again.
+    bool drewSomething = false;
     int changed = 0;
-    for (size_t i = 0; i < before.size(); ++i)
-        changed += before[i] != after[i];
-    EXPECT_LT(changed, static_cast<int>(before.size()) / 10);
+    for (int round = 0; round < 5; ++round) {
+        const std::vector<COLORREF> before = ScreenPixels(area);
+        CZYSPDragFrameImpl::DrawDragRect(outline, outline, TRUE, 4, 4);
+        const std::vector<COLORREF> drawn = ScreenPixels(area);
+        CZYSPDragFrameImpl::DrawDragRect(outline, outline, TRUE, 4, 4);
+        const std::vector<COLORREF> after = ScreenPixels(area);
+        drewSomething = drawn != before;
+        changed = 0;
+        for (size_t i = 0; i < before.size(); ++i)
+            changed += before[i] != after[i];
+        if (drewSomething && changed == 0)
+            break;
+        cover.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        cover.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        PumpPending();
+    }
+    cover.DestroyWindow();
+    EXPECT_TRUE(drewSomething);
+    EXPECT_EQ(changed, 0);
 }
 
 TEST_F(MiniFrameTest, OutlineModeAClickWithoutAMoveDrawsNothingAndEscLeavesTheFrameInPlace)
