@@ -28,6 +28,7 @@ detached() {
 make_prefix() {
   make_base_prefix
   quiet_crashes
+  window_management
   add_test_printer
 }
 
@@ -54,6 +55,23 @@ quiet_crashes() {
     if [ ! -f "$WINEPREFIX/.quillet-quiet-crashes" ]; then
       detached "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f &&
         touch "$WINEPREFIX/.quillet-quiet-crashes"
+    fi
+  ) 9>"$wdir/prefix.lock"
+}
+
+# A display of our own (Xvfb, QUILLET_NO_WM=1) has no window manager: Wine
+# would wait 2 s for one on every top-level window it hides or destroys, so
+# there it places and stacks its windows itself. On a user's display the
+# window manager keeps them. The stamp holds the mode the prefix is in.
+window_management() {
+  local mode=Y stamp=$WINEPREFIX/.quillet-managed
+  [ "${QUILLET_NO_WM:-0}" = 1 ] && mode=N
+  [ "$(cat "$stamp" 2>/dev/null)" = "$mode" ] && return 0
+  (
+    flock 9
+    if [ "$(cat "$stamp" 2>/dev/null)" != "$mode" ]; then
+      detached "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "$mode" /f &&
+        echo "$mode" >"$stamp"
     fi
   ) 9>"$wdir/prefix.lock"
 }

@@ -102,7 +102,7 @@ protected:
         FakeWorkspace::stored.clear();
         FakeWorkspace::loads = FakeWorkspace::saves = 0;
         // A key per case: cases run side by side in separate processes.
-        m_root = L"Software\\Quorvan\\QuilletTests\\ToolkitFrames\\";
+        m_root = L"Software\\QuilletTests\\ToolkitFrames\\";
         m_root += CString(testing::UnitTest::GetInstance()->current_test_info()->name());
         FakeWorkspace::path = m_root + L"\\";
         m_link = FakeWorkspace::Link();

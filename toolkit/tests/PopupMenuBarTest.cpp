@@ -480,7 +480,7 @@ protected:
     {
         // A key per case: cases run side by side in separate processes, and
         // the prefix's own desktop settings stay untouched.
-        m_key = L"Software\\Quorvan\\QuilletTests\\MenuShowDelay\\";
+        m_key = L"Software\\QuilletTests\\MenuShowDelay\\";
         m_key += CString(testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, m_key); }

@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         // A key per case: cases run side by side in separate processes.
-        m_root = L"Software\\Quorvan\\QuilletTests\\StackBarPages\\";
+        m_root = L"Software\\QuilletTests\\StackBarPages\\";
         m_root += CString(testing::UnitTest::GetInstance()->current_test_info()->name());
         m_profile = m_root + L"\\";
         ZYSPClearCustomPageIds();

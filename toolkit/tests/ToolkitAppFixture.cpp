@@ -8,7 +8,7 @@ void ToolkitAppTest::SetUp()
     m_app = std::make_unique<CTkTestApp>();
     m_app->m_recordPrompts = true;
     // A key per case: cases run side by side in separate processes.
-    CString section(L"Quorvan\\QuilletTests\\ToolkitApp\\");
+    CString section(L"QuilletTests\\ToolkitApp\\");
     section += CString(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
     section += L".";
     section += CString(testing::UnitTest::GetInstance()->current_test_info()->name());
