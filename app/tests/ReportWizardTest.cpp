@@ -101,6 +101,18 @@ void Type(HWND page, int id, const std::wstring& text)
     ::SendMessageW(::GetDlgItem(page, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+// Typing into a multi-line edit: WM_SETTEXT would tell its parent nothing.
+// A line break is the Enter key's character.
+void TypeLines(HWND page, int id, const std::wstring& text)
+{
+    HWND edit = ::GetDlgItem(page, id);
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    ::SendMessageW(edit, WM_CHAR, VK_BACK, 1);
+    for (wchar_t c : text)
+        if (c != L'\n')
+            ::SendMessageW(edit, WM_CHAR, c, 1);
+}
+
 bool Enabled(HWND page, int id)
 {
     return ::IsWindowEnabled(::GetDlgItem(page, id)) != FALSE;
@@ -402,7 +414,7 @@ TEST_F(ReportWizardTest, TheCommentIsStoredWithLineFeedsAndTheSelectionStaysAcro
         ToStructure(sheet);
         HWND structure = CurrentPage(sheet);
         SelectSection(structure, L"Beta");
-        Type(structure, IDC_WIZARD_COMMENT, L"First line\r\nSecond line");
+        TypeLines(structure, IDC_WIZARD_COMMENT, L"First line\r\nSecond line");
         SelectSection(structure, L"Gamma");
         SelectSection(structure, L"Beta");
         shownComment = WindowText(::GetDlgItem(structure, IDC_WIZARD_COMMENT));
@@ -501,7 +513,7 @@ TEST_F(ReportWizardTest, FinishMakesTheReportFromTheWizardsDocumentAfterGoingBac
         Go(sheet, kNext);
         HWND structure = CurrentPage(sheet);
         SelectSection(structure, L"Alpha");
-        Type(structure, IDC_WIZARD_COMMENT, L"Harbour\r\nwall");
+        TypeLines(structure, IDC_WIZARD_COMMENT, L"Harbour\r\nwall");
         Go(sheet, kNext);
         HWND pictures = CurrentPage(sheet);
         ::PostMessageW(::GetDlgItem(pictures, IDC_WIZARD_ADD_IMAGES), BM_CLICK, 0, 0);
