@@ -5,7 +5,9 @@
 #include "app/KavEggs.h"
 #include "app/KavMainFrame.h"
 #include "app/KavPrefDlg.h"
+#include "app/KavReportWizard.h"
 #include "app/KavStartupDlg.h"
+#include "app/TextProperties.h"
 #include "resources/QuilletResource.h"
 #include "resources/ShellDialogs.h"
 
@@ -377,9 +379,18 @@ BOOL CKavApplication::NewDocumentWithWizard()
     return TRUE;
 }
 
-INT_PTR CKavApplication::RunReportWizard(std::unique_ptr<CKavWizardDocument>&, std::wstring&)
+INT_PTR CKavApplication::RunReportWizard(std::unique_ptr<CKavWizardDocument>& result, std::wstring& templatePath)
 {
-    return IDCANCEL;
+    CKavReportWizard wizard(L"", nullptr, 0);
+    const INT_PTR answer = wizard.DoModal();
+    // The tree the wizard still points into goes with its document.
+    wizard.m_currentSection = nullptr;
+    std::unique_ptr<CKavWizardDocument> document = wizard.TakeDocument();
+    if (answer == IDCANCEL)
+        return IDCANCEL;
+    result = std::move(document);
+    templatePath = wizard.GetTemplatePath();
+    return answer;
 }
 
 int CKavApplication::RunStartupDialog(bool& dontShowAgain)
@@ -653,6 +664,52 @@ std::wstring CKavApplication::GetDefaultCompany()
     std::wstring organization;
     GetRegisteredOwner(nullptr, &organization);
     return organization;
+}
+
+bool CKavApplication::RunTextProperties(KavTextProperties& fields)
+{
+    TextCharProps character;
+    character.color = fields.color;
+    character.font = fields.faceName;
+    character.size = fields.size;
+    character.bold = fields.bold ? 1 : 0;
+    character.italic = fields.italic ? 1 : 0;
+    character.underline = fields.underline ? 1 : 0;
+    TextParaProps paragraph;
+    paragraph.alignment = BYTE(fields.alignment);
+    paragraph.firstLineIndent = fields.firstLineIndent;
+    paragraph.leftIndent = fields.leftIndent;
+    paragraph.rightIndent = fields.rightIndent;
+    if (RunTextPropertiesSheet(character, paragraph) != IDOK)
+        return false;
+    fields.color = character.color;
+    fields.faceName = character.font;
+    fields.size = character.size & 0xFFFF;
+    fields.bold = character.bold == 1;
+    fields.italic = character.italic == 1;
+    fields.underline = character.underline == 1;
+    fields.colorChanged = character.colorChanged != 0;
+    fields.faceChanged = character.fontChanged != 0;
+    fields.sizeChanged = character.sizeChanged != 0;
+    fields.boldChanged = character.boldChanged != 0;
+    fields.italicChanged = character.italicChanged != 0;
+    fields.underlineChanged = character.underlineChanged != 0;
+    fields.alignment = paragraph.alignment;
+    fields.firstLineIndent = float(paragraph.firstLineIndent);
+    fields.leftIndent = float(paragraph.leftIndent);
+    fields.rightIndent = float(paragraph.rightIndent);
+    fields.alignmentChanged = paragraph.alignmentChanged != 0;
+    fields.firstLineChanged = paragraph.firstLineChanged != 0;
+    fields.leftIndentChanged = paragraph.leftChanged != 0;
+    fields.rightIndentChanged = paragraph.rightChanged != 0;
+    return true;
+}
+
+INT_PTR CKavApplication::RunTextPropertiesSheet(TextCharProps& character, TextParaProps& paragraph)
+{
+    CTextProperties sheet(character, paragraph, LoadText(IDS_TEXT_PROPERTIES).GetString(), nullptr, 0);
+    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    return sheet.DoModal();
 }
 
 void CKavApplication::RunDocumentProperties(CKavDocument& document, int page)

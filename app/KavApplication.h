@@ -7,8 +7,8 @@
 // that bar changes side, and does the exit work. It is also the report
 // document's host.
 //
-// What later parts of the program fill (the wizard, the gallery) are seams
-// here: virtual operations that do nothing visible yet.
+// Its dialogs (the wizard, the start-up dialog, the gallery's folder choice
+// ...) run behind virtual operations that tests replace.
 
 #include "framework/BaseApplication.h"
 
@@ -24,6 +24,8 @@ class CCommandLineInfo;
 class CKavWizardDocument;
 class CZYSPToolbarButton;
 struct FontFamilyEntry;
+struct TextCharProps;
+struct TextParaProps;
 
 // The gallery docking bar, made by the gallery's own code; the application
 // only keeps and deletes it.
@@ -119,6 +121,8 @@ public:
     // The multi-select "Open Image" dialog with a preview, in the image
     // folder, which becomes the folder of the first chosen picture.
     bool BrowseForImages(std::vector<std::wstring>& paths) override;
+    // The text properties sheet over the fields; false after Cancel.
+    bool RunTextProperties(KavTextProperties& fields) override;
     // The document properties sheet over the main window.
     void RunDocumentProperties(CKavDocument& document, int page) override;
     // The document's Print Setup: the program's own, whose printer it reads again.
@@ -128,9 +132,12 @@ public:
 
 protected:
     // ---- Seams that later parts of the program fill ----
-    // The modal report wizard: IDOK with its result document and the
-    // template it loaded, or IDCANCEL. Without a wizard: cancelled.
+    // The modal report wizard: after Finish its document and the template
+    // it loaded, and a result other than IDCANCEL; after Cancel IDCANCEL,
+    // the wizard's document deleted.
     virtual INT_PTR RunReportWizard(std::unique_ptr<CKavWizardDocument>& result, std::wstring& templatePath);
+    // The modal text properties sheet (without Apply) over the two records.
+    virtual INT_PTR RunTextPropertiesSheet(TextCharProps& character, TextParaProps& paragraph);
     // The modal start-up dialog: one of StartupChoice, and whether its
     // "do not show again" box was ticked.
     virtual int RunStartupDialog(bool& dontShowAgain);

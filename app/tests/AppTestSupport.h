@@ -27,6 +27,7 @@ public:
     bool realStartupDialog = false;   // the real dialog instead of startupChoice
     int wizards = 0;
     int wizardSetsMode = -1;   // the wizard's first page switches its start-up showing to this mode
+    bool realWizard = false;   // the real wizard instead of a cancelled one
     std::wstring dataFolder;
     CString commandLine = L"app_tests.exe";
     WORD settingsResource = 0;   // the default-settings script to import; 0: the screen's
@@ -59,6 +60,8 @@ protected:
         ++wizards;
         if (wizardSetsMode >= 0)
             GetPrefs().startUpMode = wizardSetsMode;
+        if (!realWizard)
+            return IDCANCEL;
         return CKavApplication::RunReportWizard(result, path);
     }
     std::wstring GetDataFolder() override { return dataFolder; }
