@@ -351,10 +351,7 @@ TEST_F(DockStateTest, PanesInATreeATabbedPaneAndAnAutoHiddenPaneComeBackAfterReo
     EXPECT_EQ(shown.size(), 3u);
 }
 
-// Fails in whole-suite parallel runs (the restored floating frame is
-// missing after the reopen) and passes alone and beside the pointer-heavy
-// suites: disabled until the interference is found.
-TEST_F(DockStateTest, DISABLED_PanesFloatingTogetherComeBackAfterReopening)
+TEST_F(DockStateTest, PanesFloatingTogetherComeBackAfterReopening)
 {
     struct Saved {
         CRect floatingFrame;
@@ -411,10 +408,7 @@ TEST_F(DockStateTest, DISABLED_PanesFloatingTogetherComeBackAfterReopening)
     EXPECT_EQ(ScreenRect(CWnd::FromHandle(split.front())).left, saved.floating[0].right);
 }
 
-// Fails in whole-suite parallel runs (the restored floating frame is
-// missing after the reopen) and passes alone and beside the pointer-heavy
-// suites: disabled until the interference is found.
-TEST_F(DockStateTest, DISABLED_ATabbedPaneFloatingWithAnotherPaneComesBackWithItsTabsAfterReopening)
+TEST_F(DockStateTest, ATabbedPaneFloatingWithAnotherPaneComesBackWithItsTabsAfterReopening)
 {
     struct Saved {
         CRect floatingFrame;
@@ -490,10 +484,7 @@ TEST_F(DockStateTest, DISABLED_ATabbedPaneFloatingWithAnotherPaneComesBackWithIt
         EXPECT_FALSE(::IsWindowVisible(slider));
 }
 
-// Fails in whole-suite parallel runs (the restored floating frame is
-// missing after the reopen) and passes alone and beside the pointer-heavy
-// suites: disabled until the interference is found.
-TEST_F(DockStateTest, DISABLED_APaneStoredFloatingAloneLeavesTheTabItStandsInNowAfterReopening)
+TEST_F(DockStateTest, APaneStoredFloatingAloneLeavesTheTabItStandsInNowAfterReopening)
 {
     CPoint savedCorner;
     const auto build = [&] {
