@@ -251,6 +251,35 @@ TEST_F(KavAppTest, CloseStoresTheToolkitStateAndExitThePreferences)
     EXPECT_EQ(DWORD(CKavPrefs::kStartLastDocument), ReadDword(kPrefsKey, L"StartUpMode"));
 }
 
+// Other test programs keep their settings under the company's key while the
+// application's cases run: cleaning up takes the application's keys only.
+TEST_F(KavAppTest, CleaningUpLeavesOtherKeysOfTheCompany)
+{
+    const std::wstring neighbour =
+        std::wstring(kCompanyKey) + L"\\QuilletTests\\AppNeighbour-" + std::to_wstring(::GetCurrentProcessId());
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, neighbour.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                                               nullptr, &key, nullptr));
+    const DWORD stored = 7;
+    ::RegSetValueExW(key, L"Layout", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&stored), sizeof(stored));
+    ::RegCloseKey(key);
+
+    ASSERT_TRUE(Start());
+    const std::wstring workspace = m_app->GetRegSectionPath().GetString();
+    Frame()->SendMessage(WM_CLOSE);
+    PumpPending();
+    m_app->ExitInstance();
+    ASSERT_TRUE(KeyExists(workspace));
+    ASSERT_TRUE(KeyExists(kPrefsKey));
+
+    DeleteAppKeys();
+    EXPECT_FALSE(KeyExists(workspace));
+    EXPECT_FALSE(KeyExists(kPrefsKey));
+    EXPECT_EQ(stored, ReadDword(neighbour, L"Layout"));
+
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, neighbour.c_str());
+}
+
 TEST_F(KavAppTest, DefaultLayoutScriptFollowsTheScreenWidth)
 {
     const struct {

@@ -5,7 +5,9 @@
 
 void DeleteAppKeys()
 {
-    ::RegDeleteTreeW(HKEY_CURRENT_USER, kCompanyKey);
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, kPrefsKey);
+    // Fails while other programs' keys are in it.
+    ::RegDeleteKeyW(HKEY_CURRENT_USER, kCompanyKey);
 }
 
 void KavAppTest::SetUp()

@@ -13,7 +13,8 @@
 #include <vector>
 
 // The registry keys the application writes: the preferences and, below the
-// class library's key, the toolkit's workspace.
+// class library's key, the toolkit's workspace. The company's key also holds
+// the keys of other test programs running meanwhile.
 inline constexpr wchar_t kPrefsKey[] = L"Software\\Quorvan\\Tessaform Quillet";
 inline constexpr wchar_t kCompanyKey[] = L"Software\\Quorvan";
 
@@ -68,6 +69,8 @@ protected:
     CString GetStartupCommandLine() override { return commandLine; }
 };
 
+// Deletes the application's keys, and the company's key when nothing else is
+// left in it.
 void DeleteAppKeys();
 
 class KavAppTest : public ::testing::Test {
