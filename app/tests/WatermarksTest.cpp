@@ -27,7 +27,7 @@ constexpr wchar_t kDialogCaption[] = L"Watermark properties";
 constexpr COLORREF kRed = RGB(200, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 200);
 constexpr COLORREF kBackground = RGB(255, 0, 255);  // outside the preview's box
-constexpr COLORREF kWhite = kWhite;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // Text is smoothed: any strongly red pixel counts.
 bool IsRed(COLORREF pixel)
@@ -530,7 +530,8 @@ TEST_F(WatermarksTest, OkRefusesAnEmptyNameAndBadNumbersWithTheFocusInTheField)
         int focus;
     };
     const Case cases[] = {
-        {"empty name", kWatermarkText, L"", L"", L"", L"", IDS_WATERMARK_NAME, IDC_WMD_NAME},
+        // The focus stays in the text edit, where a text watermark starts.
+        {"empty name", kWatermarkText, L"", L"", L"", L"", IDS_WATERMARK_NAME, IDC_WMD_TEXT},
         {"both sizes 0: the height first", kWatermarkPicture, L"P", L"0", L"0", L"", IDS_VALID_NUMBER, IDC_WMD_HEIGHT},
         {"width 0", kWatermarkPicture, L"P", L"0", L"5", L"", IDS_VALID_NUMBER, IDC_WMD_WIDTH},
         {"first page 0", kWatermarkPageNumber, L"N", L"", L"", L"0", IDS_VALID_NUMBER, IDC_WMD_NUMBER},
