@@ -646,7 +646,8 @@ TEST_F(WatermarksTest, APicturesDrawnSizeFollowsItsSizeAndThePages)
             kBackground);
         const RECT page = painted.Extent(kWhite);
         ASSERT_LT(page.left, page.right) << c.what;
-        const RECT picture = painted.Extent(kRed);
+        // Scaled pictures blend at their edges: any strongly red pixel counts.
+        const RECT picture = painted.ExtentWhere(IsRed);
         if (c.widthShare == 0) {
             EXPECT_FALSE(Has(painted, kRed)) << c.what << ": nothing but the page";
             EXPECT_GE(drawn.Width(), 180) << c.what << ": the page fills the box";
