@@ -2,6 +2,7 @@
 
 #include "app/DocPropertiesPageSize.h"
 #include "app/DocPropertiesPages.h"
+#include "app/DocPropertiesWatermarks.h"
 #include "resources/DocProperties.h"
 #include "resources/QuilletResource.h"
 
@@ -49,13 +50,6 @@ void CDocPropertiesPage::OnOK()
     OnApply();
 }
 
-BOOL CDocPropertiesEmptyPage::OnInitDialog()
-{
-    CDocPropertiesPage::OnInitDialog();
-    m_initialised = true;
-    return TRUE;
-}
-
 // ---- CDocProperties ----
 
 IMPLEMENT_DYNAMIC(CDocProperties, CQVPropertySheet)
@@ -71,8 +65,8 @@ CDocProperties::CDocProperties(LPCWSTR caption, CWnd* parent, CKavDocument* docu
     }
     m_pages[0] = std::make_unique<CDocPropertiesPage1>();
     m_pages[1] = std::make_unique<CDocPropertiesPage2>();
-    m_pages[2] = std::make_unique<CDocPropertiesEmptyPage>(IDD_DOCPROP_WATERMARKS);
-    m_pages[3] = std::make_unique<CDocPropertiesEmptyPage>(IDD_DOCPROP_GENERATE_REPORT);
+    m_pages[2] = std::make_unique<CDocPropertiesPage3>();
+    m_pages[3] = std::make_unique<CDocPropertiesPage4>();
     m_pages[4] = std::make_unique<CDocPropertiesPage5>();
     for (auto& page : m_pages)
         AddPage(page.get());

@@ -39,14 +39,6 @@ protected:
     bool m_initialised = false;
 };
 
-// A page whose controls are still to come: shown, it marks the document
-// modified on Apply and writes nothing.
-class CDocPropertiesEmptyPage : public CDocPropertiesPage {
-public:
-    using CDocPropertiesPage::CDocPropertiesPage;
-    BOOL OnInitDialog() override;
-};
-
 class CDocProperties : public CQVPropertySheet {
     DECLARE_DYNAMIC(CDocProperties)
 public:

@@ -87,6 +87,11 @@ double ReadPageLength(const std::wstring& text, PageLengthUnit unit)
     return inches ? number * kMillimetresPerInch : number;
 }
 
+bool LimitLengthTyping(HWND edit)
+{
+    return edit && ::SetWindowSubclass(edit, &LengthEditProc, 0, 0) != FALSE;
+}
+
 short GetPrinterOrientation()
 {
     short orientation = 0;
@@ -126,7 +131,7 @@ BOOL CDocPropertiesPage5::OnInitDialog()
     for (const auto& [wrapper, id] : wrappers)
         wrapper->Attach(GetDlgItemHandle(this, id));
     for (int id : {IDC_DOCPROP_WIDTH, IDC_DOCPROP_HEIGHT})
-        ::SetWindowSubclass(GetDlgItemHandle(this, id), &LengthEditProc, 0, 0);
+        LimitLengthTyping(GetDlgItemHandle(this, id));
 
     for (int row = 0; row < kPageSizeRowCount; ++row)
         m_sizes.AddString(FormatPredefinedPageSize(row).c_str());

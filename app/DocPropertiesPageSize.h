@@ -24,6 +24,9 @@ enum class PageLengthUnit {
 // is not above 0 or it is not finite.
 double ReadPageLength(const std::wstring& text, PageLengthUnit unit);
 
+// The edit then takes only digits, control characters and '.'.
+bool LimitLengthTyping(HWND edit);
+
 // The printer's orientation (DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE) in the
 // application's printer defaults; 0 without them.
 short GetPrinterOrientation();

@@ -212,9 +212,14 @@ void CDocPropertiesPage2::OnTemplateChanged(NMHDR* header, LRESULT* result)
 
 bool CDocPropertiesPage2::AskLogoPath(std::wstring& path)
 {
+    return AskPictureFile(this, path);
+}
+
+bool AskPictureFile(CWnd* owner, std::wstring& path)
+{
     CKavApplication* app = GetApplication();
     CQVImportFileDialog dialog(app ? app->GetFileFormats() : nullptr, kPictureDialogKinds, 0, nullptr, true, nullptr,
-                               false, this);
+                               false, owner);
     dialog.SetPreviewRenderer(ImageFileToDib);
     if (dialog.DoModal() != IDOK)
         return false;

@@ -76,6 +76,10 @@ private:
     int m_selectedTemplate = 0;
 };
 
+// The program's open dialog of picture files, with a preview and one
+// selection; true with the chosen path after OK.
+bool AskPictureFile(CWnd* owner, std::wstring& path);
+
 // How the logo preview fits a picture into a client of clientWidth x
 // clientHeight inside its one-pixel frame.
 struct LogoPreviewPlace {

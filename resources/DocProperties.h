@@ -1,10 +1,11 @@
 #pragma once
-// Ids of the document properties sheet's pages (DocProperties.rc).
+// Ids of the document properties sheet's pages (DocProperties.rc; the
+// Watermarks and Generate Report pages are in Watermarks.rc).
+
+#include "resources/Watermarks.h"
 
 #define IDD_DOCPROP_GENERAL          166
 #define IDD_DOCPROP_TITLE_PAGE       167
-#define IDD_DOCPROP_WATERMARKS       168
-#define IDD_DOCPROP_GENERATE_REPORT  169
 #define IDD_DOCPROP_PAGE             170
 
 // ---- General ----

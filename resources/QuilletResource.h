@@ -26,11 +26,6 @@
 // ---- Strings ----
 #define IDS_DOCUMENT_PROPERTIES  101
 #define IDS_TEXT_PROPERTIES      103
-#define IDS_TEXT_WATERMARK       104
-#define IDS_IMAGE_WATERMARK      105
-#define IDS_PAGE_NUMBER_WATERMARK 106
-#define IDS_DELETE_WATERMARK     107
-#define IDS_WATERMARK_NAME       121
 #define IDS_VALID_NUMBER         122
 #define IDS_CANT_OPEN_FILE       123
 #define IDS_APP_CAPTION          124

@@ -4,7 +4,7 @@
 // template list, the logo and its preview) and the Page page (size kinds,
 // units, orientation and the printer's orientation).
 
-#include "DocWindowFixture.h"
+#include "SheetSteps.h"
 
 #include "app/DocProperties.h"
 #include "app/DocPropertiesPageSize.h"
@@ -28,93 +28,6 @@
 #include <vector>
 
 namespace {
-
-constexpr wchar_t kSheetCaption[] = L"Document Properties";
-constexpr int kApplyButton = 0x3021;  // the system sheet's Apply
-
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
-HWND CurrentPage(HWND sheet)
-{
-    return reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-}
-
-int CurrentPageIndex(HWND sheet)
-{
-    return int(::SendMessageW(PropSheet_GetTabControl(sheet), TCM_GETCURSEL, 0, 0));
-}
-
-// A click on the tab of page index, posted: leaving a page may show a message.
-void ClickTab(HWND sheet, int index)
-{
-    HWND tabs = PropSheet_GetTabControl(sheet);
-    RECT rect = {};
-    ::SendMessageW(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect));
-    const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    ::PostMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    ::PostMessageW(tabs, WM_LBUTTONUP, 0, at);
-}
-
-// The page index shown, after a tab click has been handled.
-HWND ShowPage(DWORD, HWND sheet, int index)
-{
-    ClickTab(sheet, index);
-    WaitFor([&] { return CurrentPageIndex(sheet) == index; }, std::chrono::seconds(10));
-    return CurrentPage(sheet);
-}
-
-HWND Control(HWND page, int id)
-{
-    return ::GetDlgItem(page, id);
-}
-
-bool IsChecked(HWND page, int id)
-{
-    return ::SendMessageW(Control(page, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-// A click on a button, box or radio of the page; posted, so that the page
-// may open a dialog of its own.
-void Click(HWND page, int id)
-{
-    ::PostMessageW(Control(page, id), BM_CLICK, 0, 0);
-}
-
-// A click whose handling is over when this returns.
-void ClickNow(HWND page, int id)
-{
-    ::SendMessageW(Control(page, id), BM_CLICK, 0, 0);
-}
-
-void Type(HWND page, int id, const std::wstring& text)
-{
-    ::SendMessageW(Control(page, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-std::wstring Text(HWND page, int id)
-{
-    return WindowText(Control(page, id));
-}
-
-HWND FocusOf(DWORD thread)
-{
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof(info);
-    return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
-}
-
-// A pick in the drop-down list, with the notification the list sends.
-void PickRow(HWND page, int id, int row)
-{
-    HWND combo = Control(page, id);
-    ::SendMessageW(combo, CB_SETCURSEL, row, 0);
-    ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-}
 
 // Answers the file dialog with path and waits until it is gone.
 bool ChooseFile(DWORD thread, const std::wstring& path)
@@ -144,68 +57,6 @@ int CountCacheFiles(CImageManager& images)
 }
 
 }  // namespace
-
-class DocPropertiesTest : public DocWindowTest {
-protected:
-    void SetUp() override
-    {
-        CKavTemplateManager::Instance().RemoveAll();
-        DocWindowTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_window = Open();
-        ASSERT_NE(nullptr, m_window.doc);
-        ASSERT_NE(nullptr, m_window.frame);
-        m_window.doc->SetModifiedFlag(FALSE);
-    }
-    void TearDown() override
-    {
-        DocWindowTest::TearDown();
-        CKavTemplateManager::Instance().RemoveAll();
-    }
-
-    CKavDocProperties& Properties() { return m_window.doc->GetProperties(); }
-
-    // The command as the menu sends it, with script acting on the sheet it opens.
-    bool RunCommand(UINT command, const std::function<void(DWORD, HWND)>& script)
-    {
-        bool found = false;
-        CDialogScript driver([&](DWORD thread) {
-            HWND sheet = WaitForThreadWindow(thread, DialogTitled(kSheetCaption));
-            found = sheet != nullptr;
-            if (sheet)
-                script(thread, sheet);
-        });
-        m_window.view->SendMessage(WM_COMMAND, command);
-        driver.Finish();
-        PumpPending();
-        return found && driver.ScriptEnded();
-    }
-
-    // The sheet made here on page, so that its page size can be read after it closed.
-    INT_PTR RunSheet(CDocProperties& sheet, int page, const std::function<void(DWORD, HWND)>& script)
-    {
-        sheet.SetActivePage(page);
-        CDialogScript driver([&](DWORD thread) {
-            if (HWND window = WaitForThreadWindow(thread, DialogTitled(kSheetCaption)))
-                script(thread, window);
-        });
-        const INT_PTR result = sheet.DoModal();
-        driver.Finish();
-        PumpPending();
-        return result;
-    }
-
-    void UseCustomSize(const std::wstring& width, const std::wstring& height, int32_t orientation)
-    {
-        Properties().SetPageSizeKind(kPageSizeCustom);
-        Properties().SetCustomWidthText(width);
-        Properties().SetCustomHeightText(height);
-        Properties().SetOrientation(orientation);
-    }
-
-    Window m_window;
-};
 
 // ---- The sheet and its commands ----
 
@@ -411,57 +262,9 @@ TEST_F(DocPropertiesTest, ChosenLogoIsStoredOnceAndDecodesToTheFilesPixels)
 }
 
 // The preview of the page's logo painted into a bitmap of the control's size.
-struct PreviewPixels {
-    int width = 0;
-    int height = 0;
-    std::vector<COLORREF> pixels;
-    COLORREF At(int x, int y) const { return pixels[size_t(y) * width + x]; }
-    // The box around every pixel of colour.
-    RECT Extent(COLORREF colour) const
-    {
-        RECT box = {width, height, -1, -1};
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (At(x, y) == colour) {
-                    box.left = std::min<LONG>(box.left, x);
-                    box.top = std::min<LONG>(box.top, y);
-                    box.right = std::max<LONG>(box.right, x + 1);
-                    box.bottom = std::max<LONG>(box.bottom, y + 1);
-                }
-        return box;
-    }
-};
-
-bool IsDark(COLORREF colour)
-{
-    return GetRValue(colour) < 100 && GetGValue(colour) < 100 && GetBValue(colour) < 100;
-}
-
 PreviewPixels PaintPreview(CDocPropertiesPage2& page)
 {
-    PreviewPixels result;
-    CQVImageControlImpWin* imp = page.GetLogoPreview().GetImp();
-    const SIZE size = imp->GetClientSize();
-    result.width = size.cx;
-    result.height = size.cy;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::PatBlt(memory, 0, 0, size.cx, size.cy, WHITENESS);
-    {
-        CQVGdiPlusDraw graphics;
-        if (graphics.ConstructOnPaintDC(memory) == 0)
-            PaintLogoPreview(&graphics, imp, &page);
-    }
-    for (int y = 0; y < size.cy; ++y)
-        for (int x = 0; x < size.cx; ++x)
-            result.pixels.push_back(::GetPixel(memory, x, y));
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    return result;
+    return PaintPreview(page.GetLogoPreview(), &PaintLogoPreview, &page);
 }
 
 TEST_F(DocPropertiesTest, LogoPreviewFitsWideAndTallPicturesInsideTheFrame)
