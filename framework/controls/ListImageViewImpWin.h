@@ -103,6 +103,8 @@ private:
     int NextPlace() const { return m_filledCount < m_reservedCount ? m_reserveStart + m_filledCount : -1; }
     // The image slot of the next fill: past the images of the items that were there before.
     int NextImageSlot() const { return GetItemCount() - m_reservedCount + m_filledCount; }
+    // Drawing resumes, the whole list repainted once.
+    void ResumeRedraw();
     bool IsIndex(int index) const { return index >= 0 && index < GetItemCount(); }
     // The item's icon and caption, where it is seen; its bounds may take in the spacing around it.
     RECT VisibleItemRect(int index) const;
@@ -114,6 +116,7 @@ private:
     int m_reservedCount = 0;
     int m_reserveStart = 0;             // the first place of the last reserve
     int m_filledCount = 0;
+    bool m_redrawHeld = false;          // the list view draws nothing until the places are filled
     HBITMAP m_placeholder = nullptr;    // owned
 };
 
