@@ -278,6 +278,16 @@ CQVItemData* CQVListImageViewImpWin::GetItemData(int index) const
     return m_list.m_hWnd ? m_list.GetItemData(index) : nullptr;
 }
 
+std::vector<CQVItemData*> CQVListImageViewImpWin::GetAllItemData() const
+{
+    std::vector<CQVItemData*> data;
+    const int count = GetItemCount();
+    data.reserve(size_t(count));
+    for (int index = 0; index < count; ++index)
+        data.push_back(m_list.GetItemData(index));
+    return data;
+}
+
 bool CQVListImageViewImpWin::SetItemData(int index, CQVItemData* data, bool deletePrevious)
 {
     return m_list.m_hWnd && m_list.SetItemData(index, data, deletePrevious);

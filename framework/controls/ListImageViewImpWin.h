@@ -45,6 +45,7 @@ public:
     int InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data) override;
     void ReservedInsertOp() override {}
     CQVItemData* GetItemData(int index) const override;
+    std::vector<CQVItemData*> GetAllItemData() const override;
     bool SetItemData(int index, CQVItemData* data, bool deletePrevious) override;
     void SelectItem(int index) override;
     void ClearSelection() override;
@@ -163,6 +164,7 @@ public:
     int InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data) override;
     void ReservedInsertOp() override;
     CQVItemData* GetItemData(int index) const override;
+    std::vector<CQVItemData*> GetAllItemData() const override;
     bool SetItemData(int index, CQVItemData* data, bool deletePrevious) override;
     void SelectItem(int index) override;
     void ClearSelection() override;
