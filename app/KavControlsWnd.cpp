@@ -586,9 +586,9 @@ RasterImagePtr CKavControlsWnd::MakeAdjustedImage(const RasterImage* image, cons
 LRESULT CKavControlsWnd::OnImageItemLoaded(WPARAM imageId, LPARAM)
 {
     const PictureList pictures = SectionPictures();
-    const int count = m_list.GetItemCount();
-    for (int i = 0; i < count; ++i) {
-        const auto* data = dynamic_cast<const CKavImageViewData*>(m_list.GetItemData(i));
+    const std::vector<CQVItemData*> items = m_list.GetAllItemData();
+    for (int i = 0; i < int(items.size()); ++i) {
+        const auto* data = dynamic_cast<const CKavImageViewData*>(items[size_t(i)]);
         if (!data || data->GetImageId() != uint32_t(imageId))
             continue;
         PutThumbnail(i, data->GetImageId(), i < int(pictures.size()) ? pictures[size_t(i)].Get() : nullptr);

@@ -123,6 +123,7 @@ int wmain(int argc, wchar_t** argv)
     const Clock::time_point shown = Clock::now();
 
     double longest = 0;
+    double handling = 0;   // spent on the loaded-thumbnail messages
     Clock::time_point last = shown;
     MSG msg;
     for (;;) {
@@ -132,8 +133,10 @@ int wmain(int argc, wchar_t** argv)
             ::DispatchMessageW(&msg);
             const Clock::time_point after = Clock::now();
             longest = std::max(longest, Milliseconds(before, after));
-            if (msg.message == GetKavRegisteredIds().imageLoaded)
+            if (msg.message == GetKavRegisteredIds().imageLoaded) {
                 last = after;
+                handling += Milliseconds(before, after);
+            }
             continue;
         }
         if (CKavPicThreadWin::GetLiveCount() == 0)
@@ -145,6 +148,7 @@ int wmain(int argc, wchar_t** argv)
     std::printf("list shown:           %9.1f ms\n", Milliseconds(start, shown));
     std::printf("last thumbnail:       %9.1f ms\n", Milliseconds(start, last));
     std::printf("longest stall:        %9.1f ms (one message)\n", longest);
+    std::printf("thumbnail messages:   %9.1f ms on the interface thread in all\n", handling);
     pane.DestroyWindow();
     host.DestroyWindow();
     for (const std::wstring& path : files)

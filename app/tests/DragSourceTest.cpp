@@ -4,6 +4,7 @@
 // from one document's tree onto another's.
 
 #include "DocWindowFixture.h"
+#include "RealMouse.h"
 
 #include "app/KavDragDropTask.h"
 #include "resources/DocumentWindow.h"
@@ -13,10 +14,6 @@
 #include "document/payloads/SectionData.h"
 #include "document/reportdoc/KavItemUserData.h"
 #include "framework/DragInfo.h"
-
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -178,29 +175,6 @@ TEST_F(DocWindowTest, DeletingATreeItemReleasesItsSectionOnce)
 
 // ---- One real drag ----
 
-namespace {
-
-void SendMouse(DWORD flags, CPoint at = CPoint(0, 0))
-{
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    if (flags & MOUSEEVENTF_ABSOLUTE) {
-        input.mi.dx = MulDiv(at.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = MulDiv(at.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
-    }
-    ::SendInput(1, &input, sizeof input);
-}
-
-bool CursorAt(CPoint at)
-{
-    POINT pt{};
-    ::GetCursorPos(&pt);
-    return CPoint(pt) == at;
-}
-
-}  // namespace
-
 TEST_F(DocWindowTest, ARealDragFromOneTreeOntoAnotherDocumentsTreeCopiesTheSection)
 {
     Window source = Open();
@@ -228,35 +202,7 @@ TEST_F(DocWindowTest, ARealDragFromOneTreeOntoAnotherDocumentsTreeCopiesTheSecti
         ::ClientToScreen(targetTree, &over);
         if (::WindowFromPoint(press) != sourceTree || ::WindowFromPoint(over) != targetTree)
             return false;
-        SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, press);
-        if (!PumpUntil([&] { return CursorAt(press); }))
-            return false;
-        // The user's hand: once the drag runs it moves over the other tree
-        // and lets go there; without a drag it lets go at once.
-        std::atomic<bool> done{false};
-        std::thread hand([&] {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            const auto live = [&] { return !done && std::chrono::steady_clock::now() < end; };
-            while (live() && ::GetAsyncKeyState(VK_LBUTTON) >= 0)
-                ::Sleep(10);
-            // Out of the tree's drag rectangle first, then over the other tree
-            // with small moves, so that the drop target hears them.
-            for (int step = 1; live() && step < 30; ++step) {
-                const CPoint at = step < 10 ? press + CPoint(0, step) : over + CPoint(step % 2, 0);
-                SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at);
-                ::Sleep(20);
-            }
-            SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, over);
-            ::Sleep(20);
-            SendMouse(MOUSEEVENTF_LEFTUP);
-        });
-        SendMouse(MOUSEEVENTF_LEFTDOWN);
-        // The tree's press handling runs until the drag has ended.
-        PumpUntil([&] { return TitleOutline(*target.doc->GetRoot()) != before; }, std::chrono::seconds(25));
-        done = true;
-        hand.join();
-        PumpPending();
-        return TitleOutline(*target.doc->GetRoot()) != before;
+        return DragWithTheMouse(press, over, [&] { return TitleOutline(*target.doc->GetRoot()) != before; });
     });
     ::SetCursorPos(saved.x, saved.y);
     ASSERT_TRUE(ran);

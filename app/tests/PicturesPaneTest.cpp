@@ -7,6 +7,7 @@
 #include "DocWindowFixture.h"
 #include "StoredPayload.h"
 #include "HeldKeys.h"
+#include "RealMouse.h"
 
 #include "app/KavControlsWnd.h"
 #include "app/KavDragDropTask.h"
@@ -20,12 +21,14 @@
 #include "classlib/OleDataObject.h"
 #include "classlib/OleDataSource.h"
 #include "classlib/tests/OleTestSupport.h"
+#include "toolkit/tests/PlacingDropSource.h"
 #include "document/model/Picture.h"
 #include "document/payloads/PicturesData.h"
 #include "framework/AbstractApp.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -165,10 +168,11 @@ protected:
         return pictures;
     }
     // The tree selects the section: the pane refills for it.
-    void Show(const std::wstring& title)
+    void Show(const std::wstring& title) { Show(m_w, title); }
+    void Show(const Window& w, const std::wstring& title)
     {
-        m_w.frame->GetTree().SelectItem(Item(m_w, title));
-        ASSERT_EQ(Find(*m_w.doc, title), m_w.doc->GetCurrentSection());
+        w.frame->GetTree().SelectItem(Item(w, title));
+        ASSERT_EQ(Find(*w.doc, title), w.doc->GetCurrentSection());
     }
     // Every loading thread has ended and its messages are handled.
     bool WaitForLoads()
@@ -178,9 +182,10 @@ protected:
         return ended;
     }
     // The centre pixel of the item's thumbnail as the list draws it.
-    COLORREF ItemCentre(int index)
+    COLORREF ItemCentre(int index, HWND list = nullptr)
     {
-        HWND list = Control(IDC_PICTURE_LIST);
+        if (!list)
+            list = Control(IDC_PICTURE_LIST);
         LVITEMW item{};
         item.mask = LVIF_IMAGE;
         item.iItem = index;
@@ -201,6 +206,38 @@ protected:
         ::DeleteDC(memory);
         ::ReleaseDC(nullptr, screen);
         return pixel;
+    }
+    // The centre pixel of the item's thumbnail as it stands painted in the
+    // list window, or CLR_INVALID when the item is not wholly in sight.
+    static COLORREF PaintedCentre(HWND list, int index)
+    {
+        RECT icon{};
+        RECT client{};
+        ::GetClientRect(list, &client);
+        if (!ListView_GetItemRect(list, index, &icon, LVIR_ICON) || icon.top < client.top
+            || icon.bottom > client.bottom || icon.right > client.right)
+            return CLR_INVALID;
+        HDC dc = ::GetDC(list);
+        const COLORREF pixel = ::GetPixel(dc, (icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+        ::ReleaseDC(list, dc);
+        return pixel;
+    }
+    // The items of the list wholly in sight and not selected (a selected
+    // thumbnail is drawn blended with the selection colour).
+    static std::vector<int> ItemsInSight(HWND list)
+    {
+        std::vector<int> items;
+        for (int i = 0; i < ListView_GetItemCount(list); ++i)
+            if (PaintedCentre(list, i) != CLR_INVALID && !ListView_GetItemState(list, i, LVIS_SELECTED))
+                items.push_back(i);
+        return items;
+    }
+    static std::wstring ListTitles(CKavControlsWnd& pane)
+    {
+        std::wstring text;
+        for (int i = 0; i < pane.GetList().GetItemCount(); ++i)
+            text += (i ? L" " : L"") + std::wstring(pane.GetList().GetItemText(i).GetString());
+        return text;
     }
     uint32_t ItemImageId(int index)
     {
@@ -265,6 +302,32 @@ TEST_F(PicturesPaneTest, RefillingReturnsBeforeAnyDecodeAndTheThreadBringsEveryT
         EXPECT_EQ(L"p" + std::to_wstring(i), std::wstring(Pane()->GetList().GetItemText(i).GetString()));
         EXPECT_TRUE(SameColour(ItemCentre(i), ColourOf(i, 60))) << std::hex << ItemCentre(i);
     }
+}
+
+TEST_F(PicturesPaneTest, TheListOnScreenPaintsEachThumbnailAsItArrives)
+{
+    AddPictures(L"Beta", 30, 90);
+    HWND list = Control(IDC_PICTURE_LIST);
+    // Nothing overlaps the list while its pixels are read.
+    ForegroundTurn turn;
+    TopmostWhileDragging top(Frame()->m_hWnd);
+    std::vector<int> inSight;
+    {
+        // The loading thread waits for the image manager while the list
+        // paints its placeholders.
+        auto hold = GetImageManager().Lock();
+        Show(L"Beta");
+        ::UpdateWindow(list);
+        inSight = ItemsInSight(list);
+        ASSERT_GE(inSight.size(), 2u);
+        for (const int i : inSight)
+            EXPECT_FALSE(SameColour(PaintedCentre(list, i), ColourOf(i, 90))) << i;
+    }
+    ASSERT_TRUE(WaitForLoads());
+    // The list's own paint cycle, no redraw asked by the test.
+    PumpUntil([&] { return !::GetUpdateRect(list, nullptr, FALSE); });
+    for (const int i : inSight)
+        EXPECT_TRUE(SameColour(PaintedCentre(list, i), ColourOf(i, 90))) << i << " " << std::hex << PaintedCentre(list, i);
 }
 
 TEST_F(PicturesPaneTest, SwitchingSectionsWhileLoadingNeverShowsAnOldThumbnail)
@@ -466,6 +529,12 @@ TEST_F(PicturesPaneTest, ControlsFollowTheCurrentPictureAndAnEmptySection)
     EXPECT_FALSE(Enabled(IDC_PICTURE_TITLE));
     EXPECT_EQ(L"", TitleText());
     EXPECT_FALSE(Enabled(IDC_NEXT_PICTURE));
+    // Refilling in preview mode leaves the list hidden.
+    Show(L"Beta");
+    EXPECT_FALSE(::IsWindowVisible(Control(IDC_PICTURE_LIST)));
+    EXPECT_TRUE(::IsWindowVisible(Control(IDC_PICTURE_PREVIEW)));
+    EXPECT_EQ(L"p0", TitleText());
+    EXPECT_TRUE(Enabled(IDC_NEXT_PICTURE));
 }
 
 // ---- Drops ----
@@ -514,6 +583,86 @@ TEST_F(PicturesPaneTest, PictureDropsReorderWithinTheDocumentAndCopyOtherwise)
         m_w.doc->GetCommander().Undo();
         PumpPending();
     }
+}
+
+// Where a press or a drop lands on a list: the centre of the item's
+// thumbnail, or of the list for -1.
+CPoint ListPoint(HWND list, int item)
+{
+    CRect rect;
+    if (item < 0)
+        ::GetClientRect(list, &rect);
+    else
+        ListView_GetItemRect(list, item, &rect, LVIR_ICON);
+    CPoint point = rect.CenterPoint();
+    ::ClientToScreen(list, &point);
+    return point;
+}
+
+// A real drag with the mouse from item `from` of one list onto item `onto`
+// (-1: the list's middle) of the same or another, in the desktop's turn;
+// false when it could not run or dropped nothing.
+bool DragBetweenLists(HWND fromList, int from, HWND ontoList, int onto, const std::function<bool()>& dropped)
+{
+    CPoint saved;
+    ::GetCursorPos(&saved);
+    const HWND top = ::GetAncestor(fromList, GA_ROOT);
+    const bool ran = InForeground(top, [&] {
+        if (dropped())
+            return true;
+        TopmostWhileDragging above(top);
+        PumpPending();
+        const CPoint press = ListPoint(fromList, from);
+        const CPoint over = ListPoint(ontoList, onto);
+        if (::WindowFromPoint(press) != fromList || ::WindowFromPoint(over) != ontoList || !DropPointIsOurs(over))
+            return false;
+        return DragWithTheMouse(press, over, dropped);
+    });
+    ::SetCursorPos(saved.x, saved.y);
+    return ran;
+}
+
+TEST_F(PicturesPaneTest, ARealDragWithinTheListMovesThePicture)
+{
+    const auto pictures = AddPictures(L"Beta", 4);
+    Show(L"Beta");
+    ASSERT_TRUE(WaitForLoads());
+    CQVRefPtr<CKavSection> beta = Find(*m_w.doc, L"Beta");
+    HWND list = Control(IDC_PICTURE_LIST);
+    ASSERT_TRUE(DragBetweenLists(list, 0, list, 2, [&] { return Titles(*beta) != L"p0 p1 p2 p3"; }));
+    EXPECT_EQ(L"p1 p0 p2 p3", Titles(*beta));
+    EXPECT_EQ(L"p1 p0 p2 p3", ListTitles(*Pane()));
+    EXPECT_EQ(uint32_t(pictures[0]->GetImageId()), ItemImageId(1));
+    EXPECT_EQ(1, Steps(m_w));
+    EXPECT_EQ(kIdsMoveImages, LastStepName(m_w));
+}
+
+TEST_F(PicturesPaneTest, ARealDragOntoAnotherDocumentsPaneCopiesThePicture)
+{
+    const auto pictures = AddPictures(L"Beta", 3, 120);
+    Window target = Open();
+    ASSERT_TRUE(target.frame);
+    // Side by side, each pane in sight.
+    ::SendMessageW(Frame()->m_hWndMDIClient, WM_MDITILE, MDITILE_VERTICAL, 0);
+    PumpPending();
+    Show(L"Beta");
+    Show(target, L"Gamma");
+    ASSERT_TRUE(WaitForLoads());
+    CQVRefPtr<CKavSection> beta = Find(*m_w.doc, L"Beta");
+    CQVRefPtr<CKavSection> gamma = Find(*target.doc, L"Gamma");
+    CKavControlsWnd& targetPane = *target.frame->GetPicturesPane();
+    HWND targetList = ::GetDlgItem(targetPane.m_hWnd, IDC_PICTURE_LIST);
+    ASSERT_TRUE(DragBetweenLists(Control(IDC_PICTURE_LIST), 1, targetList, -1,
+                                 [&] { return !gamma->GetPictures().empty(); }));
+    EXPECT_EQ(L"p1", Titles(*gamma));
+    EXPECT_EQ(L"p0 p1 p2", Titles(*beta));
+    EXPECT_EQ(0, Steps(m_w));
+    EXPECT_EQ(1, Steps(target));
+    EXPECT_EQ(kIdsAddImages, LastStepName(target));
+    // The copy shows its own thumbnail in the other pane.
+    ASSERT_TRUE(WaitForLoads());
+    ASSERT_EQ(L"p1", ListTitles(targetPane));
+    EXPECT_TRUE(SameColour(ItemCentre(0, targetList), ColourOf(1, 120))) << std::hex << ItemCentre(0, targetList);
 }
 
 TEST_F(PicturesPaneTest, AFolderDropTakesItsSubtreeOnlyWithShift)

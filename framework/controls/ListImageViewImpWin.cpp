@@ -116,6 +116,15 @@ void CQVListImageViewImpWin::ReserveItems(int count, int position)
         return;
     m_reservedCount = count;
     m_filledCount = 0;
+    // A list view that draws redraws its scroll bars and items on every
+    // insert and caption: hundreds of places took seconds, during which the
+    // list showed nothing of them. It draws again when the places are
+    // filled. A hidden list draws nothing anyway, and turning drawing back
+    // on would show it.
+    if (count > 0 && !m_redrawHeld && (m_list.GetStyle() & WS_VISIBLE)) {
+        m_list.SendMessage(WM_SETREDRAW, FALSE);
+        m_redrawHeld = true;
+    }
     const int before = GetItemCount();
     m_list.SetItemCount(before + count);
     for (int i = 0; i < count; ++i)
@@ -147,8 +156,20 @@ void CQVListImageViewImpWin::ReserveItems(int count, int position)
     }
 }
 
+void CQVListImageViewImpWin::ResumeRedraw()
+{
+    if (!m_redrawHeld)
+        return;
+    m_redrawHeld = false;
+    if (!m_list.m_hWnd)
+        return;
+    m_list.SendMessage(WM_SETREDRAW, TRUE);
+    m_list.Invalidate(TRUE);
+}
+
 void CQVListImageViewImpWin::EndReserve(int)
 {
+    ResumeRedraw();
     if (m_list.m_hWnd && m_reservedCount > 0 && m_reservedCount == GetItemCount())
         m_list.Invalidate(TRUE);
     m_reservedCount = 0;
@@ -186,7 +207,8 @@ int CQVListImageViewImpWin::FillPlace(int target, const wchar_t* caption, const 
     item.iImage = slot < 0 ? 0 : slot;
     m_list.SetItem(&item);
     m_list.SetItemData(target, data, false);
-    ++m_filledCount;
+    if (++m_filledCount >= m_reservedCount)
+        ResumeRedraw();
     return target;
 }
 
@@ -254,6 +276,16 @@ int CQVListImageViewImpWin::InsertItem(int index, const wchar_t* caption, const 
 CQVItemData* CQVListImageViewImpWin::GetItemData(int index) const
 {
     return m_list.m_hWnd ? m_list.GetItemData(index) : nullptr;
+}
+
+std::vector<CQVItemData*> CQVListImageViewImpWin::GetAllItemData() const
+{
+    std::vector<CQVItemData*> data;
+    const int count = GetItemCount();
+    data.reserve(size_t(count));
+    for (int index = 0; index < count; ++index)
+        data.push_back(m_list.GetItemData(index));
+    return data;
 }
 
 bool CQVListImageViewImpWin::SetItemData(int index, CQVItemData* data, bool deletePrevious)

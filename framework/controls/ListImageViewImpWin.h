@@ -45,6 +45,7 @@ public:
     int InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data) override;
     void ReservedInsertOp() override {}
     CQVItemData* GetItemData(int index) const override;
+    std::vector<CQVItemData*> GetAllItemData() const override;
     bool SetItemData(int index, CQVItemData* data, bool deletePrevious) override;
     void SelectItem(int index) override;
     void ClearSelection() override;
@@ -103,6 +104,8 @@ private:
     int NextPlace() const { return m_filledCount < m_reservedCount ? m_reserveStart + m_filledCount : -1; }
     // The image slot of the next fill: past the images of the items that were there before.
     int NextImageSlot() const { return GetItemCount() - m_reservedCount + m_filledCount; }
+    // Drawing resumes, the whole list repainted once.
+    void ResumeRedraw();
     bool IsIndex(int index) const { return index >= 0 && index < GetItemCount(); }
     // The item's icon and caption, where it is seen; its bounds may take in the spacing around it.
     RECT VisibleItemRect(int index) const;
@@ -114,6 +117,7 @@ private:
     int m_reservedCount = 0;
     int m_reserveStart = 0;             // the first place of the last reserve
     int m_filledCount = 0;
+    bool m_redrawHeld = false;          // the list view draws nothing until the places are filled
     HBITMAP m_placeholder = nullptr;    // owned
 };
 
@@ -160,6 +164,7 @@ public:
     int InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data) override;
     void ReservedInsertOp() override;
     CQVItemData* GetItemData(int index) const override;
+    std::vector<CQVItemData*> GetAllItemData() const override;
     bool SetItemData(int index, CQVItemData* data, bool deletePrevious) override;
     void SelectItem(int index) override;
     void ClearSelection() override;

@@ -183,6 +183,11 @@ CQVItemData* CQVListImageViewImpWin_MThread::GetItemData(int index) const
     return Locked([&]() -> CQVItemData* { return CQVListImageViewImpWin::GetItemData(index); });
 }
 
+std::vector<CQVItemData*> CQVListImageViewImpWin_MThread::GetAllItemData() const
+{
+    return Locked([&]() -> std::vector<CQVItemData*> { return CQVListImageViewImpWin::GetAllItemData(); });
+}
+
 bool CQVListImageViewImpWin_MThread::SetItemData(int index, CQVItemData* data, bool deletePrevious)
 {
     return Locked([&]() -> bool { return CQVListImageViewImpWin::SetItemData(index, data, deletePrevious); });

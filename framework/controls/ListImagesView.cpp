@@ -87,6 +87,12 @@ CQVItemData* CQVListImagesView::GetItemData(int index) const
     return imp ? imp->GetItemData(index) : nullptr;
 }
 
+std::vector<CQVItemData*> CQVListImagesView::GetAllItemData() const
+{
+    auto* imp = Imp();
+    return imp ? imp->GetAllItemData() : std::vector<CQVItemData*>();
+}
+
 bool CQVListImagesView::SetItemData(int index, CQVItemData* data)
 {
     auto* imp = Imp();

@@ -10,6 +10,8 @@
 
 #include "base/images/RasterImage.h"
 
+#include <vector>
+
 class CQVItemData;
 
 class CQVListImageViewImp : public virtual CQVCtrlImp {
@@ -37,6 +39,9 @@ public:
     virtual int InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data) = 0;
     virtual void ReservedInsertOp() = 0;
     virtual CQVItemData* GetItemData(int index) const = 0;
+    // The data objects of every item in list order, read in one go: a
+    // search of hundreds of items takes the list's lock once, not per item.
+    virtual std::vector<CQVItemData*> GetAllItemData() const = 0;
     virtual bool SetItemData(int index, CQVItemData* data, bool deletePrevious) = 0;
     virtual void SelectItem(int index) = 0;
     virtual void ClearSelection() = 0;
@@ -96,6 +101,7 @@ public:
     int InsertSelectedItem(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data);
     int InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data);
     CQVItemData* GetItemData(int index) const;
+    std::vector<CQVItemData*> GetAllItemData() const;
     // The previous object is deleted once the change succeeded.
     bool SetItemData(int index, CQVItemData* data);
     void SelectItem(int index);

@@ -165,6 +165,7 @@ TEST_F(ListImagesViewMThreadTest, OperationsAnswerAsTheSingleThreadedList)
     m_first.EndReserve();
     EXPECT_EQ(m_first.GetItemText(3), L"B");
     EXPECT_TRUE(m_first.UpdateItemImage(3, picture.get()));
+    EXPECT_EQ(m_first.GetAllItemData().size(), 4u);
     m_first.DeleteAllItems();
     EXPECT_EQ(m_first.GetItemCount(), 0);
     EXPECT_TRUE(OtherThreadGetsTheListMutex(kDeadline));

@@ -266,6 +266,45 @@ TEST_F(ListImagesViewTest, EndReserveRepaintsOnlyAListOfPlaces)
     EXPECT_FALSE(repainted()) << "a list with earlier items was repainted whole";
 }
 
+TEST_F(ListImagesViewTest, FilledPlacesShowAtOnceAndAHiddenListStaysHidden)
+{
+    HWND list = m_imp->GetHwnd();
+    ASSERT_TRUE(PumpUntil([&] { PumpPending(); return !::GetUpdateRect(list, nullptr, FALSE); }));
+    m_view.ReserveItems(3, -1);
+    m_view.FillNextReserved(L"1", nullptr, nullptr);
+    m_view.FillNextReserved(L"2", nullptr, nullptr);
+    m_view.FillNextReserved(L"3", nullptr, nullptr);
+    // The last place filled, the list stands in sight and repaints whole.
+    EXPECT_TRUE(::IsWindowVisible(list));
+    RECT update = {}, client = {};
+    EXPECT_TRUE(::GetUpdateRect(list, &update, FALSE));
+    ::GetClientRect(list, &client);
+    EXPECT_TRUE(::EqualRect(&update, &client));
+    m_view.EndReserve();
+    EXPECT_EQ(m_view.GetItemCount(), 3);
+
+    m_view.Show(false);
+    m_view.ReserveItems(2, 1);
+    m_view.FillNextReserved(L"4", nullptr, nullptr);
+    m_view.FillNextReserved(L"5", nullptr, nullptr);
+    m_view.EndReserve();
+    EXPECT_FALSE(::IsWindowVisible(list));
+    EXPECT_EQ(m_view.GetItemText(2), L"5");
+}
+
+TEST_F(ListImagesViewTest, AllItemDataComesInListOrder)
+{
+    EXPECT_TRUE(m_view.GetAllItemData().empty());
+    for (int number = 0; number < 3; ++number)
+        Add(L"Item", number);
+    const std::vector<CQVItemData*> data = m_view.GetAllItemData();
+    ASSERT_EQ(data.size(), 3u);
+    for (int index = 0; index < 3; ++index) {
+        EXPECT_EQ(data[size_t(index)], m_view.GetItemData(index));
+        EXPECT_EQ(NumberOf(index), index);
+    }
+}
+
 TEST_F(ListImagesViewTest, SelectAllSelectsOnlyInMultipleSelection)
 {
     ASSERT_EQ(Add(L"A", 0), 0);
