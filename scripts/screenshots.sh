@@ -69,9 +69,8 @@ grep -q "<WatermarkItem" "$fixture" || fail "the fixture got no watermark"
   >/dev/null 2>&1 || fail "could not set the gallery folder"
 start_app "$(winpath "$fixture")"
 act document >&2
-act maximize-document >&2
 act select-section "Market Square" >&2
-act add-gallery-folder >&2
+act add-gallery-folder Gallery >&2
 capture quillet-main "$(geometry main)"
 
 if result=$(drv wizard); then

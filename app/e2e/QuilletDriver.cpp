@@ -34,7 +34,8 @@ constexpr UINT kIdCloseWindow = 32830;
 constexpr UINT kIdDocumentProperties = 32795;
 constexpr UINT kIdNewWithWizard = 32789;
 constexpr UINT kIdAddGalleryFolder = 32856;
-constexpr int kPreviewBar = 0xE802;   // the print preview's bar of buttons
+constexpr int kPreviewBar = 0xE802;
+constexpr int kPrintDocName = 0xE340;   // the printing status dialog's document name   // the print preview's bar of buttons
 constexpr int kStartupNewButton = 2530;
 constexpr int kSectionsTree = 1126;
 constexpr int kPictureList = 1122;
@@ -748,6 +749,16 @@ void SaveAs(const Args& args)
         Fail(L"after Save As the document is titled \"" + WindowText(child) + L"\", not " + name);
 }
 
+// The texts of a dialog's controls, as a user reads a message.
+std::wstring DialogTexts(HWND dialog)
+{
+    std::wstring texts;
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (std::wstring text = WindowText(child); !text.empty())
+            texts += (texts.empty() ? L"" : L" | ") + text;
+    return texts;
+}
+
 // Any dialog of the process other than the progress window is a question.
 bool IsQuestion(HWND hWnd)
 {
@@ -856,17 +867,23 @@ void Report(const Args& args)
     const DWORD pid = ProcessOf(main);
     Command(main, kind->second.command);
     AnswerSaveDialog(pid, args[1], what + L"'s file dialog");
+    // Found by its title too: it may show before its controls are made.
     auto isProperties = [](HWND h) {
-        return IsDialogClass(h) && ::GetDlgItem(h, kReportPropertiesTitlePage) &&
-               ::GetDlgItem(h, kReportPropertiesShowAgain);
+        return IsDialogClass(h) &&
+               (WindowText(h) == L"Report Properties" || (::GetDlgItem(h, kReportPropertiesTitlePage) &&
+                                                          ::GetDlgItem(h, kReportPropertiesShowAgain)));
     };
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!FileHolds(args[2], args[1])) {
-        if (HWND properties = FindProcessWindow(pid, isProperties)) {
-            PressButton(properties, IDOK);
-            WaitGone(properties, L"the report properties dialog");
-        } else if (HWND message = FindProcessWindow(pid, IsQuestion)) {
-            Fail(what + L" ended in a message: \"" + WindowText(message) + L"\"");
+        // One look at the windows, then the dialog found is told apart.
+        if (HWND dialog = FindProcessWindow(pid, IsQuestion)) {
+            if (!isProperties(dialog))
+                Fail(what + L" ended in a message: \"" + WindowText(dialog) + L"\"");
+            if (!WaitFor([&] { return ::GetDlgItem(dialog, IDOK) && ::IsWindowEnabled(dialog); },
+                         std::chrono::seconds(10)))
+                Fail(L"the report properties dialog has no OK button");
+            PressButton(dialog, IDOK);
+            WaitGone(dialog, L"the report properties dialog");
         }
         if (std::chrono::steady_clock::now() > end)
             Fail(what + L" was not opened with the shell");
@@ -890,8 +907,9 @@ void PrintPreview(const Args&)
 // Add Folder To Image Gallery: the folder chooser opens on the last folder
 // added (the preferences' AddFolderPath), OK takes it; the gallery then shows
 // its pictures.
-void AddGalleryFolder(const Args&)
+void AddGalleryFolder(const Args& args)
 {
+    NeedArgs(args, 1, L"add-gallery-folder FOLDER-NAME");
     HWND main = MainWindow();
     WaitIdle(main);
     const DWORD pid = ProcessOf(main);
@@ -899,6 +917,17 @@ void AddGalleryFolder(const Args&)
     HWND chooser = WaitProcessWindow(
         pid, [](HWND h) { return IsDialogClass(h) && FindDescendant(h, [](HWND c) { return ClassOf(c) == WC_TREEVIEWW; }); },
         L"the folder chooser");
+    // The chooser selects its first folder once it has filled its tree.
+    HWND tree = FindDescendant(chooser, [](HWND c) { return ClassOf(c) == WC_TREEVIEWW; });
+    std::wstring selected;
+    if (!WaitFor(
+            [&] {
+                HTREEITEM caret = HTREEITEM(Send(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+                selected = caret ? TreeItemText(tree, caret) : L"";
+                return Lower(selected) == Lower(args[0]);
+            },
+            kStepDeadline))
+        Fail(L"the folder chooser selected \"" + selected + L"\", not " + args[0]);
     PressButton(chooser, IDOK);
     WaitGone(chooser, L"the folder chooser");
     HWND mdi = MdiClient(main);
@@ -909,7 +938,13 @@ void AddGalleryFolder(const Args&)
                     return count;
         return 0;
     };
-    if (!WaitFor([&] { return galleryPictures() > 0; }, kStepDeadline))
+    if (!WaitFor(
+            [&] {
+                if (HWND message = FindProcessWindow(pid, IsQuestion))
+                    Fail(L"Add Folder answered: \"" + DialogTexts(message) + L"\"");
+                return galleryPictures() > 0;
+            },
+            kStepDeadline))
         Fail(L"the image gallery shows no pictures after Add Folder");
     WaitIdle(main);
     Say(L"gallery " + std::to_wstring(galleryPictures()));
@@ -995,7 +1030,8 @@ void WatchHidden(const Args& args)
     while (process && ::WaitForSingleObject(process, 10) == WAIT_TIMEOUT) {
         if (HWND shown = FindMainWindow(pid))
             Fail(L"the main window was shown while printing: \"" + WindowText(shown) + L"\"");
-        if (HWND dialog = FindProcessWindow(pid, IsQuestion))
+        // Only the printing status ("Now Printing", Cancel) may show.
+        if (HWND dialog = FindProcessWindow(pid, [](HWND h) { return IsQuestion(h) && !::GetDlgItem(h, kPrintDocName); }))
             Fail(L"printing showed a dialog: \"" + WindowText(dialog) + L"\"");
         if (std::chrono::steady_clock::now() > end)
             Fail(L"the printing run did not end by itself");

@@ -8,7 +8,8 @@
 # and, on failure, a screenshot.
 set -u
 build=$(cd "$1" && pwd)
-run=$2
+mkdir -p "$2"
+run=$(cd "$2" && pwd)
 src=$(cd "$(dirname "$0")/../.." && pwd)
 
 if [ "${QUILLET_E2E_INNER:-0}" != 1 ]; then
