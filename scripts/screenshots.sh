@@ -70,7 +70,7 @@ grep -q "<WatermarkItem" "$fixture" || fail "the fixture got no watermark"
 start_app "$(winpath "$fixture")"
 act document >&2
 act select-section "Market Square" >&2
-act add-gallery-folder Gallery >&2
+act add-gallery-folder "$(winpath "$gallery")" >&2
 capture quillet-main "$(geometry main)"
 
 if result=$(drv wizard); then

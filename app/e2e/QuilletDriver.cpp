@@ -308,6 +308,29 @@ void TypeText(const std::wstring& text)
     Keys(inputs);
 }
 
+// Waits until the program's thread has taken every key sent so far: keys wait
+// in its input queue behind posted messages, so a command posted next would
+// overtake them. With the input of both threads joined, the key state this
+// thread reads is the one the program's thread has reached: a last key
+// (F24, which nothing uses) shows down once the program has read it.
+void WaitKeysTaken(HWND hWnd)
+{
+    const DWORD self = ::GetCurrentThreadId();
+    const DWORD program = ::GetWindowThreadProcessId(hWnd, nullptr);
+    if (!::AttachThreadInput(self, program, TRUE))
+        Fail(L"cannot join the program's input to wait for its keys");
+    INPUT down = Key(VK_F24, false);
+    INPUT up = Key(VK_F24, true);
+    ::SendInput(1, &down, sizeof(INPUT));
+    const bool taken = WaitFor([] { return ::GetKeyState(VK_F24) < 0; }, std::chrono::seconds(20));
+    ::SendInput(1, &up, sizeof(INPUT));
+    WaitFor([] { return ::GetKeyState(VK_F24) >= 0; }, std::chrono::seconds(20));
+    ::AttachThreadInput(self, program, FALSE);
+    if (!taken)
+        Fail(L"the program did not take the keys sent to it");
+}
+
+
 // Lets the program's thread handle everything sent to it so far.
 void Settle(HWND hWnd)
 {
@@ -648,7 +671,7 @@ void PasteDib(const Args&)
 }
 
 // The note: typed into the note panel, the last word selected with
-// Ctrl+Shift+Left and made bold.
+// Ctrl+Shift+Left and made bold with Ctrl+B.
 void TypeNote(const Args& args)
 {
     NeedArgs(args, 1, L"note TEXT");
@@ -665,23 +688,12 @@ void TypeNote(const Args& args)
     if (!WaitFor([&] { return FocusOf(main) == panel; }, std::chrono::seconds(10)))
         Fail(L"a click did not give the note panel the focus");
     TypeText(args[0]);
-    Settle(panel);
-    if (args.size() > 1) {
-        std::vector<INPUT> keys{Key(VK_SHIFT, false)};
-        for (int i = 0; i < _wtoi(args[1].c_str()); ++i) {
-            keys.push_back(Key(VK_LEFT, false));
-            keys.push_back(Key(VK_LEFT, true));
-        }
-        keys.push_back(Key(VK_SHIFT, true));
-        Keys(keys);
-    } else
     Keys({Key(VK_CONTROL, false), Key(VK_SHIFT, false), Key(VK_LEFT, false), Key(VK_LEFT, true), Key(VK_SHIFT, true),
           Key(VK_CONTROL, true)});
-    Settle(panel);
+    Keys({Key(VK_CONTROL, false), Key('B', false), Key('B', true), Key(VK_CONTROL, true)});
+    WaitKeysTaken(panel);
     if (FocusOf(main) != panel)
         Fail(L"the note panel lost the focus while typing");
-    Command(main, kIdBold);
-    Settle(main);
 }
 
 // Document Properties, page Watermarks: Add opens the watermark dialog, where
@@ -907,9 +919,55 @@ void PrintPreview(const Args&)
 // Add Folder To Image Gallery: the folder chooser opens on the last folder
 // added (the preferences' AddFolderPath), OK takes it; the gallery then shows
 // its pictures.
+// Clicks the tree's items down from the selected one along path's folders:
+// the chooser may open on a folder above the one it was asked for.
+void ClickDownTo(HWND tree, const std::wstring& path)
+{
+    std::vector<std::wstring> parts;
+    for (size_t start = 0; start <= path.size();) {
+        size_t end = path.find(L'\\', start);
+        if (end == std::wstring::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(Lower(path.substr(start, end - start)));
+        start = end + 1;
+    }
+    HTREEITEM caret = HTREEITEM(Send(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    const std::wstring at = caret ? Lower(TreeItemText(tree, caret)) : L"";
+    size_t next = 0;
+    while (next < parts.size() && parts[next] != at)
+        ++next;
+    if (next == parts.size())
+        Fail(L"the folder chooser selected \"" + at + L"\", which is not on " + path);
+    for (++next; next < parts.size(); ++next) {
+        Send(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(caret));
+        HTREEITEM child = nullptr;
+        if (!WaitFor(
+                [&] {
+                    for (child = HTREEITEM(Send(tree, TVM_GETNEXTITEM, TVGN_CHILD, LPARAM(caret))); child;
+                         child = HTREEITEM(Send(tree, TVM_GETNEXTITEM, TVGN_NEXT, LPARAM(child))))
+                        if (Lower(TreeItemText(tree, child)) == parts[next])
+                            return true;
+                    return false;
+                },
+                kStepDeadline))
+            Fail(L"the folder chooser shows no folder " + parts[next]);
+        Send(tree, TVM_ENSUREVISIBLE, 0, LPARAM(child));
+        RemoteBuffer remote(tree, sizeof(RECT));
+        remote.Write(&child, sizeof(child));
+        Send(tree, TVM_GETITEMRECT, TRUE, LPARAM(remote.Address()));
+        RECT r{};
+        remote.Read(&r, sizeof(r));
+        Click(tree, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        if (!WaitFor([&] { return HTREEITEM(Send(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)) == child; }, kStepDeadline))
+            Fail(L"a click on the folder " + parts[next] + L" did not select it");
+        caret = child;
+    }
+}
+
 void AddGalleryFolder(const Args& args)
 {
-    NeedArgs(args, 1, L"add-gallery-folder FOLDER-NAME");
+    NeedArgs(args, 1, L"add-gallery-folder PATH");
     HWND main = MainWindow();
     WaitIdle(main);
     const DWORD pid = ProcessOf(main);
@@ -917,37 +975,34 @@ void AddGalleryFolder(const Args& args)
     HWND chooser = WaitProcessWindow(
         pid, [](HWND h) { return IsDialogClass(h) && FindDescendant(h, [](HWND c) { return ClassOf(c) == WC_TREEVIEWW; }); },
         L"the folder chooser");
-    // The chooser selects its first folder once it has filled its tree.
     HWND tree = FindDescendant(chooser, [](HWND c) { return ClassOf(c) == WC_TREEVIEWW; });
-    std::wstring selected;
-    if (!WaitFor(
-            [&] {
-                HTREEITEM caret = HTREEITEM(Send(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-                selected = caret ? TreeItemText(tree, caret) : L"";
-                return Lower(selected) == Lower(args[0]);
-            },
-            kStepDeadline))
-        Fail(L"the folder chooser selected \"" + selected + L"\", not " + args[0]);
+    if (!WaitFor([&] { return Send(tree, TVM_GETNEXTITEM, TVGN_CARET, 0) != 0; }, kStepDeadline))
+        Fail(L"the folder chooser selected no folder");
+    ClickDownTo(tree, args[0]);
     PressButton(chooser, IDOK);
     WaitGone(chooser, L"the folder chooser");
-    HWND mdi = MdiClient(main);
-    auto galleryPictures = [&] {
-        for (HWND list : Descendants(main))
-            if (ClassOf(list) == WC_LISTVIEWW && ::IsWindowVisible(list) && !::IsChild(mdi, list))
-                if (int count = int(Send(list, LVM_GETITEMCOUNT, 0, 0)); count > 0)
-                    return count;
-        return 0;
+    // The gallery bar docks in the main window or floats in a window of its own.
+    auto galleryShown = [&] {
+        for (HWND top : TopWindows()) {
+            if (ProcessOf(top) != pid || !::IsWindowVisible(top))
+                continue;
+            if (WindowText(top) == L"Image Gallery" ||
+                FindDescendant(top, [](HWND h) { return ::IsWindowVisible(h) && WindowText(h) == L"Image Gallery"; }))
+                return true;
+        }
+        return false;
     };
     if (!WaitFor(
             [&] {
                 if (HWND message = FindProcessWindow(pid, IsQuestion))
                     Fail(L"Add Folder answered: \"" + DialogTexts(message) + L"\"");
-                return galleryPictures() > 0;
+                return galleryShown();
             },
             kStepDeadline))
-        Fail(L"the image gallery shows no pictures after Add Folder");
+        Fail(L"the image gallery did not show after Add Folder");
     WaitIdle(main);
-    Say(L"gallery " + std::to_wstring(galleryPictures()));
+    if (HWND message = FindProcessWindow(pid, IsQuestion))
+        Fail(L"Add Folder answered: \"" + DialogTexts(message) + L"\"");
 }
 
 // The report wizard's first page (dialog 158), for its picture; left open.

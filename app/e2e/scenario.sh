@@ -83,7 +83,7 @@ grep -q "$note_text" "$kvd" || fail "the note's text is not in the file"
 # The note's runs: 44 plain characters, then "sunshine" bold.
 runs=$(xpath "//Leaf[normalize-space(text()[1])='Market Square']/TextNote/CharacterItem" "$kvd" |
   sed -n 's/.*CharCount="\([0-9]*\)" Style="\([0-9]*\)".*/\1:\2/p' | tr '\n' ' ')
-[ "$runs" = "44:0 8:1 " ] || waiting_failed "the note's format runs (count:style) are '$runs', expected '44:0 8:1 '"
+[ "$runs" = "44:0 8:1 " ] || fail "the note's format runs (count:style) are '$runs', expected '44:0 8:1 '"
 if [ ${#failures[@]} = 0 ]; then
   expect_eq "$(xpath "count(//Watermarks/WatermarkItem[@Text='DRAFT COPY'])" "$kvd")" 1 "watermarks in the file"
 fi
@@ -173,8 +173,11 @@ say "printed: $printed pages"
 
 # ---- 7. what the program left in the registry ----
 say "7. the shell's keys and the last file"
+# A REG_SZ value ($2) of a key, or its default value.
 reg_value() {
-  "$wine" reg query "$1" ${2:+/v "$2"} ${2:-/ve} 2>/dev/null | tr -d '\r' | sed -n 's/^ *[^ ]* *REG_SZ *//p' | head -n1
+  local which=(/ve)
+  [ -n "${2:-}" ] && which=(/v "$2")
+  "$wine" reg query "$1" "${which[@]}" 2>/dev/null | tr -d '\r' | sed -n 's/^ *[^ ]* *REG_SZ *//p' | head -n1
 }
 for id in TessaformQuillet.Document TessaformQuillet.Template; do
   for verb in open print printto; do
