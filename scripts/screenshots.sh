@@ -61,7 +61,8 @@ act save-as "$(winpath "$fixture")" >&2
 act exit >&2
 wait_app 30 || fail "the program did not end after Exit"
 sed -i -e "s|<Watermarks>|<Watermarks>\n\t\t<WatermarkItem Type='0' Name='Watermark1' Place='4' SendToFront='0' Text='DRAFT'>\n\t\t</WatermarkItem>|" \
-  -e "s|InsertWatermark='0'|InsertWatermark='1'|g" "$fixture"
+  -e "s|InsertWatermark='0'|InsertWatermark='1'|g" -e "s|<ExportProperties |<ExportProperties InsertWatermark='1' |" \
+  "$fixture"
 grep -q "<WatermarkItem" "$fixture" || fail "the fixture got no watermark"
 
 # The gallery's folder chooser opens on the folder added last.
@@ -69,6 +70,7 @@ grep -q "<WatermarkItem" "$fixture" || fail "the fixture got no watermark"
   >/dev/null 2>&1 || fail "could not set the gallery folder"
 start_app "$(winpath "$fixture")"
 act document >&2
+act restore >&2
 act select-section "Market Square" >&2
 act add-gallery-folder "$(winpath "$gallery")" >&2
 capture quillet-main "$(geometry main)"

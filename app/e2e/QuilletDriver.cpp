@@ -1040,6 +1040,21 @@ void Maximize(const Args&)
     Settle(main);
 }
 
+// The main window restored from maximized, as its caption button does: the
+// window is then drawn at the size it reports.
+void Restore(const Args&)
+{
+    HWND main = MainWindow();
+    WaitIdle(main);
+    if (::IsZoomed(main)) {
+        ::PostMessageW(main, WM_SYSCOMMAND, SC_RESTORE, 0);
+        if (!WaitFor([&] { return !::IsZoomed(main); }, kStepDeadline))
+            Fail(L"the main window stayed maximized");
+    }
+    WaitIdle(main);
+    Settle(main);
+}
+
 // Cancel on the program's dialog.
 void CancelDialog(const Args&)
 {
@@ -1060,8 +1075,11 @@ void WindowRect(const Args& args)
     if (args[0] == L"dialog") {
         target = WaitProcessWindow(ProcessOf(main), IsDialogClass, L"a dialog");
     }
-    RECT r{};
-    ::GetWindowRect(target, &r);
+    // A maximized window's frame lies off the screen: its shown part.
+    RECT window{}, r{};
+    ::GetWindowRect(target, &window);
+    const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    ::IntersectRect(&r, &window, &screen);
     std::wprintf(L"%ldx%ld+%ld+%ld\n", r.right - r.left, r.bottom - r.top, r.left, r.top);
 }
 
@@ -1146,7 +1164,7 @@ const std::map<std::wstring, void (*)(const Args&)> kActions = {
     {L"paste-dib", PasteDib},         {L"note", TypeNote},            {L"watermark", AddWatermark},
     {L"save-as", SaveAs},             {L"exit", Exit},                {L"close-document", CloseDocument},
     {L"dde-open", DdeOpen},           {L"report", Report},            {L"print-preview", PrintPreview},
-    {L"wizard", OpenWizard},          {L"maximize-document", Maximize}, {L"cancel-dialog", CancelDialog},          {L"add-gallery-folder", AddGalleryFolder},          {L"rect", WindowRect},          {L"watch-hidden", WatchHidden},
+    {L"wizard", OpenWizard},          {L"maximize-document", Maximize}, {L"cancel-dialog", CancelDialog}, {L"restore", Restore},          {L"add-gallery-folder", AddGalleryFolder},          {L"rect", WindowRect},          {L"watch-hidden", WatchHidden},
     {L"record", Record},              {L"windows", ListWindows},              {L"select-section", SelectSection},              {L"register-handler", RegisterHandler},
 };
 
