@@ -45,7 +45,6 @@ constexpr int kWatermarkList = 1048;
 constexpr int kWatermarkAdd = 1049;
 constexpr int kWatermarkText = 1082;   // the text edit of the watermark dialog (171)
 constexpr int kWatermarkName = 1069;
-constexpr int kWizardFirstPage = 158;
 constexpr int kWizardNext = 0x3024;   // a wizard sheet's Next button
 
 const std::chrono::seconds kStepDeadline(40);
@@ -149,9 +148,8 @@ HWND DescendantById(HWND parent, int id, const wchar_t* className = nullptr)
 }
 
 // The program's main window: a visible top-level frame of the class library
-// (its window classes are named "Qlt:...") with an
-// MDI client, titled with the program's name, of a Quillet.exe process (of pid
-// when given).
+// (its window classes are named "Qlt:...") with an MDI client, titled with
+// the program's name, of a Quillet.exe process (of pid when given).
 HWND FindMainWindow(DWORD pid)
 {
     for (HWND hWnd : TopWindows()) {
@@ -1021,7 +1019,6 @@ void OpenWizard(const Args&)
             },
             std::chrono::seconds(15)))
         Fail(L"New Document With Wizard showed no wizard (dialogs 158-160): this build lacks the report wizard");
-    (void)kWizardFirstPage;
     Say(L"wizard " + WindowText(wizard));
 }
 
