@@ -9,3 +9,9 @@
 #define IDC_REPORT_WATERMARKS       1098
 #define IDC_REPORT_SHOW_AGAIN       1099
 #define IDC_REPORT_DESCRIPTIONS     1136
+
+// The HTML report's navigation images (type "MARVOK"), copied beside its
+// pages; drawn by art/make_html_navigation.sh.
+#define IDR_HTML_BACK               223
+#define IDR_HTML_NEXT               224
+#define IDR_HTML_BLANK              225

@@ -1,6 +1,7 @@
 # The Wine setup of one build tree, shared by wine-run.sh and with-test-env.sh.
-# Sourced with $build set to the build tree.
-wdir=$build/wine
+# Sourced with $build set to the build tree. QUILLET_WINE_DIR: another folder
+# for the prefix and its files (a test that needs a Wine session of its own).
+wdir=${QUILLET_WINE_DIR:-$build/wine}
 mkdir -p "$wdir"
 export WINEPREFIX=$wdir/prefix WINEARCH=win64 WINEDEBUG=-all
 # No Mono or Gecko installer dialogs: nothing here needs them.

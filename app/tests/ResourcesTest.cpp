@@ -4,6 +4,7 @@
 // icons at their three sizes, the splash picture and the version.
 
 #include "resources/QuilletResource.h"
+#include "resources/ReportDialogs.h"
 
 #include "classlib/AfxRes.h"
 
@@ -231,5 +232,35 @@ TEST(ResourcesTest, IconsAtThreeSizesSplashAndVersion)
         const std::wstring path = std::wstring(L"\\StringFileInfo\\040904b0\\") + name;
         ASSERT_TRUE(::VerQueryValueW(block.data(), path.c_str(), reinterpret_cast<void**>(&value), &length)) << name;
         EXPECT_STREQ(expected, value);
+    }
+}
+
+// The HTML report's pages show these beside their links; the writer copies
+// them from the program's resources, byte for byte.
+TEST(ResourcesTest, TheHtmlNavigationImagesArePngArrowsAndATransparentGif)
+{
+    HMODULE module = ::GetModuleHandleW(nullptr);
+    struct Image {
+        UINT id;
+        std::string signature;
+        int width, height;
+    };
+    const Image images[] = {{IDR_HTML_BACK, "\x89PNG\r\n\x1a\n", 48, 48},
+                            {IDR_HTML_NEXT, "\x89PNG\r\n\x1a\n", 48, 48},
+                            {IDR_HTML_BLANK, "GIF89a", 1, 1}};
+    for (const Image& image : images) {
+        SCOPED_TRACE(image.id);
+        HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(image.id), L"MARVOK");
+        ASSERT_NE(nullptr, resource);
+        const DWORD size = ::SizeofResource(module, resource);
+        ASSERT_GT(size, 24u);
+        const auto* bytes = static_cast<const unsigned char*>(::LockResource(::LoadResource(module, resource)));
+        ASSERT_EQ(image.signature, std::string(reinterpret_cast<const char*>(bytes), image.signature.size()));
+        // PNG: big-endian width and height in the header chunk; GIF: little-endian after the signature.
+        const bool png = image.signature[0] == '\x89';
+        const int width = png ? (bytes[18] << 8) | bytes[19] : bytes[6] | (bytes[7] << 8);
+        const int height = png ? (bytes[22] << 8) | bytes[23] : bytes[8] | (bytes[9] << 8);
+        EXPECT_EQ(image.width, width);
+        EXPECT_EQ(image.height, height);
     }
 }

@@ -1,0 +1,88 @@
+# Shared by the end-to-end scenario and the README's screenshots: the driver,
+# the program's start and end, the pictures and the report a user builds.
+# Sourced with $src (the source tree), $build and $run set, inside
+# with-test-env.sh (a display and a Wine session of the scenario's own).
+
+. "$src/scripts/wine-env.sh"
+driver=$build/e2e/quillet_e2e_driver.exe
+app=$build/app/Quillet.exe
+log=${log:-$run/drive.log}
+out=${out:-$run/quillet.out}
+started=$SECONDS
+
+# Progress goes to stderr, so that a step's output captured by $(...) is only
+# the driver's answer.
+say() { echo "[$((SECONDS - started))s] $*" | tee -a "$log" >&2; }
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+shot_screen() {
+  import -display "$DISPLAY" -window root "$run/$1.png" 2>/dev/null && say "screenshot: $run/$1.png"
+}
+
+fail() {
+  say "FAILED: $*"
+  shot_screen failure
+  say "the program's output: $out"
+  tail -n 20 "$out" 2>/dev/null | sed 's/^/  | /' >&2
+  exit 1
+}
+
+# One action of the driver; its output (without carriage returns) on stdout.
+drv() {
+  local result status
+  result=$("$wine" "$driver" "$@" 2>&1 </dev/null)
+  status=$?
+  result=${result//$'\r'/}
+  printf '%s\n' "$result" >>"$log"
+  printf '%s' "$result"
+  return $status
+}
+
+# A driver action that must succeed; inside $(...) its failure ends only
+# the subshell, so such a caller adds "|| exit 1".
+act() {
+  local result
+  result=$(drv "$@") || fail "driver ${*:1:3}: $result"
+  [ -n "$result" ] && printf '%s\n' "$result"
+  return 0
+}
+
+start_app() {
+  "$wine" "$app" "$@" </dev/null >>"$out" 2>&1 &
+  app_job=$!
+}
+
+# Waits for the program's Wine process to end, up to $1 seconds.
+wait_app() {
+  local limit=$1 i
+  for ((i = 0; i < limit * 10; i++)); do
+    kill -0 "$app_job" 2>/dev/null || { wait "$app_job"; return $?; }
+    sleep 0.1
+  done
+  return 124
+}
+
+# Three pictures, JPEG and PNG, drawn by ImageMagick.
+make_pictures() {
+  mkdir -p "$1"
+  /usr/bin/convert -size 320x240 gradient:'#c03020-#f0d040' "$1/sunrise.jpg" &&
+    /usr/bin/convert -size 240x320 plasma:fractal -seed 7 "$1/garden.png" &&
+    /usr/bin/convert -size 400x300 xc:'#2050a0' -fill '#f0f0f0' -draw 'circle 200,150 200,60' "$1/harbour.jpg" ||
+    fail "ImageMagick could not make the pictures"
+}
+
+note_text="We walked through the market in the morning sunshine"
+
+# What a user does in a new report: three sections pasted as text, a
+# subsection typed in, three picture files through Add Image, a pasted picture
+# and a note with its last word bold.
+build_report() {
+  local title
+  for title in "Arrival" "The Old Town" "Departure"; do
+    act paste-section "$title" >&2
+  done
+  act add-subsection "Market Square" >&2
+  act add-images "$(winpath "$1")" sunrise.jpg garden.png harbour.jpg >&2
+  act paste-dib >&2
+  act note "$note_text" >&2
+}
