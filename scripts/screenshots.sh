@@ -2,8 +2,8 @@
 # The README's pictures of the running program: its main window on a report
 # with pictures, a note and a watermark beside a gallery folder, the report's
 # print preview and the report wizard. The program runs under Wine on an Xvfb
-# display of 1280 x 800 of its own; each picture is an X window dump of the
-# screen cut to the window by ImageMagick, then checked: the window's size,
+# display of 1280 x 800 of its own; each picture is ImageMagick's dump of the
+# X screen cut to the window, then checked: the window's size,
 # not blank. CI runs it into the build tree; run by hand it refreshes docs/.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]   (defaults: build, docs)
 set -u
@@ -28,13 +28,19 @@ missing=()
 # Cuts the window at geometry WxH+X+Y out of a dump of the screen into
 # $outdir/NAME.png and checks the picture.
 capture() {
-  local name=$1 geometry=$2 file=$outdir/$1.png size spread
-  xwd -root -silent -display "$DISPLAY" | /usr/bin/convert xwd:- -crop "$geometry" +repage "$file" ||
-    fail "capturing $name failed"
+  local name=$1 geometry=$2 file=$outdir/$1.png size spread try
+  # A window just shown may not have painted yet: a blank dump is taken
+  # again for up to ten seconds.
+  for try in $(seq 20); do
+    /usr/bin/import -display "$DISPLAY" -window root -crop "$geometry" +repage "$file" 2>/dev/null ||
+      fail "capturing $name failed"
+    # A blank picture has (next to) no spread of grey levels.
+    spread=$(/usr/bin/convert "$file" -colorspace Gray -format '%[fx:int(standard_deviation*1000)]' info:)
+    [ "$spread" -ge 20 ] && break
+    sleep 0.5
+  done
   size=$(/usr/bin/identify -format '%wx%h' "$file")
   [ "$size" = "${geometry%%+*}" ] || fail "$name.png is $size, the window ${geometry%%+*}"
-  # A blank picture has (next to) no spread of grey levels.
-  spread=$(/usr/bin/convert "$file" -colorspace Gray -format '%[fx:int(standard_deviation*1000)]' info:)
   [ "$spread" -ge 20 ] || fail "$name.png is blank (grey spread $spread/1000)"
   say "$name.png: $size"
 }

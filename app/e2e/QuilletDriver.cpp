@@ -1013,7 +1013,9 @@ void OpenWizard(const Args&)
     if (!WaitFor(
             [&] {
                 return (wizard = FindProcessWindow(ProcessOf(main), [](HWND h) {
-                            return IsDialogClass(h) && ::FindWindowExW(h, nullptr, WC_TABCONTROLW, nullptr) == nullptr &&
+                            // A wizard's sheet may keep its tab control, hidden.
+                            HWND tabs = ::FindWindowExW(h, nullptr, WC_TABCONTROLW, nullptr);
+                            return IsDialogClass(h) && (!tabs || !::IsWindowVisible(tabs)) &&
                                    ::GetDlgItem(h, kWizardNext) != nullptr;
                         })) != nullptr;
             },

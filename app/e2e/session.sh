@@ -15,7 +15,8 @@ own_session() {
   rm -rf "$run"
   mkdir -p "$run/wine"
   (
-    export QUILLET_WINE_DIR=$build/e2e/template
+    # Its copies run on displays of their own, without a window manager.
+    export QUILLET_WINE_DIR=$build/e2e/template QUILLET_NO_WM=1
     . "$src/scripts/wine-env.sh"
     make_prefix
     timeout 60 "$wineserver" -w
