@@ -213,6 +213,11 @@ CKavApplication* GetApplication();
 // The open dialogs' preview of a picture file: a bitmap the caller owns, or null.
 HBITMAP ImageFileToDib(const CString* path, int);
 
+// Runs the open dialog for several files of the given kinds (picture files
+// with a preview); false when cancelled.
+bool ChooseFilesToOpen(const CZYFormatInfo* formats, int32_t kinds, int32_t defaultKind, bool preview, LPCWSTR title,
+                       const std::wstring& folder, CWnd* owner, std::vector<std::wstring>& paths);
+
 // The application's registered window messages, registered with the
 // clipboard formats by the program's initialisers before start-up.
 struct KavRegisteredIds {

@@ -90,22 +90,32 @@ void CKavApplication::RegisterDocumentTypes()
     }
 }
 
-bool CKavApplication::BrowseForImages(std::vector<std::wstring>& paths)
+bool ChooseFilesToOpen(const CZYFormatInfo* formats, int32_t kinds, int32_t defaultKind, bool preview, LPCWSTR title,
+                       const std::wstring& folder, CWnd* owner, std::vector<std::wstring>& paths)
 {
-    CString title;
-    title.LoadString(IDS_OPEN_IMAGE);
-    CQVImportFileDialog dialog(GetFormatInfo(), kImageDialogKinds, CZYFormatInfo::kAllSupported, nullptr, true,
-                               title.GetString(), true, m_pMainWnd);
-    dialog.SetInitialFolder(m_prefs->GetImageFolder().c_str());
-    dialog.SetPreviewRenderer(ImageFileToDib);
+    CQVImportFileDialog dialog(formats, kinds, defaultKind, nullptr, preview, title, true, owner);
+    dialog.SetInitialFolder(folder.c_str());
+    if (preview)
+        dialog.SetPreviewRenderer(ImageFileToDib);
     if (dialog.DoModal() != IDOK)
         return false;
     CStringList chosen;
     dialog.GetSelectedPaths(chosen);
     for (POSITION pos = chosen.GetHeadPosition(); pos;)
         paths.emplace_back(chosen.GetNext(pos).GetString());
-    if (!chosen.IsEmpty()) {
-        const std::wstring first = chosen.GetHead().GetString();
+    return true;
+}
+
+bool CKavApplication::BrowseForImages(std::vector<std::wstring>& paths)
+{
+    CString title;
+    title.LoadString(IDS_OPEN_IMAGE);
+    const size_t before = paths.size();
+    if (!ChooseFilesToOpen(GetFormatInfo(), kImageDialogKinds, CZYFormatInfo::kAllSupported, true, title.GetString(),
+                           m_prefs->GetImageFolder(), m_pMainWnd, paths))
+        return false;
+    if (paths.size() > before) {
+        const std::wstring first = paths[before];
         const size_t slash = first.find_last_of(L'\\');
         if (slash != std::wstring::npos)
             m_prefs->SetImageFolder(first.substr(0, slash));

@@ -153,17 +153,7 @@ bool CKavReportWizard::AskFiles(int32_t kinds, bool preview, const std::wstring&
     IKavDocumentHost* host = Host();
     const CZYFormatInfo* formats = host ? host->GetFileFormats() : nullptr;
     const int32_t defaultKind = kinds == kTemplateKinds ? kTemplateKinds : CZYFormatInfo::kAllSupported;
-    CQVImportFileDialog dialog(formats, kinds, defaultKind, nullptr, preview, nullptr, true, this);
-    dialog.SetInitialFolder(folder.c_str());
-    if (preview)
-        dialog.SetPreviewRenderer(ImageFileToDib);
-    if (dialog.DoModal() != IDOK)
-        return false;
-    CStringList chosen;
-    dialog.GetSelectedPaths(chosen);
-    for (POSITION pos = chosen.GetHeadPosition(); pos;)
-        paths.emplace_back(chosen.GetNext(pos).GetString());
-    return true;
+    return ChooseFilesToOpen(formats, kinds, defaultKind, preview, nullptr, folder, this, paths);
 }
 
 void CKavReportWizard::Warn(const std::wstring& text)
