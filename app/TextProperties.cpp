@@ -1,4 +1,5 @@
 #include "app/TextProperties.h"
+#include "app/TextStyleControls.h"
 
 #include "resources/QuilletResource.h"
 #include "resources/Wizard.h"
@@ -69,11 +70,7 @@ BOOL CTextPropertiesPage1::OnInitDialog()
     m_italic.Attach(::GetDlgItem(m_hWnd, IDC_TEXT_ITALIC));
     m_underline.Attach(::GetDlgItem(m_hWnd, IDC_TEXT_UNDERLINE));
     m_color.Attach(::GetDlgItem(m_hWnd, IDC_TEXT_COLOR));
-    for (int size : CQVFontSizeComboBox::kStandardSizes) {
-        wchar_t text[16];
-        swprintf(text, 16, L"%d", size);
-        m_sizes.AddString(text);
-    }
+    FillFontSizeBox(m_sizes);
 
     m_fontData.clear();
     const SystemFontList& fonts = SystemFontList::Instance();
