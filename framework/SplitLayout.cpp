@@ -310,16 +310,27 @@ void CQVSplitterIFace::Layout(int width, int height, int dx, int dy)
     if (extent <= kSplitBarThickness || (first == 0 && second == 0)) {
         // Nothing to share by: halves of a growth; a shrink is not passed on.
         firstChange = secondChange = change < 0 ? 0 : change / 2;
+    } else if (m_bSqueezed) {
+        // Shared by the last placement, so the squeezed side comes back:
+        // sharing by the present sizes would leave it at nothing for ever.
+        const int room = extent - kSplitBarThickness;
+        const int firstSize = int(std::lround(m_dLayoutShare * room));
+        firstChange = firstSize - first;
+        secondChange = change - firstChange;
     } else {
+        // A side the user collapsed stays so, and is not given back.
+        const bool collapsed = first == 0 || second <= kSplitBarThickness;
         firstChange = int(int64_t(first) * change / (first + second));
         secondChange = change - firstChange;
         // A side squeezed to nothing leaves the other side the whole extent.
         if (second + secondChange <= 0) {
             secondChange = -second;
             firstChange = change - secondChange;
+            m_bSqueezed = !collapsed;
         } else if (first + firstChange <= 0) {
             firstChange = -first;
             secondChange = change - firstChange;
+            m_bSqueezed = !collapsed;
         }
     }
 
@@ -426,7 +437,17 @@ int CQVSplitterIFace::MoveBar(int delta, bool sideBySide, bool)
     const int second = AxisExtent(m_pSecond);
     if (first > 0 && kSplitBarThickness < second)
         m_dRestoreRatio = double(first) / double(first + kSplitBarThickness + second);
+    RememberLayoutShare();
     return second;
+}
+
+void CQVSplitterIFace::RememberLayoutShare()
+{
+    m_bSqueezed = false;
+    const int first = AxisExtent(m_pFirst);
+    const int second = AxisExtent(m_pSecond);
+    if (first + second > 0)
+        m_dLayoutShare = double(first) / double(first + second);
 }
 
 bool CQVSplitterIFace::IsSideBySide()
@@ -538,6 +559,7 @@ CQVSplitterIFace* CQVSplitManager::InsertSplitter(CQVSplitItem* node, CQVSplitIt
     if (CQVSplitterIFace* oldParent = node->GetSplitParent())
         oldParent->ReplaceChild(node, splitter);
     splitter->SetChildren(nodeFirst ? node : newNode, nodeFirst ? newNode : node);
+    splitter->RememberLayoutShare();
     if (node == m_pRoot)
         m_pRoot = splitter;
     return splitter;

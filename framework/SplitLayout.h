@@ -134,6 +134,13 @@ public:
     void ReplaceChild(CQVSplitItem* old, CQVSplitItem* now);
     int GetBarLength() const { return m_nBarLength; }
     double GetRestoreRatio() const { return m_dRestoreRatio; }
+    // The first child's share of both children's extent as last placed by a
+    // split or a bar move; a side that a layout squeezed to nothing is
+    // given its part of it again as room returns.
+    double GetLayoutShare() const { return m_dLayoutShare; }
+    bool IsSqueezed() const { return m_bSqueezed; }
+    // Remembers the children's present extents as the layout share.
+    void RememberLayoutShare();
     bool IsBarFirst() const { return m_bBarFirst; }
     void SetBarFirst(bool barFirst) { m_bBarFirst = barFirst; }
 
@@ -146,6 +153,8 @@ protected:
     bool m_bSideBySide;
     int m_nBarLength;
     double m_dRestoreRatio = 0.5;  // the first child's share, remembered on collapse
+    double m_dLayoutShare = 0.5;   // the first child's share of the two, from the last placement
+    bool m_bSqueezed = false;      // a layout took one side's whole extent
     CPoint m_ptRemembered;
     bool m_bBarFirst = false;
 };

@@ -407,6 +407,71 @@ TEST(SplitLayoutTest, ResizingSharesTheChangeByTheChildrensSizes)
     }
 }
 
+// A window made very small squeezes a side to nothing; when it grows again
+// that side gets back its share of the last placement, not the nothing it
+// had, and further sizes keep the share.
+TEST(SplitLayoutTest, SideSqueezedToNothingGetsItsShareBackWhenThereIsRoom)
+{
+    struct SqueezeCase {
+        const char* name;
+        bool sideBySide;
+        int first, second;
+        int smallExtent;
+        int squeezedFirst, squeezedSecond;
+    };
+    const SqueezeCase cases[] = {
+        {"second side squeezed", true, 300, 100, 5, 1, 0},
+        {"stacked, second side squeezed", false, 300, 100, 5, 1, 0},
+        {"second side squeezed from a small share", true, 50, 350, 5, 1, 0},
+    };
+    for (const SqueezeCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        Pair pair(row.sideBySide, row.first, row.second);
+        ASSERT_NE(pair.splitter, nullptr);
+        auto resize = [&](int extent) {
+            if (row.sideBySide)
+                pair.scene.host.Resize(extent, kHeight);
+            else
+                pair.scene.host.Resize(kHeight, extent);
+        };
+        resize(row.smallExtent);
+        ASSERT_EQ(pair.Extents(), (std::array<int, 2>{row.squeezedFirst, row.squeezedSecond}));
+        EXPECT_TRUE(pair.splitter->IsSqueezed());
+
+        resize(row.first + 4 + row.second);
+        EXPECT_EQ(pair.Extents(), (std::array<int, 2>{row.first, row.second}));
+        resize(2 * (row.first + row.second) + 4);
+        EXPECT_EQ(pair.Extents(), (std::array<int, 2>{2 * row.first, 2 * row.second}));
+    }
+}
+
+// A side the user collapsed stays collapsed however the window is sized.
+TEST(SplitLayoutTest, CollapsedSideStaysCollapsedThroughASqueeze)
+{
+    struct CollapsedCase {
+        const char* name;
+        UINT keys;
+        int collapsedFirst, collapsedSecond;
+        int grownFirst, grownSecond;
+    };
+    const CollapsedCase cases[] = {
+        {"first side collapsed", MK_SHIFT, 0, 400, 0, 800},
+        {"second side collapsed", 0, 396, 4, 800, 0},
+    };
+    for (const CollapsedCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        Pair pair(true, 100, 300);
+        ASSERT_NE(pair.splitter, nullptr);
+        DoubleClick(pair.splitter, row.keys);
+        ASSERT_EQ(pair.Extents(), (std::array<int, 2>{row.collapsedFirst, row.collapsedSecond}));
+        pair.scene.host.Resize(5, kHeight);
+        EXPECT_FALSE(pair.splitter->IsSqueezed());
+        pair.scene.host.Resize(804, kHeight);
+        EXPECT_EQ(pair.Extents(), (std::array<int, 2>{row.grownFirst, row.grownSecond}));
+        EXPECT_TRUE(pair.splitter->IsCollapsed());
+    }
+}
+
 TEST(SplitLayoutTest, ResizingAlongTheBarStretchesBothSides)
 {
     Pair pair(true, 100, 300);
