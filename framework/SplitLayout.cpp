@@ -310,27 +310,26 @@ void CQVSplitterIFace::Layout(int width, int height, int dx, int dy)
     if (extent <= kSplitBarThickness || (first == 0 && second == 0)) {
         // Nothing to share by: halves of a growth; a shrink is not passed on.
         firstChange = secondChange = change < 0 ? 0 : change / 2;
-    } else if (m_bSqueezed) {
-        // Shared by the last placement, so the squeezed side comes back:
-        // sharing by the present sizes would leave it at nothing for ever.
+    } else if (!m_bUserCollapsed) {
+        // Shared by the last placement, not by the present sizes: rounding
+        // each step's share would drift, a few pixels at a time, and a side
+        // squeezed to nothing would never come back.
         const int room = extent - kSplitBarThickness;
         const int firstSize = int(std::lround(m_dLayoutShare * room));
         firstChange = firstSize - first;
         secondChange = change - firstChange;
     } else {
-        // A side the user collapsed stays so, and is not given back.
-        const bool collapsed = first == 0 || second <= kSplitBarThickness;
+        // A side the user collapsed stays collapsed: the change is shared
+        // by the present sizes.
         firstChange = int(int64_t(first) * change / (first + second));
         secondChange = change - firstChange;
         // A side squeezed to nothing leaves the other side the whole extent.
         if (second + secondChange <= 0) {
             secondChange = -second;
             firstChange = change - secondChange;
-            m_bSqueezed = !collapsed;
         } else if (first + firstChange <= 0) {
             firstChange = -first;
             secondChange = change - firstChange;
-            m_bSqueezed = !collapsed;
         }
     }
 
@@ -443,7 +442,7 @@ int CQVSplitterIFace::MoveBar(int delta, bool sideBySide, bool)
 
 void CQVSplitterIFace::RememberLayoutShare()
 {
-    m_bSqueezed = false;
+    m_bUserCollapsed = false;
     const int first = AxisExtent(m_pFirst);
     const int second = AxisExtent(m_pSecond);
     if (first + second > 0)
@@ -477,6 +476,8 @@ void CQVSplitterIFace::Collapse(bool towardFirst, CPoint point)
         MoveBar(-firstExtent, m_bSideBySide, true);
     else
         MoveBar(std::max(secondExtent - kSplitBarThickness, 0), m_bSideBySide, false);
+    // A side the user collapsed stays so; a layout does not give it back.
+    m_bUserCollapsed = true;
 }
 
 bool CQVSplitterIFace::IsCollapsed()

@@ -279,3 +279,42 @@ TEST_F(DocWindowTest, TheViewReportsItsPageExtentButNeverScrollsOrRecentres)
         EXPECT_LT(info.nMax, CKavView::kExtentWidth) << "the bar was given the view's extent";
     }
 }
+
+// The document window dragged small, a few pixels at a time, takes the
+// shrink from the layout-templates pane under the tree until it has nothing;
+// dragged large again, the pane gets back its share next to the tree.
+TEST_F(DocWindowTest, TheTemplatesPaneSqueezedByASmallWindowComesBackWhenItGrows)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    CWnd* templates = w.frame->GetTemplatesPane();
+    CWnd* tree = w.frame->GetTree().GetWindowObject();
+    w.frame->MDIRestore();
+    PumpPending();
+    CRect frameRect;
+    w.frame->GetWindowRect(&frameRect);
+    const auto resize = [&](int height) {
+        w.frame->SetWindowPos(nullptr, 0, 0, frameRect.Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    resize(frameRect.Height());
+    PumpPending();
+    const CRect before = PaneRect(templates);
+    const CRect treeBefore = PaneRect(tree);
+    ASSERT_GT(before.Height(), 100);
+
+    // Down to the smallest height the frame allows, as a border drag goes.
+    int smallest = frameRect.Height();
+    for (int height = frameRect.Height(); height >= CKavDocFrame::kFrameMinimum; height -= 3) {
+        resize(height);
+        CRect now;
+        w.frame->GetWindowRect(&now);
+        smallest = std::min<int>(smallest, now.Height());
+    }
+    PumpPending();
+    ASSERT_LE(smallest, CKavDocFrame::kFrameMinimum + 3);
+
+    resize(frameRect.Height());
+    PumpPending();
+    EXPECT_NEAR(before.Height(), PaneRect(templates).Height(), 2);
+    EXPECT_NEAR(treeBefore.Height(), PaneRect(tree).Height(), 2);
+}
