@@ -101,6 +101,22 @@ public:
     using CQVSplitView::OnKeyDown;
     void OnDraw(CDC*) override {}
 
+    // ---- Extent and scrolling ----
+    // The panes cover the view's window and it draws nothing: it reports a
+    // page extent but never scrolls, re-centres or sets scroll bars, which
+    // would shift the panes' pixels and the frame's scroll bars.
+    static constexpr int kExtentWidth = 1000;
+    static constexpr int kExtentHeight = 1500;
+    void GetContentSize(CSize& size) override { size = CSize(kExtentWidth, kExtentHeight); }
+    void InitScrollBars() override {}
+    void UpdateScrollBars() override {}
+    void ResetView() override {}
+    void ScrollContent(int, int) override {}
+    void ScrollLines(bool, int) override {}
+    bool ScrollX(int) override { return false; }
+    bool ScrollY(int) override { return false; }
+    void AutoScroll(int, int) override {}
+
     // ---- Printing and preview (KavViewPrint.cpp) ----
     // The scale of the document's print interface, then the page.
     void PrintPage(IQVGraphics& graphics, int nPage) override;

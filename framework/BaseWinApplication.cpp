@@ -37,6 +37,32 @@ std::wstring ModulePath()
     return std::wstring(path.data(), length);
 }
 
+// Shows a frame maximised over its monitor's work area while its normal
+// place stays as stored. The hidden frame first takes the work area as a
+// window not yet maximised: a display without a window manager (Wine on a
+// bare X server) never resizes a maximised window and would show it at its
+// size from before, cut off.
+void ShowMaximised(CWnd& frame)
+{
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    const BOOL placed = frame.GetWindowPlacement(&placement);
+    frame.ModifyStyle(WS_MAXIMIZE, 0);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (::GetMonitorInfoW(::MonitorFromWindow(frame.m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        const CRect work(monitor.rcWork);
+        frame.SetWindowPos(nullptr, work.left, work.top, work.Width(), work.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    frame.ShowWindow(SW_SHOWMAXIMIZED);
+    if (placed) {
+        placement.showCmd = SW_SHOWMAXIMIZED;
+        placement.flags = 0;
+        frame.SetWindowPlacement(&placement);
+    }
+}
+
 }  // namespace
 
 CQVBaseWinApplication::CQVBaseWinApplication(LPCWSTR appName) : CWinApp(appName) {}
@@ -82,7 +108,10 @@ BOOL CQVBaseWinApplication::InitInstance()
     EnableShellOpen();
     RegisterShellFileTypes(TRUE);
 
-    frame->ShowWindow(m_nCmdShow);
+    if (m_nCmdShow == SW_SHOWMAXIMIZED && !frame->IsWindowVisible())
+        ShowMaximised(*frame);
+    else
+        frame->ShowWindow(m_nCmdShow);
     frame->UpdateWindow();
     return TRUE;
 }

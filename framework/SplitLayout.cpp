@@ -310,7 +310,17 @@ void CQVSplitterIFace::Layout(int width, int height, int dx, int dy)
     if (extent <= kSplitBarThickness || (first == 0 && second == 0)) {
         // Nothing to share by: halves of a growth; a shrink is not passed on.
         firstChange = secondChange = change < 0 ? 0 : change / 2;
+    } else if (!m_bUserCollapsed) {
+        // Shared by the last placement, not by the present sizes: rounding
+        // each step's share would drift, a few pixels at a time, and a side
+        // squeezed to nothing would never come back.
+        const int room = extent - kSplitBarThickness;
+        const int firstSize = int(std::lround(m_dLayoutShare * room));
+        firstChange = firstSize - first;
+        secondChange = change - firstChange;
     } else {
+        // A side the user collapsed stays collapsed: the change is shared
+        // by the present sizes.
         firstChange = int(int64_t(first) * change / (first + second));
         secondChange = change - firstChange;
         // A side squeezed to nothing leaves the other side the whole extent.
@@ -426,7 +436,17 @@ int CQVSplitterIFace::MoveBar(int delta, bool sideBySide, bool)
     const int second = AxisExtent(m_pSecond);
     if (first > 0 && kSplitBarThickness < second)
         m_dRestoreRatio = double(first) / double(first + kSplitBarThickness + second);
+    RememberLayoutShare();
     return second;
+}
+
+void CQVSplitterIFace::RememberLayoutShare()
+{
+    m_bUserCollapsed = false;
+    const int first = AxisExtent(m_pFirst);
+    const int second = AxisExtent(m_pSecond);
+    if (first + second > 0)
+        m_dLayoutShare = double(first) / double(first + second);
 }
 
 bool CQVSplitterIFace::IsSideBySide()
@@ -456,6 +476,8 @@ void CQVSplitterIFace::Collapse(bool towardFirst, CPoint point)
         MoveBar(-firstExtent, m_bSideBySide, true);
     else
         MoveBar(std::max(secondExtent - kSplitBarThickness, 0), m_bSideBySide, false);
+    // A side the user collapsed stays so; a layout does not give it back.
+    m_bUserCollapsed = true;
 }
 
 bool CQVSplitterIFace::IsCollapsed()
@@ -538,6 +560,7 @@ CQVSplitterIFace* CQVSplitManager::InsertSplitter(CQVSplitItem* node, CQVSplitIt
     if (CQVSplitterIFace* oldParent = node->GetSplitParent())
         oldParent->ReplaceChild(node, splitter);
     splitter->SetChildren(nodeFirst ? node : newNode, nodeFirst ? newNode : node);
+    splitter->RememberLayoutShare();
     if (node == m_pRoot)
         m_pRoot = splitter;
     return splitter;

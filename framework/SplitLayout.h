@@ -134,6 +134,12 @@ public:
     void ReplaceChild(CQVSplitItem* old, CQVSplitItem* now);
     int GetBarLength() const { return m_nBarLength; }
     double GetRestoreRatio() const { return m_dRestoreRatio; }
+    // The first child's share of both children's extent as last placed by a
+    // split or a bar move: a resize shares the room by it, so a side that a
+    // small window squeezed to nothing gets its part back as room returns.
+    double GetLayoutShare() const { return m_dLayoutShare; }
+    // Remembers the children's present extents as the layout share.
+    void RememberLayoutShare();
     bool IsBarFirst() const { return m_bBarFirst; }
     void SetBarFirst(bool barFirst) { m_bBarFirst = barFirst; }
 
@@ -146,6 +152,8 @@ protected:
     bool m_bSideBySide;
     int m_nBarLength;
     double m_dRestoreRatio = 0.5;  // the first child's share, remembered on collapse
+    double m_dLayoutShare = 0.5;   // the first child's share of the two, from the last placement
+    bool m_bUserCollapsed = false; // the last placement was the user's collapse: shared by sizes
     CPoint m_ptRemembered;
     bool m_bBarFirst = false;
 };

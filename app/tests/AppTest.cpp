@@ -30,6 +30,7 @@
 #include "classlib/CommandLineInfo.h"
 #include "classlib/tests/AppTestSupport.h"
 #include "classlib/tests/ForegroundTestSupport.h"
+#include "toolkit/tests/BarTestSupport.h"
 
 #include <algorithm>
 #include <string>
@@ -289,6 +290,54 @@ TEST_F(KavAppTest, DefaultLayoutScriptFollowsTheScreenWidth)
     for (const auto& row : rows)
         EXPECT_EQ(row.resource, CKavApplication::DefaultSettingsForWidth(row.width)) << row.width;
     EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN) > 800 ? 1002 : 1001, m_app->GetDefaultSettingsResource());
+}
+
+// A first start shows the main window maximised, as the imported default
+// settings store it, and the screen shows all of it: a marker in the far
+// corner of its client area is on the screen's pixels, also on a display
+// whose missing window manager never resizes a maximised window.
+TEST_F(KavAppTest, AFirstStartShowsTheMainWindowMaximisedOverTheWholeScreen)
+{
+    m_app->m_nCmdShow = SW_SHOWNORMAL;
+    m_started = true;
+    ForegroundTurn turn;
+    ASSERT_TRUE(m_app->InitInstance());
+    CKavMainFrame* main = Frame();
+    ASSERT_TRUE(main);
+    PumpPending();
+    EXPECT_TRUE(main->IsZoomed());
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    ASSERT_TRUE(::GetMonitorInfoW(::MonitorFromWindow(main->m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    CRect client;
+    main->GetClientRect(&client);
+    main->ClientToScreen(&client);
+    CRect visible;
+    ASSERT_TRUE(visible.IntersectRect(&client, &monitor.rcWork));
+    EXPECT_GE(visible.right, monitor.rcWork.right - 8);
+    EXPECT_GE(visible.bottom, monitor.rcWork.bottom - 40);
+
+    const COLORREF magenta = RGB(255, 0, 255);
+    HBRUSH brush = ::CreateSolidBrush(magenta);
+    CWnd marker;
+    CRect inside;
+    main->GetClientRect(&inside);
+    inside = CRect(inside.right - 30, inside.bottom - 30, inside.right - 10, inside.bottom - 10);
+    ASSERT_TRUE(marker.CreateEx(0, AfxRegisterWndClass(0, nullptr, brush), L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                                inside, main, 0x7F00));
+    marker.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    main->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    CRect spot(inside.CenterPoint(), CSize(4, 4));
+    main->ClientToScreen(&spot);
+    const bool shown = PumpUntil([&] {
+        marker.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const std::vector<COLORREF> pixels = ScreenPixels(spot);
+        return std::all_of(pixels.begin(), pixels.end(), [&](COLORREF c) { return c == magenta; });
+    }, std::chrono::seconds(5));
+    main->SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    marker.DestroyWindow();
+    ::DeleteObject(brush);
+    EXPECT_TRUE(shown) << "the far corner of the maximised window is not on the screen";
 }
 
 // Each script, imported at a first start, gives the bars it records: closed

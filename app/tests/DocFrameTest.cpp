@@ -9,6 +9,18 @@
 #include "classlib/AfxRes.h"
 #include "framework/PrintPreviewView.h"
 
+// The document window with its page frame's two scroll bars made, so that
+// the view would have bars to scroll.
+class CScrolledKavDocFrame : public CKavDocFrame {
+    DECLARE_DYNCREATE(CScrolledKavDocFrame)
+public:
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override
+    {
+        return CKavDocFrame::OnCreateClient(lpcs, pContext) && CreateScrollBars(this, 0);
+    }
+};
+IMPLEMENT_DYNCREATE(CScrolledKavDocFrame, CKavDocFrame)
+
 namespace {
 
 std::string Text(const CRect& rect)
@@ -210,4 +222,99 @@ TEST_F(DocWindowTest, CtrlTabAndCtrlF6SwitchWindowsButNotInPrintPreview)
     keys[VK_CONTROL] = control;
     ::SetKeyboardState(keys);
     EXPECT_EQ(nullptr, Frame()->GetActivePreview());
+}
+
+// The view's window lies under the panes and shows nothing: it reports its
+// page extent at the origin and keeps it there, and the frame's scroll bars
+// are never given that extent, whatever the user does with them.
+TEST_F(DocWindowTest, TheViewReportsItsPageExtentButNeverScrollsOrRecentres)
+{
+    auto* scrolled = new CMultiDocTemplate(IDR_KAVTYPE, RUNTIME_CLASS(CKavDocument),
+                                           RUNTIME_CLASS(CScrolledKavDocFrame), RUNTIME_CLASS(CKavView));
+    m_app->AddDocTemplate(scrolled);
+    auto* doc = dynamic_cast<CKavDocument*>(scrolled->OpenDocumentFile(m_outline.c_str()));
+    ASSERT_TRUE(doc);
+    POSITION pos = doc->GetFirstViewPosition();
+    auto* view = pos ? dynamic_cast<CKavView*>(doc->GetNextView(pos)) : nullptr;
+    ASSERT_TRUE(view);
+    auto* frame = dynamic_cast<CScrolledKavDocFrame*>(view->GetDocFrame());
+    ASSERT_TRUE(frame);
+    // As a framework document's loading does: the view finds its page frame
+    // and resets itself.
+    view->InitView(doc);
+    PumpPending();
+    CScrollBar* vertical = frame->GetVertScrollBar();
+    CScrollBar* horizontal = frame->GetHorzScrollBar();
+    ASSERT_TRUE(vertical && vertical->GetSafeHwnd() && horizontal && horizontal->GetSafeHwnd());
+    ASSERT_EQ(vertical, view->GetVScrollBar()) << "the view would scroll the frame's bars";
+
+    const CRect extent(0, 0, CKavView::kExtentWidth, CKavView::kExtentHeight);
+    CRect content;
+    view->GetContentRect(content);
+    EXPECT_EQ(Text(extent), Text(content));
+
+    // What a user's hand sends: the window made smaller and larger, the
+    // bars' arrows, pages and thumb.
+    CWnd* main = AfxGetMainWnd();
+    CRect mainRect;
+    main->GetWindowRect(&mainRect);
+    main->SetWindowPos(nullptr, 0, 0, mainRect.Width() - 100, mainRect.Height() - 100,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    main->SetWindowPos(nullptr, 0, 0, mainRect.Width(), mainRect.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpPending();
+    const CRect notePane = PaneRect(frame->GetNotePane());
+    for (UINT code : {UINT(SB_LINEDOWN), UINT(SB_PAGEDOWN), UINT(SB_THUMBTRACK)}) {
+        view->SendMessage(WM_VSCROLL, MAKEWPARAM(code, 200), reinterpret_cast<LPARAM>(vertical->m_hWnd));
+        view->SendMessage(WM_HSCROLL, MAKEWPARAM(code, 200), reinterpret_cast<LPARAM>(horizontal->m_hWnd));
+    }
+    PumpPending();
+
+    view->GetContentRect(content);
+    EXPECT_EQ(Text(extent), Text(content));
+    EXPECT_EQ(Text(notePane), Text(PaneRect(frame->GetNotePane())));
+    for (CScrollBar* bar : {vertical, horizontal}) {
+        SCROLLINFO info{sizeof info, SIF_ALL};
+        ASSERT_TRUE(bar->GetScrollInfo(&info));
+        EXPECT_EQ(0, info.nPos);
+        EXPECT_LT(info.nMax, CKavView::kExtentWidth) << "the bar was given the view's extent";
+    }
+}
+
+// The document window dragged small, a few pixels at a time, takes the
+// shrink from the layout-templates pane under the tree until it has nothing;
+// dragged large again, the pane gets back its share next to the tree.
+TEST_F(DocWindowTest, TheTemplatesPaneSqueezedByASmallWindowComesBackWhenItGrows)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    CWnd* templates = w.frame->GetTemplatesPane();
+    CWnd* tree = w.frame->GetTree().GetWindowObject();
+    w.frame->MDIRestore();
+    PumpPending();
+    CRect frameRect;
+    w.frame->GetWindowRect(&frameRect);
+    const auto resize = [&](int height) {
+        w.frame->SetWindowPos(nullptr, 0, 0, frameRect.Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    resize(frameRect.Height());
+    PumpPending();
+    const CRect before = PaneRect(templates);
+    const CRect treeBefore = PaneRect(tree);
+    ASSERT_GT(before.Height(), 100);
+
+    // Down to the smallest height the frame allows, as a border drag goes.
+    int smallest = frameRect.Height();
+    for (int height = frameRect.Height(); height >= CKavDocFrame::kFrameMinimum; height -= 3) {
+        resize(height);
+        CRect now;
+        w.frame->GetWindowRect(&now);
+        smallest = std::min<int>(smallest, now.Height());
+    }
+    PumpPending();
+    ASSERT_LE(smallest, CKavDocFrame::kFrameMinimum + 3);
+
+    resize(frameRect.Height());
+    PumpPending();
+    EXPECT_NEAR(before.Height(), PaneRect(templates).Height(), 2);
+    EXPECT_NEAR(treeBefore.Height(), PaneRect(tree).Height(), 2);
 }

@@ -379,7 +379,7 @@ TEST(SplitLayoutTest, ResizingSharesTheChangeByTheChildrensSizes)
         {"both empty ignore a shrink", true, 0, 0, 2, 0, 0},
         {"empty first side leaves the second the whole extent", true, 0, 300, 104, 0, 100},
         {"empty second side leaves the first the whole extent", true, 300, 0, 104, 100, 0},
-        {"second side squeezed to nothing, first keeps the rest", true, 1, 300, 5, 1, 0},
+        {"a side's share of less than a pixel rounds to nothing", true, 1, 300, 5, 0, 1},
         {"stacked, second side squeezed to nothing", false, 300, 1, 5, 1, 0},
     };
     for (const LayoutCase& row : cases) {
@@ -404,6 +404,83 @@ TEST(SplitLayoutTest, ResizingSharesTheChangeByTheChildrensSizes)
             EXPECT_EQ(pair.scene.BoxOf(pair.splitter), (Box{0, row.expectFirst, kHeight, barEnd}));
             EXPECT_EQ(pair.scene.BoxOf(pair.b), (Box{0, barEnd, kHeight, secondEnd}));
         }
+    }
+}
+
+// A window made very small squeezes a side to nothing; when it grows again
+// that side gets back its share of the last placement, not the nothing it
+// had, and further sizes keep the share.
+TEST(SplitLayoutTest, SideSqueezedToNothingGetsItsShareBackWhenThereIsRoom)
+{
+    struct SqueezeCase {
+        const char* name;
+        bool sideBySide;
+        int first, second;
+        int smallExtent;
+        int squeezedFirst, squeezedSecond;
+    };
+    const SqueezeCase cases[] = {
+        {"second side squeezed", true, 300, 100, 5, 1, 0},
+        {"stacked, second side squeezed", false, 300, 100, 5, 1, 0},
+        {"first side squeezed from a small share", true, 50, 350, 5, 0, 1},
+    };
+    for (const SqueezeCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        Pair pair(row.sideBySide, row.first, row.second);
+        ASSERT_NE(pair.splitter, nullptr);
+        auto resize = [&](int extent) {
+            if (row.sideBySide)
+                pair.scene.host.Resize(extent, kHeight);
+            else
+                pair.scene.host.Resize(kHeight, extent);
+        };
+        resize(row.smallExtent);
+        ASSERT_EQ(pair.Extents(), (std::array<int, 2>{row.squeezedFirst, row.squeezedSecond}));
+
+        resize(row.first + 4 + row.second);
+        EXPECT_EQ(pair.Extents(), (std::array<int, 2>{row.first, row.second}));
+        resize(2 * (row.first + row.second) + 4);
+        EXPECT_EQ(pair.Extents(), (std::array<int, 2>{2 * row.first, 2 * row.second}));
+    }
+}
+
+// A window dragged smaller and larger a pixel at a time keeps the shares:
+// the sizes do not drift to one side.
+TEST(SplitLayoutTest, StepByStepResizingKeepsTheShares)
+{
+    Pair pair(false, 300, 100);
+    ASSERT_NE(pair.splitter, nullptr);
+    for (int extent = 403; extent >= 44; --extent)
+        pair.scene.host.Resize(kHeight, extent);
+    EXPECT_EQ(pair.Extents(), (std::array<int, 2>{30, 10}));
+    for (int extent = 45; extent <= 404; ++extent)
+        pair.scene.host.Resize(kHeight, extent);
+    EXPECT_EQ(pair.Extents(), (std::array<int, 2>{300, 100}));
+}
+
+// A side the user collapsed stays collapsed however the window is sized.
+TEST(SplitLayoutTest, CollapsedSideStaysCollapsedThroughASqueeze)
+{
+    struct CollapsedCase {
+        const char* name;
+        UINT keys;
+        int collapsedFirst, collapsedSecond;
+        int grownFirst, grownSecond;
+    };
+    const CollapsedCase cases[] = {
+        {"first side collapsed", MK_SHIFT, 0, 400, 0, 800},
+        {"second side collapsed", 0, 396, 4, 800, 0},
+    };
+    for (const CollapsedCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        Pair pair(true, 100, 300);
+        ASSERT_NE(pair.splitter, nullptr);
+        DoubleClick(pair.splitter, row.keys);
+        ASSERT_EQ(pair.Extents(), (std::array<int, 2>{row.collapsedFirst, row.collapsedSecond}));
+        pair.scene.host.Resize(5, kHeight);
+        pair.scene.host.Resize(804, kHeight);
+        EXPECT_EQ(pair.Extents(), (std::array<int, 2>{row.grownFirst, row.grownSecond}));
+        EXPECT_TRUE(pair.splitter->IsCollapsed());
     }
 }
 
