@@ -76,7 +76,6 @@ grep -q "<WatermarkItem" "$fixture" || fail "the fixture got no watermark"
   >/dev/null 2>&1 || fail "could not set the gallery folder"
 start_app "$(winpath "$fixture")"
 act document >&2
-act restore >&2
 act select-section "Market Square" >&2
 act add-gallery-folder "$(winpath "$gallery")" >&2
 capture quillet-main "$(geometry main)"
