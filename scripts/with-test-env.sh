@@ -26,7 +26,6 @@ if [ -z "${DISPLAY:-}" ]; then
   for _ in $(seq 200); do [ -s "$dfile" ] && break; sleep 0.05; done
   [ -s "$dfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$(head -n1 "$dfile"); rm -f "$dfile"
-  export QUILLET_NO_WM=1
 fi
 
 if [ "$display_only" = 0 ]; then

@@ -29,6 +29,6 @@ own_session() {
   done
   rm -rf "$run/wine/prefix/drive_c/users"
   cp -a "$template/drive_c/users" "$run/wine/prefix/drive_c/users" || return 1
-  env -u DISPLAY QUILLET_E2E_INNER=1 QUILLET_WINE_DIR="$run/wine" QUILLET_SCREEN="$screen" \
+  env -u DISPLAY QUILLET_E2E_INNER=1 QUILLET_NO_WM=1 QUILLET_WINE_DIR="$run/wine" QUILLET_SCREEN="$screen" \
     bash "$src/scripts/with-test-env.sh" "$build" "$@"
 }

@@ -121,9 +121,12 @@ protected:
         bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
         bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
         CZYSPPopupMenu* popup = button->GetPopupMenu();
-        if (popup)
-            PumpUntil([popup] { return popup->IsPainted(); });
-        return popup;
+        if (!popup)
+            return nullptr;
+        // Another program's activation closes the popup, which deletes it.
+        const HWND window = popup->GetSafeHwnd();
+        PumpUntil([popup, window] { return !::IsWindow(window) || popup->IsPainted(); });
+        return ::IsWindow(window) ? popup : nullptr;
     }
 
     // Clicks the popup's item with text.
