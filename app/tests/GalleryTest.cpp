@@ -18,6 +18,7 @@
 #include "base/tests/TestFiles.h"
 #include "base/tests/TestPictures.h"
 #include "document/payloads/FileNamesData.h"
+#include "toolkit/tests/BarTestSupport.h"
 
 #include <shlobj.h>
 
@@ -660,4 +661,41 @@ TEST_F(GalleryTest, DraggingThreeSelectedPicturesOffersTheirPathsAndACardStack)
 
     view.ClearSelection();
     EXPECT_EQ(nullptr, view.CreatePictureDragTask()) << "nothing selected";
+}
+
+
+// Shown for the first time, the docked gallery paints where it is docked and
+// leaves nothing on the bars at the place where it was made.
+TEST_F(GalleryTest, ShownTheFirstTimeTheDockedGalleryLeavesNothingWhereItWasMade)
+{
+    CPictCollectBar* bar = Bar();
+    ASSERT_NE(nullptr, bar);
+    Add(Folder(L"a", 1));
+    ASSERT_FALSE(bar->IsShown());
+    CRect made;
+    bar->GetWindowRect(&made);
+    HWND frame = Frame()->m_hWnd;
+    std::vector<COLORREF> shown;
+    std::vector<COLORREF> repainted;
+    const bool ran = InForeground(frame, [&] {
+        if (bar->IsShown())
+            Send(ID_VIEW_IMAGE_GALLERY);
+        Send(ID_VIEW_IMAGE_GALLERY);
+        ::RedrawWindow(frame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        shown = ScreenPixels(made);
+        ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        repainted = ScreenPixels(made);
+        HWND atCentre = ::WindowFromPoint(made.CenterPoint());
+        return atCentre == frame || ::IsChild(frame, atCentre);
+    });
+    ASSERT_TRUE(ran) << "the frame stayed covered";
+    EXPECT_TRUE(bar->IsShown());
+    CRect docked;
+    bar->GetWindowRect(&docked);
+    EXPECT_FALSE(CRect().IntersectRect(made, docked)) << "the bar is docked at the right";
+    ASSERT_EQ(repainted.size(), shown.size());
+    size_t stale = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        stale += shown[i] != repainted[i] ? 1 : 0;
+    EXPECT_EQ(0u, stale) << "pixels the windows there do not paint";
 }
