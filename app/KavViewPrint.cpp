@@ -21,6 +21,7 @@
 #include "report/print/KavPrintIFace.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -46,6 +47,27 @@ bool MakeFont(CQVFont& font, const ExportFont& fontInfo, double pointScale)
 {
     return font.CreateWithFallback(fontInfo.name.empty() ? L"Arial" : fontInfo.name.c_str(), fontInfo.size * pointScale,
                                    static_cast<int>(fontInfo.style));
+}
+
+// Two run edges closer than this (tenths of a millimetre) are one edge.
+constexpr double kSameEdge = 1e-6;
+
+// The width the text takes when drawn in the font, blanks at its end included.
+double DrawnWidth(IQVGraphics& graphics, const std::wstring& chars, const CQVFont& font)
+{
+    if (chars.empty())
+        return 0;
+    double width = 0;
+    if (chars.back() != L' ') {
+        graphics.DrawText(0, 0, chars.c_str(), static_cast<int>(chars.size()), font, nullptr, &width);
+        return width;
+    }
+    // The measure drops trailing blanks: a letter after them keeps them.
+    const std::wstring padded = chars + L'A';
+    double letter = 0;
+    graphics.DrawText(0, 0, padded.c_str(), static_cast<int>(padded.size()), font, nullptr, &width);
+    graphics.DrawText(0, 0, L"A", 1, font, nullptr, &letter);
+    return width - letter;
 }
 
 // A fraction rectangle of the page in device pixels.
@@ -174,6 +196,11 @@ void CKavView::DrawTextFrame(IQVGraphics& graphics, const CRect& page, const Exp
     const DoubleRect box = ToDevice(frame.GetRect(), page);
     const double lengthScale = dpi / kTenthsMmPerInch;
     const double pointScale = dpi / kPointsPerInch;
+    // The device draws a text wider or narrower than its design width (its
+    // glyphs fit the device's pixels), so a run that goes on from the one
+    // before it on the line starts where that one was drawn to end.
+    const TextRunBox* previous = nullptr;
+    double previousEnd = 0;
     for (const TextRunBox& run : frame.runs.runs) {
         const TextCharFormat& format = run.run ? *run.run : TextCharFormat::Default();
         const std::wstring face = fonts ? fonts->GetName(format.font) : std::wstring();
@@ -182,8 +209,13 @@ void CKavView::DrawTextFrame(IQVGraphics& graphics, const CRect& page, const Exp
             continue;
         const CQVBrush brush = SolidBrush(format.color);
         const std::wstring chars = frame.note->GetTextRange(run.start, run.end);
-        graphics.DrawText(box.left + run.Left() * lengthScale, box.top + run.Top() * lengthScale, chars.c_str(),
-                          static_cast<int>(chars.size()), font, &brush, nullptr);
+        const bool continues = previous && run.start == previous->end &&
+                               std::abs(run.Left() - previous->Right()) < kSameEdge;
+        const double x = continues ? previousEnd : box.left + run.Left() * lengthScale;
+        graphics.DrawText(x, box.top + run.Top() * lengthScale, chars.c_str(), static_cast<int>(chars.size()), font,
+                          &brush, nullptr);
+        previous = &run;
+        previousEnd = x + DrawnWidth(graphics, chars, font);
     }
 }
 

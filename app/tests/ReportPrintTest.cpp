@@ -12,6 +12,7 @@
 #include "base/graphics/FontData.h"
 #include "base/graphics/GdiPlusDraw.h"
 #include "base/images/ImageManager.h"
+#include "base/richtext/TextFormats.h"
 #include "base/tests/TestFiles.h"
 #include "base/tests/TestPictures.h"
 #include "classlib/AfxRes.h"
@@ -20,6 +21,7 @@
 #include "classlib/tests/PrintTestSupport.h"
 #include "document/model/DocProperties.h"
 #include "document/model/TemplateManager.h"
+#include "document/model/TextNote.h"
 #include "document/model/TextStyle.h"
 #include "document/prefs/FitImage.h"
 #include "framework/PrintPreviewView.h"
@@ -370,4 +372,65 @@ TEST_F(ReportPrintTest, ADescriptionSitsRightBelowItsPictureWithinTwoLines)
     EXPECT_LE(text.bottom, picture.bottom + 2 * line) << "within two lines";
     EXPECT_GE(text.left, 100);
     EXPECT_LE(text.right, 200) << "within the frame's width";
+}
+
+// ---- The text of a frame ----
+
+TEST_F(ReportPrintTest, ARunInAnotherStyleStartsWhereTheTextBeforeItEnds)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    CKavTextNote* note = Find(*w.doc, L"Beta")->GetNote();
+    ASSERT_NE(nullptr, note);
+    const std::wstring text = L"We walked through the market in the morning sunshine";
+    const int bold = static_cast<int>(text.find(L"sunshine"));
+    note->SetText(text.c_str(), static_cast<int>(text.size()));
+    // The last word bold and red, so that its pixels tell from those before it.
+    TextCharFormatChange change;
+    change.start = bold;
+    change.end = static_cast<int>(text.size());
+    change.mask = kFontBold | kCharMaskColor;
+    change.style = kFontBold;
+    change.color = QVColor::FromRgb(kRed.red, kRed.green, kRed.blue);
+    note->ApplyCharFormat(change);
+
+    int tested = 0;
+    // Small and large sizes: the smaller the font, the further device widths
+    // stray from design widths.
+    for (const int size : {6, 8, 10}) {
+        SCOPED_TRACE(size);
+        TextCharFormatChange sized;
+        sized.mask = kCharMaskSize;
+        sized.size = static_cast<int16_t>(size);
+        note->ApplyCharFormat(sized);
+        // The frame is the page's width in tenths of a millimetre: one line.
+        const double pageLength = kPage * 254.0 / kDpi;  // tenths of a millimetre
+        const DoubleRect fraction{0.02, 0.1, 0.98, 0.5};
+        TextFrameRuns runs;
+        note->LayoutRange(runs, DoubleRect{0, 0, pageLength * 0.96, pageLength * 0.4}, 0);
+        ASSERT_EQ(2u, runs.runs.size());
+        ASSERT_DOUBLE_EQ(runs.runs[0].Right(), runs.runs[1].Left()) << "one line, the runs side by side";
+        KavPageExport page(kPageSection);
+        page.AddObject(std::make_unique<KavObjExport>(note, 0, -1, fraction, runs));
+        auto bitmap = Draw(w, page);
+        Gdiplus::Bitmap& pixels = *bitmap->GetBitmap();
+        const CRect plain = Bounds(pixels, Black);
+        const CRect styled = Bounds(pixels, Near(kRed));
+        ASSERT_FALSE(plain.IsRectEmpty());
+        ASSERT_FALSE(styled.IsRectEmpty());
+
+        // The gap between "morning" and "sunshine" is the blank's width in the plain font.
+        const std::wstring face = w.doc->GetProperties().GetFontTable().GetName(runs.runs[0].run->font);
+        CQVFont font;
+        ASSERT_TRUE(font.CreateWithFallback(face.empty() ? L"Arial" : face.c_str(), size * double(kDpi) / 72, 0));
+        CQVGdiPlusDraw graphics;
+        graphics.ConstructOnBitmap(*bitmap);
+        double blank = 0;
+        ASSERT_EQ(1, graphics.MeasureText(L" ", 1, font, &blank, 1));
+        const double gap = styled.left - plain.right;
+        EXPECT_GE(gap, 0) << "the styled run is not drawn over the text before it";
+        EXPECT_NEAR(blank, gap, 2.5) << "no wider gap than a blank";
+        ++tested;
+    }
+    EXPECT_EQ(3, tested);
 }
