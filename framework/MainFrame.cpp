@@ -84,11 +84,10 @@ int CQVWinMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (CZYSPMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
     CQVAbstractApp* app = AbstractApp();
-    // The menu bar is docked before the toolbars: the dock rows keep the
-    // order of docking, also when a stored layout is loaded, and a Windows
-    // user expects the menu bar on the top row. The toolbar manager lists
-    // it after its toolbars all the same.
-    bool madeMenuBar = false;
+    if (app) {
+        app->OnMainFrameCreate(this);
+        app->CreateStatusBar(this);
+    }
     if (!m_pMenuBar) {
         auto bar = std::make_unique<CZYSPMenuBar>();
         if (bar->Create(this, kMenuBarStyle, kZYSPMenuBarId)) {
@@ -97,19 +96,11 @@ int CQVWinMainFrame::OnCreate(LPCREATESTRUCT lpcs)
             EnableDocking(CBRS_ALIGN_ANY);
             DockControlBar(bar.get());
             m_pMenuBar = bar.release();
-            m_ownsMenuBar = true;
-            madeMenuBar = true;
+            CQVToolBarManager* manager = app ? app->GetToolBarManager() : nullptr;
+            if (manager)
+                manager->AppendBar(m_pMenuBar);
+            m_ownsMenuBar = manager == nullptr;
         }
-    }
-    if (app) {
-        app->OnMainFrameCreate(this);
-        app->CreateStatusBar(this);
-    }
-    if (madeMenuBar) {
-        CQVToolBarManager* manager = app ? app->GetToolBarManager() : nullptr;
-        if (manager)
-            manager->AppendBar(m_pMenuBar);
-        m_ownsMenuBar = manager == nullptr;
     }
     EnableDocking(CBRS_ALIGN_ANY);
     return 0;

@@ -49,7 +49,7 @@ protected:
 
 // The bars as a Windows user expects them: the menu bar alone on the top
 // row, then the toolbars in their order, side by side while the screen's
-// width holds them. (The frame too docks its menu bar first.)
+// width holds them. (The frame docks its menu bar after the toolbars.)
 void ArrangeBars(CKavMainFrame& frame, CQVToolBarManager& toolbars)
 {
     std::vector<CZYSPBaseControlBar*> bars;
