@@ -434,3 +434,17 @@ TEST_F(ReportPrintTest, ARunInAnotherStyleStartsWhereTheTextBeforeItEnds)
     }
     EXPECT_EQ(3, tested);
 }
+
+TEST_F(ReportPrintTest, ATextWatermarkIsDrawnAtItsPlace)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    KavTextStyle style;  // a new watermark's: 10 points, black, centred
+    KavPageExport page(kPageSection);
+    page.AddObject(std::make_unique<KavObjExport>(std::wstring(L"DRAFT"), 4, &style));
+    auto bitmap = Draw(w, page);
+    const CRect text = Bounds(*bitmap->GetBitmap(), Black);
+    ASSERT_FALSE(text.IsRectEmpty()) << "the watermark is drawn";
+    EXPECT_NEAR(kPage / 2, text.CenterPoint().x, 3) << "centred across";
+    EXPECT_NEAR(kPage / 2, text.CenterPoint().y, 8) << "in the middle";
+}
