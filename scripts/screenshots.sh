@@ -66,7 +66,7 @@ fixture=$run/Trip.kvd
 act save-as "$(winpath "$fixture")" >&2
 act exit >&2
 wait_app 30 || fail "the program did not end after Exit"
-sed -i -e "s|<Watermarks>|<Watermarks>\n\t\t<WatermarkItem Type='0' Name='Watermark1' Place='4' SendToFront='0' Text='DRAFT'>\n\t\t</WatermarkItem>|" \
+sed -i -e "s|<Watermarks>|<Watermarks>\n\t\t<WatermarkItem Type='0' Name='Watermark1' Place='7' SendToFront='1' Text='DRAFT'>\n\t\t</WatermarkItem>|" \
   -e "s|InsertWatermark='0'|InsertWatermark='1'|g" -e "s|<ExportProperties |<ExportProperties InsertWatermark='1' |" \
   "$fixture"
 grep -q "<WatermarkItem" "$fixture" || fail "the fixture got no watermark"
