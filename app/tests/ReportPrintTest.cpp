@@ -241,18 +241,22 @@ TEST_F(ReportPrintTest, PreviewOpensOnTheCurrentSectionsPageWithItsPictureWhereI
     CRect around = expected;
     around.InflateRect(6, 6);
     std::vector<COLORREF> inside, ring;
+    const auto red = [](COLORREF c) { return GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90; };
+    // The screen is shared with the other test programs: the frame is held
+    // above theirs, and a read another window covered is taken again.
     const bool ran = InForeground(Frame()->m_hWnd, [&] {
-        preview->UpdateWindow();
+        TopmostWhileDragging above(Frame()->m_hWnd);
+        preview->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PumpPending();
         CRect screen = expected;
         preview->ClientToScreen(&screen);
         inside = ScreenPixels(screen);
         CRect outer = around;
         preview->ClientToScreen(&outer);
         ring = ScreenPixels(outer);
-        return !inside.empty();
+        return !inside.empty() && std::count_if(inside.begin(), inside.end(), red) > int(inside.size() * 9 / 10);
     });
-    ASSERT_TRUE(ran);
-    const auto red = [](COLORREF c) { return GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90; };
+    ASSERT_TRUE(ran) << "the preview never showed the picture where it fits";
     EXPECT_GT(std::count_if(inside.begin(), inside.end(), red), int(inside.size() * 9 / 10));
     // The ring's border rows lie outside the picture.
     const int width = around.Width();
