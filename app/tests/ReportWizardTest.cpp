@@ -3,7 +3,7 @@
 // structure page's buttons, keys and label edits, the pictures page, the
 // way back and forth, and Finish and Cancel through the application.
 
-#include "DocWindowFixture.h"
+#include "SheetSteps.h"
 
 #include "app/KavReportWizard.h"
 #include "resources/Wizard.h"
@@ -24,13 +24,6 @@ namespace {
 constexpr int kBack = 0x3023;
 constexpr int kNext = 0x3024;
 constexpr int kFinish = 0x3025;
-
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 std::wstring Lower(std::wstring text)
 {
@@ -67,11 +60,6 @@ bool IsWizard(HWND window)
     return page && ::GetDlgItem(page, IDC_WIZARD_PICTURE);
 }
 
-HWND CurrentPage(HWND sheet)
-{
-    return reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-}
-
 // The page's template id, from the control only that page has.
 int PageNumber(HWND sheet)
 {
@@ -89,16 +77,6 @@ int PageNumber(HWND sheet)
 void Go(HWND sheet, int button)
 {
     ::SendMessageW(sheet, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(sheet, button)));
-}
-
-void ClickNow(HWND page, int id)
-{
-    ::SendMessageW(::GetDlgItem(page, id), BM_CLICK, 0, 0);
-}
-
-void Type(HWND page, int id, const std::wstring& text)
-{
-    ::SendMessageW(::GetDlgItem(page, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 // Typing into a multi-line edit: WM_SETTEXT would tell its parent nothing.
@@ -123,18 +101,6 @@ void Key(HWND window, UINT key)
 {
     ::PostMessageW(window, WM_KEYDOWN, key, 1);
     ::PostMessageW(window, WM_KEYUP, key, 0xC0000001);
-}
-
-std::vector<std::wstring> ListEntries(HWND list)
-{
-    std::vector<std::wstring> entries;
-    const int count = int(::SendMessageW(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[512] = L"";
-        ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-        entries.push_back(text);
-    }
-    return entries;
 }
 
 void PickTemplate(HWND page, int row)
@@ -304,7 +270,7 @@ TEST_F(ReportWizardTest, ChooseTemplateListsAddsRemovesAndNeedsATemplateToGoOn)
     RunWizard(wizard, [&](DWORD thread, HWND sheet) {
         HWND page = CurrentPage(sheet);
         HWND list = ::GetDlgItem(page, IDC_WIZARD_TEMPLATES);
-        shown = ListEntries(list);
+        shown = ListBoxTexts(list);
         // Nothing selected: Next is refused without a message.
         ::SendMessageW(list, LB_SETCURSEL, WPARAM(-1), 0);
         Go(sheet, kNext);
@@ -323,11 +289,11 @@ TEST_F(ReportWizardTest, ChooseTemplateListsAddsRemovesAndNeedsATemplateToGoOn)
                     warning = WindowText(child);
             PressButton(box, IDOK);
         }
-        WaitFor([&] { return ListEntries(list).size() == 3; }, std::chrono::seconds(10));
-        afterAdd = ListEntries(list);
+        WaitFor([&] { return ListBoxTexts(list).size() == 3; }, std::chrono::seconds(10));
+        afterAdd = ListBoxTexts(list);
         folderAfterAdd = Prefs().GetTemplateFolder();
         ClickNow(page, IDC_WIZARD_REMOVE_TEMPLATE);
-        afterRemove = ListEntries(list);
+        afterRemove = ListBoxTexts(list);
         selectedAfterRemove = int(::SendMessageW(list, LB_GETCURSEL, 0, 0));
         ClickNow(page, IDC_WIZARD_REMOVE_TEMPLATE);
         ClickNow(page, IDC_WIZARD_REMOVE_TEMPLATE);

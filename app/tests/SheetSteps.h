@@ -31,6 +31,34 @@ inline CString LoadText(UINT id)
     return text;
 }
 
+// Runs a modal dialog or sheet captioned caption through doModal while
+// script drives it from the dialog's thread; the dialog's result.
+inline INT_PTR RunScripted(const wchar_t* caption, const std::function<INT_PTR()>& doModal,
+                           const std::function<void(DWORD, HWND)>& script)
+{
+    CDialogScript driver([&](DWORD thread) {
+        if (HWND window = WaitForThreadWindow(thread, DialogTitled(caption)))
+            script(thread, window);
+    });
+    const INT_PTR result = doModal();
+    driver.Finish();
+    PumpPending();
+    return result;
+}
+
+// The rows of a list box.
+inline std::vector<std::wstring> ListBoxTexts(HWND list)
+{
+    std::vector<std::wstring> texts;
+    const int count = int(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        std::wstring text(size_t(std::max<LRESULT>(0, ::SendMessageW(list, LB_GETTEXTLEN, i, 0))), L'\0');
+        ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        texts.push_back(text.c_str());
+    }
+    return texts;
+}
+
 inline HWND CurrentPage(HWND sheet)
 {
     return reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
@@ -221,14 +249,7 @@ protected:
     INT_PTR RunSheet(CDocProperties& sheet, int page, const std::function<void(DWORD, HWND)>& script)
     {
         sheet.SetActivePage(page);
-        CDialogScript driver([&](DWORD thread) {
-            if (HWND window = WaitForThreadWindow(thread, DialogTitled(kSheetCaption)))
-                script(thread, window);
-        });
-        const INT_PTR result = sheet.DoModal();
-        driver.Finish();
-        PumpPending();
-        return result;
+        return RunScripted(kSheetCaption, [&] { return sheet.DoModal(); }, script);
     }
 
     void UseCustomSize(const std::wstring& width, const std::wstring& height, int32_t orientation)

@@ -2,7 +2,7 @@
 // what OK answers in the records' changed flags, the colour dialog, the
 // indents in units, and the document's Text Properties command.
 
-#include "DocWindowFixture.h"
+#include "SheetSteps.h"
 
 #include "app/KavTextWnd.h"
 #include "app/TextProperties.h"
@@ -19,33 +19,11 @@ namespace {
 
 constexpr wchar_t kCaption[] = L"Text Properties...";
 
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
-HWND CurrentPage(HWND sheet)
-{
-    return reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-}
-
 // The page index shown, after the tab's change has been handled.
 HWND ShowPage(HWND sheet, int index)
 {
     ::SendMessageW(sheet, PSM_SETCURSEL, index, 0);
     return CurrentPage(sheet);
-}
-
-void ClickNow(HWND page, int id)
-{
-    ::SendMessageW(::GetDlgItem(page, id), BM_CLICK, 0, 0);
-}
-
-void Type(HWND page, int id, const std::wstring& text)
-{
-    ::SendMessageW(::GetDlgItem(page, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 int Selected(HWND page, int id)
@@ -96,14 +74,7 @@ protected:
     {
         CTextProperties sheet(records.character, records.paragraph, kCaption);
         sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
-        CDialogScript driver([&](DWORD thread) {
-            if (HWND window = WaitForThreadWindow(thread, DialogTitled(kCaption)))
-                script(thread, window);
-        });
-        const INT_PTR result = sheet.DoModal();
-        driver.Finish();
-        PumpPending();
-        return result;
+        return RunScripted(kCaption, [&] { return sheet.DoModal(); }, script);
     }
 };
 

@@ -63,18 +63,6 @@ bool Answer(DWORD thread, UINT textId, int button)
     return true;
 }
 
-std::vector<std::wstring> ListTexts(HWND list)
-{
-    std::vector<std::wstring> texts;
-    const int count = int(::SendMessageW(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[128] = L"";
-        ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-        texts.push_back(text);
-    }
-    return texts;
-}
-
 // A click on a list row, with the notification the list sends.
 void PickListRow(HWND page, int id, int row)
 {
@@ -138,14 +126,7 @@ protected:
     INT_PTR RunDialog(CKavWatermark& mark, CDocProperties& sheet, const std::function<void(DWORD, HWND)>& script)
     {
         CWatermarkPropDlg dialog(&mark, &sheet, m_app->m_pMainWnd);
-        CDialogScript driver([&](DWORD thread) {
-            if (HWND window = WaitForThreadWindow(thread, DialogTitled(kDialogCaption)))
-                script(thread, window);
-        });
-        const INT_PTR result = dialog.DoModal();
-        driver.Finish();
-        PumpPending();
-        return result;
+        return RunScripted(kDialogCaption, [&] { return dialog.DoModal(); }, script);
     }
 
     CDocProperties MakeSheet() { return CDocProperties(kSheetCaption, m_app->m_pMainWnd, m_window.doc); }
@@ -173,7 +154,7 @@ TEST_F(WatermarksTest, AddedWatermarksAreNumberedByTheListSoTwoCanShareAName)
         Click(page, IDC_WM_REMOVE);
         removed = Answer(thread, IDS_DELETE_WATERMARK, IDYES);
         add();
-        listed = ListTexts(Control(page, IDC_WM_LIST));
+        listed = ListBoxTexts(Control(page, IDC_WM_LIST));
         PressButton(sheet, IDOK);
     }));
     EXPECT_TRUE(removed);
@@ -240,7 +221,7 @@ TEST_F(WatermarksTest, CancelInTheDialogLeavesTheListAsItWas)
             addRan = true;
             CloseWith(dialog, IDCANCEL);
         }
-        listed = ListTexts(Control(page, IDC_WM_LIST));
+        listed = ListBoxTexts(Control(page, IDC_WM_LIST));
         PressButton(sheet, IDOK);
     }));
     EXPECT_TRUE(propertiesRan) << "the dialog shows the selected watermark";
