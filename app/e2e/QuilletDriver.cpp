@@ -401,22 +401,24 @@ void TreeLines(HWND tree, HTREEITEM item, int depth, std::vector<std::wstring>& 
     }
 }
 
-HWND SectionsTree(HWND main)
+// The active document window's control id of class, once it is there.
+HWND DocumentControl(HWND main, int id, const wchar_t* windowClass, const wchar_t* what)
 {
     HWND child = WaitActiveChild(main);
-    HWND tree = nullptr;
-    if (!WaitFor([&] { return (tree = DescendantById(child, kSectionsTree, WC_TREEVIEWW)) != nullptr; }, kStepDeadline))
-        Fail(L"the document window has no sections tree");
-    return tree;
+    HWND control = nullptr;
+    if (!WaitFor([&] { return (control = DescendantById(child, id, windowClass)) != nullptr; }, kStepDeadline))
+        Fail(std::wstring(L"the document window has no ") + what);
+    return control;
+}
+
+HWND SectionsTree(HWND main)
+{
+    return DocumentControl(main, kSectionsTree, WC_TREEVIEWW, L"sections tree");
 }
 
 HWND PictureList(HWND main)
 {
-    HWND child = WaitActiveChild(main);
-    HWND list = nullptr;
-    if (!WaitFor([&] { return (list = DescendantById(child, kPictureList, WC_LISTVIEWW)) != nullptr; }, kStepDeadline))
-        Fail(L"the document window has no pictures list");
-    return list;
+    return DocumentControl(main, kPictureList, WC_LISTVIEWW, L"pictures list");
 }
 
 int TreeCount(HWND tree)
