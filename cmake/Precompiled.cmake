@@ -19,6 +19,7 @@ endfunction()
 _quillet_pch_host(quillet_pch ${_quillet_pch_headers})
 _quillet_pch_host(quillet_pch_tests ${_quillet_pch_headers} <gtest/gtest.h> <gmock/gmock.h>)
 target_link_libraries(quillet_pch_tests PRIVATE GTest::gtest GTest::gmock)
+target_compile_options(quillet_pch_tests PRIVATE ${QUILLET_TEST_OPTIMIZATION})
 
 # _quillet_links_to(<target> <library> <result>): whether <target> links
 # <library>, directly or through the libraries it links.

@@ -18,7 +18,7 @@ say() { echo "setup: $*"; }
 fail() { echo "setup: $*" >&2; echo "--- last lines of $log:" >&2; tail -n 40 "$log" >&2; exit 1; }
 
 packages=(
-  cmake ninja-build make pkg-config dpkg-dev xz-utils nasm
+  cmake ninja-build make pkg-config dpkg-dev xz-utils nasm gcc libc6-dev libx11-dev
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev libz-mingw-w64-dev
   wine64 xvfb xauth x11-utils fonts-liberation fonts-dejavu-core

@@ -61,11 +61,12 @@ quiet_crashes() {
 }
 
 # A display without a window manager (Xvfb) makes Wine wait 2 s for one on
-# every top-level window it hides or destroys. A caller whose program runs
-# alone on such a display sets QUILLET_NO_WM=1, and Wine places and stacks its
-# windows itself; the shared test display keeps them managed, since programs
-# running side by side there rely on the stacking and activation that gives
-# them. The stamp holds the mode the prefix is in.
+# every top-level window it hides or destroys, unless the window-state keeper
+# runs (with-test-env.sh). A caller whose program runs alone on such a display
+# may set QUILLET_NO_WM=1 instead, and Wine places and stacks its windows
+# itself; the shared test display keeps them managed, since programs running
+# side by side there rely on the stacking and activation that gives them.
+# The stamp holds the mode the prefix is in.
 window_management() {
   local mode=Y stamp=$WINEPREFIX/.quillet-managed
   [ "${QUILLET_NO_WM:-0}" = 1 ] && mode=N

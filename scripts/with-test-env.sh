@@ -8,6 +8,7 @@ build=$(cd "$1" && pwd); shift
 . "$(dirname "$0")/wine-env.sh"
 
 xvfb_pid=
+wm_state_pid=
 # QUILLET_SCREEN: the display's size and depth, 1280x1024x24 unless given.
 # QUILLET_DISPLAY_ONLY: a display for one program, leaving the wineserver
 # alone (other programs of the same prefix may be running on it).
@@ -15,6 +16,7 @@ display_only=${QUILLET_DISPLAY_ONLY:-0}
 cleanup() {
   # The next run starts its own server: this one has to be gone by then.
   [ "$display_only" = 1 ] || { "$wineserver" -k >/dev/null 2>&1; timeout 60 "$wineserver" -w; }
+  [ -n "$wm_state_pid" ] && { kill "$wm_state_pid" 2>/dev/null; wait "$wm_state_pid" 2>/dev/null; }
   [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
 }
 trap cleanup EXIT
@@ -26,6 +28,22 @@ if [ -z "${DISPLAY:-}" ]; then
   for _ in $(seq 200); do [ -s "$dfile" ] && break; sleep 0.05; done
   [ -s "$dfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$(head -n1 "$dfile"); rm -f "$dfile"
+  # Without a window manager Wine waits 2 s for one at every top-level window
+  # it hides: the window states a manager keeps are kept by our own keeper
+  # (scripts/wm-state.c, built here for the machine itself).
+  wm_state=$wdir/wm-state
+  src=$(dirname "$0")/wm-state.c
+  if [ ! -x "$wm_state" ] || [ "$src" -nt "$wm_state" ]; then
+    cc -O2 -o "$wm_state.tmp" "$src" -lX11 && mv "$wm_state.tmp" "$wm_state"
+  fi
+  if [ -x "$wm_state" ] && [ "${QUILLET_NO_WM:-0}" != 1 ]; then
+    ready=$wdir/wm-state.$$.ready
+    rm -f "$ready"
+    "$wm_state" "$ready" </dev/null >/dev/null 2>&1 &
+    wm_state_pid=$!
+    for _ in $(seq 200); do [ -f "$ready" ] && break; sleep 0.05; done
+    rm -f "$ready"
+  fi
 fi
 
 if [ "$display_only" = 0 ]; then

@@ -677,14 +677,17 @@ TEST_F(GalleryTest, ShownTheFirstTimeTheDockedGalleryLeavesNothingWhereItWasMade
     HWND frame = Frame()->m_hWnd;
     std::vector<COLORREF> shown;
     std::vector<COLORREF> repainted;
+    // Another program's window put over the place between the two readings
+    // would differ from one to the other.
+    TopmostWhileDragging above(frame);
     const bool ran = InForeground(frame, [&] {
         if (bar->IsShown())
             Send(ID_VIEW_IMAGE_GALLERY);
         Send(ID_VIEW_IMAGE_GALLERY);
         ::RedrawWindow(frame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        shown = ScreenPixels(made);
+        shown = SettledScreenPixels(made);
         ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        repainted = ScreenPixels(made);
+        repainted = SettledScreenPixels(made);
         HWND atCentre = ::WindowFromPoint(made.CenterPoint());
         return atCentre == frame || ::IsChild(frame, atCentre);
     });

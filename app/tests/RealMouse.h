@@ -37,6 +37,10 @@ inline bool CursorAt(CPoint at)
 // when the cursor never reached press or done never held.
 inline bool DragWithTheMouse(CPoint press, CPoint over, const std::function<bool()>& done)
 {
+    // Another program's window appearing over the path would get the drag
+    // (and a drop target in a program that is not answering holds the drag
+    // loop until it does): the pressed window's frame stays on top meanwhile.
+    TopmostWhileDragging above(::GetAncestor(::WindowFromPoint(press), GA_ROOT));
     SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, press);
     if (!PumpUntil([&] { return CursorAt(press); }))
         return false;

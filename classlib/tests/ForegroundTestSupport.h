@@ -88,17 +88,21 @@ inline bool InForeground(HWND top, const std::function<bool()>& steps,
 // raise their own windows all the time, some of them topmost.
 class TopmostWhileDragging {
 public:
-    explicit TopmostWhileDragging(HWND window) : m_window(window)
+    // A window already topmost (an outer holder's) stays so afterwards.
+    explicit TopmostWhileDragging(HWND window)
+        : m_window(window), m_wasTopmost((::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0)
     {
         ::SetWindowPos(m_window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     ~TopmostWhileDragging()
     {
-        ::SetWindowPos(m_window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (!m_wasTopmost)
+            ::SetWindowPos(m_window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     TopmostWhileDragging(const TopmostWhileDragging&) = delete;
     TopmostWhileDragging& operator=(const TopmostWhileDragging&) = delete;
 
 private:
     HWND m_window;
+    bool m_wasTopmost;
 };

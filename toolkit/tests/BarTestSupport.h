@@ -8,8 +8,10 @@
 #include "toolkit/docking/ZYSPDockManager.h"
 
 #include "classlib/FrameWnd.h"
+#include "classlib/tests/ForegroundTestSupport.h"
 #include "classlib/tests/WindowTestSupport.h"
 
+#include <chrono>
 #include <ostream>
 #include <vector>
 
@@ -96,6 +98,23 @@ inline std::vector<COLORREF> ScreenPixels(const CRect& rect)
     ::DeleteDC(memory);
     ::ReleaseDC(nullptr, screen);
     return pixels;
+}
+
+// The screen in rect once it has settled: Wine hands a window's painting to
+// the display a moment after it is done, later still on a busy machine, so
+// readings are taken until two in a row agree (or 5 s pass).
+inline std::vector<COLORREF> SettledScreenPixels(const CRect& rect)
+{
+    std::vector<COLORREF> last = ScreenPixels(rect);
+    std::vector<COLORREF> now;
+    PumpUntil([&] {
+        now = ScreenPixels(rect);
+        if (now == last)
+            return true;
+        last = now;
+        return false;
+    }, std::chrono::seconds(5));
+    return now;
 }
 
 // A shown-later toolkit frame kind that lays out through its own dock

@@ -699,10 +699,11 @@ protected:
         return InForeground(sheet->GetSafeHwnd(), [&] {
             const int before = list.GetCount();
             ClickListButton(list, 0);
+            // A name typed in made the tool, whoever has the foreground now.
             const bool typed = FinishEdit(list, name);
             if (!typed && list.GetCount() > before)
                 list.RemoveItem(list.GetCount() - 1);
-            return typed && ::GetForegroundWindow() == sheet->GetSafeHwnd();
+            return typed;
         });
     }
 };

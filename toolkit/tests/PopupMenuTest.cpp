@@ -653,6 +653,9 @@ TEST_F(PopupMenuTest, TearOffStripMakesAFloatingBarTheFrameKeeps)
 TEST_F(PopupMenuTest, ShadowFollowsAWindowThatChangesUnderIt)
 {
     Steps([&] {
+        // The shadow is made from what the screen shows: no other program's
+        // window may lie over the frame meanwhile.
+        TopmostWhileDragging above(m_frame->GetSafeHwnd());
         // A window of the frame's under where the popup's shadow falls.
         HBRUSH blue = ::CreateSolidBrush(RGB(0, 0, 200));
         CWnd under;
