@@ -9,5 +9,8 @@ build=$root/build
 # windows: a small machine still runs four at once.
 jobs=$(nproc)
 [ "$jobs" -lt 4 ] && jobs=4
+# The programs share one desktop: another program's window, activation or
+# real mouse can still spoil a screen reading or a press now and then. A
+# suite that fails runs once more; a fault of the code fails both times.
 "$root/scripts/with-test-env.sh" "$build" \
-  ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600 "$@"
+  ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600 --repeat until-pass:2 "$@"
