@@ -1,39 +1,25 @@
 # Registers the CTest tests of one GoogleTest program when CTest starts: one
 # test per test suite, so that a run starts one Wine process per suite rather
-# than one per case. Cases whose full name matches a resource's filter
-# (QS_LOCKS: resource=filter, ...) run as a test of their own under that
-# resource's lock; the first matching resource takes a case. The list is read from the
-# program (--gtest_list_tests) and kept until the program is rebuilt.
+# than one per case, each in a test slot of its own (scripts/test.sh). The
+# list is read from the program (--gtest_list_tests) and kept until the
+# program is rebuilt.
 #
 # Included through the directory's TEST_INCLUDE_FILES; the include file written
 # by quillet_add_test sets the QS_* variables.
 
-function(quillet_glob_regex glob out)
-  string(REGEX REPLACE "([][+.()^$|\\\\{}])" "\\\\\\1" regex "${glob}")
-  string(REPLACE "*" ".*" regex "${regex}")
-  string(REPLACE "?" "." regex "${regex}")
-  set(${out} "^${regex}$" PARENT_SCOPE)
-endfunction()
-
 function(quillet_write_suites)
+  # In a test run of slots the listing runs in the first slot: no test runs yet.
+  set(ENV{QUILLET_SLOT} 0)
   execute_process(
     COMMAND ${QS_RUNNER} ${QS_BUILD} ${QS_PROGRAM} --gtest_list_tests
     WORKING_DIRECTORY ${QS_WORKDIR}
     OUTPUT_VARIABLE listing
     RESULT_VARIABLE status
     TIMEOUT 180)
+  unset(ENV{QUILLET_SLOT})
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "Listing the tests of ${QS_PROGRAM} failed (${status}):\n${listing}")
   endif()
-
-  set(resources "")
-  foreach(lock IN LISTS QS_LOCKS)
-    if(lock MATCHES "^([^=]+)=(.+)$")
-      list(APPEND resources "${CMAKE_MATCH_1}")
-      set(pattern_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
-      quillet_glob_regex("${CMAKE_MATCH_2}" regex_${CMAKE_MATCH_1})
-    endif()
-  endforeach()
 
   string(REPLACE ";" "\\;" listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
@@ -44,26 +30,8 @@ function(quillet_write_suites)
     string(REGEX REPLACE "\r$" "" line "${line}")
     if(line MATCHES "^([^ ].*)\\.$")
       set(suite "${CMAKE_MATCH_1}")
-      list(APPEND suites "${suite}")
-      set(plain_${suite} 0)
-      foreach(resource IN LISTS resources)
-        set(${resource}_${suite} "")
-      endforeach()
-    elseif(suite AND line MATCHES "^  ([^ ]+)$")
-      set(case "${CMAKE_MATCH_1}")
-      if(case MATCHES "^DISABLED_" OR suite MATCHES "^DISABLED_")
-        continue()
-      endif()
-      set(locked FALSE)
-      foreach(resource IN LISTS resources)
-        if("${suite}.${case}" MATCHES "${regex_${resource}}")
-          list(APPEND ${resource}_${suite} "${suite}.${case}")
-          set(locked TRUE)
-          break()
-        endif()
-      endforeach()
-      if(NOT locked)
-        math(EXPR plain_${suite} "${plain_${suite}} + 1")
+      if(NOT suite MATCHES "^DISABLED_")
+        list(APPEND suites "${suite}")
       endif()
     endif()
   endforeach()
@@ -73,27 +41,11 @@ function(quillet_write_suites)
 
   set(script "")
   set(command "[==[${QS_RUNNER}]==] [==[${QS_BUILD}]==] [==[${QS_PROGRAM}]==]")
-  set(properties "WORKING_DIRECTORY [==[${QS_WORKDIR}]==] TIMEOUT ${QS_TIMEOUT} ${QS_PROPERTIES}")
+  set(properties "WORKING_DIRECTORY [==[${QS_WORKDIR}]==] TIMEOUT ${QS_TIMEOUT} RESOURCE_GROUPS slots:1 ${QS_PROPERTIES}")
   foreach(suite IN LISTS suites)
     set(test "${QS_NAME}/${suite}")
-    set(excluded "")
-    foreach(resource IN LISTS resources)
-      if(${resource}_${suite})
-        list(APPEND excluded "${pattern_${resource}}")
-        list(JOIN ${resource}_${suite} ":" filter)
-        string(APPEND script "add_test([==[${test}:${resource}]==] ${command} [==[--gtest_filter=${filter}]==])\n")
-        string(APPEND script "set_tests_properties([==[${test}:${resource}]==] PROPERTIES ${properties} RESOURCE_LOCK ${resource})\n")
-      endif()
-    endforeach()
-    if(plain_${suite} GREATER 0)
-      set(filter "${suite}.*")
-      if(excluded)
-        list(JOIN excluded ":" excluded)
-        string(APPEND filter "-${excluded}")
-      endif()
-      string(APPEND script "add_test([==[${test}]==] ${command} [==[--gtest_filter=${filter}]==])\n")
-      string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES ${properties})\n")
-    endif()
+    string(APPEND script "add_test([==[${test}]==] ${command} [==[--gtest_filter=${suite}.*]==])\n")
+    string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES ${properties})\n")
   endforeach()
   file(WRITE "${QS_LIST_FILE}" "${script}")
 endfunction()

@@ -21,7 +21,7 @@ packages=(
   cmake ninja-build make pkg-config dpkg-dev xz-utils nasm gcc libc6-dev libx11-dev
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev libz-mingw-w64-dev
-  wine64 xvfb xauth x11-utils fonts-liberation fonts-dejavu-core
+  wine64 xvfb xauth x11-utils x11-apps fonts-wine fonts-liberation fonts-dejavu-core
   googletest python3-olefile qpdf poppler-utils unrtf libxml2-utils ghostscript
   libreoffice-impress libreoffice-core imagemagick fp-utils
 )

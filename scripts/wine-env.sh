@@ -25,6 +25,23 @@ detached() {
   ) </dev/null >/dev/null 2>&1
 }
 
+# clone_prefix TEMPLATE DEST: a copy of a made prefix in seconds, not a
+# wineboot. Its Windows folder is hard-linked (Wine replaces the files it
+# changes there, never writes into them); the registry, the stamps and the
+# user folders, which Wine writes in place, are copied.
+clone_prefix() {
+  local template=$1 dest=$2 file
+  rm -rf "$dest"
+  mkdir -p "$(dirname "$dest")"
+  cp -al "$template" "$dest" || return 1
+  for file in "$template"/*.reg "$template"/.quillet-*; do
+    [ -e "$file" ] || continue
+    cp --remove-destination -p "$file" "$dest/" || return 1
+  done
+  rm -rf "$dest/drive_c/users"
+  cp -a "$template/drive_c/users" "$dest/drive_c/users"
+}
+
 # Makes the prefix once, under a lock, so that parallel callers share it.
 make_prefix() {
   make_base_prefix

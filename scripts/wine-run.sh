@@ -5,6 +5,22 @@
 # display is set, so a single test can be run by hand as well.
 set -u
 build=$(cd "$1" && pwd); shift
+
+# In a test run of slots (with-test-env.sh), the program runs on the display
+# and the prefix of the slot CTest handed its test (or QUILLET_SLOT).
+if [ -n "${QUILLET_SLOT_ROOT:-}" ]; then
+  slot=${QUILLET_SLOT:-}
+  if [ -z "$slot" ] && [[ "${CTEST_RESOURCE_GROUP_0_SLOTS:-}" =~ id:([0-9]+) ]]; then
+    slot=${BASH_REMATCH[1]}
+  fi
+  if [ -z "$slot" ] || [ ! -f "$QUILLET_SLOT_ROOT/$slot/display" ]; then
+    echo "wine-run: $1 has no test slot (its test needs the property RESOURCE_GROUPS slots:1)" >&2
+    exit 1
+  fi
+  export QUILLET_WINE_DIR=$QUILLET_SLOT_ROOT/$slot
+  DISPLAY=$(cat "$QUILLET_SLOT_ROOT/$slot/display")
+  export DISPLAY
+fi
 . "$(dirname "$0")/wine-env.sh"
 
 # Without a display, run inside a display and wineserver of our own.
@@ -30,16 +46,11 @@ if [ "$status" != 0 ] && [ ! -s "$output" ]; then
   # Every test program prints before it runs a case, so a failure with no
   # output at all means Wine never got the program going (exit 66 is the
   # loader's STATUS_DLL_INIT_FAILED; other codes were seen under load). A
-  # program that truly fails before main fails the second run too.
+  # program that truly fails before main fails the second run too. A program
+  # that printed anything is never run again.
   echo "wine-run: Wine failed to start $1 (exit $status), running it again"
   run "$@"
   status=$?
   [ "$status" != 0 ] && [ ! -s "$output" ] && echo "wine-run: $1 printed nothing and exited $status"
-elif [ "$status" != 0 ] && grep -q "^Inconsistency detected by ld.so: dl-fini.c" "$output"; then
-  # The host loader's assertion while Wine's own process tears down, after the
-  # program ended: Wine failed, not the program, so it runs once more.
-  echo "wine-run: Wine's host loader failed while $1 exited (exit $status), running it again"
-  run "$@"
-  status=$?
 fi
 exit "$status"

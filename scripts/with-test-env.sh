@@ -1,12 +1,61 @@
 #!/usr/bin/env bash
-# Runs a command with one Xvfb display and one persistent Wine session (server,
-# services and desktop) for its whole duration, so that every Wine process of a
-# test run shares them and none of them was started by a test.
+# Runs a command with an Xvfb display and a persistent Wine session (server,
+# services and desktop) for its whole duration, so that no Wine process it
+# starts was the one that started them.
 # Usage: scripts/with-test-env.sh BUILD_DIR COMMAND [ARGS...]
+#
+# QUILLET_SLOTS=N: N such sessions instead of one, the test run's slots, each
+# with its own display and its own copy of the build tree's prefix (and so its
+# own server, desktop, foreground, pointer, clipboard and registry). Slot i
+# lives in $build/wine/slots/i; wine-run.sh runs a test in the slot CTest
+# handed it (scripts/test.sh writes the resource file).
 set -u
 build=$(cd "$1" && pwd); shift
-. "$(dirname "$0")/wine-env.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wine-env.sh"
 
+if [ -n "${QUILLET_SLOTS:-}" ]; then
+  slots=$QUILLET_SLOTS
+  unset QUILLET_SLOTS DISPLAY
+  root=$wdir/slots
+  # The template every slot is copied from: made once, its server gone.
+  make_prefix
+  timeout 60 "$wineserver" -w
+  rm -rf "$root"
+  mkdir -p "$root"
+  pids=()
+  for ((i = 0; i < slots; i++)); do
+    clone_prefix "$WINEPREFIX" "$root/$i/prefix" || { echo "with-test-env: copying the prefix for slot $i failed" >&2; exit 1; }
+    # Each slot is a session of its own that lasts until its keeper ends.
+    QUILLET_WINE_DIR=$root/$i bash "$0" "$build" bash -c \
+      'echo "$DISPLAY" >"$1/display.tmp" && mv "$1/display.tmp" "$1/display"; echo $$ >"$1/keeper"; exec sleep infinity' \
+      _ "$root/$i" </dev/null >"$root/$i/session.log" 2>&1 &
+    pids+=($!)
+  done
+  stop_slots() {
+    local i
+    for ((i = 0; i < slots; i++)); do
+      [ -f "$root/$i/keeper" ] && kill "$(cat "$root/$i/keeper")" 2>/dev/null
+    done
+    wait "${pids[@]}" 2>/dev/null
+  }
+  trap stop_slots EXIT
+  trap 'exit 143' TERM INT HUP
+  for ((i = 0; i < slots; i++)); do
+    for _ in $(seq 1800); do
+      [ -f "$root/$i/display" ] && [ -f "$root/$i/keeper" ] && break
+      kill -0 "${pids[$i]}" 2>/dev/null || break
+      sleep 0.1
+    done
+    [ -f "$root/$i/display" ] || { echo "with-test-env: slot $i did not come up" >&2; exit 1; }
+  done
+  echo "with-test-env: $slots test slots, each with its own display and Wine prefix"
+  QUILLET_SLOT_ROOT=$root "$@"
+  exit $?
+fi
+
+# A session of its own: a test run's slots are not this command's.
+unset QUILLET_SLOT_ROOT
 xvfb_pid=
 wm_state_pid=
 # QUILLET_SCREEN: the display's size and depth, 1280x1024x24 unless given.
@@ -20,6 +69,7 @@ cleanup() {
   [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
 
 if [ -z "${DISPLAY:-}" ]; then
   dfile=$(mktemp "$wdir/display.XXXXXX")
@@ -30,12 +80,16 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=:$(head -n1 "$dfile"); rm -f "$dfile"
   # Without a window manager Wine waits 2 s for one at every top-level window
   # it hides: the window states a manager keeps are kept by our own keeper
-  # (scripts/wm-state.c, built here for the machine itself).
-  wm_state=$wdir/wm-state
-  src=$(dirname "$0")/wm-state.c
-  if [ ! -x "$wm_state" ] || [ "$src" -nt "$wm_state" ]; then
-    cc -O2 -o "$wm_state.tmp" "$src" -lX11 && mv "$wm_state.tmp" "$wm_state"
-  fi
+  # (scripts/wm-state.c, built for the machine itself, once per build tree).
+  wm_state=$build/wine/wm-state
+  src=$here/wm-state.c
+  mkdir -p "$build/wine"
+  (
+    flock 9
+    if [ ! -x "$wm_state" ] || [ "$src" -nt "$wm_state" ]; then
+      cc -O2 -o "$wm_state.tmp" "$src" -lX11 && mv "$wm_state.tmp" "$wm_state"
+    fi
+  ) 9>"$build/wine/wm-state.lock"
   if [ -x "$wm_state" ] && [ "${QUILLET_NO_WM:-0}" != 1 ]; then
     ready=$wdir/wm-state.$$.ready
     rm -f "$ready"
@@ -49,12 +103,12 @@ fi
 if [ "$display_only" = 0 ]; then
   make_prefix
   # Debian's wineserver ends as soon as its last program does; the one that
-  # made the prefix, or a run's that was just killed, has to be gone before
-  # ours can start. A server still ending refuses ours: try again.
+  # made the prefix has to be gone before ours can start, and one still
+  # ending refuses ours for a moment.
   for attempt in 1 2 3; do
     timeout 60 "$wineserver" -w
     detached "$wineserver" -p && break
-    [ $attempt = 3 ] && echo "with-test-env: a wineserver already runs for $WINEPREFIX; the tests share it" >&2
+    [ $attempt = 3 ] && { echo "with-test-env: the wineserver for $WINEPREFIX did not start" >&2; exit 1; }
     sleep 1
   done
   # The session keeper is the first program of the session: the services and

@@ -5,8 +5,7 @@
 #
 # A prefix takes a minute to make (wineboot), so the build tree keeps one
 # template prefix (fonts and the tests' printer included), made once under a
-# lock; each run gets a copy whose Windows folder is hard-linked (Wine replaces
-# the files it changes, never writes into them) and whose registry is copied.
+# lock; each run gets a copy of it (clone_prefix).
 
 # own_session BUILD RUN_DIR SCREEN COMMAND...: RUN_DIR is emptied first.
 own_session() {
@@ -20,15 +19,8 @@ own_session() {
     . "$src/scripts/wine-env.sh"
     make_prefix
     timeout 60 "$wineserver" -w
+    clone_prefix "$WINEPREFIX" "$run/wine/prefix"
   ) || return 1
-  local template=$build/e2e/template/prefix
-  cp -al "$template" "$run/wine/prefix" || return 1
-  local file
-  for file in "$template"/*.reg "$template"/.quillet-*; do
-    cp --remove-destination -p "$file" "$run/wine/prefix/" || return 1
-  done
-  rm -rf "$run/wine/prefix/drive_c/users"
-  cp -a "$template/drive_c/users" "$run/wine/prefix/drive_c/users" || return 1
   env -u DISPLAY QUILLET_E2E_INNER=1 QUILLET_NO_WM=1 QUILLET_WINE_DIR="$run/wine" QUILLET_SCREEN="$screen" \
     bash "$src/scripts/with-test-env.sh" "$build" "$@"
 }

@@ -23,20 +23,8 @@
 
 namespace {
 
-// Counts the repeat timer's ticks, so that a test can wait for ticks that
-// must not send anything.
-class CTickCountingButton : public CZYSPButton {
-public:
-    int m_ticks = 0;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_TIMER && wParam == 1)
-            ++m_ticks;
-        return CZYSPButton::WindowProc(message, wParam, lParam);
-    }
-};
+// The button's auto-repeat timer.
+constexpr UINT_PTR kRepeatTimer = 1;
 
 class CButtonsDialog : public CDialog {
 public:
@@ -141,7 +129,7 @@ protected:
     }
 
     CButtonsDialog m_dialog;
-    CTickCountingButton m_push;
+    CZYSPButton m_push;
     CZYSPButton m_check;
     CZYSPButton m_radio[3];
     CZYSPButton m_after;
@@ -196,20 +184,28 @@ TEST_F(ButtonTest, AutoRepeatSendsWhileHeldInsideOnlyAndResumesWhenThePointerRet
 {
     m_push.SetAutoRepeat(50);
     m_push.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10));
+    // The repeat runs on the window's own timer.
     ASSERT_TRUE(PumpUntil([&] { return m_dialog.CountFor(IDC_BTN_PUSH) >= 3; }));
 
+    // From here the ticks are delivered by the test, nothing pumped between
+    // them: each tick either sends or does not, whatever the machine's pace.
+    const auto tick = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            m_push.SendMessage(WM_TIMER, kRepeatTimer);
+    };
     m_push.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(10, -40));
     const int outside = m_dialog.CountFor(IDC_BTN_PUSH);
-    const int ticks = m_push.m_ticks;
-    ASSERT_TRUE(PumpUntil([&] { return m_push.m_ticks >= ticks + 3; }));
+    tick(3);
     EXPECT_EQ(m_dialog.CountFor(IDC_BTN_PUSH), outside);
 
     m_push.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(12, 8));
-    EXPECT_TRUE(PumpUntil([&] { return m_dialog.CountFor(IDC_BTN_PUSH) >= outside + 2; }));
+    tick(2);
+    EXPECT_EQ(m_dialog.CountFor(IDC_BTN_PUSH), outside + 2);
 
     m_push.SendMessage(WM_LBUTTONUP, 0, At(-40, 8));
     const int released = m_dialog.CountFor(IDC_BTN_PUSH);
-    EXPECT_FALSE(::KillTimer(m_push.m_hWnd, 1)) << "the timer stops with the release";
+    EXPECT_FALSE(::KillTimer(m_push.m_hWnd, kRepeatTimer)) << "the timer stops with the release";
+    tick(1);
     EXPECT_EQ(m_dialog.CountFor(IDC_BTN_PUSH), released);
 }
 
