@@ -45,6 +45,7 @@ clone_prefix() {
 # Makes the prefix once, under a lock, so that parallel callers share it.
 make_prefix() {
   make_base_prefix
+  wine_fonts
   quiet_crashes
   window_management
   add_test_printer
@@ -60,6 +61,24 @@ make_base_prefix() {
         detached "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /t REG_SZ /d "${pair#*=}" /f
       done
       touch "$WINEPREFIX/.quillet-ready"
+    fi
+  ) 9>"$wdir/prefix.lock"
+}
+
+# Wine's own fonts (Debian's fonts-wine: Marlett for the caption buttons and
+# frame glyphs, Tahoma, the bitmap system fonts) lie in Wine's data folder,
+# which this Wine does not read: the prefix's Fonts folder links to them.
+wine_fonts() {
+  [ -f "$WINEPREFIX/.quillet-fonts" ] && return 0
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.quillet-fonts" ]; then
+      local fonts=$WINEPREFIX/drive_c/windows/Fonts file
+      mkdir -p "$fonts"
+      for file in /usr/share/wine/fonts/*; do
+        [ -e "$file" ] && ln -sf "$file" "$fonts/"
+      done
+      [ -e "$fonts/marlett.ttf" ] && touch "$WINEPREFIX/.quillet-fonts"
     fi
   ) 9>"$wdir/prefix.lock"
 }

@@ -62,6 +62,16 @@ wait_app() {
   return 124
 }
 
+# Waits up to LIMIT seconds for the program to end by itself; fails unless
+# it ended with exit status 0. Usage: expect_end LIMIT WHAT
+expect_end() {
+  local status
+  wait_app "$1"
+  status=$?
+  [ $status = 124 ] && fail "$2 did not end"
+  [ $status = 0 ] || fail "$2 ended with exit status $status"
+}
+
 # Three pictures, JPEG and PNG, drawn by ImageMagick.
 make_pictures() {
   mkdir -p "$1"
