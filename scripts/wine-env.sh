@@ -100,8 +100,7 @@ quiet_crashes() {
 # every top-level window it hides or destroys, unless the window-state keeper
 # runs (with-test-env.sh). A caller whose program runs alone on such a display
 # may set QUILLET_NO_WM=1 instead, and Wine places and stacks its windows
-# itself; the shared test display keeps them managed, since programs running
-# side by side there rely on the stacking and activation that gives them.
+# itself; the test slots keep them managed, with the keeper.
 # The stamp holds the mode the prefix is in.
 window_management() {
   local mode=Y stamp=$WINEPREFIX/.quillet-managed

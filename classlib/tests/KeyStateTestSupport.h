@@ -5,8 +5,7 @@
 // KeyEventRecorder records the keyboard events of the whole desktop (a
 // low-level hook on a thread of its own), so that a test sees the presses a
 // simulated key gives wherever they are delivered. Tests that press lock
-// keys for real have "KeyState" in their name: they run under the lock-key
-// lock (quillet_add_test's KEYSTATE_TESTS), and restore the state they change.
+// keys for real restore the state they change.
 
 #include <windows.h>
 
