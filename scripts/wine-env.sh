@@ -1,6 +1,12 @@
 # The Wine setup of one build tree, shared by wine-run.sh and with-test-env.sh.
 # Sourced with $build set to the build tree. QUILLET_WINE_DIR: another folder
 # for the prefix and its files (a test that needs a Wine session of its own).
+# Wine maps Windows file names to the host's through the locale's character
+# set: without a UTF-8 one (a machine with no locale set), names outside ASCII
+# cannot be made.
+if [ "$(LC_ALL= locale charmap 2>/dev/null)" != UTF-8 ]; then
+  export LC_ALL=C.UTF-8
+fi
 wdir=${QUILLET_WINE_DIR:-$build/wine}
 mkdir -p "$wdir"
 export WINEPREFIX=$wdir/prefix WINEARCH=win64 WINEDEBUG=-all
