@@ -1,4 +1,4 @@
-#include "document/files/SafeSaveFile.h"
+#include "base/io/SafeSaveFile.h"
 
 #include <windows.h>
 
