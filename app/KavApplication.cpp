@@ -23,7 +23,7 @@
 #include "document/files/XmlSerializer.h"
 #include "document/model/Template.h"
 #include "document/model/TemplateManager.h"
-#include "document/payloads/PayloadFormats.h"
+#include "base/win/PayloadFormats.h"
 #include "document/reportdoc/KavDocument.h"
 #include "report/command/ExportPropDlg.h"
 

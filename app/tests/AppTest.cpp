@@ -12,7 +12,7 @@
 #include "framework/StatusBar.h"
 #include "framework/controls/Panel.h"
 
-#include "document/payloads/PayloadFormats.h"
+#include "base/win/PayloadFormats.h"
 
 #include "toolkit/appbuttons/QVComboBoxButtons.h"
 #include "toolkit/appbuttons/QVColorMenuButton.h"

@@ -15,7 +15,7 @@
 #include "document/model/Section.h"
 #include "document/model/TextNote.h"
 #include "document/model/UndoHistory.h"
-#include "document/payloads/PayloadFormats.h"
+#include "base/win/PayloadFormats.h"
 
 #include <gtest/gtest.h>
 

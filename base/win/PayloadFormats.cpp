@@ -1,4 +1,4 @@
-#include "document/payloads/PayloadFormats.h"
+#include "base/win/PayloadFormats.h"
 
 #include "base/win/ClipboardSession.h"
 #include "base/io/DataSerializer.h"
