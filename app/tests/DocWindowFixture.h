@@ -12,7 +12,7 @@
 
 #include "base/io/tests/FormatListFixture.h"
 #include "document/tests/ModelFixtures.h"
-#include "base/tests/TempFolder.h"
+#include "testenv/support/TempFolder.h"
 #include "classlib/DocTemplate.h"
 #include "classlib/tests/ForegroundTestSupport.h"
 #include "document/files/XmlSerializer.h"

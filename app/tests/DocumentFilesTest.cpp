@@ -13,8 +13,8 @@
 #include "document/reportdoc/KavDocument.h"
 
 #include "base/dialogs/tests/FileDialogDriver.h"
-#include "base/tests/TempFolder.h"
-#include "base/tests/TestFiles.h"
+#include "testenv/support/TempFolder.h"
+#include "testenv/support/TestFiles.h"
 #include "base/win/ModuleInfo.h"
 
 #include "classlib/AfxRes.h"
