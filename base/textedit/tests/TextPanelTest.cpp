@@ -15,7 +15,7 @@
 #include "base/win/ClipboardSession.h"
 #include "classlib/FrameWnd.h"
 #include "framework/res/FrameworkResource.h"
-#include "framework/tests/WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include <gtest/gtest.h>
 
