@@ -2,7 +2,7 @@
 
 #include "base/dialogs/DialogHelpers.h"
 #include "base/text/PathUtils.h"
-#include "resources/BaseDialogs.h"
+#include "framework/res/BaseDialogs.h"
 
 #include <dlgs.h>
 #include <shlobj.h>

@@ -1,6 +1,6 @@
 #include "base/dialogs/ProgressWnd.h"
 
-#include "resources/BaseDialogs.h"
+#include "framework/res/BaseDialogs.h"
 
 IMPLEMENT_DYNAMIC(CQVProgressWnd, CQVDialog)
 

@@ -8,7 +8,7 @@
 
 #include "base/dialogs/FileDialogs.h"
 #include "base/text/PathUtils.h"
-#include "resources/BaseDialogs.h"
+#include "framework/res/BaseDialogs.h"
 
 #include <gtest/gtest.h>
 

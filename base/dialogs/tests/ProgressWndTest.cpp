@@ -3,7 +3,7 @@
 // holds.
 
 #include "base/dialogs/ProgressWnd.h"
-#include "resources/BaseDialogs.h"
+#include "framework/res/BaseDialogs.h"
 
 #include "classlib/Controls.h"
 
