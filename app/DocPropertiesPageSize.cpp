@@ -3,7 +3,7 @@
 #include "resources/DocProperties.h"
 #include "resources/QuilletResource.h"
 
-#include "base/dialogs/DialogHelpers.h"
+#include "framework/dialogs/DialogHelpers.h"
 #include "classlib/AfxRes.h"
 #include "classlib/WinApp.h"
 #include "document/model/DocProperties.h"

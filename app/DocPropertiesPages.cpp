@@ -5,8 +5,8 @@
 #include "app/PreviewDrawing.h"
 #include "resources/DocProperties.h"
 
-#include "base/dialogs/DialogHelpers.h"
-#include "base/dialogs/FileDialogs.h"
+#include "framework/dialogs/DialogHelpers.h"
+#include "framework/dialogs/FileDialogs.h"
 #include "base/graphics/BitmapHolder.h"
 #include "base/graphics/Graphics.h"
 #include "base/images/ImageDecoding.h"

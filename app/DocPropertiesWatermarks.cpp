@@ -6,7 +6,7 @@
 #include "app/WatermarkPropDlg.h"
 #include "resources/Watermarks.h"
 
-#include "base/dialogs/DialogHelpers.h"
+#include "framework/dialogs/DialogHelpers.h"
 #include "document/model/DocProperties.h"
 #include "document/model/Watermark.h"
 #include "document/prefs/KavPrefs.h"

@@ -34,8 +34,8 @@
 #include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/menus/ZYSPPopupMenu.h"
 
-#include "base/dialogs/FileDialogs.h"
-#include "base/dialogs/QVDialog.h"
+#include "framework/dialogs/FileDialogs.h"
+#include "framework/dialogs/QVDialog.h"
 #include "base/graphics/FontFaces.h"
 #include "base/graphics/GdiPlus.h"
 #include "base/images/ImageManager.h"

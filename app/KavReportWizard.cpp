@@ -6,8 +6,8 @@
 #include "resources/QuilletResource.h"
 #include "resources/Wizard.h"
 
-#include "base/dialogs/DialogHelpers.h"
-#include "base/dialogs/FileDialogs.h"
+#include "framework/dialogs/DialogHelpers.h"
+#include "framework/dialogs/FileDialogs.h"
 #include "base/images/ImageManager.h"
 #include "base/io/FormatInfo.h"
 #include "base/text/PathUtils.h"

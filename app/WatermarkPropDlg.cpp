@@ -8,7 +8,7 @@
 #include "resources/Watermarks.h"
 #include "resources/QuilletResource.h"
 
-#include "base/dialogs/DialogHelpers.h"
+#include "framework/dialogs/DialogHelpers.h"
 #include "base/images/ImageManager.h"
 #include "base/io/FileHelpers.h"
 #include "base/win/ModuleInfo.h"

@@ -23,7 +23,7 @@
 #include "toolkit/customize/ZYSPToolbarCustomize.h"
 #include "toolkit/frames/ZYSPMenuBar.h"
 
-#include "base/dialogs/tests/DialogDriver.h"
+#include "framework/dialogs/tests/DialogDriver.h"
 #include "base/images/ImageManager.h"
 
 #include "classlib/AfxRes.h"

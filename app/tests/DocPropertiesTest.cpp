@@ -11,7 +11,7 @@
 #include "app/DocPropertiesPages.h"
 #include "resources/DocProperties.h"
 
-#include "base/dialogs/tests/FileDialogDriver.h"
+#include "framework/dialogs/tests/FileDialogDriver.h"
 #include "base/graphics/GdiPlusDraw.h"
 #include "base/images/ImageManager.h"
 #include "testenv/support/TestFiles.h"

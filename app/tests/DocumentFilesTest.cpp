@@ -12,7 +12,7 @@
 
 #include "document/reportdoc/KavDocument.h"
 
-#include "base/dialogs/tests/FileDialogDriver.h"
+#include "framework/dialogs/tests/FileDialogDriver.h"
 #include "testenv/support/TempFolder.h"
 #include "testenv/support/TestFiles.h"
 #include "base/win/ModuleInfo.h"

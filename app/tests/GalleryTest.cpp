@@ -14,7 +14,7 @@
 #include "resources/DocumentWindow.h"
 #include "resources/Gallery.h"
 
-#include "base/dialogs/tests/DialogDriver.h"
+#include "framework/dialogs/tests/DialogDriver.h"
 #include "testenv/support/TestFiles.h"
 #include "testenv/support/TestPictures.h"
 #include "document/payloads/FileNamesData.h"

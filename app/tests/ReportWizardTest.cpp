@@ -8,7 +8,7 @@
 #include "app/KavReportWizard.h"
 #include "resources/Wizard.h"
 
-#include "base/dialogs/tests/FileDialogDriver.h"
+#include "framework/dialogs/tests/FileDialogDriver.h"
 #include "base/images/ImageManager.h"
 #include "testenv/support/TestFiles.h"
 #include "testenv/support/TestPictures.h"

@@ -1,6 +1,6 @@
 #include "document/files/XmlErrorDlg.h"
 
-#include "base/dialogs/DialogHelpers.h"
+#include "framework/dialogs/DialogHelpers.h"
 #include "framework/res/BaseDialogs.h"
 
 IMPLEMENT_DYNAMIC(CXmlErrorDlg, CQVDialog)

@@ -1,7 +1,7 @@
 #include "document/reportdoc/KavDocument.h"
 
-#include "base/dialogs/FileDialogs.h"
-#include "base/dialogs/ProgressWnd.h"
+#include "framework/dialogs/FileDialogs.h"
+#include "framework/dialogs/ProgressWnd.h"
 #include "base/text/PathUtils.h"
 #include "classlib/CmdTarget.h"
 #include "classlib/Wnd.h"

@@ -2,7 +2,7 @@
 // A progress window for one load, save or report, shown while the object
 // lives and gone with it.
 
-#include "base/dialogs/ProgressWnd.h"
+#include "framework/dialogs/ProgressWnd.h"
 #include "classlib/Wnd.h"
 
 class ScopedProgress {

@@ -2,7 +2,7 @@
 // The report properties dialog shown before a report is generated: the
 // report options of the document and whether to show the dialog again.
 
-#include "base/dialogs/QVDialog.h"
+#include "framework/dialogs/QVDialog.h"
 #include "framework/controls/ButtonControls.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // and its bar follow the stages of an operation, and the bar draws what it
 // holds.
 
-#include "base/dialogs/ProgressWnd.h"
+#include "framework/dialogs/ProgressWnd.h"
 #include "framework/res/BaseDialogs.h"
 
 #include "classlib/Controls.h"

@@ -5,7 +5,7 @@
 // since the thread that drives it does not return to its message loop
 // while it works.
 
-#include "base/dialogs/QVDialog.h"
+#include "framework/dialogs/QVDialog.h"
 #include "base/win/ProgressInterface.h"
 #include "framework/controls/RangeControls.h"
 

@@ -6,7 +6,7 @@
 #include "FormatListFixture.h"
 #include "TempFolder.h"
 
-#include "base/dialogs/FileDialogs.h"
+#include "framework/dialogs/FileDialogs.h"
 #include "base/text/PathUtils.h"
 #include "framework/res/BaseDialogs.h"
 

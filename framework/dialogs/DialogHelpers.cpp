@@ -1,4 +1,4 @@
-#include "base/dialogs/DialogHelpers.h"
+#include "framework/dialogs/DialogHelpers.h"
 
 #include "classlib/WinApp.h"
 #include "classlib/WinThread.h"

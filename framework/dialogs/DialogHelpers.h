@@ -2,7 +2,7 @@
 // Small helpers of the dialogs: a dialog item's window handle, the
 // program's message box and the colour dialog.
 
-#include "base/dialogs/PlItems.h"
+#include "framework/dialogs/PlItems.h"
 #include "classlib/CommonDialogs.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
-#include "base/dialogs/FileDialogs.h"
+#include "framework/dialogs/FileDialogs.h"
 
-#include "base/dialogs/DialogHelpers.h"
+#include "framework/dialogs/DialogHelpers.h"
 #include "base/text/PathUtils.h"
 #include "framework/res/BaseDialogs.h"
 

@@ -1,4 +1,4 @@
-#include "base/dialogs/QVDialog.h"
+#include "framework/dialogs/QVDialog.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "DialogDriver.h"
 #include "DialogTestResource.h"
 
-#include "base/dialogs/DialogHelpers.h"
-#include "base/dialogs/QVDialog.h"
+#include "framework/dialogs/DialogHelpers.h"
+#include "framework/dialogs/QVDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/dialogs/ProgressWnd.h"
+#include "framework/dialogs/ProgressWnd.h"
 
 #include "framework/res/BaseDialogs.h"
 
