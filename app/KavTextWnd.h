@@ -7,7 +7,7 @@
 
 #include "app/KavDocFrame.h"
 
-#include "base/textedit/TextPanel.h"
+#include "framework/textpanel/TextPanel.h"
 #include "framework/controls/TextLabel.h"
 
 #include "document/reportdoc/KavDocumentLinks.h"

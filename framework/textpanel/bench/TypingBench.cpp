@@ -2,7 +2,7 @@
 // note, as a user does, and prints the mean time per keystroke: each
 // keystroke's layout and repaint are inside the time.
 //
-//     scripts/wine-run.sh build build/base/textedit/bench/typing_bench.exe [keystrokes] [pages]
+//     scripts/wine-run.sh build build/framework/textpanel/bench/typing_bench.exe [keystrokes] [pages]
 //
 // The note has 3,000 characters a page in paragraphs of about 600, with a
 // change of bold, italic, size or colour every 40 characters. Typing goes
@@ -10,7 +10,7 @@
 // new paragraph every 400.
 
 #include "base/graphics/GdiPlus.h"
-#include "base/textedit/TextPanel.h"
+#include "framework/textpanel/TextPanel.h"
 #include "base/textlayout/ScreenGraphics.h"
 #include "base/textlayout/TextObject.h"
 

@@ -1,9 +1,9 @@
-#include "base/textedit/TextPanel.h"
+#include "framework/textpanel/TextPanel.h"
 
 #include "base/graphics/BitmapHolder.h"
 #include "base/graphics/DrawStyles.h"
 #include "base/graphics/GdiPlusDraw.h"
-#include "base/textedit/res/TextPanelResource.h"
+#include "framework/textpanel/res/TextPanelResource.h"
 #include "base/textlayout/TextObject.h"
 
 #include "classlib/Module.h"

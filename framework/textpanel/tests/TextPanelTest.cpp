@@ -5,12 +5,12 @@
 // context menu and the hooks an owner overrides. Pixels are read from the
 // panel's back buffer, which other programs' windows cannot cover.
 
-#include "base/textedit/TextPanel.h"
+#include "framework/textpanel/TextPanel.h"
 
 #include "TextPanelTestResource.h"
 
 #include "base/rtf/TextClipboard.h"
-#include "base/textedit/res/TextPanelResource.h"
+#include "framework/textpanel/res/TextPanelResource.h"
 #include "base/textlayout/TextObject.h"
 #include "base/win/ClipboardSession.h"
 #include "classlib/FrameWnd.h"
