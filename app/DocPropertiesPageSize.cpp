@@ -7,7 +7,7 @@
 #include "classlib/AfxRes.h"
 #include "classlib/WinApp.h"
 #include "document/model/DocProperties.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 #include <commctrl.h>
 

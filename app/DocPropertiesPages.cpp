@@ -14,7 +14,7 @@
 #include "base/io/FileHelpers.h"
 #include "document/model/DocProperties.h"
 #include "document/model/TemplateManager.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 #include "base/io/FormatInfo.h"
 
 #include <cstdio>

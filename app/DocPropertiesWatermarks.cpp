@@ -10,7 +10,7 @@
 #include "document/model/DocProperties.h"
 #include "document/model/Watermark.h"
 #include "document/prefs/KavPrefs.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 #include "toolkit/appbuttons/QVComboBoxes.h"
 
 #include <initializer_list>

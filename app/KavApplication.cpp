@@ -24,7 +24,7 @@
 #include "document/model/Template.h"
 #include "document/model/TemplateManager.h"
 #include "base/win/PayloadFormats.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 #include "report/command/ExportPropDlg.h"
 
 #include "toolkit/appbuttons/QVColorMenuButton.h"

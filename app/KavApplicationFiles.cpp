@@ -13,7 +13,7 @@
 
 
 #include "document/files/PreviewBitmap.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 #include "framework/dialogs/FileDialogs.h"
 #include "base/images/ImageManager.h"

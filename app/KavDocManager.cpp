@@ -3,7 +3,7 @@
 #include "app/KavApplication.h"
 #include "resources/QuilletResource.h"
 
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 #include "framework/dialogs/DialogHelpers.h"
 #include "framework/dialogs/FileDialogs.h"

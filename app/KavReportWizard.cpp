@@ -18,8 +18,8 @@
 #include "document/model/TextNote.h"
 #include "document/prefs/FitImage.h"
 #include "document/prefs/KavPrefs.h"
-#include "document/reportdoc/KavDocumentLinks.h"
-#include "document/reportdoc/ScopedProgress.h"
+#include "reportdoc/KavDocumentLinks.h"
+#include "reportdoc/ScopedProgress.h"
 
 #include <commctrl.h>
 

@@ -10,7 +10,7 @@
 #include "framework/textpanel/TextPanel.h"
 #include "framework/controls/TextLabel.h"
 
-#include "document/reportdoc/KavDocumentLinks.h"
+#include "reportdoc/KavDocumentLinks.h"
 
 class CKavDocFrame;
 class CKavDocument;

@@ -15,7 +15,7 @@
 #include "document/model/TextNote.h"
 #include "document/model/TextStyle.h"
 #include "document/prefs/FitImage.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 #include "report/ExportObjectData.h"
 #include "report/KavPageExport.h"
 #include "report/print/KavPrintIFace.h"

@@ -14,7 +14,7 @@
 #include "base/win/ModuleInfo.h"
 #include "document/model/DocProperties.h"
 #include "document/model/Watermark.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 #include "toolkit/appbuttons/QVComboBoxes.h"
 
 #include <algorithm>

@@ -18,7 +18,7 @@
 #include "framework/dialogs/QVDialog.h"
 #include "framework/dialogs/tests/FileDialogDriver.h"
 #include "base/win/ModuleInfo.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 #include "classlib/AfxRes.h"
 #include "classlib/DocTemplate.h"

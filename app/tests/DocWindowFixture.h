@@ -18,7 +18,7 @@
 #include "document/files/XmlSerializer.h"
 #include "document/model/Section.h"
 #include "document/model/UndoHistory.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 #include "framework/controls/TreeControl.h"
 
 #include <string>

@@ -10,7 +10,7 @@
 #include "app/KavFileFormats.h"
 #include "resources/QuilletResource.h"
 
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 #include "framework/dialogs/tests/FileDialogDriver.h"
 #include "testenv/support/TempFolder.h"

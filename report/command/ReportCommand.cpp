@@ -2,14 +2,14 @@
 // properties, then the writer of the chosen format over the document's own
 // layout.
 
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 #include "base/win/ShellHelpers.h"
 #include "framework/ActiveView.h"
 #include "classlib/View.h"
 #include "document/model/DocProperties.h"
 #include "document/prefs/KavPrefs.h"
-#include "document/reportdoc/ScopedProgress.h"
+#include "reportdoc/ScopedProgress.h"
 #include "report/ReportBuildData.h"
 #include "report/html/KavHTMLExp.h"
 #include "report/pdf/PdfExporter.h"

@@ -2,7 +2,7 @@
 
 #include "classlib/DC.h"
 #include "classlib/Print.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 #include <algorithm>
 

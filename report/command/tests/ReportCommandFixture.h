@@ -9,7 +9,7 @@
 #include "TempFolder.h"
 
 #include "classlib/WinApp.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 #include "report/PageBuilder.h"
 
 #include <gtest/gtest.h>

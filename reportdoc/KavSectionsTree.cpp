@@ -1,9 +1,9 @@
 // The report document's sections tree: one item per section, in the
 // section tree's order, each holding its section.
 
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
-#include "document/reportdoc/KavItemUserData.h"
+#include "reportdoc/KavItemUserData.h"
 #include "framework/controls/TreeControl.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // pane, and the insertions of pictures and picture files that pastes and
 // the panes' drops share.
 
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 #include "base/images/ImageDecoding.h"
 #include "base/images/ImageManager.h"

@@ -1,7 +1,7 @@
 // The commander's notifications turned into updates of the frame's panes:
 // the sections tree, the pictures pane, the note window and the templates pane.
 
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 #include "classlib/DocManager.h"
 #include "classlib/DocTemplate.h"

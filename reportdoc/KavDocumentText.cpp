@@ -1,7 +1,7 @@
 // The document's commands on the note's text formats, Undo and Redo, the
 // property sheets and Print Setup.
 
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 #include "classlib/WinApp.h"
 #include "document/model/Commands.h"

@@ -2,8 +2,8 @@
 // activated, and what a change of its object does to the document.
 
 #include "classlib/View.h"
-#include "document/reportdoc/KavCntrItem.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavCntrItem.h"
+#include "reportdoc/KavDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // selected pictures of the current section, their report options, the
 // description, and the pictures pane's view mode and navigation.
 
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 namespace {
 

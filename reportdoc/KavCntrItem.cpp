@@ -1,8 +1,8 @@
-#include "document/reportdoc/KavCntrItem.h"
+#include "reportdoc/KavCntrItem.h"
 
 #include "classlib/DC.h"
 #include "classlib/View.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 IMPLEMENT_SERIAL(CKavCntrItem, COleClientItem, 0)
 

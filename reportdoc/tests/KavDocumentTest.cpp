@@ -19,7 +19,7 @@
 #include "document/model/DocProperties.h"
 #include "document/model/Section.h"
 #include "document/prefs/KavPrefs.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 #include "report/PageBuilder.h"
 #include "report/ReportBuildData.h"
 

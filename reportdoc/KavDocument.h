@@ -7,7 +7,7 @@
 // IKavDocumentHost and IKavDocFrame.
 
 #include "document/commands/BaseDocument.h"
-#include "document/reportdoc/KavDocumentLinks.h"
+#include "reportdoc/KavDocumentLinks.h"
 #include "framework/Document.h"
 #include "report/KavPageExport.h"
 #include "report/PageBuilder.h"

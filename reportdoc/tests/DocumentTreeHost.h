@@ -6,8 +6,8 @@
 
 #include "classlib/Wnd.h"
 #include "document/prefs/KavPrefs.h"
-#include "document/reportdoc/KavDocument.h"
-#include "document/reportdoc/KavItemUserData.h"
+#include "reportdoc/KavDocument.h"
+#include "reportdoc/KavItemUserData.h"
 #include "framework/controls/TreeControl.h"
 #include "report/PageBuilder.h"
 

@@ -2,7 +2,7 @@
 // the font popups of vertical bars and the colour buttons, with the update
 // rules that show the note's formats in them.
 
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 #include "base/graphics/FontFaces.h"
 #include "base/richtext/FontSizes.h"

@@ -1,4 +1,4 @@
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 #include "framework/dialogs/FileDialogs.h"
 #include "framework/dialogs/ProgressWnd.h"
@@ -13,7 +13,7 @@
 #include "document/model/TemplateManager.h"
 #include "document/prefs/FitImage.h"
 #include "document/prefs/KavPrefs.h"
-#include "document/reportdoc/ScopedProgress.h"
+#include "reportdoc/ScopedProgress.h"
 #include "report/PageBuilder.h"
 #include "report/ReportBuildData.h"
 #include "report/print/KavPrintIFace.h"

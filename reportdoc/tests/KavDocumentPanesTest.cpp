@@ -16,8 +16,8 @@
 #include "document/model/TextNote.h"
 #include "document/model/UndoHistory.h"
 #include "document/prefs/KavPrefs.h"
-#include "document/reportdoc/KavDocument.h"
-#include "document/reportdoc/KavItemUserData.h"
+#include "reportdoc/KavDocument.h"
+#include "reportdoc/KavItemUserData.h"
 #include "framework/controls/TreeControl.h"
 #include "report/PageBuilder.h"
 

@@ -1,9 +1,9 @@
 // The document's section commands, the events of the sections tree and the
 // templates pane, and the keys the panes hand on.
 
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
-#include "document/reportdoc/KavItemUserData.h"
+#include "reportdoc/KavItemUserData.h"
 #include "framework/controls/TreeControl.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "document/reportdoc/KavItemUserData.h"
+#include "reportdoc/KavItemUserData.h"
 
 #include "document/model/Section.h"
 
