@@ -25,7 +25,7 @@
 #include "document/model/TemplateManager.h"
 #include "base/win/PayloadFormats.h"
 #include "reportdoc/KavDocument.h"
-#include "report/command/ExportPropDlg.h"
+#include "reportdoc/command/ExportPropDlg.h"
 
 #include "toolkit/appbuttons/QVColorMenuButton.h"
 #include "toolkit/appbuttons/QVComboBoxButtons.h"

@@ -18,7 +18,7 @@
 #include "reportdoc/KavDocument.h"
 #include "report/ExportObjectData.h"
 #include "report/KavPageExport.h"
-#include "report/print/KavPrintIFace.h"
+#include "reportdoc/print/KavPrintIFace.h"
 
 #include <algorithm>
 #include <cmath>

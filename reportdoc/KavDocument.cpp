@@ -16,7 +16,7 @@
 #include "reportdoc/ScopedProgress.h"
 #include "report/PageBuilder.h"
 #include "report/ReportBuildData.h"
-#include "report/print/KavPrintIFace.h"
+#include "reportdoc/print/KavPrintIFace.h"
 
 #include <cwctype>
 

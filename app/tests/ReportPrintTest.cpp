@@ -26,7 +26,7 @@
 #include "document/prefs/FitImage.h"
 #include "framework/PrintPreviewView.h"
 #include "report/KavPageExport.h"
-#include "report/print/KavPrintIFace.h"
+#include "reportdoc/print/KavPrintIFace.h"
 #include "toolkit/tests/BarTestSupport.h"
 #include "toolkit/tests/ModalSteps.h"
 

@@ -8,7 +8,7 @@
 #include "classlib/DC.h"
 #include "classlib/Print.h"
 #include "document/model/Section.h"
-#include "report/print/KavPrintIFace.h"
+#include "reportdoc/print/KavPrintIFace.h"
 
 #include <algorithm>
 #include <functional>

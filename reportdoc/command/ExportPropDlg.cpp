@@ -1,4 +1,4 @@
-#include "report/command/ExportPropDlg.h"
+#include "reportdoc/command/ExportPropDlg.h"
 
 #include "document/model/DocProperties.h"
 #include "document/prefs/KavPrefs.h"

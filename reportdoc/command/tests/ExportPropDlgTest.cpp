@@ -5,7 +5,7 @@
 
 #include "document/model/DocProperties.h"
 #include "document/prefs/KavPrefs.h"
-#include "report/command/ExportPropDlg.h"
+#include "reportdoc/command/ExportPropDlg.h"
 #include "resources/ReportDialogs.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "report/print/KavPrintIFace.h"
+#include "reportdoc/print/KavPrintIFace.h"
 
 #include "classlib/DC.h"
 #include "classlib/Print.h"

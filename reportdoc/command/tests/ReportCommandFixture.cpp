@@ -7,7 +7,7 @@
 #include "base/io/FormatInfo.h"
 #include "classlib/CmdTarget.h"
 #include "document/prefs/KavPrefs.h"
-#include "report/command/ExportPropDlg.h"
+#include "reportdoc/command/ExportPropDlg.h"
 #include "resources/ReportDialogs.h"
 
 #include <cstdlib>
