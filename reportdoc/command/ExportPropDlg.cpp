@@ -2,7 +2,7 @@
 
 #include "document/model/DocProperties.h"
 #include "document/prefs/KavPrefs.h"
-#include "resources/ReportDialogs.h"
+#include "reportdoc/res/ReportDialogs.h"
 
 CExportPropDlg::CExportPropDlg(CKavDocProperties& properties, CKavPrefs& prefs, CWnd* pParentWnd)
     : CQVDialog(IDD_REPORT_PROPERTIES, pParentWnd), properties_(properties), prefs_(prefs)

@@ -6,7 +6,7 @@
 #include "document/model/DocProperties.h"
 #include "document/prefs/KavPrefs.h"
 #include "reportdoc/command/ExportPropDlg.h"
-#include "resources/ReportDialogs.h"
+#include "reportdoc/res/ReportDialogs.h"
 
 namespace {
 

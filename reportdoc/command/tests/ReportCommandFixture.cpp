@@ -8,7 +8,7 @@
 #include "classlib/CmdTarget.h"
 #include "document/prefs/KavPrefs.h"
 #include "reportdoc/command/ExportPropDlg.h"
-#include "resources/ReportDialogs.h"
+#include "reportdoc/res/ReportDialogs.h"
 
 #include <cstdlib>
 

@@ -9,7 +9,7 @@
 
 #include "document/model/DocProperties.h"
 #include "document/prefs/KavPrefs.h"
-#include "resources/ReportDialogs.h"
+#include "reportdoc/res/ReportDialogs.h"
 
 #include <algorithm>
 
