@@ -6,7 +6,7 @@
 #include "resources/DocProperties.h"
 #include "resources/QuilletResource.h"
 
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 // ---- CDocPropertiesPage ----
 

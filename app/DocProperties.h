@@ -4,7 +4,7 @@
 // the document modified; nothing goes through the commander, so the sheet's
 // changes cannot be undone.
 
-#include "base/dialogs/QVDialog.h"
+#include "framework/dialogs/QVDialog.h"
 
 #include <array>
 #include <memory>

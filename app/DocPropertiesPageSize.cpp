@@ -3,11 +3,11 @@
 #include "resources/DocProperties.h"
 #include "resources/QuilletResource.h"
 
-#include "base/dialogs/DialogHelpers.h"
+#include "framework/dialogs/DialogHelpers.h"
 #include "classlib/AfxRes.h"
 #include "classlib/WinApp.h"
 #include "document/model/DocProperties.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 #include <commctrl.h>
 

@@ -5,8 +5,8 @@
 #include "app/PreviewDrawing.h"
 #include "resources/DocProperties.h"
 
-#include "base/dialogs/DialogHelpers.h"
-#include "base/dialogs/FileDialogs.h"
+#include "framework/dialogs/DialogHelpers.h"
+#include "framework/dialogs/FileDialogs.h"
 #include "base/graphics/BitmapHolder.h"
 #include "base/graphics/Graphics.h"
 #include "base/images/ImageDecoding.h"
@@ -14,7 +14,7 @@
 #include "base/io/FileHelpers.h"
 #include "document/model/DocProperties.h"
 #include "document/model/TemplateManager.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 #include "base/io/FormatInfo.h"
 
 #include <cstdio>

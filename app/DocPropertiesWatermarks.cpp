@@ -6,11 +6,11 @@
 #include "app/WatermarkPropDlg.h"
 #include "resources/Watermarks.h"
 
-#include "base/dialogs/DialogHelpers.h"
+#include "framework/dialogs/DialogHelpers.h"
 #include "document/model/DocProperties.h"
 #include "document/model/Watermark.h"
 #include "document/prefs/KavPrefs.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 #include "toolkit/appbuttons/QVComboBoxes.h"
 
 #include <initializer_list>

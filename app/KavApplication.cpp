@@ -23,9 +23,9 @@
 #include "document/files/XmlSerializer.h"
 #include "document/model/Template.h"
 #include "document/model/TemplateManager.h"
-#include "document/payloads/PayloadFormats.h"
-#include "document/reportdoc/KavDocument.h"
-#include "report/command/ExportPropDlg.h"
+#include "base/win/PayloadFormats.h"
+#include "reportdoc/KavDocument.h"
+#include "reportdoc/command/ExportPropDlg.h"
 
 #include "toolkit/appbuttons/QVColorMenuButton.h"
 #include "toolkit/appbuttons/QVComboBoxButtons.h"
@@ -34,8 +34,8 @@
 #include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/menus/ZYSPPopupMenu.h"
 
-#include "base/dialogs/FileDialogs.h"
-#include "base/dialogs/QVDialog.h"
+#include "framework/dialogs/FileDialogs.h"
+#include "framework/dialogs/QVDialog.h"
 #include "base/graphics/FontFaces.h"
 #include "base/graphics/GdiPlus.h"
 #include "base/images/ImageManager.h"

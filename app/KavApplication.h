@@ -13,7 +13,7 @@
 #include "framework/BaseApplication.h"
 
 #include "document/prefs/KavPrefs.h"
-#include "document/reportdoc/KavDocumentLinks.h"
+#include "reportdoc/KavDocumentLinks.h"
 #include "report/PageBuilder.h"
 
 #include <memory>

@@ -13,9 +13,9 @@
 
 
 #include "document/files/PreviewBitmap.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
-#include "base/dialogs/FileDialogs.h"
+#include "framework/dialogs/FileDialogs.h"
 #include "base/images/ImageManager.h"
 #include "base/text/PathUtils.h"
 #include "base/win/ModuleInfo.h"

@@ -7,7 +7,7 @@
 #include "app/KavMainFrame.h"
 #include "app/PictCollectBar.h"
 
-#include "base/dialogs/FileDialogs.h"
+#include "framework/dialogs/FileDialogs.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "document/model/Section.h"
 #include "document/payloads/PicturesData.h"
 #include "document/prefs/KavPrefs.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 #include "framework/AbstractApp.h"
 #include "framework/BaseApplication.h"
 #include "framework/DragInfo.h"

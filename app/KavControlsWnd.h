@@ -21,7 +21,7 @@
 #include "framework/controls/EditControls.h"
 #include "framework/controls/ListImagesView.h"
 
-#include "document/reportdoc/KavDocumentLinks.h"
+#include "reportdoc/KavDocumentLinks.h"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "resources/DocumentWindow.h"
 
 #include "document/model/Section.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 #include "framework/PrintPreviewView.h"
 
 #include "classlib/CreateContext.h"

@@ -12,7 +12,7 @@
 #include "framework/controls/ControlsWnd.h"
 #include "framework/controls/TreeControl.h"
 
-#include "document/reportdoc/KavDocumentLinks.h"
+#include "reportdoc/KavDocumentLinks.h"
 
 #include <memory>
 

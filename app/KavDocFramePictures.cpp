@@ -7,7 +7,7 @@
 
 #include "document/model/Picture.h"
 #include "document/model/Section.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 namespace {
 

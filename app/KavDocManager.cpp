@@ -3,10 +3,10 @@
 #include "app/KavApplication.h"
 #include "resources/QuilletResource.h"
 
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
-#include "base/dialogs/DialogHelpers.h"
-#include "base/dialogs/FileDialogs.h"
+#include "framework/dialogs/DialogHelpers.h"
+#include "framework/dialogs/FileDialogs.h"
 #include "base/io/QVFile.h"
 #include "base/text/PathUtils.h"
 

@@ -4,8 +4,8 @@
 #include "resources/QuilletResource.h"
 #include "resources/ShellDialogs.h"
 
-#include "base/dialogs/DialogHelpers.h"
-#include "base/dialogs/FileDialogs.h"
+#include "framework/dialogs/DialogHelpers.h"
+#include "framework/dialogs/FileDialogs.h"
 #include "base/images/ImageManager.h"
 #include "document/prefs/KavPrefs.h"
 

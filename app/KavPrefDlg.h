@@ -5,7 +5,7 @@
 // preferences record; OK writes them to the record (saved at exit) and
 // hands a changed cache size to the image manager at once.
 
-#include "base/dialogs/QVDialog.h"
+#include "framework/dialogs/QVDialog.h"
 #include "framework/controls/ButtonControls.h"
 #include "framework/controls/EditControls.h"
 

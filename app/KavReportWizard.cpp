@@ -6,8 +6,8 @@
 #include "resources/QuilletResource.h"
 #include "resources/Wizard.h"
 
-#include "base/dialogs/DialogHelpers.h"
-#include "base/dialogs/FileDialogs.h"
+#include "framework/dialogs/DialogHelpers.h"
+#include "framework/dialogs/FileDialogs.h"
 #include "base/images/ImageManager.h"
 #include "base/io/FormatInfo.h"
 #include "base/text/PathUtils.h"
@@ -18,8 +18,8 @@
 #include "document/model/TextNote.h"
 #include "document/prefs/FitImage.h"
 #include "document/prefs/KavPrefs.h"
-#include "document/reportdoc/KavDocumentLinks.h"
-#include "document/reportdoc/ScopedProgress.h"
+#include "reportdoc/KavDocumentLinks.h"
+#include "reportdoc/ScopedProgress.h"
 
 #include <commctrl.h>
 

@@ -9,7 +9,7 @@
 #include "app/KavThemedButton.h"
 #include "app/KavView.h"
 
-#include "base/dialogs/QVDialog.h"
+#include "framework/dialogs/QVDialog.h"
 #include "document/commands/BaseDocument.h"
 #include "framework/controls/ButtonControls.h"
 #include "framework/controls/EditControls.h"

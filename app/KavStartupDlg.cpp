@@ -2,7 +2,7 @@
 
 #include "resources/ShellDialogs.h"
 
-#include "base/dialogs/DialogHelpers.h"
+#include "framework/dialogs/DialogHelpers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // button under the mouse does, and Enter takes that choice. The check box
 // means "don't show this dialog at startup".
 
-#include "base/dialogs/QVDialog.h"
+#include "framework/dialogs/QVDialog.h"
 #include "framework/controls/ButtonControls.h"
 #include "framework/controls/PictureControls.h"
 

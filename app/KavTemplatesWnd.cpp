@@ -7,7 +7,7 @@
 #include "base/images/ImageManager.h"
 #include "document/model/Section.h"
 #include "document/model/TemplateManager.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 #include <commctrl.h>
 

@@ -7,7 +7,7 @@
 #include "document/model/TextNote.h"
 #include "document/model/TextStyle.h"
 #include "document/model/UndoHistory.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 #include <algorithm>
 #include <string>

@@ -7,10 +7,10 @@
 
 #include "app/KavDocFrame.h"
 
-#include "base/textedit/TextPanel.h"
+#include "framework/textpanel/TextPanel.h"
 #include "framework/controls/TextLabel.h"
 
-#include "document/reportdoc/KavDocumentLinks.h"
+#include "reportdoc/KavDocumentLinks.h"
 
 class CKavDocFrame;
 class CKavDocument;

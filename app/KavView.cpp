@@ -6,8 +6,8 @@
 
 #include "document/model/Section.h"
 #include "document/payloads/SectionData.h"
-#include "document/reportdoc/KavDocument.h"
-#include "document/reportdoc/KavItemUserData.h"
+#include "reportdoc/KavDocument.h"
+#include "reportdoc/KavItemUserData.h"
 #include "framework/AbstractApp.h"
 #include "framework/BaseApplication.h"
 #include "framework/controls/TreeControl.h"

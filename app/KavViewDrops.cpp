@@ -22,7 +22,7 @@
 #include "document/payloads/FileNamesData.h"
 #include "document/payloads/PicturesData.h"
 #include "document/payloads/SectionData.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 #include "framework/AbstractApp.h"
 #include "framework/DroppedData.h"
 #include "framework/controls/TreeControl.h"

@@ -15,10 +15,10 @@
 #include "document/model/TextNote.h"
 #include "document/model/TextStyle.h"
 #include "document/prefs/FitImage.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 #include "report/ExportObjectData.h"
 #include "report/KavPageExport.h"
-#include "report/print/KavPrintIFace.h"
+#include "reportdoc/print/KavPrintIFace.h"
 
 #include <algorithm>
 #include <cmath>

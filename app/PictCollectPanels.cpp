@@ -9,7 +9,7 @@
 #include "base/graphics/Graphics.h"
 #include "base/images/ImageManager.h"
 #include "document/payloads/FileNamesData.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 #include "framework/AbstractApp.h"
 #include "framework/ActiveView.h"
 

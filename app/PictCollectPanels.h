@@ -7,7 +7,7 @@
 
 #include "framework/controls/ItemsPanel.h"
 
-#include "base/dialogs/PlItems.h"
+#include "framework/dialogs/PlItems.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "resources/QuilletResource.h"
 #include "resources/Wizard.h"
 
-#include "base/dialogs/DialogHelpers.h"
+#include "framework/dialogs/DialogHelpers.h"
 #include "base/graphics/FontFaces.h"
 #include "base/text/LengthUnits.h"
 #include "classlib/DataExchange.h"

@@ -5,7 +5,7 @@
 // on gets its changed flag, so the caller applies only those and leaves the
 // selection's mixed formats alone elsewhere.
 
-#include "base/dialogs/QVDialog.h"
+#include "framework/dialogs/QVDialog.h"
 #include "framework/controls/ButtonControls.h"
 #include "framework/controls/ComboBoxControl.h"
 #include "framework/controls/EditControls.h"

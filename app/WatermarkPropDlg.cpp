@@ -8,13 +8,13 @@
 #include "resources/Watermarks.h"
 #include "resources/QuilletResource.h"
 
-#include "base/dialogs/DialogHelpers.h"
+#include "framework/dialogs/DialogHelpers.h"
 #include "base/images/ImageManager.h"
 #include "base/io/FileHelpers.h"
 #include "base/win/ModuleInfo.h"
 #include "document/model/DocProperties.h"
 #include "document/model/Watermark.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 #include "toolkit/appbuttons/QVComboBoxes.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 
 #include "app/KavThemedButton.h"
 
-#include "base/dialogs/QVDialog.h"
+#include "framework/dialogs/QVDialog.h"
 #include "framework/controls/ButtonControls.h"
 #include "framework/controls/ComboBoxControl.h"
 #include "framework/controls/EditControls.h"

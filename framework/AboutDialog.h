@@ -3,7 +3,7 @@
 // after the box opens, two links (product and company), a version line,
 // and a click handler that the application may attach for one spot.
 
-#include "base/dialogs/QVDialog.h"
+#include "framework/dialogs/QVDialog.h"
 #include "framework/controls/HLinkStatic.h"
 #include "framework/controls/PictureControls.h"
 #include "framework/controls/TextLabel.h"

@@ -4,7 +4,7 @@
 
 #include "classlib/Exceptions.h"
 #include "classlib/View.h"
-#include "document/files/SafeSaveFile.h"
+#include "base/io/SafeSaveFile.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
 #include "framework/DragInfo.h"
 
-#include "document/payloads/PayloadFormats.h"
+#include "base/win/PayloadFormats.h"
 
 #include <algorithm>
 #include <cstring>

@@ -77,7 +77,7 @@
 #define ID_CLOSE_ALL             32831
 #define ID_OPEN_IMAGE_FOLDER     32824
 
-// ---- Commands of the report document (document/reportdoc/KavDocument.h) ----
+// ---- Commands of the report document (reportdoc/KavDocument.h) ----
 #define ID_SAVE_AS_TEMPLATE      32776
 #define ID_SAVE_AS_ARCHIVE       32836
 #define ID_REPORT_PDF            32837

@@ -12,8 +12,8 @@
 #include "app/KavMainFrame.h"
 #include "app/PictCollectBar.h"
 
-#include "base/tests/TestFiles.h"
-#include "base/tests/TestPictures.h"
+#include "testenv/support/TestFiles.h"
+#include "testenv/support/TestPictures.h"
 
 #include "classlib/WinApp.h"
 

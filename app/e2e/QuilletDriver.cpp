@@ -6,7 +6,7 @@
 // Every action waits for its effect with a deadline and fails with a line
 // that says what did not happen.
 
-#include "base/dialogs/tests/FileDialogDriver.h"
+#include "framework/dialogs/tests/FileDialogDriver.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -15,10 +15,10 @@
 #include "framework/BaseFrame.h"
 #include "framework/View.h"
 
-#include "base/dialogs/QVDialog.h"
-#include "base/dialogs/tests/FileDialogDriver.h"
+#include "framework/dialogs/QVDialog.h"
+#include "framework/dialogs/tests/FileDialogDriver.h"
 #include "base/win/ModuleInfo.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
 #include "classlib/AfxRes.h"
 #include "classlib/DocTemplate.h"

@@ -12,7 +12,7 @@
 #include "framework/StatusBar.h"
 #include "framework/controls/Panel.h"
 
-#include "document/payloads/PayloadFormats.h"
+#include "base/win/PayloadFormats.h"
 
 #include "toolkit/appbuttons/QVComboBoxButtons.h"
 #include "toolkit/appbuttons/QVColorMenuButton.h"
@@ -23,7 +23,7 @@
 #include "toolkit/customize/ZYSPToolbarCustomize.h"
 #include "toolkit/frames/ZYSPMenuBar.h"
 
-#include "base/dialogs/tests/DialogDriver.h"
+#include "framework/dialogs/tests/DialogDriver.h"
 #include "base/images/ImageManager.h"
 
 #include "classlib/AfxRes.h"

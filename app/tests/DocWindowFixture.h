@@ -12,13 +12,13 @@
 
 #include "base/io/tests/FormatListFixture.h"
 #include "document/tests/ModelFixtures.h"
-#include "base/tests/TempFolder.h"
+#include "testenv/support/TempFolder.h"
 #include "classlib/DocTemplate.h"
 #include "classlib/tests/ForegroundTestSupport.h"
 #include "document/files/XmlSerializer.h"
 #include "document/model/Section.h"
 #include "document/model/UndoHistory.h"
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 #include "framework/controls/TreeControl.h"
 
 #include <string>

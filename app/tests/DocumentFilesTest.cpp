@@ -10,11 +10,11 @@
 #include "app/KavFileFormats.h"
 #include "resources/QuilletResource.h"
 
-#include "document/reportdoc/KavDocument.h"
+#include "reportdoc/KavDocument.h"
 
-#include "base/dialogs/tests/FileDialogDriver.h"
-#include "base/tests/TempFolder.h"
-#include "base/tests/TestFiles.h"
+#include "framework/dialogs/tests/FileDialogDriver.h"
+#include "testenv/support/TempFolder.h"
+#include "testenv/support/TestFiles.h"
 #include "base/win/ModuleInfo.h"
 
 #include "classlib/AfxRes.h"

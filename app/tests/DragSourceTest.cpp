@@ -12,7 +12,7 @@
 #include "base/io/DataSerializer.h"
 #include "classlib/OleDataSource.h"
 #include "document/payloads/SectionData.h"
-#include "document/reportdoc/KavItemUserData.h"
+#include "reportdoc/KavItemUserData.h"
 #include "framework/DragInfo.h"
 
 namespace {

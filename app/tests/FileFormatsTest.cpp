@@ -7,8 +7,8 @@
 #include "classlib/CommandLineInfo.h"
 
 #include "base/images/ImageManager.h"
-#include "base/tests/TempFolder.h"
-#include "base/tests/TestFiles.h"
+#include "testenv/support/TempFolder.h"
+#include "testenv/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -14,9 +14,9 @@
 #include "resources/DocumentWindow.h"
 #include "resources/Gallery.h"
 
-#include "base/dialogs/tests/DialogDriver.h"
-#include "base/tests/TestFiles.h"
-#include "base/tests/TestPictures.h"
+#include "framework/dialogs/tests/DialogDriver.h"
+#include "testenv/support/TestFiles.h"
+#include "testenv/support/TestPictures.h"
 #include "document/payloads/FileNamesData.h"
 #include "toolkit/tests/BarTestSupport.h"
 

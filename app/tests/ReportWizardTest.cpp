@@ -8,10 +8,10 @@
 #include "app/KavReportWizard.h"
 #include "resources/Wizard.h"
 
-#include "base/dialogs/tests/FileDialogDriver.h"
+#include "framework/dialogs/tests/FileDialogDriver.h"
 #include "base/images/ImageManager.h"
-#include "base/tests/TestFiles.h"
-#include "base/tests/TestPictures.h"
+#include "testenv/support/TestFiles.h"
+#include "testenv/support/TestPictures.h"
 #include "document/model/TextNote.h"
 
 #include <commctrl.h>

@@ -4,7 +4,7 @@
 // icons at their three sizes, the splash picture and the version.
 
 #include "resources/QuilletResource.h"
-#include "resources/ReportDialogs.h"
+#include "reportdoc/res/ReportDialogs.h"
 
 #include "classlib/AfxRes.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/DocProperties.h"
 
-#include "base/dialogs/tests/DialogDriver.h"
+#include "framework/dialogs/tests/DialogDriver.h"
 #include "base/graphics/GdiPlusDraw.h"
 #include "classlib/AfxRes.h"
 #include "document/model/TemplateManager.h"

@@ -11,7 +11,7 @@
 #include "resources/QuilletResource.h"
 #include "resources/ShellDialogs.h"
 
-#include "base/dialogs/tests/FileDialogDriver.h"
+#include "framework/dialogs/tests/FileDialogDriver.h"
 #include "base/images/ImageManager.h"
 #include "classlib/AfxRes.h"
 #include "classlib/tests/AppTestSupport.h"

@@ -8,8 +8,8 @@
 #include "document/model/Template.h"
 #include "document/model/TemplateManager.h"
 
-#include "base/tests/TempFolder.h"
-#include "base/tests/TestFiles.h"
+#include "testenv/support/TempFolder.h"
+#include "testenv/support/TestFiles.h"
 
 namespace {
 

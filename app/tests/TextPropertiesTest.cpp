@@ -8,7 +8,7 @@
 #include "app/TextProperties.h"
 #include "resources/Wizard.h"
 
-#include "base/dialogs/tests/DialogDriver.h"
+#include "framework/dialogs/tests/DialogDriver.h"
 #include "classlib/AfxRes.h"
 
 #include <commctrl.h>

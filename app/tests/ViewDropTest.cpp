@@ -8,8 +8,8 @@
 
 #include "base/images/ImageManager.h"
 #include "base/io/DataSerializer.h"
-#include "base/tests/TestFiles.h"
-#include "base/tests/TestPictures.h"
+#include "testenv/support/TestFiles.h"
+#include "testenv/support/TestPictures.h"
 #include "classlib/OleDataObject.h"
 #include "classlib/OleDataSource.h"
 #include "classlib/tests/OleTestSupport.h"

@@ -14,8 +14,8 @@
 #include "resources/QuilletResource.h"
 
 #include "base/images/ImageManager.h"
-#include "base/tests/TestFiles.h"
-#include "base/tests/TestPictures.h"
+#include "testenv/support/TestFiles.h"
+#include "testenv/support/TestPictures.h"
 #include "document/model/Picture.h"
 #include "document/model/Watermark.h"
 #include "document/prefs/KavPrefs.h"

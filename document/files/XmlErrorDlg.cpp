@@ -1,7 +1,7 @@
 #include "document/files/XmlErrorDlg.h"
 
-#include "base/dialogs/DialogHelpers.h"
-#include "resources/BaseDialogs.h"
+#include "framework/dialogs/DialogHelpers.h"
+#include "framework/res/BaseDialogs.h"
 
 IMPLEMENT_DYNAMIC(CXmlErrorDlg, CQVDialog)
 

@@ -3,7 +3,7 @@
 // and one list line per problem. It is the program's IKavErrorReport, so
 // the problems the serializer finds reach the user.
 
-#include "base/dialogs/QVDialog.h"
+#include "framework/dialogs/QVDialog.h"
 #include "document/files/LoadErrorReport.h"
 #include "framework/controls/ListBoxControl.h"
 

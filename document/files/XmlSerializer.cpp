@@ -15,7 +15,7 @@
 #include "document/files/PictureReader.h"
 #include "document/files/PictureSaveMode.h"
 #include "document/files/PictureTable.h"
-#include "document/files/SafeSaveFile.h"
+#include "base/io/SafeSaveFile.h"
 #include "document/model/Section.h"
 #include "document/model/Template.h"
 #include "document/model/TemplateManager.h"

@@ -9,7 +9,7 @@
 #include "framework/controls/ItemSelection.h"
 #include "framework/controls/Panel.h"
 
-#include "base/dialogs/PlItems.h"
+#include "framework/dialogs/PlItems.h"
 
 class CQVItemsPanel : public CQVPanel {
     DECLARE_DYNAMIC(CQVItemsPanel)

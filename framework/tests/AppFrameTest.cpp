@@ -5,7 +5,7 @@
 
 #include "AppTestSupport.h"
 #include "DragDropTestSupport.h"
-#include "WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include "framework/DragBar.h"
 #include "framework/PrintPreviewView.h"

@@ -5,7 +5,7 @@
 // the frame the scroll messages it hears, and a split node counts layouts.
 
 #include "TestResource.h"
-#include "WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include "framework/Document.h"
 #include "framework/DroppedData.h"

@@ -3,7 +3,7 @@
 // font, and the double-click that presses Num Lock.
 
 #include "TestResource.h"
-#include "WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include "framework/MainFrame.h"
 #include "framework/StatusBar.h"

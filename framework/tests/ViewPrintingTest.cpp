@@ -6,7 +6,7 @@
 // application's bars hidden while it shows and restored after it.
 
 #include "AppTestSupport.h"
-#include "WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include "framework/PrintPreviewView.h"
 #include "framework/StatusBar.h"

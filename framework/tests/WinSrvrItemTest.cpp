@@ -3,7 +3,7 @@
 // window with synthetic mouse input.
 
 #include "DragDropTestSupport.h"
-#include "WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include "framework/Document.h"
 #include "framework/ImageViewData.h"

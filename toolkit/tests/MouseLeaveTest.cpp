@@ -4,7 +4,7 @@
 
 #include "toolkit/docking/ZYSPMouseLeave.h"
 
-#include "framework/tests/WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include <gtest/gtest.h>
 

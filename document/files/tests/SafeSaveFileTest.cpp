@@ -1,6 +1,6 @@
 #include "DocioFixtures.h"
 
-#include "document/files/SafeSaveFile.h"
+#include "base/io/SafeSaveFile.h"
 
 #include <windows.h>
 

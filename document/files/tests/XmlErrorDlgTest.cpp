@@ -8,7 +8,7 @@
 #include "document/files/KavTags.h"
 #include "document/files/XmlErrorDlg.h"
 #include "document/files/XmlSerializer.h"
-#include "resources/BaseDialogs.h"
+#include "framework/res/BaseDialogs.h"
 
 #include <gtest/gtest.h>
 

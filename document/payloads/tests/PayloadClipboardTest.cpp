@@ -4,7 +4,7 @@
 
 #include "base/win/ClipboardSession.h"
 #include "document/payloads/FileNamesData.h"
-#include "document/payloads/PayloadFormats.h"
+#include "base/win/PayloadFormats.h"
 #include "document/payloads/PicturesData.h"
 #include "document/payloads/SectionData.h"
 

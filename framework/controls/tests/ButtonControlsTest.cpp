@@ -8,7 +8,7 @@
 #include "framework/tests/DialogTemplate.h"
 #include "framework/tests/PrintedClient.h"
 #include "framework/tests/TestResource.h"
-#include "framework/tests/WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include <gtest/gtest.h>
 

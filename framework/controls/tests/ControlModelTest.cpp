@@ -8,7 +8,7 @@
 #include "framework/controls/CtrlImpWin.h"
 #include "framework/tests/DialogTemplate.h"
 #include "framework/tests/TestResource.h"
-#include "framework/tests/WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include "base/graphics/FontData.h"
 #include "base/graphics/GdiPlus.h"

@@ -5,7 +5,7 @@
 
 #include "framework/controls/ControlsWnd.h"
 #include "framework/tests/TestResource.h"
-#include "framework/tests/WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include "classlib/Controls.h"
 

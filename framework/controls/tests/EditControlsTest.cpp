@@ -8,7 +8,7 @@
 #include "framework/controls/SpinEditCtrlImpWin.h"
 #include "framework/controls/TimeEditCtrlImpWin.h"
 #include "framework/tests/DialogTemplate.h"
-#include "framework/tests/WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include "base/graphics/FontData.h"
 #include "base/graphics/GdiPlus.h"

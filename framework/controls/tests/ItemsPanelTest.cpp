@@ -4,7 +4,7 @@
 // the items the panel owns.
 
 #include "framework/controls/ItemsPanel.h"
-#include "framework/tests/WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include "base/graphics/DrawStyles.h"
 #include "base/graphics/Graphics.h"

@@ -8,7 +8,7 @@
 #include "framework/controls/ListBoxControl.h"
 #include "framework/controls/ListBoxCtrlImpWin.h"
 #include "framework/tests/DialogTemplate.h"
-#include "framework/tests/WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "framework/controls/tests/CountedItemData.h"
 #include "framework/tests/DialogTemplate.h"
 #include "framework/tests/TestResource.h"
-#include "framework/tests/WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include "classlib/OleDropTarget.h"
 #include "classlib/OleInit.h"

@@ -8,7 +8,7 @@
 #include "framework/controls/ListImagesView.h"
 #include "framework/controls/tests/ListSyncTesting.h"
 #include "framework/tests/DialogTemplate.h"
-#include "framework/tests/WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include <gtest/gtest.h>
 

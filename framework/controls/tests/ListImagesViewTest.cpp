@@ -11,7 +11,7 @@
 #include "framework/controls/tests/CountedItemData.h"
 #include "framework/tests/DialogTemplate.h"
 #include "framework/tests/DragDropTestSupport.h"
-#include "framework/tests/WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include <gtest/gtest.h>
 

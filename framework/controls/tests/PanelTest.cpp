@@ -5,7 +5,7 @@
 
 #include "framework/controls/Panel.h"
 #include "framework/tests/TestResource.h"
-#include "framework/tests/WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include "base/graphics/DrawStyles.h"
 #include "base/graphics/Graphics.h"

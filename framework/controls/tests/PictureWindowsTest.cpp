@@ -10,7 +10,7 @@
 #include "framework/tests/DialogTemplate.h"
 #include "framework/tests/PrintedClient.h"
 #include "framework/tests/TestResource.h"
-#include "framework/tests/WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include "base/graphics/BitmapHolder.h"
 #include "base/images/RasterImage.h"

@@ -4,7 +4,7 @@
 
 #include "framework/controls/PreviewCtrl.h"
 #include "framework/tests/DialogTemplate.h"
-#include "framework/tests/WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include <gtest/gtest.h>
 

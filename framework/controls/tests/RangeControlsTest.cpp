@@ -7,7 +7,7 @@
 #include "framework/controls/RangeControls.h"
 #include "framework/controls/RangeCtrlImpWin.h"
 #include "framework/tests/DialogTemplate.h"
-#include "framework/tests/WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include "base/win/ProgressInterface.h"
 #include "classlib/Controls.h"

@@ -12,7 +12,7 @@
 #include "framework/tests/DialogTemplate.h"
 #include "framework/tests/DragDropTestSupport.h"
 #include "framework/tests/TestResource.h"
-#include "framework/tests/WindowWaiting.h"
+#include "classlib/tests/WindowWaiting.h"
 
 #include "classlib/OleDropTarget.h"
 #include "classlib/OleInit.h"

@@ -1,0 +1,292 @@
+#include "framework/dialogs/FileDialogs.h"
+
+#include "framework/dialogs/DialogHelpers.h"
+#include "base/text/PathUtils.h"
+#include "framework/res/BaseDialogs.h"
+
+#include <dlgs.h>
+#include <shlobj.h>
+
+namespace {
+
+// The system's form of a filter: zeros in place of "|".
+CString SystemFilter(const FileFilter& filter)
+{
+    CString text(filter.text.c_str(), static_cast<int>(filter.text.size()));
+    text.Replace(L'|', L'\0');
+    return text;
+}
+
+std::wstring AnsiToWideText(const char* text)
+{
+    std::wstring wide;
+    if (!text || !*text)
+        return wide;
+    int length = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (length > 1) {
+        wide.resize(static_cast<size_t>(length));
+        ::MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
+        wide.resize(static_cast<size_t>(length - 1));
+    }
+    return wide;
+}
+
+}  // namespace
+
+// ---- CQVImportFileDialog ----
+
+IMPLEMENT_DYNAMIC(CQVImportFileDialog, CFileDialog)
+
+BEGIN_MESSAGE_MAP(CQVImportFileDialog, CFileDialog)
+    ON_BN_CLICKED(IDC_PREVIEW_SHOW, OnShowPreviewClicked)
+END_MESSAGE_MAP()
+
+CQVImportFileDialog::CQVImportFileDialog(const CZYFormatInfo* formats, int32_t mask, int32_t defaultKind,
+                                         const char* defaultExtension, bool preview, LPCWSTR title, bool multiSelect,
+                                         CWnd* pParentWnd)
+    : CFileDialog(TRUE, nullptr, nullptr,
+                  OFN_EXPLORER | OFN_LONGNAMES | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY |
+                      (multiSelect ? OFN_ALLOWMULTISELECT : 0),
+                  nullptr, pParentWnd),
+      m_pFormats(formats), m_nMask(mask), m_bPreview(preview),
+      m_filter(BuildOpenFilter(formats, mask, defaultKind, defaultExtension))
+{
+    m_strFilter = SystemFilter(m_filter);
+    m_ofn.lpstrFilter = m_strFilter.GetString();
+    m_ofn.nFilterIndex = static_cast<DWORD>(m_filter.defaultIndex);
+    if (multiSelect)
+        m_fileBuffer.assign(kMultiSelectBuffer, L'\0');
+    if (title) {
+        m_strTitle = title;
+        m_ofn.lpstrTitle = m_strTitle.GetString();
+    }
+    if (preview)
+        SetTemplate(0u, IDD_OPEN_PREVIEW);
+}
+
+void CQVImportFileDialog::SetInitialFolder(LPCWSTR folder)
+{
+    m_strInitialFolder = folder ? folder : L"";
+}
+
+INT_PTR CQVImportFileDialog::DoModal()
+{
+    m_ofn.lpstrInitialDir = m_strInitialFolder.IsEmpty() ? nullptr : m_strInitialFolder.GetString();
+    return CFileDialog::DoModal();
+}
+
+BOOL CQVImportFileDialog::OnInitDialog()
+{
+    BOOL result = CFileDialog::OnInitDialog();
+    if (m_bPreview && ::GetDlgItem(m_hWnd, IDC_PREVIEW_AREA)) {
+        m_preview.SubclassDlgItem(IDC_PREVIEW_AREA, this);
+        m_preview.SetRenderFunc(m_pfnRender);
+        m_showPreview.Attach(::GetDlgItem(m_hWnd, IDC_PREVIEW_SHOW));
+        m_showPreview.SetCheck(BST_CHECKED);
+    }
+    return result;
+}
+
+void CQVImportFileDialog::OnFileNameChange()
+{
+    UpdatePreview();
+}
+
+void CQVImportFileDialog::OnShowPreviewClicked()
+{
+    UpdatePreview();
+}
+
+void CQVImportFileDialog::UpdatePreview()
+{
+    if (!m_bPreview || !m_preview.m_hWnd)
+        return;
+    // A folder or a name still being typed has no picture to decode.
+    CString path = GetPathName();
+    DWORD attributes = ::GetFileAttributesW(path.GetString());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        path.Empty();
+    m_preview.SetPreview(path.GetString(), m_showPreview.GetCheck() == BST_CHECKED, true);
+}
+
+namespace {
+
+const wchar_t kImportDialogProperty[] = L"QVImportFileDialog";
+
+}  // namespace
+
+void CQVImportFileDialog::OnInitDone()
+{
+    HWND hDlg = ::GetParent(m_hWnd);
+    if (!hDlg || m_pfnDialogProc)
+        return;
+    ::SetPropW(hDlg, kImportDialogProperty, this);
+    m_pfnDialogProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(hDlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CQVImportFileDialog::OkGuardProc)));
+}
+
+LRESULT CALLBACK CQVImportFileDialog::OkGuardProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = static_cast<CQVImportFileDialog*>(::GetPropW(hWnd, kImportDialogProperty));
+    WNDPROC previous = self ? self->m_pfnDialogProc : reinterpret_cast<WNDPROC>(::DefDlgProcW);
+    if (self && message == WM_COMMAND && LOWORD(wParam) == IDOK && self->m_hWnd)
+        self->GrowBufferForSelection();
+    if (message == WM_NCDESTROY && self) {
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        ::RemovePropW(hWnd, kImportDialogProperty);
+        self->m_pfnDialogProc = nullptr;
+    }
+    return ::CallWindowProcW(previous, hWnd, message, wParam, lParam);
+}
+
+BOOL CQVImportFileDialog::OnFileNameOK()
+{
+    // Names typed into the box never passed through a selection change.
+    GrowBufferForSelection();
+    return FALSE;
+}
+
+int CQVImportFileDialog::GetSelectedPaths(CStringList& paths) const
+{
+    if (!m_ofn.lpstrFile || !m_ofn.lpstrFile[0])
+        return 0;
+    int count = 0;
+    for (POSITION pos = GetStartPosition(); pos;) {
+        CString path = GetNextPathName(pos);
+        if (path.IsEmpty())
+            continue;
+        paths.AddTail(path);
+        ++count;
+    }
+    return count;
+}
+
+// ---- CQVExportFileDialog ----
+
+IMPLEMENT_DYNAMIC(CQVExportFileDialog, CFileDialog)
+
+CQVExportFileDialog::CQVExportFileDialog(const CZYFormatInfo* formats, int32_t mask, LPCWSTR initialPath,
+                                         const char* defaultExtension, int32_t defaultKinds, LPCWSTR title,
+                                         CWnd* pParentWnd)
+    : CFileDialog(FALSE, nullptr, nullptr, OFN_EXPLORER | OFN_LONGNAMES | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                  nullptr, pParentWnd),
+      m_pFormats(formats), m_nMask(mask)
+{
+    FileFilter filter = BuildSaveFilter(formats, mask, defaultKinds, defaultExtension);
+    m_offered = filter.entries;
+    if (filter.defaultIndex > 0)
+        m_pSelected = m_offered[static_cast<size_t>(filter.defaultIndex - 1)];
+    m_strFilter = SystemFilter(filter);
+    m_ofn.lpstrFilter = m_strFilter.GetString();
+    m_ofn.nFilterIndex = static_cast<DWORD>(filter.defaultIndex);
+
+    std::wstring extension = AnsiToWideText(defaultExtension);
+    if (extension.empty() && m_pSelected && m_pSelected->extensions)
+        extension = AnsiToWideText(m_pSelected->extensions->extension);
+    if (!extension.empty())
+        SetDefExt(extension.c_str());
+
+    if (initialPath && *initialPath) {
+        std::wstring name = GetPathFileName(initialPath, true);
+        m_strInitialFolder = GetPathFolder(initialPath).c_str();
+        if (!name.empty())
+            ApplyFormatExtension(m_pSelected, name, true);
+        if (name.size() >= m_fileBuffer.size())
+            m_fileBuffer.resize(name.size() + 1, L'\0');
+        wcsncpy(m_fileBuffer.data(), name.c_str(), m_fileBuffer.size() - 1);
+    }
+    if (title) {
+        m_strTitle = title;
+        m_ofn.lpstrTitle = m_strTitle.GetString();
+    }
+}
+
+INT_PTR CQVExportFileDialog::DoModal()
+{
+    m_ofn.lpstrInitialDir = m_strInitialFolder.IsEmpty() ? nullptr : m_strInitialFolder.GetString();
+    return CFileDialog::DoModal();
+}
+
+BOOL CQVExportFileDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    m_nLastNotification = reinterpret_cast<NMHDR*>(lParam)->code;
+    return CFileDialog::OnNotify(wParam, lParam, pResult);
+}
+
+void CQVExportFileDialog::OnTypeChange()
+{
+    const OPENFILENAMEW* pOFN = m_pOFNInUse ? m_pOFNInUse : &m_ofn;
+    DWORD index = pOFN->nFilterIndex;
+    if (index < 1 || index > m_offered.size())
+        return;
+    m_pSelected = m_offered[index - 1];
+    HWND hDlg = ::GetParent(m_hWnd);
+    LRESULT length = ::SendMessageW(hDlg, CDM_GETSPEC, 0, 0);
+    if (length <= 1)
+        return;
+    std::wstring name(static_cast<size_t>(length), L'\0');
+    ::SendMessageW(hDlg, CDM_GETSPEC, static_cast<WPARAM>(length), reinterpret_cast<LPARAM>(name.data()));
+    name.resize(wcslen(name.c_str()));
+    if (name.empty() || !ApplyFormatExtension(m_pSelected, name, true))
+        return;
+    SetControlText(edt1, name.c_str());
+    SetControlText(cmb13, name.c_str());
+}
+
+BOOL CQVExportFileDialog::OnFileNameOK()
+{
+    // A name that is all extension would make a hidden file without a title.
+    if (GetFileName().Left(1) == L".") {
+        ShowMessageBox(L"Invalid filename!", MB_OK, 0, nullptr, ::GetParent(m_hWnd));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+CString CQVExportFileDialog::GetPathWithExtension() const
+{
+    std::wstring path = GetPathName().GetString();
+    ApplyFormatExtension(m_pSelected, path, false);
+    return CString(path.c_str());
+}
+
+// ---- CQVFolderChooseDlg ----
+
+CQVFolderChooseDlg::CQVFolderChooseDlg(LPCWSTR initialFolder, CWnd* pOwner)
+    : m_strFolder(initialFolder ? initialFolder : L""), m_pOwner(pOwner)
+{
+}
+
+int CALLBACK CQVFolderChooseDlg::BrowseCallback(HWND hWnd, UINT message, LPARAM, LPARAM data)
+{
+    auto* self = reinterpret_cast<CQVFolderChooseDlg*>(data);
+    switch (message) {
+    case BFFM_INITIALIZED:
+        if (!self->m_strFolder.IsEmpty())
+            ::SendMessageW(hWnd, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(self->m_strFolder.GetString()));
+        break;
+    case BFFM_VALIDATEFAILEDW:
+        // A name typed that is no folder: the dialog stays open.
+        return 1;
+    }
+    return 0;
+}
+
+INT_PTR CQVFolderChooseDlg::DoModal()
+{
+    BROWSEINFOW info{};
+    info.hwndOwner = m_pOwner ? m_pOwner->GetSafeHwnd() : nullptr;
+    info.ulFlags = BIF_NEWDIALOGSTYLE | BIF_EDITBOX | BIF_VALIDATE | BIF_NONEWFOLDERBUTTON;
+    info.lpfn = &CQVFolderChooseDlg::BrowseCallback;
+    info.lParam = reinterpret_cast<LPARAM>(this);
+    PIDLIST_ABSOLUTE pidl = ::SHBrowseForFolderW(&info);
+    if (!pidl)
+        return IDCANCEL;
+    wchar_t path[MAX_PATH] = L"";
+    BOOL ok = ::SHGetPathFromIDListW(pidl, path);
+    ::CoTaskMemFree(pidl);
+    if (!ok)
+        return IDCANCEL;
+    m_strFolder = path;
+    return IDOK;
+}

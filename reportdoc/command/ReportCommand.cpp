@@ -1,0 +1,105 @@
+// The report command of the document: the file and format, the report
+// properties, then the writer of the chosen format over the document's own
+// layout.
+
+#include "reportdoc/KavDocument.h"
+
+#include "base/win/ShellHelpers.h"
+#include "framework/ActiveView.h"
+#include "classlib/View.h"
+#include "document/model/DocProperties.h"
+#include "document/prefs/KavPrefs.h"
+#include "reportdoc/ScopedProgress.h"
+#include "report/ReportBuildData.h"
+#include "report/html/KavHTMLExp.h"
+#include "report/pdf/PdfExporter.h"
+#include "report/ppt/PPTWriter.h"
+
+void CKavDocument::OnGenerateReportPdf()
+{
+    GenerateReport(CKavPrefs::kExportPdf, CKavPrefs::kExportPdf);
+}
+
+void CKavDocument::OnGenerateReportHtml()
+{
+    GenerateReport(CKavPrefs::kExportHtml, CKavPrefs::kExportHtml);
+}
+
+void CKavDocument::OnGenerateReportPowerPoint()
+{
+    GenerateReport(CKavPrefs::kExportPowerPoint, CKavPrefs::kExportPowerPoint);
+}
+
+void CKavDocument::GenerateReport(int32_t offeredKinds, int32_t preselectedKind)
+{
+    // A note being typed is part of the report.
+    CommitPendingEdits(false);
+    std::wstring path;
+    int32_t kind = 0;
+    if (!AskSavePath(offeredKinds, preselectedKind, GetTitle().GetString(), path, &kind))
+        return;
+    if (!ShowReportPropertiesDialog())
+        return;
+    // No part of the dialogs stays on screen while the report is written.
+    IKavDocumentHost* host = KavGetDocumentHost();
+    if (CWnd* view = GetActiveFrameView(host ? host->GetMainWindow() : nullptr); view && view->GetSafeHwnd())
+        ::RedrawWindow(view->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+
+    // The chosen format decides, not the command.
+    switch (kind) {
+    case CKavPrefs::kExportHtml:
+        ExportHTML(path);
+        break;
+    case CKavPrefs::kExportPowerPoint:
+        ExportPowerPoint(path);
+        break;
+    case CKavPrefs::kExportPdf:
+        ExportPDF(path);
+        break;
+    default:
+        return;
+    }
+    Prefs().defaultExportFormat = kind;
+}
+
+bool CKavDocument::ExportPDF(const std::wstring& path)
+{
+    if (!BuildPages(false))
+        return false;
+    const ReportBuildData data = MakeReportBuildData(GetProperties(), currentSection_);
+    ScopedProgress progress(OwnerWindow(), KavDocumentText(kIdsGeneratingReport).c_str());
+    progress.Window()->SetRange(0, 10 * GetPageCount());
+    // The writer and the shell take the wide path: a report named outside
+    // the ANSI code page is written and opened under its own name.
+    PdfExporter exporter;
+    const bool written = exporter.ExportPages(pages_, data, path, progress.Window());
+    progress.Hide();
+    if (written)
+        OpenWithShell(path, {}, SW_SHOWNORMAL);
+    return written;
+}
+
+bool CKavDocument::ExportHTML(const std::wstring& path)
+{
+    ScopedProgress progress(OwnerWindow(), KavDocumentText(kIdsGeneratingReport).c_str());
+    // The writer opens its frameset with the shell itself.
+    CKavHTMLExp writer;
+    const bool withContents = GetProperties().GetInsertContents();
+    auto layout = [&](KavPageList&) {
+        BuildPages(false);
+        progress.Window()->SetRange(0, 2 * GetPageCount() + (withContents ? 5 : 4));
+    };
+    return writer.Export(GetProperties(), layout, pages_, path, progress.Window());
+}
+
+bool CKavDocument::ExportPowerPoint(const std::wstring& path)
+{
+    if (!BuildPages(false))
+        return false;
+    const ReportBuildData data = MakeReportBuildData(GetProperties(), currentSection_);
+    PPTWriter writer;
+    const bool written = writer.ExportPages(data, path, pages_);
+    if (written)
+        OpenWithShell(path, {}, SW_SHOWNORMAL);
+    return written;
+}
