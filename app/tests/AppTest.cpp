@@ -16,6 +16,7 @@
 
 #include "toolkit/appbuttons/QVComboBoxButtons.h"
 #include "toolkit/appbuttons/QVColorMenuButton.h"
+#include "toolkit/commandbars/ZYSPCmdUsageCount.h"
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/commandbars/ZYSPVisualManagerXP.h"
@@ -352,6 +353,7 @@ TEST_F(KavAppTest, EachDefaultLayoutScriptImportsIntoAnEmptyRegistryAndRestoresI
             AfxOleTerm();
         }
         DeleteAppKeys();
+        ZYSPCommandUsage().Reset();
         m_app = std::make_unique<CTestKavApp>();
         m_app->settingsResource = resource;
 
