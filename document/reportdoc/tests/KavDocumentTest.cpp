@@ -137,8 +137,8 @@ void ChooseInSaveDialog(DWORD thread, const std::wstring& path)
     PressButton(dialog, IDOK);
     if (!replacing)
         return;
-    HWND confirm =
-        WaitForThreadWindow(thread, [dialog](HWND h) { return h != dialog && IsDialogClass(h) && ::GetDlgItem(h, IDYES); });
+    HWND confirm = WaitForThreadWindow(
+        thread, [dialog](HWND h) { return h != dialog && IsDialogClass(h) && ::GetDlgItem(h, IDYES); });
     ASSERT_NE(nullptr, confirm) << "no question whether to replace the file";
     PressButton(confirm, IDYES);
 }

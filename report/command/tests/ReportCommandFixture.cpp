@@ -111,8 +111,8 @@ void AnswerSaveDialog(DWORD thread, SaveDialogAnswer& answer)
     // The dialog asks whether to replace a file that is there already.
     if (!replacing)
         return;
-    HWND confirm =
-        WaitForThreadWindow(thread, [dialog](HWND h) { return h != dialog && IsDialogClass(h) && ::GetDlgItem(h, IDYES); });
+    HWND confirm = WaitForThreadWindow(
+        thread, [dialog](HWND h) { return h != dialog && IsDialogClass(h) && ::GetDlgItem(h, IDYES); });
     ASSERT_NE(nullptr, confirm) << "no question whether to replace the file";
     PressButton(confirm, IDYES);
 }
