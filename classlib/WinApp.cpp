@@ -215,6 +215,11 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, i
     if (!pApp->InitApplication() || !pApp->InitInstance()) {
         if (pApp->m_pMainWnd && pApp->m_pMainWnd->m_hWnd)
             pApp->m_pMainWnd->DestroyWindow();
+        // No message loop ran, so no quit message holds the exit code: what
+        // InitInstance pumped last (a timer's tick between printed pages)
+        // is not one. A quit it pumped still is.
+        if (pApp->m_msgCur.message != WM_QUIT)
+            pApp->m_msgCur = MSG{};
         nResult = pApp->ExitInstance();
     } else {
         nResult = pApp->Run();

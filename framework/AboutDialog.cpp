@@ -66,7 +66,7 @@ BOOL CQVAboutDialog::OnInitDialog()
         m_versionLabel.SetText(text);
     }
 
-    m_scrollStartTime = ::GetTickCount();
+    m_scrollStartTime = GetTickNow();
     m_timer = SetTimer(kScrollTimerId, kScrollPeriodMs);
     return TRUE;
 }
@@ -92,7 +92,7 @@ void CQVAboutDialog::OnTimer(UINT_PTR)
 void CQVAboutDialog::OnScrollTick()
 {
     const QVAboutSettings& settings = GetAboutSettings();
-    const DWORD now = ::GetTickCount();
+    const DWORD now = GetTickNow();
     if (now - m_constructionTime < settings.scrollDelayMs)
         return;
     if (!m_started) {

@@ -58,6 +58,9 @@ public:
     const CQVTextLabel& GetVersionLabel() const { return m_versionLabel; }
 
 protected:
+    // The milliseconds the wait and the scrolling are measured in; a test
+    // puts a clock of its own here.
+    virtual DWORD GetTickNow() const { return ::GetTickCount(); }
     BOOL OnLButtonDownHook(UINT flags, CPoint point) override;
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnDestroy();

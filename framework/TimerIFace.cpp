@@ -75,7 +75,7 @@ UINT CQVTimerIFace::StartTimer(UINT nPeriod, LPTIMECALLBACK pCallback)
     entry->callback = pCallback ? pCallback : &CQVTimerIFace::TimerProc;
     // Held across timeSetEvent so that a first tick waits for the entry.
     std::lock_guard<std::mutex> hold(TimersLock());
-    UINT id = ::timeSetEvent(nPeriod, nPeriod, &DispatchTick, reinterpret_cast<DWORD_PTR>(this), TIME_PERIODIC);
+    UINT id = SetTimerEvent(nPeriod, nPeriod, &DispatchTick, reinterpret_cast<DWORD_PTR>(this), TIME_PERIODIC);
     if (id)
         Timers()[id] = entry;
     return id;

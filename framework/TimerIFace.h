@@ -27,4 +27,11 @@ public:
 
     // Calls OnTimer on the object named by dwUser, when there is one.
     static void CALLBACK TimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1, DWORD_PTR dw2);
+
+protected:
+    // Asks the multimedia timer service for the timer; a test watches what is asked here.
+    virtual UINT SetTimerEvent(UINT nDelay, UINT nResolution, LPTIMECALLBACK pCallback, DWORD_PTR dwUser, UINT nFlags)
+    {
+        return ::timeSetEvent(nDelay, nResolution, pCallback, dwUser, nFlags);
+    }
 };

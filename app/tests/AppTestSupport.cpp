@@ -1,5 +1,7 @@
 #include "AppTestSupport.h"
 
+#include "toolkit/commandbars/ZYSPCmdUsageCount.h"
+
 #include "classlib/OleInit.h"
 #include "classlib/tests/AppTestSupport.h"
 
@@ -13,6 +15,9 @@ void DeleteAppKeys()
 void KavAppTest::SetUp()
 {
     DeleteAppKeys();
+    // Each case starts the program afresh: the commands an earlier case's
+    // program ran count for nothing in this one's stored state.
+    ZYSPCommandUsage().Reset();
     m_app = std::make_unique<CTestKavApp>();
 }
 

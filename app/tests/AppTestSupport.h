@@ -32,6 +32,7 @@ public:
     std::wstring dataFolder;
     CString commandLine = L"app_tests.exe";
     WORD settingsResource = 0;   // the default-settings script to import; 0: the screen's
+    bool splash = true;          // the start-up shows the splash window
 
     using CKavApplication::RunCommand;
 
@@ -48,6 +49,12 @@ public:
     CKavMainFrame* Frame() const { return DYNAMIC_DOWNCAST(CKavMainFrame, m_pMainWnd); }
 
 protected:
+    void GetSplashBitmap(UINT& firstId, UINT& bitmapId) override
+    {
+        firstId = bitmapId = 0;
+        if (splash)
+            CKavApplication::GetSplashBitmap(firstId, bitmapId);
+    }
     int RunStartupDialog(bool& dontShowAgain) override
     {
         ++startupDialogs;

@@ -18,6 +18,7 @@
 #include "classlib/tests/ForegroundTestSupport.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -508,30 +509,51 @@ TEST_F(KavAppTest, StartupDialogTickedBoxIsStoredForTheNextStart)
 
 namespace {
 
-// The About box that records each tick of its picture and ends itself
-// after enough steps of scrolling.
+// The About box on the test's clock. Once open it stops its own scrolling
+// timer and runs the test's ticks, each at the time since the box was made
+// that the test gives, then ends itself: what a tick does depends only on
+// that time, never on the machine's pace.
 class CRecordingAboutDialog : public CQVAboutDialog {
 public:
     struct Tick {
-        DWORD sinceConstruction;
         bool started;
         int offset;
     };
+    std::vector<DWORD> tickTimes;   // since the box was made, one per tick
     std::vector<Tick> ticks;
-    int stepsWanted = 20;
+    bool hadTimer = false;
     std::wstring linkTargets[2];
 
     CRecordingAboutDialog() : CQVAboutDialog(IDD_ABOUT, nullptr) {}
 
-    void OnScrollTick() override
+    BOOL OnInitDialog() override
     {
-        CQVAboutDialog::OnScrollTick();
+        const BOOL result = CQVAboutDialog::OnInitDialog();
+        hadTimer = ::KillTimer(m_hWnd, kScrollTimerId) != FALSE;
+        PostMessage(WM_COMMAND, kRunTicks);
+        return result;
+    }
+
+protected:
+    DWORD GetTickNow() const override { return GetConstructionTime() + m_elapsed; }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) != kRunTicks)
+            return CQVAboutDialog::OnCommand(wParam, lParam);
+        for (DWORD time : tickTimes) {
+            m_elapsed = time;
+            SendMessage(WM_TIMER, kScrollTimerId);
+            ticks.push_back({HasStarted(), GetScrollOffset()});
+        }
         for (int i = 0; i < 2; ++i)
             linkTargets[i] = GetLink(i)->GetImp()->GetTarget().GetString();
-        ticks.push_back({::GetTickCount() - GetConstructionTime(), HasStarted(), GetScrollOffset()});
-        if (HasStarted() && --stepsWanted == 0)
-            PostMessage(WM_COMMAND, IDOK);
+        EndDialog(IDOK);
+        return TRUE;
     }
+
+private:
+    static constexpr UINT kRunTicks = 0x7F01;
+    DWORD m_elapsed = 0;
 };
 
 // The hidden spot's handler, counting the pictures it would open.
@@ -566,32 +588,33 @@ const std::wstring kAboutCaption = L"About Tessaform Quillet";
 TEST_F(KavAppTest, AboutPictureWaitsThreeSecondsThenMovesOnePixelPerTick)
 {
     ASSERT_TRUE(Start());
+    const struct {
+        DWORD time;   // since the box was made
+        bool started;
+        int offset;
+    } rows[] = {
+        {0, false, 0},    {15, false, 0},   {1500, false, 0}, {2999, false, 0},
+        // One pixel a tick from the first tick at three seconds, however
+        // far apart the ticks come.
+        {3000, true, -1}, {3000, true, -2}, {3015, true, -3}, {3100, true, -4}, {9000, true, -5},
+    };
     CRecordingAboutDialog dialog;
     dialog.m_productName = L"Product";
     dialog.m_productAddress = L"https://www.example.com/p/";
     dialog.m_companyName = L"Company";
     dialog.m_companyAddress = L"https://www.example.com/c/";
+    for (const auto& row : rows)
+        dialog.tickTimes.push_back(row.time);
     EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_TRUE(dialog.hadTimer) << "the box set no scrolling timer";
     EXPECT_EQ(L"https://www.example.com/p/", dialog.linkTargets[0]);
     EXPECT_EQ(L"https://www.example.com/c/", dialog.linkTargets[1]);
-    ASSERT_FALSE(dialog.ticks.empty());
-    int lastOffset = 0;
-    bool sawWaiting = false, sawStart = false;
-    for (const auto& tick : dialog.ticks) {
-        if (!tick.started) {
-            EXPECT_LT(tick.sinceConstruction, 3000u + 50u);
-            EXPECT_EQ(0, tick.offset) << "nothing moves while waiting, at " << tick.sinceConstruction;
-            sawWaiting = true;
-            continue;
-        }
-        EXPECT_GE(tick.sinceConstruction, 3000u);
-        EXPECT_EQ(lastOffset - 1, tick.offset) << "one pixel a tick, at " << tick.sinceConstruction;
-        lastOffset = tick.offset;
-        sawStart = true;
+    ASSERT_EQ(std::size(rows), dialog.ticks.size());
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(testing::Message() << "tick at " << rows[i].time << " ms");
+        EXPECT_EQ(rows[i].started, dialog.ticks[i].started);
+        EXPECT_EQ(rows[i].offset, dialog.ticks[i].offset);
     }
-    EXPECT_TRUE(sawWaiting);
-    EXPECT_TRUE(sawStart);
-    EXPECT_EQ(-20, lastOffset);
 }
 
 TEST_F(KavAppTest, AboutCommandShowsLinksVersionAndTheTeamBehindItsSpot)

@@ -365,27 +365,76 @@ TEST(PrintDialog, DeviceNamesAndModeComeFromTheDialogsHandles)
     ::GlobalFree(dlg.m_pd.hDevMode);
 }
 
+// Takes the user's default printer away for its lifetime, as on a machine
+// that has none, and puts it back after.
+class CNoDefaultPrinter {
+public:
+    CNoDefaultPrinter()
+    {
+        if (::RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &m_key) != ERROR_SUCCESS) {
+            m_key = nullptr;
+            return;
+        }
+        DWORD size = sizeof(m_device);
+        m_had = ::RegQueryValueExW(m_key, L"Device", nullptr, nullptr, reinterpret_cast<BYTE*>(m_device), &size) ==
+                ERROR_SUCCESS;
+        m_size = size;
+        if (m_had)
+            ::RegDeleteValueW(m_key, L"Device");
+    }
+    ~CNoDefaultPrinter()
+    {
+        if (m_key && m_had)
+            ::RegSetValueExW(m_key, L"Device", 0, REG_SZ, reinterpret_cast<const BYTE*>(m_device), m_size);
+        if (m_key)
+            ::RegCloseKey(m_key);
+    }
+    CNoDefaultPrinter(const CNoDefaultPrinter&) = delete;
+    CNoDefaultPrinter& operator=(const CNoDefaultPrinter&) = delete;
+
+private:
+    static constexpr const wchar_t* kKey = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
+    HKEY m_key = nullptr;
+    bool m_had = false;
+    wchar_t m_device[512] = {};
+    DWORD m_size = 0;
+};
+
 TEST(PrintDialog, DefaultsAnswerWhetherThereIsADefaultPrinter)
 {
-    CPrintDialog dlg(TRUE, PD_NOWARNING);
     wchar_t name[256];
     DWORD size = 256;
-    const BOOL hasPrinter = ::GetDefaultPrinterW(name, &size);
-    EXPECT_EQ(hasPrinter, dlg.GetDefaults());
-    if (hasPrinter) {
+    ASSERT_TRUE(::GetDefaultPrinterW(name, &size))
+        << "the test prefix has no printer (scripts/wine-env.sh adds \"Quillet PostScript\")";
+    {
+        SCOPED_TRACE("with a default printer");
+        CPrintDialog dlg(TRUE, PD_NOWARNING);
+        EXPECT_TRUE(dlg.GetDefaults());
         EXPECT_EQ(CString(name), dlg.GetDeviceName());
         HDC hdc = dlg.CreatePrinterDC();
         EXPECT_NE(nullptr, hdc);
-        ::DeleteDC(hdc);
-    } else {
+        if (hdc)
+            ::DeleteDC(hdc);
+        // The hook flags are back for a later DoModal.
+        EXPECT_TRUE(dlg.m_pd.Flags & PD_ENABLESETUPHOOK);
+        EXPECT_FALSE(dlg.m_pd.Flags & PD_RETURNDEFAULT);
+        if (dlg.m_pd.hDevNames)
+            ::GlobalFree(dlg.m_pd.hDevNames);
+        if (dlg.m_pd.hDevMode)
+            ::GlobalFree(dlg.m_pd.hDevMode);
+    }
+    {
+        SCOPED_TRACE("without one");
+        CNoDefaultPrinter none;
+        size = 256;
+        ASSERT_FALSE(::GetDefaultPrinterW(name, &size)) << "the default printer stayed";
+        CPrintDialog dlg(TRUE, PD_NOWARNING);
+        EXPECT_FALSE(dlg.GetDefaults());
         EXPECT_EQ(nullptr, dlg.m_pd.hDevNames);
         EXPECT_EQ(nullptr, dlg.CreatePrinterDC());
+        EXPECT_TRUE(dlg.m_pd.Flags & PD_ENABLESETUPHOOK);
+        EXPECT_FALSE(dlg.m_pd.Flags & PD_RETURNDEFAULT);
     }
-    // The hook flags are back for a later DoModal.
-    EXPECT_TRUE(dlg.m_pd.Flags & PD_ENABLESETUPHOOK);
-    EXPECT_FALSE(dlg.m_pd.Flags & PD_RETURNDEFAULT);
-    if (dlg.m_pd.hDevNames)
-        ::GlobalFree(dlg.m_pd.hDevNames);
-    if (dlg.m_pd.hDevMode)
-        ::GlobalFree(dlg.m_pd.hDevMode);
+    size = 256;
+    EXPECT_TRUE(::GetDefaultPrinterW(name, &size)) << "the default printer is back";
 }

@@ -22,6 +22,24 @@ inline bool PumpUntil(const std::function<bool()>& pred, std::chrono::millisecon
     return true;
 }
 
+// Puts the pointer at the screen point and waits, handling no message, until
+// the system reads it there: code that asks where the pointer is finds it
+// there, and the test still decides when the window hears of the move.
+inline bool PointerAt(POINT at)
+{
+    if (!::SetCursorPos(at.x, at.y))
+        return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        POINT now{};
+        if (::GetCursorPos(&now) && now.x == at.x && now.y == at.y)
+            return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        ::Sleep(10);
+    }
+}
+
 // One test program at a time runs steps that need the foreground: the
 // desktop has one foreground window, one focus and one cursor, and a parallel
 // run would otherwise have its programs take them from each other until

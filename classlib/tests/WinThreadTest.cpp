@@ -246,3 +246,51 @@ TEST(WinThreadStart, ExceptionEndsOnlyItsThread)
     EXPECT_EQ((DWORD)-1, exitCode);
     EXPECT_TRUE(g_throwingDeleted.load());
 }
+
+// ---- A run that ends in InitInstance ----
+
+namespace {
+
+// Pumps the message it is given, as printing from the command line does
+// between pages, and ends the run from InitInstance.
+class CInitOnlyApp : public CWinApp {
+public:
+    CInitOnlyApp(UINT message, WPARAM wParam) : CWinApp(L"InitOnly"), m_message(message), m_wParam(wParam) {}
+    bool pumped = false;
+
+    BOOL InitInstance() override
+    {
+        if (m_message == WM_QUIT)
+            ::PostQuitMessage(static_cast<int>(m_wParam));
+        else
+            ::PostThreadMessageW(::GetCurrentThreadId(), m_message, m_wParam, 0);
+        pumped = AfxPumpMessage() == (m_message != WM_QUIT);
+        return FALSE;
+    }
+
+private:
+    UINT m_message;
+    WPARAM m_wParam;
+};
+
+}  // namespace
+
+TEST(WinAppRun, EndedInInitInstanceItExitsWithZeroOrTheQuitCodeItPumped)
+{
+    const struct {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+        int exitCode;
+    } rows[] = {
+        {"a timer's tick pumped last", WM_TIMER, 1, 0},
+        {"a posted message pumped last", WM_APP, 7, 0},
+        {"a quit pumped", WM_QUIT, 5, 5},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CInitOnlyApp app(row.message, row.wParam);
+        EXPECT_EQ(row.exitCode, AfxWinMain(::GetModuleHandleW(nullptr), nullptr, const_cast<LPWSTR>(L""), SW_HIDE));
+        EXPECT_TRUE(app.pumped);
+    }
+}

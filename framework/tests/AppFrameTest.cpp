@@ -29,7 +29,6 @@
 #include <dde.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -588,9 +587,8 @@ int ThreadWindowCount()
     return count;
 }
 
-TEST(SplashScreenTest, ShowsTheBitmapCentredAndGoesAfter750Milliseconds)
+TEST(SplashScreenTest, ShowsTheBitmapCentredAndGoesOnItsTimersTickAfter750Milliseconds)
 {
-    const auto shown = std::chrono::steady_clock::now();
     CQVSplashScreen* splash = CQVSplashScreen::ShowSplashScreen(7, IDB_TEST_PICTURE_WIDE);
     ASSERT_NE(nullptr, splash);
     EXPECT_EQ(splash, CQVSplashScreen::GetSplashScreen());
@@ -600,9 +598,15 @@ TEST(SplashScreenTest, ShowsTheBitmapCentredAndGoesAfter750Milliseconds)
     const CRect rect = WindowRect(splash);
     EXPECT_EQ(CSize(160, 40), rect.Size());
 
-    ASSERT_TRUE(PumpUntil([] { return CQVSplashScreen::GetSplashScreen() == nullptr; }));
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - shown);
-    EXPECT_GE(elapsed.count(), 700);
+    // The test delivers the display timer's tick itself: the window stays
+    // until that tick, however slow the machine, and goes with it.
+    EXPECT_EQ(750u, CQVSplashScreen::kDisplayMilliseconds);
+    EXPECT_TRUE(::KillTimer(window, CQVSplashScreen::kTimerId)) << "the splash set no display timer";
+    ::SendMessageW(window, WM_TIMER, CQVSplashScreen::kTimerId + 1, 0);
+    EXPECT_TRUE(::IsWindowVisible(window)) << "another timer's tick";
+    EXPECT_EQ(splash, CQVSplashScreen::GetSplashScreen());
+    ::SendMessageW(window, WM_TIMER, CQVSplashScreen::kTimerId, 0);
+    EXPECT_EQ(nullptr, CQVSplashScreen::GetSplashScreen());
     EXPECT_FALSE(::IsWindow(window));
 }
 

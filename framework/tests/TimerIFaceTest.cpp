@@ -1,5 +1,5 @@
-// The multimedia timer mix-in: tick rate, stopping, and stopping while a
-// tick waits in SendMessage to the stopping thread.
+// The multimedia timer mix-in: the timer it asks for, stopping, and stopping
+// while a tick waits in SendMessage to the stopping thread.
 
 #include "framework/TimerIFace.h"
 
@@ -40,20 +40,38 @@ public:
     }
 };
 
-TEST(TimerIFaceTest, HundredMillisecondsGivesTenTicksASecondWhileTheThreadIsBusy)
+// Counts ticks and records what it asks of the timer service, which it
+// still uses.
+class CWatchedTimer : public CCountingTimer {
+public:
+    UINT delay = 0;
+    UINT resolution = 0;
+    UINT flags = ~0u;
+
+protected:
+    UINT SetTimerEvent(UINT nDelay, UINT nResolution, LPTIMECALLBACK pCallback, DWORD_PTR dwUser,
+                       UINT nFlags) override
+    {
+        delay = nDelay;
+        resolution = nResolution;
+        flags = nFlags;
+        return CCountingTimer::SetTimerEvent(nDelay, nResolution, pCallback, dwUser, nFlags);
+    }
+};
+
+TEST(TimerIFaceTest, HundredMillisecondsAsksForATenthOfASecondPeriodicTimerThatTicksWhileTheThreadIsBusy)
 {
-    CCountingTimer timer;
+    CWatchedTimer timer;
     UINT id = timer.StartTimer(100);
     ASSERT_NE(id, 0u);
-    // The interface thread does not handle messages for a second.
-    auto end = Clock::now() + std::chrono::milliseconds(1000);
-    int atStart = timer.ticks;
-    while (Clock::now() < end)
-        ::Sleep(5);
-    int inOneSecond = timer.ticks - atStart;
+    // Ten ticks a second is the service's part; the rate asked of it is ours.
+    EXPECT_EQ(100u, timer.delay);
+    EXPECT_EQ(100u, timer.resolution);
+    EXPECT_EQ(UINT(TIME_PERIODIC | TIME_CALLBACK_FUNCTION), timer.flags);
+    // The interface thread handles no message meanwhile: the ticks come all
+    // the same, one after another.
+    EXPECT_TRUE(WaitWithoutPumping([&] { return timer.ticks >= 3; }, std::chrono::seconds(20)));
     timer.StopTimer(id);
-    EXPECT_GE(inOneSecond, 8);
-    EXPECT_LE(inOneSecond, 12);
     EXPECT_EQ(timer.lastId.load(), id);
 }
 

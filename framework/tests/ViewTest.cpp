@@ -113,13 +113,15 @@ TEST_F(DocFrameTest, TheWheelScrollsALineForAndBackHorizontallyWithShiftOrOverTh
         {"over the horizontal bar", 0, -120, true, CSize(-lineX, 0)},
         {"Ctrl scrolls nothing", MK_CONTROL, 120, false, CSize(0, 0)},
     };
-    // Which window lies under the point depends on what else is on screen.
+    // Which window lies under the point depends on what else is on screen;
+    // the pointer is put where the wheel turns, as a real wheel's message
+    // comes from where the pointer is.
     ASSERT_TRUE(InForeground(m_pMainFrame->GetSafeHwnd(), [&]() -> bool {
         for (const auto& row : rows) {
             SCOPED_TRACE(row.what);
             CWnd* target = row.overHorzBar ? static_cast<CWnd*>(horzBar) : static_cast<CWnd*>(w.view);
             const CPoint at = ScreenCentre(target);
-            if (::WindowFromPoint(at) != target->GetSafeHwnd())
+            if (!PointerAt(at) || ::WindowFromPoint(at) != target->GetSafeHwnd())
                 return false;
             w.view->ResetView();
             const CPoint before = w.view->GetOrigin();

@@ -296,11 +296,16 @@ TEST_F(WinSrvrItemTest, TheDefaultTaskBelongsToTheActiveFramesDocument)
 
 TEST(ImageViewDataTest, DerivedDataIsDeletedThroughTheBase)
 {
-    static int destroyed = 0;
+    // The count is the case's own, so that the case counts the same however
+    // often and in whatever order it runs.
+    int destroyed = 0;
     struct CImageIdData : CQVImageViewData {
-        ~CImageIdData() override { ++destroyed; }
+        explicit CImageIdData(int& count) : m_count(count) {}
+        ~CImageIdData() override { ++m_count; }
+        int& m_count;   // not owned
     };
-    std::unique_ptr<CQVImageViewData> data = std::make_unique<CImageIdData>();
+    std::unique_ptr<CQVImageViewData> data = std::make_unique<CImageIdData>(destroyed);
+    EXPECT_EQ(0, destroyed);
     data.reset();
     EXPECT_EQ(1, destroyed);
 }

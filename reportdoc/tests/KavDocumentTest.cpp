@@ -121,24 +121,26 @@ protected:
     std::unique_ptr<CKavTags> CreateTags() override { return std::make_unique<CBrokenTags>(); }
 };
 
-// Types path into the save dialog and presses Save, confirming a replace.
+bool Exists(const std::wstring& path)
+{
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Types path into the save dialog and presses Save, confirming the replace
+// the dialog asks about when the file is there already.
 void ChooseInSaveDialog(DWORD thread, const std::wstring& path)
 {
     HWND dialog = WaitForThreadWindow(thread, IsFileDialog);
     ASSERT_NE(nullptr, dialog);
+    const bool replacing = Exists(path);
     TypeFileName(dialog, path);
     PressButton(dialog, IDOK);
-    // The question whether to replace an existing file, if asked.
+    if (!replacing)
+        return;
     HWND confirm = WaitForThreadWindow(
-        thread, [dialog](HWND h) { return h != dialog && IsDialogClass(h) && ::GetDlgItem(h, IDYES); },
-        std::chrono::seconds(3));
-    if (confirm)
-        PressButton(confirm, IDYES);
-}
-
-bool Exists(const std::wstring& path)
-{
-    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        thread, [dialog](HWND h) { return h != dialog && IsDialogClass(h) && ::GetDlgItem(h, IDYES); });
+    ASSERT_NE(nullptr, confirm) << "no question whether to replace the file";
+    PressButton(confirm, IDYES);
 }
 
 class ReportDocumentTest : public ::testing::Test {

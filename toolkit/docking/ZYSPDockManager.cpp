@@ -682,7 +682,7 @@ BOOL CZYSPDockManager::OnMoveMiniFrame(CWnd* window)
         ::GetCursorPos(&cursor);
         auto* candidate = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, MiniFrameFromPoint(cursor, miniFrame, TRUE));
         if (candidate && candidate->GetDockSite() == miniFrame->GetDockSite()) {
-            const long now = static_cast<long>(::GetTickCount());
+            const long now = DockingNow();
             if (!m_pPendingMultiFrame || m_pPendingMultiFrame != candidate) {
                 m_pPendingMultiFrame = candidate;
                 m_clkPendingMultiFrame = now;
@@ -718,7 +718,7 @@ BOOL CZYSPDockManager::OnMoveMiniFrame(CWnd* window)
     const int delay = GetDockingDelay(target, status);
     if (delay > 0) {
         const BOOL newWait = target != m_pLastTargetBar || status != m_statusLast;
-        if (WaitBeforeDocking(target, status, delay, static_cast<long>(::GetTickCount()))) {
+        if (WaitBeforeDocking(target, status, delay, DockingNow())) {
             if (newWait || !miniFrame->IsDockingTimerRunning())
                 miniFrame->SetDockingTimer(static_cast<UINT>(delay));
             // A pane's frame shows where it is about to go.
@@ -727,7 +727,7 @@ BOOL CZYSPDockManager::OnMoveMiniFrame(CWnd* window)
             return TRUE;
         }
     } else {
-        WaitBeforeDocking(target, status, 0, static_cast<long>(::GetTickCount()));
+        WaitBeforeDocking(target, status, 0, DockingNow());
     }
     miniFrame->SetDockingTimer(0);
     if (bar->IsDockingPane())

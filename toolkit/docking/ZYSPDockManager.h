@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -162,6 +163,9 @@ public:
     // When the time has come the pending state is cleared and FALSE answered.
     BOOL WaitBeforeDocking(CZYSPBaseControlBar* target, int status, int delay, long now);
     CZYSPBaseControlBar* GetPendingTarget() const { return m_pLastTargetBar; }
+    // The milliseconds the waits are measured in; an empty clock is the
+    // system's tick count. A test drives the waits with a clock of its own.
+    void SetDockingClock(std::function<DWORD()> clock) { m_dockingClock = std::move(clock); }
 
     // ---- Hiding and showing ----
     void SetPrintPreviewMode(BOOL preview, void* state);
@@ -212,6 +216,7 @@ public:
     static const int m_nTimeOutBeforeDockingBarDock = 220;
 
 private:
+    long DockingNow() const { return static_cast<long>(m_dockingClock ? m_dockingClock() : ::GetTickCount()); }
     void HideBarsIn(const CObList& list);
     void StoreLayout(CArchive& ar);
     void LoadLayout(CArchive& ar);
@@ -238,6 +243,7 @@ private:
     long m_clkPendingMultiFrame = 0;
     long m_clkLastTime = 0;
     int m_statusLast = 0;
+    std::function<DWORD()> m_dockingClock;
     BOOL m_bIsPrintPreviewMode = FALSE;
     std::vector<CWnd*> m_hiddenBars;   // not owned, shown again in this order
     BOOL m_bHiddenForOLE = FALSE;      // ShowControlBars (FALSE) hid them

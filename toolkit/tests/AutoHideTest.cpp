@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 using namespace docking_pane_tests;
 
@@ -63,12 +62,15 @@ protected:
         return rect.CenterPoint();
     }
 
-    static void HoverOver(CZYSPAutoHideToolBar* toolBar, CPoint screen)
+    // FALSE when the pointer did not stay there.
+    static bool HoverOver(CZYSPAutoHideToolBar* toolBar, CPoint screen)
     {
-        ::SetCursorPos(screen.x, screen.y);
+        if (!PointerAt(screen))
+            return false;
         CPoint client = screen;
         toolBar->ScreenToClient(&client);
         toolBar->SendMessage(WM_MOUSEMOVE, 0, PointParam(client));
+        return true;
     }
 
     // A point of the client area away from every pane and strip.
@@ -161,33 +163,40 @@ TEST_F(AutoHideTest, AShortHoverSlidesNothingAndALongOneSlidesOutInTwelveStepsTo
     CZYSPAutoHideDockBar* strip = Strip(CBRS_ALIGN_LEFT);
     ASSERT_FALSE(Visible(pane));
 
-    // Moved away before the hover delay: the timer finds no button under the
-    // cursor and nothing slides.
+    // The hover ends on the strip's timer, delivered here by the test: a
+    // short hover is one the cursor left before that tick, whatever the
+    // machine's pace.
+    EXPECT_EQ(CZYSPAutoHideToolBar::m_nShowAHWndDelay, 400);
+    const auto hoverTick = [&] { toolBar->SendMessage(WM_TIMER, CZYSPAutoHideToolBar::kHoverTimer); };
+
+    // Moved away before the tick: it finds no button under the cursor and
+    // nothing slides.
     ASSERT_TRUE(InForeground(m_frame->GetSafeHwnd(), [&] {
         pane->m_slides.clear();
-        HoverOver(toolBar, ButtonOnScreen(pane));
-        if (!toolBar->IsHoverPending())
+        if (!HoverOver(toolBar, ButtonOnScreen(pane)) || !toolBar->IsHoverPending())
             return false;
-        const CPoint away = AwayFromPanes();
-        ::SetCursorPos(away.x, away.y);
-        return PumpUntil([&] { return !toolBar->IsHoverPending(); });
+        if (!PointerAt(AwayFromPanes()))
+            return false;
+        hoverTick();
+        return true;
     }));
+    EXPECT_FALSE(toolBar->IsHoverPending());
     EXPECT_FALSE(Visible(pane));
     EXPECT_TRUE(pane->m_slides.empty());
 
-    // Resting on the button: not before 400 ms, then twelve steps out.
+    // Resting on the button: nothing before the tick, then twelve steps out.
     ASSERT_TRUE(InForeground(m_frame->GetSafeHwnd(), [&] {
         if (Visible(pane))
             pane->Slide(FALSE, FALSE);
         pane->m_slides.clear();
-        const auto start = std::chrono::steady_clock::now();
-        HoverOver(toolBar, ButtonOnScreen(pane));
-        if (!PumpUntil([&] { return !pane->m_slides.empty() || !toolBar->IsHoverPending(); }))
+        if (!HoverOver(toolBar, ButtonOnScreen(pane)) || !toolBar->IsHoverPending())
             return false;
-        const auto waited = std::chrono::steady_clock::now() - start;
-        if (pane->m_slides.empty())
-            return false;   // the cursor was taken elsewhere meanwhile
-        EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count(), 400 - 20);
+        EXPECT_TRUE(pane->m_slides.empty());
+        EXPECT_FALSE(Visible(pane));
+        EXPECT_TRUE(::KillTimer(toolBar->GetSafeHwnd(), CZYSPAutoHideToolBar::kHoverTimer)) << "the hover set no timer";
+        hoverTick();
+        EXPECT_FALSE(toolBar->IsHoverPending());
+        EXPECT_TRUE(pane->IsSliding()) << "the tick started no slide";
         return PumpUntil([&] { return !pane->IsSliding(); });
     }));
     ASSERT_EQ(pane->m_slides.size(), 12u);

@@ -7,6 +7,7 @@
 // just torn off a menu dragged until it is dropped or given up.
 
 #include "BarTestSupport.h"
+#include "DockingClock.h"
 #include "ToolkitAppFixture.h"
 
 #include "toolkit/commandbars/ZYSPToolBar.h"
@@ -206,33 +207,39 @@ TEST_F(BarDragTest, OffTheDockBarsAToolBarFloatsInAFrameThatFollowsTheCursor)
 
 TEST_F(BarDragTest, OverADockBarTheFrameDocksAfterTheHoldDelayAndANewTargetRestartsIt)
 {
+    // The hold is measured by the test's clock and ends on the frame's hold
+    // timer, delivered by the test: nothing depends on the machine's pace.
+    DockingClock clock(m_frame->GetDockManager());
     ASSERT_TRUE(InForeground(m_frame->m_hWnd, [&] {
         if (!FloatSecondByDrag())
             return false;
         CZYSPMiniFrameWnd* frame = FrameOf(Second());
-        // Over the bottom dock bar: still floating at once.
+        const auto holdTick = [&] { frame->SendMessage(WM_TIMER, CZYSPMiniFrameWnd::kDockingTimer); };
+        // Over the bottom dock bar: still floating at once, the hold timer set.
         const CPoint overBottom = WindowRect(DockBar(CBRS_ALIGN_BOTTOM)).CenterPoint() + CPoint(150, 0);
-        const DWORD firstMove = ::GetTickCount();
         if (!SendMouse(WM_MOUSEMOVE, overBottom))
             return false;
         EXPECT_TRUE(Second().IsFloating());
         EXPECT_TRUE(frame->IsDockingTimerRunning());
+        clock.Advance(120);
+        holdTick();
+        EXPECT_TRUE(Second().IsFloating());
         // Before the delay passes, a new target: the top dock bar.
-        PumpUntil([&] { return ::GetTickCount() - firstMove >= 120; });
-        if (!Second().IsFloating())
-            return false;
         const CPoint overTop = WindowRect(DockBar(CBRS_ALIGN_TOP)).CenterPoint() + CPoint(150, 0);
-        const DWORD secondMove = ::GetTickCount();
         if (!SendMouse(WM_MOUSEMOVE, overTop))
             return false;
-        // 200 ms after the first move it still floats.
-        PumpUntil([&] { return ::GetTickCount() - firstMove >= 230 || !Second().IsFloating(); });
-        if (::GetTickCount() - secondMove < 180)
-            EXPECT_TRUE(Second().IsFloating());
-        EXPECT_TRUE(PumpUntil([&] { return !Second().IsFloating(); }, std::chrono::seconds(3)));
-        const DWORD docked = ::GetTickCount();
-        // Timer ticks are coarse: allow one tick of the system clock.
-        EXPECT_GE(docked - secondMove, 200u - 16u);
+        EXPECT_TRUE(Second().IsFloating());
+        // 200 ms after the first move, 80 after the second: still floating.
+        clock.Advance(80);
+        holdTick();
+        EXPECT_TRUE(Second().IsFloating());
+        clock.Advance(119);
+        holdTick();
+        EXPECT_TRUE(Second().IsFloating());
+        // 200 ms over the top dock bar: docked there.
+        clock.Advance(1);
+        holdTick();
+        EXPECT_FALSE(Second().IsFloating());
         EXPECT_EQ(Second().GetParentDockBar(), DockBar(CBRS_ALIGN_TOP));
         // The user keeps dragging the docked bar.
         EXPECT_EQ(::GetCapture(), Second().m_hWnd);
@@ -243,6 +250,7 @@ TEST_F(BarDragTest, OverADockBarTheFrameDocksAfterTheHoldDelayAndANewTargetResta
 
 TEST_F(BarDragTest, WithCtrlHeldTheFrameNeverDocksAndEscReturnsTheBarHome)
 {
+    DockingClock clock(m_frame->GetDockManager());
     ::GetKeyboardState(m_keys);
     ASSERT_TRUE(InForeground(m_frame->m_hWnd, [&] {
         ::SetKeyboardState(m_keys);
@@ -256,8 +264,12 @@ TEST_F(BarDragTest, WithCtrlHeldTheFrameNeverDocksAndEscReturnsTheBarHome)
         const CPoint overTop = WindowRect(DockBar(CBRS_ALIGN_TOP)).CenterPoint() + CPoint(150, 0);
         if (!SendMouse(WM_MOUSEMOVE, overTop))
             return false;
-        const DWORD start = ::GetTickCount();
-        PumpUntil([&] { return ::GetTickCount() - start > 450; });
+        // Well past the delay, on a tick and on another move: still floating.
+        EXPECT_FALSE(frame->IsDockingTimerRunning());
+        clock.Advance(450);
+        frame->SendMessage(WM_TIMER, CZYSPMiniFrameWnd::kDockingTimer);
+        if (!SendMouse(WM_MOUSEMOVE, overTop))
+            return false;
         ::SetKeyboardState(m_keys);
         if (::GetCapture() != frame->m_hWnd)
             return false;

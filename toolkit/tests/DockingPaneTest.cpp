@@ -4,6 +4,7 @@
 // hiding and showing in place, the caption following the focus and the title,
 // and the pane's stored record.
 
+#include "DockingClock.h"
 #include "DockingPaneFixture.h"
 #include "StoredBytes.h"
 
@@ -23,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -669,6 +669,12 @@ private:
 
 TEST_F(DockingPaneTest, AFloatingPaneDraggedNearTheClientEdgeDocksThereAfterTheDelayAndNotWithCtrl)
 {
+    // The wait is measured by the test's clock and its end is the frame's
+    // hold timer, delivered by the test: nothing depends on the machine's pace.
+    DockingClock clock(Manager());
+    const auto holdTick = [](CZYSPMiniFrameWnd* frame) {
+        frame->SendMessage(WM_TIMER, CZYSPMiniFrameWnd::kDockingTimer);
+    };
     for (const bool ctrl : {true, false}) {
         SCOPED_TRACE(ctrl ? "Ctrl held" : "no key");
         CRecordingPane* pane = DockedPane(ctrl ? 740 : 741, CSize(160, 200));
@@ -685,7 +691,8 @@ TEST_F(DockingPaneTest, AFloatingPaneDraggedNearTheClientEdgeDocksThereAfterTheD
                 return false;
             const CRect frameRect = ScreenRect(miniFrame);
             const CPoint grab(frameRect.left + 20, frameRect.top + 8);
-            ::SetCursorPos(grab.x, grab.y);
+            if (!PointerAt(grab))
+                return false;
             CPoint onFrame = grab;
             miniFrame->ScreenToClient(&onFrame);
             miniFrame->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(onFrame));
@@ -693,15 +700,19 @@ TEST_F(DockingPaneTest, AFloatingPaneDraggedNearTheClientEdgeDocksThereAfterTheD
                 return false;
             // Within the band of the client area's left edge.
             const CPoint nearEdge(ClientAreaOnScreen().left + 6, ClientAreaOnScreen().CenterPoint().y);
-            ::SetCursorPos(nearEdge.x, nearEdge.y);
             std::unique_ptr<CtrlHeld> held = ctrl ? std::make_unique<CtrlHeld>() : nullptr;
-            const auto start = std::chrono::steady_clock::now();
+            if (!PointerAt(nearEdge)) {
+                miniFrame->SendMessage(WM_CANCELMODE);
+                return false;
+            }
             CPoint moved = nearEdge;
             miniFrame->ScreenToClient(&moved);
             miniFrame->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, PointParam(moved));
             if (ctrl) {
                 // Well past the delay: still floating, the border plain.
-                PumpUntil([&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(400); });
+                EXPECT_FALSE(miniFrame->IsDockingTimerRunning());
+                clock.Advance(400);
+                holdTick(miniFrame);
                 miniFrame->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, PointParam(moved));
                 EXPECT_TRUE(pane->IsFloating());
                 EXPECT_EQ(miniFrame->GetDockingStatus(), 0);
@@ -709,16 +720,19 @@ TEST_F(DockingPaneTest, AFloatingPaneDraggedNearTheClientEdgeDocksThereAfterTheD
                 miniFrame->SendMessage(WM_LBUTTONUP, 0, PointParam(moved));
                 return true;
             }
-            if (!pane->IsFloating())
-                return false;   // the cursor was elsewhere: docked at once
-            // Waiting to dock at the side: the red border.
+            // Waiting to dock at the side: the red border, the hold timer set.
+            EXPECT_TRUE(pane->IsFloating());
             EXPECT_EQ(miniFrame->GetDockingStatus(), 1);
-            if (!PumpUntil([&] { return !pane->IsFloating(); }, std::chrono::seconds(5))) {
-                miniFrame->SendMessage(WM_CANCELMODE);
-                return false;
-            }
-            const auto waited = std::chrono::steady_clock::now() - start;
-            EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count(), 220 - 20);
+            EXPECT_TRUE(miniFrame->IsDockingTimerRunning());
+            // A tick before the 220 ms have passed docks nothing.
+            clock.Advance(219);
+            holdTick(miniFrame);
+            EXPECT_TRUE(pane->IsFloating());
+            EXPECT_EQ(miniFrame->GetDockingStatus(), 1);
+            // The tick at 220 ms docks it.
+            clock.Advance(1);
+            holdTick(miniFrame);
+            EXPECT_FALSE(pane->IsFloating());
             return true;
         }));
         if (ctrl) {

@@ -398,29 +398,47 @@ TEST(MiniFrameWithoutParent, AParentThatIsNoToolkitFrameIsRefused)
 
 // ---- Rolling up ----
 
+// The frame's roll-up ticks, delivered by the test once it has stopped the
+// frame's own timer: what a tick does then depends only on where the cursor
+// is, never on how many ticks the machine's pace let through.
+void TakeOverRollUpTicks(CZYSPMiniFrameWnd* frame)
+{
+    EXPECT_TRUE(frame->IsRollUpRunning());
+    EXPECT_TRUE(::KillTimer(frame->m_hWnd, CZYSPMiniFrameWnd::kRollUpTimer)) << "the frame set no roll-up timer";
+}
+
+void RollUpTick(CZYSPMiniFrameWnd* frame)
+{
+    frame->SendMessage(WM_TIMER, CZYSPMiniFrameWnd::kRollUpTimer);
+}
+
 TEST_F(MiniFrameTest, RollsUpOnTheTickOnceTheCursorIsOutsideAndUnrollsUnderIt)
 {
     CZYSPToolBar* bar = AddToolBar(59398, 4, ZYSP_CBRS_FLOAT | ZYSP_CBRS_AUTO_ROLLUP);
     CZYSPMiniFrameWnd* frame = Float(bar, CRect(300, 250, 400, 280));
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(frame->IsRollUpRunning());
+    TakeOverRollUpTicks(frame);
     CRect window, client;
     frame->GetWindowRect(&window);
     frame->GetClientRect(&client);
     ShowFrame();
     ASSERT_TRUE(InForeground(m_frame.m_hWnd, [&] {
         frame->CWnd::SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        ::SetCursorPos(window.right + 150, window.bottom + 150);
-        if (!PumpUntil([&] { return frame->IsRolledUp(); }, std::chrono::seconds(3)))
+        if (!PointerAt(CPoint(window.right + 150, window.bottom + 150)))
             return false;
+        EXPECT_FALSE(frame->IsRolledUp()) << "nothing rolls up before the tick";
+        RollUpTick(frame);
+        EXPECT_TRUE(frame->IsRolledUp());
         CRect rolled;
         frame->GetWindowRect(&rolled);
         EXPECT_EQ(rolled.Height(), window.Height() - client.Height());
         EXPECT_EQ(frame->GetUnrolledHeight(), window.Height());
-        // Under the cursor it unrolls to its former height.
-        ::SetCursorPos(window.left + window.Width() / 2, window.top + 5);
-        if (!PumpUntil([&] { return !frame->IsRolledUp(); }, std::chrono::seconds(3)))
+        // Under the cursor it unrolls to its former height on the next tick.
+        if (!PointerAt(CPoint(window.left + window.Width() / 2, window.top + 5)))
             return false;
+        EXPECT_TRUE(frame->IsRolledUp());
+        RollUpTick(frame);
+        EXPECT_FALSE(frame->IsRolledUp());
         CRect unrolled;
         frame->GetWindowRect(&unrolled);
         EXPECT_EQ(unrolled, window);
@@ -434,34 +452,32 @@ TEST_F(MiniFrameTest, APinnedFrameNeverRollsUp)
     CZYSPMiniFrameWnd* frame = Float(bar, CRect(300, 250, 400, 280));
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(frame->GetCaptionButtonList().size(), 1u);
+    TakeOverRollUpTicks(frame);
+    const CRect window = WindowRectOf(frame);
     ShowFrame();
     ASSERT_TRUE(InForeground(m_frame.m_hWnd, [&] {
         frame->SetPinned(FALSE);
         frame->ShowWindow(SW_SHOWNOACTIVATE);
         frame->CWnd::SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         // Under the cursor it is unrolled.
-        const CPoint centre = WindowRectOf(frame).CenterPoint();
-        ::SetCursorPos(centre.x, WindowRectOf(frame).top + 5);
-        if (!PumpUntil([&] { return !frame->IsRolledUp(); }, std::chrono::seconds(3)))
+        if (!PointerAt(CPoint(window.CenterPoint().x, window.top + 5)))
+            return false;
+        RollUpTick(frame);
+        if (frame->IsRolledUp())
             return false;
         // The pin button pins it.
         ClickCaptionButton(frame, *frame->GetCaptionButtonList()[0]);
         return frame->IsPinned() != FALSE;
     }));
-    CRect window;
-    frame->GetWindowRect(&window);
-    ::SetCursorPos(window.right + 150, window.bottom + 150);
-    // Several ticks pass, none rolls it up.
-    const DWORD start = ::GetTickCount();
-    PumpUntil([&] { return ::GetTickCount() - start > 4 * CZYSPMiniFrameWnd::kRollUpPeriod; });
+    // Ticks with the cursor outside: none rolls it up.
+    ASSERT_TRUE(PointerAt(CPoint(window.right + 150, window.bottom + 150)));
+    for (int tick = 0; tick < 4; ++tick)
+        RollUpTick(frame);
     EXPECT_FALSE(frame->IsRolledUp());
-    // Unpinned, the next tick rolls it up; another program may move the
-    // cursor back over it meanwhile.
+    // Unpinned, the next tick rolls it up.
     frame->SetPinned(FALSE);
-    EXPECT_TRUE(InForeground(m_frame.m_hWnd, [&] {
-        ::SetCursorPos(window.right + 150, window.bottom + 150);
-        return PumpUntil([&] { return frame->IsRolledUp(); }, std::chrono::seconds(3));
-    }));
+    RollUpTick(frame);
+    EXPECT_TRUE(frame->IsRolledUp());
 }
 
 TEST_F(MiniFrameTest, AFrameWithoutTheRollUpStyleHasNoPinAndNoTimer)

@@ -1,6 +1,6 @@
-// Mouse-leave tracking: the refusals, WM_MOUSELEAVE soon after the cursor
-// moves onto a child window, and a timer of the tracked window's own that
-// keeps running through it all.
+// Mouse-leave tracking: the refusals, WM_MOUSELEAVE on the first poll after
+// the cursor moves onto a child window, and a timer of the tracked window's
+// own that keeps running through it all.
 
 #include "toolkit/docking/ZYSPMouseLeave.h"
 
@@ -12,15 +12,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr UINT_PTR kOwnTimer = 2;   // the popup menu bar's and the stack page's id
 const wchar_t kClassName[] = L"ZYSPMouseLeaveTestWindow";
 
 struct Tracked {
     int ownTicks = 0;
     int leaves = 0;
-    Clock::time_point leftAt;
 };
 
 LRESULT CALLBACK TrackedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -28,10 +25,8 @@ LRESULT CALLBACK TrackedProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     if (auto* tracked = reinterpret_cast<Tracked*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
         if (message == WM_TIMER && wParam == kOwnTimer)
             ++tracked->ownTicks;
-        else if (message == WM_MOUSELEAVE) {
+        else if (message == WM_MOUSELEAVE)
             ++tracked->leaves;
-            tracked->leftAt = Clock::now();
-        }
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -66,10 +61,20 @@ protected:
     POINT OverWindow() const { return {900 + 50, 700 + 60}; }
     POINT OverChild() const { return {900 + 150, 700 + 60}; }
 
-    static bool CursorAt(POINT point)
+    // Handles the window's own ticks until the tracking's next poll is due,
+    // and hands that poll over undelivered: the test decides when it runs.
+    bool NextPoll(MSG& poll)
     {
-        POINT now = {};
-        return GetCursorPos(&now) && now.x == point.x && now.y == point.y;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end) {
+            while (PeekMessageW(&poll, m_window, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+                if (poll.wParam != kOwnTimer)
+                    return true;
+                DispatchMessageW(&poll);
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_TIMER);
+        }
+        return false;
     }
 
     HWND m_window = nullptr;
@@ -101,40 +106,39 @@ TEST_F(MouseLeaveTest, RefusesWhatItCannotTrack)
     EXPECT_TRUE(EmulateTrackMouseEvent(&small));
 }
 
-TEST_F(MouseLeaveTest, LeavingOntoAChildIsReportedSoonAndTheWindowsOwnTimerRuns)
+TEST_F(MouseLeaveTest, LeavingOntoAChildIsReportedOnTheNextPollAndTheWindowsOwnTimerRuns)
 {
     ASSERT_NE(0u, SetTimer(m_window, kOwnTimer, 20, nullptr));
-    // Another program of the test run may move the cursor, or keep this one
-    // from running, meanwhile: a try that lost its cursor or its time runs
-    // again, and the test fails only when no try shows the right behaviour.
-    bool done = false;
-    for (int attempt = 0; attempt < 8 && !done; ++attempt) {
-        m_tracked.leaves = 0;
-        ASSERT_TRUE(SetCursorPos(OverWindow().x, OverWindow().y));
-        TRACKMOUSEEVENT tme = {sizeof tme, TME_LEAVE, m_window, 0};
-        ASSERT_TRUE(EmulateTrackMouseEvent(&tme));
+    ASSERT_TRUE(PointerAt(OverWindow()));
+    TRACKMOUSEEVENT tme = {sizeof tme, TME_LEAVE, m_window, 0};
+    ASSERT_TRUE(EmulateTrackMouseEvent(&tme));
 
-        // Several polls pass over the window itself: no leave, and the
-        // window's own timer keeps its 20 ms ticks.
-        const int ticksBefore = m_tracked.ownTicks;
-        ASSERT_TRUE(PumpUntil([&] { return m_tracked.ownTicks >= ticksBefore + 15; }, std::chrono::seconds(10)));
-        if (!CursorAt(OverWindow()) || m_tracked.leaves != 0)
-            continue;
-
-        ASSERT_TRUE(SetCursorPos(OverChild().x, OverChild().y));
-        const Clock::time_point moved = Clock::now();
-        ASSERT_TRUE(PumpUntil([&] { return m_tracked.leaves > 0; }, std::chrono::seconds(10)));
-        if (!CursorAt(OverChild()))
-            continue;
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(m_tracked.leftAt - moved);
-        if (elapsed.count() > 200)
-            continue;
-
-        // Tracking has ended: one leave only, and the own timer still runs.
-        const int ticksAfterLeave = m_tracked.ownTicks;
-        EXPECT_TRUE(PumpUntil([&] { return m_tracked.ownTicks >= ticksAfterLeave + 10; }, std::chrono::seconds(10)));
-        done = m_tracked.leaves == 1;
+    // Polls over the window itself: no leave, and the window's own timer
+    // keeps its ticks beside the polling one.
+    const int ticksBefore = m_tracked.ownTicks;
+    MSG poll = {};
+    for (int polls = 0; polls < 3; ++polls) {
+        ASSERT_TRUE(NextPoll(poll));
+        DispatchMessageW(&poll);
+        PumpPending();
     }
-    EXPECT_TRUE(done) << "no try saw one leave, within 200 ms of leaving and none before";
+    EXPECT_EQ(0, m_tracked.leaves);
+    EXPECT_TRUE(PumpUntil([&] { return m_tracked.ownTicks >= ticksBefore + 10; }));
+    EXPECT_EQ(0, m_tracked.leaves);
+
+    // Onto the child: the next poll reports the leave, nothing before it.
+    ASSERT_TRUE(PointerAt(OverChild()));
+    ASSERT_TRUE(NextPoll(poll));
+    EXPECT_EQ(0, m_tracked.leaves);
+    DispatchMessageW(&poll);
+    PumpPending();
+    EXPECT_EQ(1, m_tracked.leaves);
+
+    // Tracking has ended: its timer is gone, one leave only, and the own
+    // timer still runs.
+    EXPECT_FALSE(KillTimer(m_window, poll.wParam)) << "the polling went on";
+    const int ticksAfterLeave = m_tracked.ownTicks;
+    EXPECT_TRUE(PumpUntil([&] { return m_tracked.ownTicks >= ticksAfterLeave + 10; }));
+    EXPECT_EQ(1, m_tracked.leaves);
     KillTimer(m_window, kOwnTimer);
 }

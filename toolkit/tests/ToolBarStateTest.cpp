@@ -455,6 +455,9 @@ TEST_F(ToolBarStateTest, LoadingADockedBarFitsItsRowToTheButtons)
     dockBar->ResizeRow(m_other.m_pDockBarRow, plain);
     ASSERT_EQ(m_other.m_pDockBarRow->GetRowHeight(), plain);
 
+    // The frame lays nothing out meanwhile: a row that fits is the load's
+    // own doing, not that of a layout the frame happens to run after it.
+    frame.m_managerLayout = FALSE;
     m_other.LoadState(m_path);
     EXPECT_TRUE(m_other.IsTextLabels());
     EXPECT_EQ(m_other.m_pDockBarRow->GetRowHeight(), labelled);

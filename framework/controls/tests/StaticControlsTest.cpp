@@ -298,6 +298,12 @@ TEST(TextLabelTest, DrawsItsTextInItsColourAndKeepsItsSettings)
 
 TEST(HLinkStaticTest, RepaintsOnceOnEnterAndOnceOnLeave)
 {
+    // The pointer starts far from the link, and the moves queued for it so
+    // far go to what is under them before the link is there: a move an
+    // earlier case left over the link's place would make it hover before
+    // the test's first move.
+    ASSERT_TRUE(PointerAt({::GetSystemMetrics(SM_CXSCREEN) - 5, ::GetSystemMetrics(SM_CYSCREEN) - 5}));
+    PumpPending();
     CTestDialog dialog(StaticItems());
     ASSERT_TRUE(dialog.Created());
     HWND item = dialog.Item(IDC_LINK);

@@ -105,14 +105,16 @@ void AnswerSaveDialog(DWORD thread, SaveDialogAnswer& answer)
         ASSERT_GE(index, 0) << "no type " << Utf8(answer.type);
         PickFileType(dialog, index);
     }
+    const bool replacing = ::GetFileAttributesW(answer.path.c_str()) != INVALID_FILE_ATTRIBUTES;
     TypeFileName(dialog, answer.path);
     PressButton(dialog, IDOK);
-    // The question whether to replace an existing file, if asked.
+    // The dialog asks whether to replace a file that is there already.
+    if (!replacing)
+        return;
     HWND confirm = WaitForThreadWindow(
-        thread, [dialog](HWND h) { return h != dialog && IsDialogClass(h) && ::GetDlgItem(h, IDYES); },
-        std::chrono::seconds(2));
-    if (confirm)
-        PressButton(confirm, IDYES);
+        thread, [dialog](HWND h) { return h != dialog && IsDialogClass(h) && ::GetDlgItem(h, IDYES); });
+    ASSERT_NE(nullptr, confirm) << "no question whether to replace the file";
+    PressButton(confirm, IDYES);
 }
 
 const std::vector<int>& ReportPropertyBoxes()
