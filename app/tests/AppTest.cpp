@@ -300,7 +300,6 @@ TEST_F(KavAppTest, AFirstStartShowsTheMainWindowMaximisedOverTheWholeScreen)
 {
     m_app->m_nCmdShow = SW_SHOWNORMAL;
     m_started = true;
-    ForegroundTurn turn;
     ASSERT_TRUE(m_app->InitInstance());
     CKavMainFrame* main = Frame();
     ASSERT_TRUE(main);
@@ -326,15 +325,13 @@ TEST_F(KavAppTest, AFirstStartShowsTheMainWindowMaximisedOverTheWholeScreen)
     ASSERT_TRUE(marker.CreateEx(0, AfxRegisterWndClass(0, nullptr, brush), L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                                 inside, main, 0x7F00));
     marker.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    main->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    marker.UpdateWindow();
     CRect spot(inside.CenterPoint(), CSize(4, 4));
     main->ClientToScreen(&spot);
     const bool shown = PumpUntil([&] {
-        marker.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         const std::vector<COLORREF> pixels = ScreenPixels(spot);
         return std::all_of(pixels.begin(), pixels.end(), [&](COLORREF c) { return c == magenta; });
-    }, std::chrono::seconds(5));
-    main->SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    });
     marker.DestroyWindow();
     ::DeleteObject(brush);
     EXPECT_TRUE(shown) << "the far corner of the maximised window is not on the screen";

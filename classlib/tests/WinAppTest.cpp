@@ -13,8 +13,8 @@
 
 namespace {
 
-// Each test has a company key of its own: the tests run in parallel
-// processes that share the registry.
+// Each test has a company key of its own, so that no test sees another's
+// leftovers in the prefix's registry.
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override

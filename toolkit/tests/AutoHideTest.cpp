@@ -177,16 +177,16 @@ TEST_F(AutoHideTest, AShortHoverSlidesNothingAndALongOneSlidesOutInTwelveStepsTo
 
     // Resting on the button: not before 400 ms, then twelve steps out.
     ASSERT_TRUE(InForeground(m_frame->GetSafeHwnd(), [&] {
-        if (Visible(pane))
-            pane->Slide(FALSE, FALSE);
         pane->m_slides.clear();
         const auto start = std::chrono::steady_clock::now();
         HoverOver(toolBar, ButtonOnScreen(pane));
         if (!PumpUntil([&] { return !pane->m_slides.empty() || !toolBar->IsHoverPending(); }))
             return false;
         const auto waited = std::chrono::steady_clock::now() - start;
-        if (pane->m_slides.empty())
-            return false;   // the cursor was taken elsewhere meanwhile
+        if (pane->m_slides.empty()) {
+            ADD_FAILURE() << "the hover ended without a slide";
+            return false;
+        }
         EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count(), 400 - 20);
         return PumpUntil([&] { return !pane->IsSliding(); });
     }));
@@ -219,8 +219,7 @@ TEST_F(AutoHideTest, TheMouseLeaveCheckSlidesAnUnfocusedPaneInAndKeepsAFocusedOn
         const CPoint away = AwayFromPanes();
         ::SetCursorPos(away.x, away.y);
         const int checks = pane->m_stopChecks;
-        // One check that found it focused is enough, and the shorter the
-        // steps the likelier they keep the focus in a parallel run.
+        // One check that found it focused is enough.
         if (!PumpUntil([&] { return pane->m_stopChecks >= checks + 1; }))
             return false;
         return ::GetFocus() == pane->GetSafeHwnd();
@@ -228,9 +227,7 @@ TEST_F(AutoHideTest, TheMouseLeaveCheckSlidesAnUnfocusedPaneInAndKeepsAFocusedOn
     EXPECT_TRUE(Visible(pane));
     EXPECT_FALSE(pane->IsSliding());
 
-    // Unfocused and the cursor away: the next check slides it in. The slides
-    // are recorded across tries: a try that ran out of time may still have
-    // seen the slide start.
+    // Unfocused and the cursor away: the next check slides it in.
     pane->m_slides.clear();
     ASSERT_TRUE(InForeground(m_frame->GetSafeHwnd(), [&] {
         m_frame->GetClientArea().SetFocus();

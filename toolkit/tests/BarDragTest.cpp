@@ -326,8 +326,7 @@ TEST_F(BarDragTest, OutlineModeLeavesTheScreenAsItWasAndTheReleaseFloatsTheBarAt
         EXPECT_FALSE(Second().IsFloating());
         PumpPending();
         m_frame->UpdateWindow();
-        if (ScreenPixels(area) != before)
-            return false;   // another window painted over the frame meanwhile
+        EXPECT_TRUE(PumpUntil([&] { return ScreenPixels(area) == before; })) << "the outline left pixels behind";
 
         // A drag ended by the release floats the bar where the outline was.
         grip = GripPoint(&Second());

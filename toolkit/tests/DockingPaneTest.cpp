@@ -709,8 +709,10 @@ TEST_F(DockingPaneTest, AFloatingPaneDraggedNearTheClientEdgeDocksThereAfterTheD
                 miniFrame->SendMessage(WM_LBUTTONUP, 0, PointParam(moved));
                 return true;
             }
-            if (!pane->IsFloating())
-                return false;   // the cursor was elsewhere: docked at once
+            if (!pane->IsFloating()) {
+                ADD_FAILURE() << "docked at once, without the wait";
+                return false;
+            }
             // Waiting to dock at the side: the red border.
             EXPECT_EQ(miniFrame->GetDockingStatus(), 1);
             if (!PumpUntil([&] { return !pane->IsFloating(); }, std::chrono::seconds(5))) {

@@ -12,15 +12,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr UINT_PTR kOwnTimer = 2;   // the popup menu bar's and the stack page's id
 const wchar_t kClassName[] = L"ZYSPMouseLeaveTestWindow";
 
 struct Tracked {
     int ownTicks = 0;
     int leaves = 0;
-    Clock::time_point leftAt;
+    int ticksAtLeave = 0;   // ownTicks when the first leave came
 };
 
 LRESULT CALLBACK TrackedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -28,15 +26,13 @@ LRESULT CALLBACK TrackedProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     if (auto* tracked = reinterpret_cast<Tracked*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
         if (message == WM_TIMER && wParam == kOwnTimer)
             ++tracked->ownTicks;
-        else if (message == WM_MOUSELEAVE) {
-            ++tracked->leaves;
-            tracked->leftAt = Clock::now();
-        }
+        else if (message == WM_MOUSELEAVE && tracked->leaves++ == 0)
+            tracked->ticksAtLeave = tracked->ownTicks;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// A topmost window with a child over its right half, both of the test class.
+// A window with a child over its right half, both of the test class.
 class MouseLeaveTest : public testing::Test {
 protected:
     void SetUp() override
@@ -47,7 +43,7 @@ protected:
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         windowClass.lpszClassName = kClassName;
         RegisterClassW(&windowClass);
-        m_window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, L"tracked", WS_POPUP | WS_VISIBLE,
+        m_window = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"tracked", WS_POPUP | WS_VISIBLE,
                                    900, 700, 200, 120, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(nullptr, m_window);
         m_child = CreateWindowExW(0, kClassName, L"child", WS_CHILD | WS_VISIBLE, 100, 0, 100, 120, m_window,
@@ -65,12 +61,6 @@ protected:
     // Screen points over the window's own area and over the child.
     POINT OverWindow() const { return {900 + 50, 700 + 60}; }
     POINT OverChild() const { return {900 + 150, 700 + 60}; }
-
-    static bool CursorAt(POINT point)
-    {
-        POINT now = {};
-        return GetCursorPos(&now) && now.x == point.x && now.y == point.y;
-    }
 
     HWND m_window = nullptr;
     HWND m_child = nullptr;
@@ -104,37 +94,28 @@ TEST_F(MouseLeaveTest, RefusesWhatItCannotTrack)
 TEST_F(MouseLeaveTest, LeavingOntoAChildIsReportedSoonAndTheWindowsOwnTimerRuns)
 {
     ASSERT_NE(0u, SetTimer(m_window, kOwnTimer, 20, nullptr));
-    // Another program of the test run may move the cursor, or keep this one
-    // from running, meanwhile: a try that lost its cursor or its time runs
-    // again, and the test fails only when no try shows the right behaviour.
-    bool done = false;
-    for (int attempt = 0; attempt < 8 && !done; ++attempt) {
-        m_tracked.leaves = 0;
-        ASSERT_TRUE(SetCursorPos(OverWindow().x, OverWindow().y));
-        TRACKMOUSEEVENT tme = {sizeof tme, TME_LEAVE, m_window, 0};
-        ASSERT_TRUE(EmulateTrackMouseEvent(&tme));
+    ASSERT_TRUE(SetCursorPos(OverWindow().x, OverWindow().y));
+    ASSERT_TRUE(PumpUntil([&] { return CursorAt(OverWindow()); }));
+    TRACKMOUSEEVENT tme = {sizeof tme, TME_LEAVE, m_window, 0};
+    ASSERT_TRUE(EmulateTrackMouseEvent(&tme));
 
-        // Several polls pass over the window itself: no leave, and the
-        // window's own timer keeps its 20 ms ticks.
-        const int ticksBefore = m_tracked.ownTicks;
-        ASSERT_TRUE(PumpUntil([&] { return m_tracked.ownTicks >= ticksBefore + 15; }, std::chrono::seconds(10)));
-        if (!CursorAt(OverWindow()) || m_tracked.leaves != 0)
-            continue;
+    // Several polls pass over the window itself: no leave, and the window's
+    // own timer keeps its 20 ms ticks.
+    const int ticksBefore = m_tracked.ownTicks;
+    ASSERT_TRUE(PumpUntil([&] { return m_tracked.ownTicks >= ticksBefore + 15; }));
+    EXPECT_EQ(0, m_tracked.leaves);
 
-        ASSERT_TRUE(SetCursorPos(OverChild().x, OverChild().y));
-        const Clock::time_point moved = Clock::now();
-        ASSERT_TRUE(PumpUntil([&] { return m_tracked.leaves > 0; }, std::chrono::seconds(10)));
-        if (!CursorAt(OverChild()))
-            continue;
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(m_tracked.leftAt - moved);
-        if (elapsed.count() > 200)
-            continue;
+    // Onto the child: the next 100 ms poll reports the leave, within about
+    // five of the own timer's ticks (a busy thread merges late ticks, it
+    // never adds any).
+    const int ticksAtMove = m_tracked.ownTicks;
+    ASSERT_TRUE(SetCursorPos(OverChild().x, OverChild().y));
+    ASSERT_TRUE(PumpUntil([&] { return m_tracked.leaves > 0; }));
+    EXPECT_LE(m_tracked.ticksAtLeave - ticksAtMove, 10);
 
-        // Tracking has ended: one leave only, and the own timer still runs.
-        const int ticksAfterLeave = m_tracked.ownTicks;
-        EXPECT_TRUE(PumpUntil([&] { return m_tracked.ownTicks >= ticksAfterLeave + 10; }, std::chrono::seconds(10)));
-        done = m_tracked.leaves == 1;
-    }
-    EXPECT_TRUE(done) << "no try saw one leave, within 200 ms of leaving and none before";
+    // Tracking has ended: one leave only, and the own timer still runs.
+    const int ticksAfterLeave = m_tracked.ownTicks;
+    EXPECT_TRUE(PumpUntil([&] { return m_tracked.ownTicks >= ticksAfterLeave + 10; }));
+    EXPECT_EQ(1, m_tracked.leaves);
     KillTimer(m_window, kOwnTimer);
 }
