@@ -215,6 +215,9 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, i
     if (!pApp->InitApplication() || !pApp->InitInstance()) {
         if (pApp->m_pMainWnd && pApp->m_pMainWnd->m_hWnd)
             pApp->m_pMainWnd->DestroyWindow();
+        // No message loop ran, so no quit message carries an exit code: the
+        // last message the start pumped (a print-only run's printing) is none.
+        pApp->m_msgCur = MSG{};
         nResult = pApp->ExitInstance();
     } else {
         nResult = pApp->Run();

@@ -65,7 +65,7 @@ build_report "$pics"
 fixture=$run/Trip.kvd
 act save-as "$(winpath "$fixture")" >&2
 act exit >&2
-wait_app 30 || fail "the program did not end after Exit"
+expect_end 30 "the program after Exit"
 sed -i -e "s|<Watermarks>|<Watermarks>\n\t\t<WatermarkItem Type='0' Name='Watermark1' Place='7' SendToFront='1' Text='DRAFT'>\n\t\t</WatermarkItem>|" \
   -e "s|InsertWatermark='0'|InsertWatermark='1'|g" -e "s|<ExportProperties |<ExportProperties InsertWatermark='1' |" \
   "$fixture"

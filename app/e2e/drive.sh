@@ -62,6 +62,16 @@ wait_app() {
   return 124
 }
 
+# The program has to end within $1 seconds, with status 0; $2 says what ends.
+expect_end() {
+  local status
+  wait_app "$1"
+  status=$?
+  [ "$status" = 124 ] && fail "$2 did not end"
+  [ "$status" = 0 ] || fail "$2 ended with status $status"
+  return 0
+}
+
 # Three pictures, JPEG and PNG, drawn by ImageMagick.
 make_pictures() {
   mkdir -p "$1"

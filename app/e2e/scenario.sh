@@ -88,7 +88,7 @@ if [ ${#failures[@]} = 0 ]; then
   expect_eq "$(xpath "count(//Watermarks/WatermarkItem[@Text='DRAFT COPY'])" "$kvd")" 1 "watermarks in the file"
 fi
 act exit
-wait_app 30 || fail "the program did not end after Exit"
+expect_end 30 "the program after Exit"
 
 # ---- 4. reopen ----
 say "4. reopen by command line, then through DDE"
@@ -157,7 +157,7 @@ slides=$(pdfinfo "$reports/ppt-pdf/Trip.pdf" 2>/dev/null | sed -n 's/^Pages: *//
 expect_eq "${slides:-0}" "$pages" "pages of the presentation converted by LibreOffice"
 say "PowerPoint: $slides slides"
 act --pid "$pid" exit
-wait_app 30 || fail "the program did not end after Exit"
+expect_end 30 "the program after Exit"
 
 # ---- 6. print to a file ----
 say "6. print with /pt to the prefix's file printer"
@@ -165,7 +165,7 @@ ps=$run/printed/Trip.ps
 mkdir -p "$(dirname "$ps")"
 start_app /pt "$(winpath "$kvd")" "Quillet PostScript" "Wine PostScript Driver" "$(winpath "$ps")"
 act watch-hidden 60
-wait_app 60 || fail "the printing run did not end"
+expect_end 60 "the printing run"
 [ -s "$ps" ] || fail "printing wrote no $ps"
 printed=$(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox "$ps" 2>&1 | grep -c '^%%BoundingBox:')
 expect_eq "$printed" "$pages" "pages Ghostscript finds in the printed file"

@@ -180,10 +180,11 @@ TEST_F(AutoHideTest, AShortHoverSlidesNothingAndALongOneSlidesOutInTwelveStepsTo
         pane->m_slides.clear();
         const auto start = std::chrono::steady_clock::now();
         HoverOver(toolBar, ButtonOnScreen(pane));
-        if (!PumpUntil([&] { return !pane->m_slides.empty() || !toolBar->IsHoverPending(); }))
+        // The hover's end starts the slide; its steps follow on a timer.
+        if (!PumpUntil([&] { return !toolBar->IsHoverPending(); }))
             return false;
         const auto waited = std::chrono::steady_clock::now() - start;
-        if (pane->m_slides.empty()) {
+        if (!pane->IsSliding() && pane->m_slides.empty()) {
             ADD_FAILURE() << "the hover ended without a slide";
             return false;
         }
