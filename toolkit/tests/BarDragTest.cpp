@@ -305,7 +305,7 @@ TEST_F(BarDragTest, OutlineModeLeavesTheScreenAsItWasAndTheReleaseFloatsTheBarAt
         ResetLayout();
         m_frame->UpdateWindow();
         const CRect area = WindowRect(m_frame);
-        const std::vector<COLORREF> before = ScreenPixels(area);
+        const std::vector<COLORREF> before = SettledScreenPixels(area);
         CZYSPDragFrameImpl& outline = Second().GetDragFrameImpl();
 
         // A press and a move shorter than the drag distance draw nothing.
