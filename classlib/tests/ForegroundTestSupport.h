@@ -28,6 +28,16 @@ inline bool CursorAt(POINT at)
     return ::GetCursorPos(&now) && now.x == at.x && now.y == at.y;
 }
 
+// Puts the pointer in the screen's bottom-right corner, away from the test's
+// windows (a menu that opens under the pointer highlights the item there, as
+// the user's hand would), and waits for it to get there.
+inline bool PointerAway()
+{
+    const POINT corner{::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1};
+    ::SetCursorPos(corner.x, corner.y);
+    return PumpUntil([&] { return CursorAt(corner); });
+}
+
 // Runs the steps of a keyboard test with top in the foreground, once: false
 // when top did not come to the foreground or a step failed. Nothing else in
 // the test's slot takes the foreground, focus or capture meanwhile.
