@@ -261,14 +261,8 @@ HWND FocusOf(HWND hWnd)
 // scenario's display and Wine session are its own, so nothing takes it back.
 void Foreground(HWND main)
 {
-    if (!WaitFor(
-            [&] {
-                if (::GetForegroundWindow() == main)
-                    return true;
-                ::SetForegroundWindow(main);
-                return false;
-            },
-            std::chrono::seconds(10)))
+    ::SetForegroundWindow(main);
+    if (!WaitFor([&] { return ::GetForegroundWindow() == main; }, std::chrono::seconds(10)))
         Fail(L"the main window did not come to the foreground");
 }
 

@@ -8,7 +8,7 @@
 void DeleteAppKeys()
 {
     ::RegDeleteTreeW(HKEY_CURRENT_USER, kPrefsKey);
-    // Fails while other programs' keys are in it.
+    // Fails while keys of the other test programs of the prefix are in it.
     ::RegDeleteKeyW(HKEY_CURRENT_USER, kCompanyKey);
 }
 

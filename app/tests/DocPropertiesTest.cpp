@@ -40,7 +40,7 @@ bool ChooseFile(DWORD thread, const std::wstring& path)
     return WaitFor([&] { return !::IsWindow(files) || !::IsWindowVisible(files); });
 }
 
-// The cache files of this run: other programs share the folder.
+// The cache files of this run: earlier test programs of the prefix left theirs in the folder.
 int CountCacheFiles(CImageManager& images)
 {
     WIN32_FIND_DATAW found = {};

@@ -665,52 +665,36 @@ TEST_F(GalleryTest, DraggingThreeSelectedPicturesOffersTheirPathsAndACardStack)
 
 
 // Shown for the first time, the docked gallery paints where it is docked and
-// leaves nothing on the bars at the place where it was made. On a busy
-// machine the bars there are now and then still changing between the two
-// readings; the first show is then tried again in a fresh program (three
-// times at most): a gallery that leaves its picture fails every time.
+// leaves nothing on the bars at the place where it was made: the screen there
+// is the same before and after the whole frame is painted anew.
 TEST_F(GalleryTest, ShownTheFirstTimeTheDockedGalleryLeavesNothingWhereItWasMade)
 {
+    CPictCollectBar* bar = Bar();
+    ASSERT_NE(nullptr, bar);
+    Add(Folder(L"a", 1));
+    ASSERT_FALSE(bar->IsShown());
+    CRect made;
+    bar->GetWindowRect(&made);
+    HWND frame = Frame()->m_hWnd;
+    std::vector<COLORREF> shown;
+    std::vector<COLORREF> repainted;
+    ASSERT_TRUE(InForeground(frame, [&] {
+        Send(ID_VIEW_IMAGE_GALLERY);
+        ::RedrawWindow(frame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        shown = SettledScreenPixels(made);
+        ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        repainted = SettledScreenPixels(made);
+        return true;
+    }));
+    HWND atCentre = ::WindowFromPoint(made.CenterPoint());
+    EXPECT_TRUE(atCentre == frame || ::IsChild(frame, atCentre)) << "the frame lies at the place";
+    EXPECT_TRUE(bar->IsShown());
+    CRect docked;
+    bar->GetWindowRect(&docked);
+    EXPECT_FALSE(CRect().IntersectRect(made, docked)) << "the bar is docked at the right";
+    ASSERT_EQ(repainted.size(), shown.size());
     size_t stale = 0;
-    for (int round = 0; round < 3; ++round) {
-        if (round > 0) {
-            TearDown();
-            SetUp();
-        }
-        CPictCollectBar* bar = Bar();
-        ASSERT_NE(nullptr, bar);
-        Add(Folder(L"a" + std::to_wstring(round), 1));
-        ASSERT_FALSE(bar->IsShown());
-        CRect made;
-        bar->GetWindowRect(&made);
-        HWND frame = Frame()->m_hWnd;
-        std::vector<COLORREF> shown;
-        std::vector<COLORREF> repainted;
-        const bool ran = InForeground(frame, [&] {
-            // Another program's window put over the place between the two
-            // readings would differ from one to the other.
-            TopmostWhileDragging above(frame);
-            if (bar->IsShown())
-                Send(ID_VIEW_IMAGE_GALLERY);
-            Send(ID_VIEW_IMAGE_GALLERY);
-            ::RedrawWindow(frame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-            shown = SettledScreenPixels(made);
-            ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-            repainted = SettledScreenPixels(made);
-            HWND atCentre = ::WindowFromPoint(made.CenterPoint());
-            return atCentre == frame || ::IsChild(frame, atCentre);
-        });
-        ASSERT_TRUE(ran) << "the frame stayed covered";
-        EXPECT_TRUE(bar->IsShown());
-        CRect docked;
-        bar->GetWindowRect(&docked);
-        EXPECT_FALSE(CRect().IntersectRect(made, docked)) << "the bar is docked at the right";
-        ASSERT_EQ(repainted.size(), shown.size());
-        stale = 0;
-        for (size_t i = 0; i < shown.size(); ++i)
-            stale += shown[i] != repainted[i] ? 1 : 0;
-        if (stale == 0)
-            break;
-    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        stale += shown[i] != repainted[i] ? 1 : 0;
     EXPECT_EQ(0u, stale) << "pixels the windows there do not paint";
 }

@@ -185,8 +185,13 @@ TEST_F(NotePaneTest, ClickingIntoThePicturesPaneEndsEditingAndTheNoteStaysPainte
         panel.UpdateWindow();
         panel.ClientToScreen(&caret);
         panel.ClientToScreen(&textArea);
-        caretPixels = ScreenPixels(caret);
-        textPixels = ScreenPixels(textArea);
+        // The screen shows the painted panel once its pixels reach it.
+        PumpUntil([&] {
+            caretPixels = ScreenPixels(caret);
+            textPixels = ScreenPixels(textArea);
+            return std::count_if(textPixels.begin(), textPixels.end(), IsDark) > 10 &&
+                   std::none_of(caretPixels.begin(), caretPixels.end(), IsDark);
+        });
         // The pane hands the focus on to its first control.
         const HWND focus = ::GetFocus();
         return focus == pictures->m_hWnd || ::IsChild(pictures->m_hWnd, focus);

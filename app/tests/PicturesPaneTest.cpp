@@ -21,7 +21,6 @@
 #include "classlib/OleDataObject.h"
 #include "classlib/OleDataSource.h"
 #include "classlib/tests/OleTestSupport.h"
-#include "toolkit/tests/PlacingDropSource.h"
 #include "document/model/Picture.h"
 #include "document/payloads/PicturesData.h"
 #include "framework/AbstractApp.h"
@@ -308,9 +307,6 @@ TEST_F(PicturesPaneTest, TheListOnScreenPaintsEachThumbnailAsItArrives)
 {
     AddPictures(L"Beta", 30, 90);
     HWND list = Control(IDC_PICTURE_LIST);
-    // Nothing overlaps the list while its pixels are read.
-    ForegroundTurn turn;
-    TopmostWhileDragging top(Frame()->m_hWnd);
     std::vector<int> inSight;
     {
         // The loading thread waits for the image manager while the list
@@ -600,23 +596,21 @@ CPoint ListPoint(HWND list, int item)
 }
 
 // A real drag with the mouse from item `from` of one list onto item `onto`
-// (-1: the list's middle) of the same or another, in the desktop's turn;
-// false when it could not run or dropped nothing.
+// (-1: the list's middle) of the same or another, with the frame in the
+// foreground; false when it could not run or dropped nothing.
 bool DragBetweenLists(HWND fromList, int from, HWND ontoList, int onto, const std::function<bool()>& dropped)
 {
     CPoint saved;
     ::GetCursorPos(&saved);
     const HWND top = ::GetAncestor(fromList, GA_ROOT);
     const bool ran = InForeground(top, [&] {
-        if (dropped())
-            return true;
-        TopmostWhileDragging above(top);
         PumpPending();
         const CPoint press = ListPoint(fromList, from);
         const CPoint over = ListPoint(ontoList, onto);
-        if (::WindowFromPoint(press) != fromList || ::WindowFromPoint(over) != ontoList || !DropPointIsOurs(over))
-            return false;
-        return DragWithTheMouse(press, over, dropped);
+        EXPECT_EQ(fromList, ::WindowFromPoint(press)) << "the list is not in sight where the press goes";
+        EXPECT_EQ(ontoList, ::WindowFromPoint(over)) << "the list is not in sight where the drop goes";
+        return ::WindowFromPoint(press) == fromList && ::WindowFromPoint(over) == ontoList &&
+               DragWithTheMouse(press, over, dropped);
     });
     ::SetCursorPos(saved.x, saved.y);
     return ran;

@@ -1,8 +1,8 @@
 #pragma once
 // The user's hand for tests that drag with the real mouse: input as the
 // mouse sends it, and a press, move and release whose moves run on a thread
-// of their own while this thread's drag loop runs. Callers hold the
-// desktop's turn (InForeground) and keep the drop point their own.
+// of their own while this thread's drag loop runs. Callers bring the
+// pressed window to the foreground first (InForeground).
 
 #include "classlib/tests/ForegroundTestSupport.h"
 
@@ -23,13 +23,6 @@ inline void SendMouse(DWORD flags, CPoint at = CPoint(0, 0))
     ::SendInput(1, &input, sizeof input);
 }
 
-inline bool CursorAt(CPoint at)
-{
-    POINT pt{};
-    ::GetCursorPos(&pt);
-    return CPoint(pt) == at;
-}
-
 // Presses the left button at press; once it is down, leaves the press
 // point's drag rectangle, moves over `over` with small moves, so that the
 // drop target hears them, and lets go there. This thread pumps until done
@@ -37,10 +30,6 @@ inline bool CursorAt(CPoint at)
 // when the cursor never reached press or done never held.
 inline bool DragWithTheMouse(CPoint press, CPoint over, const std::function<bool()>& done)
 {
-    // Another program's window appearing over the path would get the drag
-    // (and a drop target in a program that is not answering holds the drag
-    // loop until it does): the pressed window's frame stays on top meanwhile.
-    TopmostWhileDragging above(::GetAncestor(::WindowFromPoint(press), GA_ROOT));
     SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, press);
     if (!PumpUntil([&] { return CursorAt(press); }))
         return false;

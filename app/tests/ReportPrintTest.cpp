@@ -162,7 +162,6 @@ protected:
         steps.Then(KavDocumentText(kIdsAppCaption), [](HWND box) { ModalSteps::Press(box, IDOK); });
     }
 
-    PrinterTurn m_printerTurn;
     std::wstring m_output;
 };
 
@@ -170,7 +169,6 @@ protected:
 
 TEST_F(ReportPrintTest, PrintingWritesOnePostScriptPagePerLaidOutPage)
 {
-    ASSERT_TRUE(m_printerTurn.Take()) << "the printer stayed busy";
     Window w = Open();
     ASSERT_TRUE(w.frame);
     UseGridLayout(w);
@@ -205,7 +203,6 @@ TEST_F(ReportPrintTest, PrintingWritesOnePostScriptPagePerLaidOutPage)
 
 TEST_F(ReportPrintTest, PreviewOpensOnTheCurrentSectionsPageWithItsPictureWhereItFits)
 {
-    ASSERT_TRUE(m_printerTurn.Take()) << "the printer stayed busy";
     Window w = Open();
     ASSERT_TRUE(w.frame);
     UseGridLayout(w);
@@ -242,19 +239,18 @@ TEST_F(ReportPrintTest, PreviewOpensOnTheCurrentSectionsPageWithItsPictureWhereI
     around.InflateRect(6, 6);
     std::vector<COLORREF> inside, ring;
     const auto red = [](COLORREF c) { return GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90; };
-    // The screen is shared with the other test programs: the frame is held
-    // above theirs, and a read another window covered is taken again.
+    // The screen shows the painted preview once the window's pixels reach it.
     const bool ran = InForeground(Frame()->m_hWnd, [&] {
-        TopmostWhileDragging above(Frame()->m_hWnd);
         preview->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        PumpPending();
         CRect screen = expected;
         preview->ClientToScreen(&screen);
-        inside = ScreenPixels(screen);
         CRect outer = around;
         preview->ClientToScreen(&outer);
-        ring = ScreenPixels(outer);
-        return !inside.empty() && std::count_if(inside.begin(), inside.end(), red) > int(inside.size() * 9 / 10);
+        return PumpUntil([&] {
+            inside = ScreenPixels(screen);
+            ring = ScreenPixels(outer);
+            return !inside.empty() && std::count_if(inside.begin(), inside.end(), red) > int(inside.size() * 9 / 10);
+        });
     });
     ASSERT_TRUE(ran) << "the preview never showed the picture where it fits";
     EXPECT_GT(std::count_if(inside.begin(), inside.end(), red), int(inside.size() * 9 / 10));

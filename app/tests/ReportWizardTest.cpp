@@ -342,12 +342,6 @@ TEST_F(ReportWizardTest, StructurePageButtonsKeysAndNamesEditTheWizardsSections)
         SelectSection(structure, L"Beta");
         ClickNow(structure, IDC_WIZARD_ADD_SECTION);
         AnswerLabelEdit(tree, TVM_GETEDITCONTROL, &name, VK_RETURN);
-        // An edit that lost the focus to another program ended early: the
-        // new section, still selected, is named again.
-        for (int attempt = 0; attempt < 3 && !FindSection(document->GetRoot(), name); ++attempt) {
-            ClickNow(structure, IDC_WIZARD_EDIT_NAME);
-            AnswerLabelEdit(tree, TVM_GETEDITCONTROL, &name, VK_RETURN);
-        }
         afterNamed = TitleOutline(*document->GetRoot());
         SelectSection(structure, L"Alpha One");
         rightForFirstChild = Enabled(structure, IDC_WIZARD_MOVE_RIGHT);
@@ -425,13 +419,10 @@ TEST_F(ReportWizardTest, PicturesPageAddsSharesCaptionsPerImageAndRemovesTheSele
                     std::chrono::seconds(10));
         }
         removeEnabled = Enabled(pictures, IDC_WIZARD_REMOVE_IMAGES);
-        // The caption of the second picture of a.bmp; the edit may lose its
-        // focus to another program, so it is tried again.
+        // The caption of the second picture of a.bmp.
         const std::wstring caption = L"Harbour";
-        for (int attempt = 0; attempt < 3 && Captions(list).back() != caption; ++attempt) {
-            ::SendMessageW(list, LVM_EDITLABELW, 5, 0);
-            AnswerLabelEdit(list, LVM_GETEDITCONTROL, &caption, VK_RETURN);
-        }
+        ::SendMessageW(list, LVM_EDITLABELW, 5, 0);
+        AnswerLabelEdit(list, LVM_GETEDITCONTROL, &caption, VK_RETURN);
         // Filled again from the tree.
         SelectSection(pictures, L"Gamma");
         SelectSection(pictures, L"Beta");

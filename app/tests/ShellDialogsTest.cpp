@@ -409,15 +409,16 @@ TEST_F(KavAppTest, StartupDialogShowsTheHoveredChoiceAndEnterTakesIt)
             return;
         HWND picture = ::GetDlgItem(dialog, IDC_STARTUP_PICTURE);
         ::GetWindowRect(picture, &pictureRect);
-        // The hover takes the desktop's turn: other programs move the pointer too.
+        // The dialog repaints its picture for the hovered choice.
         shown = InForeground(dialog, [&] {
             HoverOver(::GetDlgItem(dialog, IDC_STARTUP_TEMPLATE));
-            ::RedrawWindow(picture, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            const std::vector<COLORREF> screen = ScreenPixels(pictureRect);
-            likeTemplate = Likeness(screen, templatePicture);
-            likeNew = Likeness(screen, newPicture);
-            return likeTemplate > 0.97;
-        }, std::chrono::seconds(60));
+            return PumpUntil([&] {
+                const std::vector<COLORREF> screen = ScreenPixels(pictureRect);
+                likeTemplate = Likeness(screen, templatePicture);
+                likeNew = Likeness(screen, newPicture);
+                return likeTemplate > 0.97;
+            });
+        });
         // Enter, as the keyboard gives it to the focused button.
         HWND focus = FocusOf(thread);
         ::PostMessageW(focus ? focus : dialog, WM_KEYDOWN, VK_RETURN, 1);
@@ -468,7 +469,6 @@ TEST_F(KavAppTest, StartupDialogEscapeAndTheCheckBox)
         });
         // Esc takes the choice the mouse was last over: the pointer stays in
         // a corner, away from the dialog, for as long as it is open.
-        ForegroundTurn turn;
         ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         m_app->RunStartupAction();
         script.Finish();

@@ -194,8 +194,7 @@ private:
         if (code == HCBT_ACTIVATE) {
             wchar_t cls[64] = L"";
             ::GetClassNameW((HWND)wParam, cls, 64);
-            // The hook also hears of other programs' windows taking the foreground.
-            if (wcscmp(cls, L"#32770") == 0 && ::GetWindowThreadProcessId((HWND)wParam, nullptr) == ::GetCurrentThreadId())
+            if (wcscmp(cls, L"#32770") == 0)
                 ::SetTimer((HWND)wParam, 0xF11E, 1, &CFileDialogFiller::Fill);
         }
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
@@ -373,16 +372,11 @@ TEST_F(MdiAppTest, SyncActivePopupFollowsItsFrameThroughActivationShowAndModalSt
     CWnd other;
     ASSERT_TRUE(CreateTopLevel(other));
     other.ShowWindow(SW_SHOW);
-    // Test programs run side by side on one desktop and may take the
-    // foreground meanwhile: activate until it holds, then wait for the state.
+    // Activates, then waits for the activation to arrive.
     const auto activate = [](HWND hWnd) {
-        return PumpUntil([hWnd] {
-            if (::GetActiveWindow() != hWnd) {
-                ::SetForegroundWindow(hWnd);
-                ::SetActiveWindow(hWnd);
-            }
-            return ::GetActiveWindow() == hWnd;
-        });
+        ::SetForegroundWindow(hWnd);
+        ::SetActiveWindow(hWnd);
+        return PumpUntil([hWnd] { return ::GetActiveWindow() == hWnd; });
     };
     ASSERT_TRUE(activate(other.m_hWnd));
     EXPECT_TRUE(PumpUntil([&] { return !pSync->m_bActive; }));

@@ -1,11 +1,10 @@
 #pragma once
 // Lock keys in tests. ScopedThreadKeyToggle sets a lock key's toggle in this
 // thread's key state only (what GetKeyState answers here), and puts the
-// state back when it goes: other programs of the test run never see it.
-// KeyEventRecorder records the keyboard events of the whole desktop (a
-// low-level hook on a thread of its own), so that a test sees the presses a
-// simulated key gives wherever they are delivered. Tests that press lock
-// keys for real restore the state they change.
+// state back when it goes. KeyEventRecorder records the keyboard events of
+// the whole desktop (a low-level hook on a thread of its own), so that a test
+// sees the presses a simulated key gives wherever they are delivered. Tests
+// that press lock keys for real restore the state they change.
 
 #include <windows.h>
 

@@ -536,31 +536,16 @@ TEST_F(DragTest, DragStartsOnlyOutsideTheStartRectangleOrAfterTheDelay)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CRect start(press.x - 10, press.y - 10, press.x + 10, press.y + 10);
-        std::unique_ptr<DroppingSource> dropSource;
-        DROPEFFECT effect = DROPEFFECT_NONE;
-        auto began = std::chrono::steady_clock::now();
-        // While the button is held, another program of the test run may move the
-        // real mouse out of the start rectangle, which starts the drag early: the
-        // held row runs again then.
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            m_pTarget->m_calls.clear();
-            m_sourceWnd.m_nButtonDowns = 0;
-            PressOverSource(press);
-            if (row.then == Then::ReleaseInside)
-                SendMouse(MOUSEEVENTF_LEFTUP);
-            else if (row.then == Then::MoveOut)
-                SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, target.x, target.y);
-            dropSource = std::make_unique<DroppingSource>();
-            began = std::chrono::steady_clock::now();
-            effect = m_dataSource.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &start, dropSource.get());
-            POINT at{};
-            ::GetCursorPos(&at);
-            if (row.then != Then::Hold || start.PtInRect(at))
-                break;
-            if (::GetAsyncKeyState(VK_LBUTTON) < 0)
-                SendMouse(MOUSEEVENTF_LEFTUP);
-            PumpPending();
-        }
+        m_pTarget->m_calls.clear();
+        m_sourceWnd.m_nButtonDowns = 0;
+        PressOverSource(press);
+        if (row.then == Then::ReleaseInside)
+            SendMouse(MOUSEEVENTF_LEFTUP);
+        else if (row.then == Then::MoveOut)
+            SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, target.x, target.y);
+        auto dropSource = std::make_unique<DroppingSource>();
+        const auto began = std::chrono::steady_clock::now();
+        const DROPEFFECT effect = m_dataSource.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &start, dropSource.get());
         EXPECT_EQ(row.started, (bool)dropSource->m_bDragStarted);
         EXPECT_EQ(row.started ? 1 : 0, dropSource->m_nQueries);
         EXPECT_EQ(row.effect, effect);

@@ -291,7 +291,7 @@ protected:
     void SetUp() override
     {
         m_app = std::make_unique<CBarsApp>();
-        // A key of its own per test: the cases run in parallel processes over one registry.
+        // A key of its own per test: no case sees another's leftovers.
         CString key(L"Quillet Tests DockState ");
         key += CString(::testing::UnitTest::GetInstance()->current_test_info()->name());
         m_app->SetRegistryKey(key);
@@ -425,7 +425,6 @@ class PrintLoopTest : public FrameBarsTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_printerTurn.Take()) << "the printer stayed busy";
         FrameBarsTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -452,7 +451,6 @@ protected:
 
     CString m_printer;
     std::wstring m_folder;
-    PrinterTurn m_printerTurn;   // released after the frame has gone
 };
 
 TEST_F(PrintLoopTest, ThreePagesGoToAPostScriptFileWithTheStatusDialogShowingEachPage)

@@ -1,7 +1,7 @@
 #pragma once
-// Printing to the test prefix's PostScript printer: a turn with the
-// printer, the "Print to File" dialog answered as a user would, the
-// printing-status dialog found, and the printed file read back.
+// Printing to the test prefix's PostScript printer: the "Print to File"
+// dialog answered as a user would, the printing-status dialog found, and the
+// printed file read back.
 
 #include "classlib/AfxRes.h"
 #include "classlib/String.h"
@@ -13,36 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-
-// Wine's spooler numbers the jobs of parallel processes alike: the test
-// programs take turns with the printer.
-class PrinterTurn {
-public:
-    PrinterTurn() = default;
-    PrinterTurn(const PrinterTurn&) = delete;
-    PrinterTurn& operator=(const PrinterTurn&) = delete;
-    ~PrinterTurn()
-    {
-        if (m_bHeld)
-            ::ReleaseMutex(m_hMutex);
-        if (m_hMutex)
-            ::CloseHandle(m_hMutex);
-    }
-    // False when another program kept the printer for four minutes.
-    bool Take()
-    {
-        m_hMutex = ::CreateMutexW(nullptr, FALSE, L"Quillet test printer");
-        if (!m_hMutex)
-            return false;
-        const DWORD wait = ::WaitForSingleObject(m_hMutex, 240000);
-        m_bHeld = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
-        return m_bHeld;
-    }
-
-private:
-    HANDLE m_hMutex = nullptr;
-    bool m_bHeld = false;
-};
 
 // A visible window of this thread with that caption, or null.
 inline HWND FindThreadWindowTitled(LPCWSTR caption)

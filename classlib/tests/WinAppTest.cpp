@@ -13,8 +13,8 @@
 
 namespace {
 
-// Each test has a company key of its own: the tests run in parallel
-// processes that share the registry.
+// Each test has a company key of its own, so that no test sees another's
+// leftovers in the prefix's registry.
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -47,7 +47,29 @@ protected:
     }
 };
 
+// Ends its start in InitInstance, as a print-only run does, after pumping a
+// message of its work.
+class CPumpThenEndApp : public CWinApp {
+public:
+    CPumpThenEndApp() : CWinApp(L"ClasslibPumpThenEndApp") {}
+    BOOL InitInstance() override
+    {
+        ::PostThreadMessageW(::GetCurrentThreadId(), WM_APP + 7, 5, 0);
+        m_pumped = PumpMessage() && m_msgCur.message == WM_APP + 7;
+        return FALSE;
+    }
+    bool m_pumped = false;
+};
+
 }  // namespace
+
+TEST(WinAppStart, AStartEndedInInitInstanceExitsWithZeroWhateverItPumped)
+{
+    CPumpThenEndApp app;
+    wchar_t commandLine[] = L"";
+    EXPECT_EQ(0, AfxWinMain(::GetModuleHandleW(nullptr), nullptr, commandLine, SW_HIDE));
+    EXPECT_TRUE(app.m_pumped);
+}
 
 TEST_F(ProfileTest, ApplicationObjectRegistersItself)
 {

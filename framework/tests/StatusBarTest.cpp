@@ -370,7 +370,7 @@ TEST_F(StatusBarKeyPressTest, KeyStateDoubleClickOnPaneFivePressesNumLockOnce)
     EXPECT_TRUE(m_recorder->EventsOf(VK_CAPITAL).empty());
 
     // The keys reach this thread, and change its state, while the frame is
-    // in the foreground; another program taking it means another try.
+    // in the foreground.
     m_bar->GetItemRect(kNumPane, &pane);
     const bool toggled = InForeground(m_frame->m_hWnd, [&] {
         pressesSoFar = m_recorder->EventsOf(VK_NUMLOCK).size();

@@ -41,7 +41,6 @@ class ViewPrintingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_printerTurn.Take()) << "the printer stayed busy";
         DeleteTestAppKey();
         m_app = std::make_unique<CFwTestApp>();
         m_app->m_panes = {{0, 220}, {0, 300}};
@@ -110,7 +109,6 @@ protected:
         return m_app->CreatePrinterDC(dc) ? dc.GetDeviceCaps(LOGPIXELSY) : 0;
     }
 
-    PrinterTurn m_printerTurn;   // released after the application has gone
     std::unique_ptr<CFwTestApp> m_app;
     CFwPreviewDoc* m_doc = nullptr;    // the document manager's
     CFwPreviewView* m_view = nullptr;  // the frame's

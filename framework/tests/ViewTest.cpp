@@ -382,8 +382,7 @@ TEST_F(DocFrameTest, TheMiddleButtonAutoscrollsFivePixelsATickFromFortyPixelsUnt
     EXPECT_EQ(dynamic_cast<CQVWinWheelWnd*>(CWnd::FromHandlePermanent(::GetCapture())), nullptr);
 
     std::string last;
-    // The cursor is shared with every program on the display: a try that
-    // finds it moved by another one runs again.
+    // The real cursor drives the autoscroll: each step checks it stayed put.
     const bool behaved = InForeground(m_pMainFrame->GetSafeHwnd(), [&]() -> bool {
         w.view->ResetView();
         const CPoint centre = ScreenCentre(w.view);

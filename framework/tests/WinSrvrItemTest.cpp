@@ -374,9 +374,9 @@ protected:
     {
         OleTest::SetUp();
         ::GetCursorPos(&m_ptSaved);
-        ASSERT_TRUE(m_source.CreateEx(WS_EX_TOPMOST, TestWndClass(), L"drag source", WS_POPUP | WS_VISIBLE, 620, 420,
+        ASSERT_TRUE(m_source.CreateEx(0, TestWndClass(), L"drag source", WS_POPUP | WS_VISIBLE, 620, 420,
                                       200, 150, nullptr, nullptr));
-        ASSERT_TRUE(m_pane.CreateEx(WS_EX_TOPMOST, TestWndClass(), L"drop pane", WS_POPUP | WS_VISIBLE, 900, 420, 200,
+        ASSERT_TRUE(m_pane.CreateEx(0, TestWndClass(), L"drop pane", WS_POPUP | WS_VISIBLE, 900, 420, 200,
                                     150, nullptr, nullptr));
         ASSERT_TRUE(m_pane.RegisterDropTarget(&m_pane));
         PumpPending();
@@ -411,9 +411,6 @@ protected:
     // drag; the pane lets the button go when the drag enters it.
     DROPEFFECT Drag()
     {
-        // The real pointer and button: other programs that move them wait
-        // for the desktop's turn.
-        ForegroundTurn turn;
         const CPoint press = CentreOf(m_source);
         const CPoint over = CentreOf(m_pane);
         ::SetCursorPos(press.x, press.y);
@@ -425,9 +422,8 @@ protected:
             ::GetCursorPos(&pt);
             return CPoint(pt) == over;
         }));
-        // The user's hand stays over the pane until the drag enters it:
-        // other programs of the run may move the cursor meanwhile. Should it
-        // never enter, the button is let go so that the drag ends.
+        // Should the drag never enter the pane, the user's hand lets the
+        // button go so that the drag ends.
         std::atomic<bool> done{false};
         std::thread hand([&] {
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -436,10 +432,6 @@ protected:
                     SendMouse(MOUSEEVENTF_LEFTUP);
                     return;
                 }
-                POINT pt{};
-                ::GetCursorPos(&pt);
-                if (CPoint(pt) != over)
-                    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, over.x, over.y);
                 ::Sleep(50);
             }
         });

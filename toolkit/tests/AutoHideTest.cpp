@@ -186,8 +186,6 @@ TEST_F(AutoHideTest, AShortHoverSlidesNothingAndALongOneSlidesOutInTwelveStepsTo
 
     // Resting on the button: nothing before the tick, then twelve steps out.
     ASSERT_TRUE(InForeground(m_frame->GetSafeHwnd(), [&] {
-        if (Visible(pane))
-            pane->Slide(FALSE, FALSE);
         pane->m_slides.clear();
         if (!HoverOver(toolBar, ButtonOnScreen(pane)) || !toolBar->IsHoverPending())
             return false;
@@ -228,8 +226,7 @@ TEST_F(AutoHideTest, TheMouseLeaveCheckSlidesAnUnfocusedPaneInAndKeepsAFocusedOn
         const CPoint away = AwayFromPanes();
         ::SetCursorPos(away.x, away.y);
         const int checks = pane->m_stopChecks;
-        // One check that found it focused is enough, and the shorter the
-        // steps the likelier they keep the focus in a parallel run.
+        // One check that found it focused is enough.
         if (!PumpUntil([&] { return pane->m_stopChecks >= checks + 1; }))
             return false;
         return ::GetFocus() == pane->GetSafeHwnd();
@@ -237,9 +234,7 @@ TEST_F(AutoHideTest, TheMouseLeaveCheckSlidesAnUnfocusedPaneInAndKeepsAFocusedOn
     EXPECT_TRUE(Visible(pane));
     EXPECT_FALSE(pane->IsSliding());
 
-    // Unfocused and the cursor away: the next check slides it in. The slides
-    // are recorded across tries: a try that ran out of time may still have
-    // seen the slide start.
+    // Unfocused and the cursor away: the next check slides it in.
     pane->m_slides.clear();
     ASSERT_TRUE(InForeground(m_frame->GetSafeHwnd(), [&] {
         m_frame->GetClientArea().SetFocus();

@@ -317,7 +317,7 @@ TEST_F(BarDragTest, OutlineModeLeavesTheScreenAsItWasAndTheReleaseFloatsTheBarAt
         ResetLayout();
         m_frame->UpdateWindow();
         const CRect area = WindowRect(m_frame);
-        const std::vector<COLORREF> before = ScreenPixels(area);
+        const std::vector<COLORREF> before = SettledScreenPixels(area);
         CZYSPDragFrameImpl& outline = Second().GetDragFrameImpl();
 
         // A press and a move shorter than the drag distance draw nothing.
@@ -338,8 +338,7 @@ TEST_F(BarDragTest, OutlineModeLeavesTheScreenAsItWasAndTheReleaseFloatsTheBarAt
         EXPECT_FALSE(Second().IsFloating());
         PumpPending();
         m_frame->UpdateWindow();
-        if (ScreenPixels(area) != before)
-            return false;   // another window painted over the frame meanwhile
+        EXPECT_TRUE(PumpUntil([&] { return ScreenPixels(area) == before; })) << "the outline left pixels behind";
 
         // A drag ended by the release floats the bar where the outline was.
         grip = GripPoint(&Second());

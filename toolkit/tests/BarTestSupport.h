@@ -101,18 +101,18 @@ inline std::vector<COLORREF> ScreenPixels(const CRect& rect)
 }
 
 // The screen in rect once it has settled: Wine hands a window's painting to
-// the display a moment after it is done, later still on a busy machine, so
+// the display a moment after it is done (when the thread next finds its queue
+// empty), so each later reading follows a pump of this thread's messages, and
 // readings are taken until two in a row agree (or 5 s pass).
 inline std::vector<COLORREF> SettledScreenPixels(const CRect& rect)
 {
-    std::vector<COLORREF> last = ScreenPixels(rect);
-    std::vector<COLORREF> now;
+    std::vector<COLORREF> now = ScreenPixels(rect);
+    std::vector<COLORREF> last;
     PumpUntil([&] {
-        now = ScreenPixels(rect);
-        if (now == last)
-            return true;
+        PumpPending();
         last = now;
-        return false;
+        now = ScreenPixels(rect);
+        return now == last;
     }, std::chrono::seconds(5));
     return now;
 }

@@ -291,8 +291,10 @@ TEST_F(ButtonTest, ArrowKeysMoveTheCheckThroughTheGroupSkippingDisabledButtons)
             }
             if (m_dialog.CountFor(IDC_BTN_RADIO1 + step.checked) != 1)
                 ADD_FAILURE() << "no command from radio " << step.checked;
-            if (::GetFocus() != m_radio[step.checked].m_hWnd)
-                return false;   // the foreground went elsewhere: run again
+            if (::GetFocus() != m_radio[step.checked].m_hWnd) {
+                ADD_FAILURE() << "the focus did not follow the check to radio " << step.checked;
+                return true;
+            }
         }
         m_radio[1].EnableWindow(FALSE);
         m_radio[0].SetFocus();

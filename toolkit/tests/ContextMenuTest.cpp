@@ -219,8 +219,6 @@ void CALLBACK ClickTrackedItem(HWND, UINT, UINT_PTR, DWORD)
 
 TEST_F(ContextMenuTest, ModalTrackingAnswersTheChosenCommand)
 {
-    // Another program taking the foreground closes the popup before the
-    // click: the tracking then runs again.
     UINT chosen = 0;
     InForeground(m_frame->GetSafeHwnd(), [&] {
         clickedCommand = 0;

@@ -160,7 +160,6 @@ protected:
     virtual UINT ArgumentsMenu() const { return 0; }
     void SetUp() override
     {
-        ForegroundTurn turn;
         ToolkitAppTest::SetUp();
         ASSERT_NE(m_frame, nullptr);
         m_frame->SetWindowPos(nullptr, 640, 330, 640, 480, SWP_NOZORDER);
@@ -173,12 +172,9 @@ protected:
     }
     void TearDown() override
     {
-        {
-            ForegroundTurn turn;
-            if (CZYSPToolbarCustomize* sheet = CZYSPToolbarCustomize::GetOpenSheet()) {
-                sheet->DestroyWindow();
-                PumpPending();
-            }
+        if (CZYSPToolbarCustomize* sheet = CZYSPToolbarCustomize::GetOpenSheet()) {
+            sheet->DestroyWindow();
+            PumpPending();
         }
         TkTestAppAnswers().clear();
         ToolkitAppTest::TearDown();
@@ -191,7 +187,6 @@ protected:
     template <class Sheet = CZYSPToolbarCustomize>
     Sheet* Open(HMENU extra = nullptr)
     {
-        ForegroundTurn turn;
         auto sheet = std::make_unique<Sheet>(m_frame, TRUE, 31);
         sheet->AddMenuCommands(m_menu, FALSE);
         if (extra)
@@ -213,27 +208,21 @@ protected:
     }
     static void Close(CZYSPToolbarCustomize* sheet)
     {
-        ForegroundTurn turn;
         CWnd* close = sheet->GetDlgItem(IDCANCEL);
         sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(close->GetSafeHwnd()));
         PumpPending();
     }
 
     // Key messages as the keyboard sends them to the key edit, after a click
-    // into it so that the first key counts; again when the edit lost its
-    // focus to another program on the way and so dropped the first key.
+    // into it so that the first key counts; false when they defined no key.
     static bool PressKeys(CKeyAssign& edit, std::initializer_list<UINT> keys)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            edit.ResetKey();
-            edit.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
-            for (UINT key : keys)
-                edit.PostMessage(WM_KEYDOWN, key, 0x00000001);
-            PumpPending();
-            if (edit.IsKeyDefined())
-                return true;
-        }
-        return false;
+        edit.ResetKey();
+        edit.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+        for (UINT key : keys)
+            edit.PostMessage(WM_KEYDOWN, key, 0x00000001);
+        PumpPending();
+        return edit.IsKeyDefined() != FALSE;
     }
     static void ReleaseKeys(CKeyAssign& edit, std::initializer_list<UINT> keys)
     {
@@ -281,7 +270,6 @@ TEST_F(CustomizePagesTest, EveryManagerBringsItsPage)
     // Without a Tools page when the application asks for none.
     CZYSPToolbarCustomize* second = nullptr;
     {
-        ForegroundTurn turn;
         auto noTools = std::make_unique<CZYSPToolbarCustomize>(m_frame, TRUE, 31 | ZYSP_CUSTOMIZE_NO_TOOLS);
         ASSERT_TRUE(noTools->Create());
         second = noTools.release();

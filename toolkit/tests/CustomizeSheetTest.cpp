@@ -112,13 +112,9 @@ protected:
     void BeforeMainWindow() override { ASSERT_TRUE(AfxOleInit()); }
     void SetUp() override
     {
-        // Showing the frame takes the activation and the top of the desktop:
-        // not in the middle of another program's foreground steps.
-        ForegroundTurn turn;
         ToolkitAppTest::SetUp();
         ASSERT_NE(m_frame, nullptr);
-        // Beside the place where the other programs' frames stand, so that
-        // neither takes the other's drops; the sheet goes above it.
+        // Low on the screen: the sheet goes above it.
         m_frame->SetWindowPos(nullptr, 640, 330, 640, 480, SWP_NOZORDER);
         ASSERT_TRUE(m_frame->CreateFormatBar());
         // The user may hide these two; their names are their list entries.
@@ -139,7 +135,6 @@ protected:
     }
     void TearDown() override
     {
-        ForegroundTurn turn;
         if (CZYSPToolbarCustomize* sheet = CZYSPToolbarCustomize::GetOpenSheet()) {
             sheet->DestroyWindow();
             PumpPending();
@@ -163,9 +158,6 @@ protected:
     // given; it deletes itself when it closes.
     CZYSPToolbarCustomize* Open(HMENU menu = nullptr)
     {
-        // The new sheet takes the activation: not in the middle of another
-        // program's foreground steps.
-        ForegroundTurn turn;
         auto sheet = std::make_unique<CZYSPToolbarCustomize>(m_frame, TRUE, 31);
         if (menu)
             sheet->AddMenuCommands(menu, FALSE);
@@ -186,7 +178,6 @@ protected:
     static void Close(CZYSPToolbarCustomize* sheet)
     {
         // The activation goes back to the frame.
-        ForegroundTurn turn;
         CWnd* close = sheet->GetDlgItem(IDCANCEL);
         sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(close->GetSafeHwnd()));
         PumpPending();
@@ -462,13 +453,10 @@ TEST_F(CustomizeSheetTest, CommandDraggedFromTheListBecomesAButtonOfTheToolbar)
     const std::vector<UINT> before = BarIds(Format());
     bool dropped = false;
     ASSERT_TRUE(InForeground(m_frame->GetSafeHwnd(), [&] {
-        TopmostWhileDragging above(m_frame->GetSafeHwnd());
         CRect first;
         Format().GetItemRect(0, &first);
         CPoint dropAt(first.left + 2, first.CenterPoint().y);
         Format().ClientToScreen(&dropAt);
-        if (!WaitForDropPoint(dropAt))
-            return false;   // another program's window is there: try again
         source.m_dropAt = dropAt;
         CRect entry;
         commands.GetItemRect(0, &entry);

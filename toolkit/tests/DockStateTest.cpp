@@ -91,20 +91,12 @@ protected:
     void SetUp() override
     {
         // Floating frames and auto-hidden panes follow the real pointer: it
-        // stays in a screen corner, away from them, for the whole test, and
-        // other programs that move it wait for the desktop's turn meanwhile.
-        m_turn = std::make_unique<ForegroundTurn>();
+        // stays in a screen corner, away from them, for the whole test.
         ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         DockingPaneTest::SetUp();
         ASSERT_TRUE(Manager().EnableAutoHideBars(CBRS_ALIGN_ANY));
         PumpPending();
     }
-    void TearDown() override
-    {
-        DockingPaneTest::TearDown();
-        m_turn.reset();
-    }
-    std::unique_ptr<ForegroundTurn> m_turn;
 
     UINT FrameId() { return m_frame->GetFrameImpl().GetResourceId(); }
 
@@ -166,19 +158,13 @@ protected:
     }
 
     // bar docks into the floating frame at target's right edge, where the
-    // pointer is put within the desktop's turn.
+    // pointer is put.
     bool DockAtRightEdge(CZYSPMultiMiniFrameWnd* frame, CWnd* target, CZYSPDockingControlBar* bar)
     {
-        // The wait for the turn may take most of a short deadline under load.
-        return PumpUntil([&] {
-            ForegroundTurn turn;
-            const CRect rect = ScreenRect(target);
-            const CPoint at(rect.right - 3, rect.CenterPoint().y);
-            CPoint cursor;
-            if (!::SetCursorPos(at.x, at.y) || !::GetCursorPos(&cursor) || cursor != at)
-                return false;
-            return !frame->DockControlBarAtCursor(bar);
-        }, std::chrono::seconds(60));
+        const CRect rect = ScreenRect(target);
+        const CPoint at(rect.right - 3, rect.CenterPoint().y);
+        ::SetCursorPos(at.x, at.y);
+        return PumpUntil([&] { return CursorAt(at); }) && !frame->DockControlBarAtCursor(bar);
     }
 
     // A pane floating with others, docked at the left first.
@@ -340,8 +326,7 @@ TEST_F(DockStateTest, PanesInATreeATabbedPaneAndAnAutoHiddenPaneComeBackAfterReo
 
     // The tree's sliders and the tabbed pane's show; the tabs' own sliders
     // stay hidden for their way back. The auto-hidden pane's slider is left
-    // out: it shows while the pointer, which other programs move too, rests
-    // on the pane's button.
+    // out: it shows while the pointer rests on the pane's button.
     ASSERT_NE(hidden->GetDefaultSlider(), nullptr);
     const HWND autoHideSlider = hidden->GetDefaultSlider()->GetSafeHwnd();
     std::vector<HWND> shown = SliderWindows(m_frame);

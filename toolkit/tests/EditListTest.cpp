@@ -228,7 +228,7 @@ TEST_F(EditListTest, EditsAsTheKeysAndButtonsAsk)
             Fill({L"A", L"B", L"C"}, c.selected);
             c.act(*this);
             PumpPending();
-            // Editing ends when the focus goes: another program took it.
+            // The frame kept the foreground, and with it the editing.
             return ::GetForegroundWindow() == m_frame.m_hWnd;
         });
         ASSERT_TRUE(done);
@@ -269,11 +269,12 @@ TEST_F(EditListTest, AClickOnTheSelectedLabelEditsItOnceReleased)
         const LPARAM at = MAKELPARAM(label.left + 4, label.CenterPoint().y);
         m_list.GetList().PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
         PumpPending();
-        // The press is held back (captured) until the release; another
-        // program taking the foreground meanwhile takes the capture too, so
-        // a lost capture is a step to run again, not a verdict.
-        if (::GetFocus() != m_list.GetList().m_hWnd || ::GetCapture() != m_list.m_hWnd)
+        // The press is held back (captured) until the release.
+        EXPECT_EQ(m_list.GetList().m_hWnd, ::GetFocus());
+        if (::GetCapture() != m_list.m_hWnd) {
+            ADD_FAILURE() << "the press did not capture the mouse";
             return false;
+        }
         CPoint release(label.left + 5, label.CenterPoint().y);
         m_list.GetList().MapWindowPoints(&m_list, &release, 1);
         m_list.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));

@@ -123,7 +123,7 @@ protected:
         CZYSPPopupMenu* popup = button->GetPopupMenu();
         if (!popup)
             return nullptr;
-        // Another program's activation closes the popup, which deletes it.
+        // A popup closed meanwhile has deleted itself.
         const HWND window = popup->GetSafeHwnd();
         PumpUntil([popup, window] { return !::IsWindow(window) || popup->IsPainted(); });
         return ::IsWindow(window) ? popup : nullptr;

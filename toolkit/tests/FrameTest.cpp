@@ -101,7 +101,7 @@ protected:
         FakeWorkspace::saved = FALSE;
         FakeWorkspace::stored.clear();
         FakeWorkspace::loads = FakeWorkspace::saves = 0;
-        // A key per case: cases run side by side in separate processes.
+        // A key per case: no case sees another's leftovers.
         m_root = L"Software\\QuilletTests\\ToolkitFrames\\";
         m_root += CString(testing::UnitTest::GetInstance()->current_test_info()->name());
         FakeWorkspace::path = m_root + L"\\";

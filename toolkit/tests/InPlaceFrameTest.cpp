@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 
 namespace {
 
@@ -70,39 +69,28 @@ protected:
     }
 
     // Activation makes frame the designated menu frame; going inactive with
-    // a popup open closes it and gives the role back to the main frame. The
-    // popup also closes when another program takes the activation, so the
-    // steps run while this one keeps it.
+    // a popup open closes it and gives the role back to the main frame.
     template <class Frame>
     void DeactivationClosesThePopupAndGivesTheMenuFrameBack(Frame* frame)
     {
         ASSERT_NE(frame, nullptr);
-        std::deque<ScopedMenu> menus;   // kept until a voided attempt's popup is closed
-        WhileActive([this] { return m_frame->GetSafeHwnd(); },
-            [&] {
-                frame->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
-                EXPECT_EQ(CZYSPPopupMenu::GetDesignatedMenuFrame(), frame);
-                EXPECT_EQ(frame->GetPreviousMenuFrame(), m_frame->GetSafeHwnd());
+        ScopedMenu menu(PopupMenu());
+        WhileActive(m_frame->GetSafeHwnd(), [&] {
+            frame->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+            EXPECT_EQ(CZYSPPopupMenu::GetDesignatedMenuFrame(), frame);
+            EXPECT_EQ(frame->GetPreviousMenuFrame(), m_frame->GetSafeHwnd());
 
-                // A new menu each attempt: the popup of a voided one may have
-                // destroyed its menu with it.
-                CZYSPPopupMenu* popup = OpenPopup(frame, menus.emplace_back(PopupMenu()).Get());
-                ASSERT_NE(popup, nullptr);
-                HWND popupWindow = popup->GetSafeHwnd();
-                EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), popup);
-                if (::IsWindow(popupWindow))
-                    EXPECT_EQ(popup->GetMenuFrame(), frame);
+            CZYSPPopupMenu* popup = OpenPopup(frame, menu.Get());
+            ASSERT_NE(popup, nullptr);
+            HWND popupWindow = popup->GetSafeHwnd();
+            EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), popup);
+            EXPECT_EQ(popup->GetMenuFrame(), frame);
 
-                frame->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
-                EXPECT_TRUE(PumpUntil([popupWindow] { return !::IsWindow(popupWindow); }));
-                EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), nullptr);
-                EXPECT_EQ(CZYSPPopupMenu::GetDesignatedMenuFrame(), m_frame);
-            },
-            [&] {
-                // Closes a popup left open and gives the menu role back.
-                frame->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
-                PumpPending();
-            });
+            frame->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+            EXPECT_TRUE(PumpUntil([popupWindow] { return !::IsWindow(popupWindow); }));
+            EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), nullptr);
+            EXPECT_EQ(CZYSPPopupMenu::GetDesignatedMenuFrame(), m_frame);
+        });
     }
 };
 

@@ -257,16 +257,17 @@ protected:
 
 TEST_F(KeyAssignTest, CapturesCtrlShiftF5FromKeyMessages)
 {
-    // Another program taking the foreground takes the focus, and the control
-    // then drops the next key: the steps run again until the focus stayed.
+    // The click gives the control the focus, so that it takes the first key.
     CString afterCtrl, afterF5, afterRelease, afterF6;
     ACCEL combination = {}, single = {};
     BOOL defined = FALSE;
     ASSERT_TRUE(InForeground(m_dialog.GetSafeHwnd(), [&] {
         m_edit.ResetKey();
         Click();
-        if (::GetFocus() != m_edit.GetSafeHwnd())
+        if (::GetFocus() != m_edit.GetSafeHwnd()) {
+            ADD_FAILURE() << "the click did not focus the control";
             return false;
+        }
         Key(WM_KEYDOWN, VK_CONTROL);
         afterCtrl = Text();
         Key(WM_KEYDOWN, VK_SHIFT);

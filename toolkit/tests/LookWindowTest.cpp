@@ -79,7 +79,7 @@ protected:
         windowClass.lpszClassName = L"ZYSPLookTestBar";
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         RegisterClassW(&windowClass);
-        m_window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"ZYSPLookTestBar", L"", WS_POPUP, 40, 40,
+        m_window = CreateWindowExW(WS_EX_TOOLWINDOW, L"ZYSPLookTestBar", L"", WS_POPUP, 40, 40,
                                    kWidth, kHeight, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(m_window, nullptr);
         SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&m_counts));

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -423,7 +424,6 @@ TEST_F(MiniFrameTest, RollsUpOnTheTickOnceTheCursorIsOutsideAndUnrollsUnderIt)
     frame->GetClientRect(&client);
     ShowFrame();
     ASSERT_TRUE(InForeground(m_frame.m_hWnd, [&] {
-        frame->CWnd::SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (!PointerAt(CPoint(window.right + 150, window.bottom + 150)))
             return false;
         EXPECT_FALSE(frame->IsRolledUp()) << "nothing rolls up before the tick";
@@ -458,7 +458,6 @@ TEST_F(MiniFrameTest, APinnedFrameNeverRollsUp)
     ASSERT_TRUE(InForeground(m_frame.m_hWnd, [&] {
         frame->SetPinned(FALSE);
         frame->ShowWindow(SW_SHOWNOACTIVATE);
-        frame->CWnd::SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         // Under the cursor it is unrolled.
         if (!PointerAt(CPoint(window.CenterPoint().x, window.top + 5)))
             return false;
@@ -610,12 +609,10 @@ TEST_F(MiniFrameTest, AClickOnAToolBarFramesCaptionNeverActivatesIt)
     frame->GetCaptionRect(caption);
     const CPoint onCaption = window.TopLeft() + caption.CenterPoint();
     ::SetCursorPos(onCaption.x, onCaption.y);
+    ASSERT_TRUE(PumpUntil([&] { return CursorAt(onCaption); }));
     const LRESULT answer =
         frame->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(m_frame.m_hWnd), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
-    CPoint cursor;
-    ::GetCursorPos(&cursor);
-    if (cursor == onCaption)
-        EXPECT_EQ(answer, MA_NOACTIVATE);
+    EXPECT_EQ(answer, MA_NOACTIVATE);
     // Placing the frame never activates it.
     WINDOWPOS pos = {};
     pos.hwnd = frame->m_hWnd;
@@ -629,34 +626,26 @@ TEST(DragFrameOutline, DrawingTheSameOutlineTwiceRestoresTheScreen)
 {
     const CRect area(20, 20, 220, 140);
     const CRect outline(40, 40, 200, 120);
-    // The outline is drawn on the screen itself: a window of our own, topmost
-    // in the desktop's turn, keeps other test programs from painting there.
-    ForegroundTurn turn;
+    // The outline is drawn on the screen itself, here over a plain window of
+    // our own once the screen shows it.
     CWnd cover;
-    ASSERT_TRUE(cover.CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_WINDOW)),
+    ASSERT_TRUE(cover.CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_WINDOW)),
                                L"", WS_POPUP | WS_VISIBLE, area, nullptr, 0));
     cover.UpdateWindow();
-    PumpPending();
-    // A topmost window of another program can still paint over ours: a round
-    // whose pixels changed meanwhile runs again.
-    bool drewSomething = false;
+    const COLORREF plain = ::GetSysColor(COLOR_WINDOW);
+    EXPECT_TRUE(PumpUntil([&] {
+        const std::vector<COLORREF> pixels = ScreenPixels(area);
+        return std::all_of(pixels.begin(), pixels.end(), [&](COLORREF c) { return c == plain; });
+    })) << "the window never showed on the screen";
+    const std::vector<COLORREF> before = ScreenPixels(area);
+    CZYSPDragFrameImpl::DrawDragRect(outline, outline, TRUE, 4, 4);
+    const std::vector<COLORREF> drawn = ScreenPixels(area);
+    CZYSPDragFrameImpl::DrawDragRect(outline, outline, TRUE, 4, 4);
+    const std::vector<COLORREF> after = ScreenPixels(area);
+    const bool drewSomething = drawn != before;
     int changed = 0;
-    for (int round = 0; round < 5; ++round) {
-        const std::vector<COLORREF> before = ScreenPixels(area);
-        CZYSPDragFrameImpl::DrawDragRect(outline, outline, TRUE, 4, 4);
-        const std::vector<COLORREF> drawn = ScreenPixels(area);
-        CZYSPDragFrameImpl::DrawDragRect(outline, outline, TRUE, 4, 4);
-        const std::vector<COLORREF> after = ScreenPixels(area);
-        drewSomething = drawn != before;
-        changed = 0;
-        for (size_t i = 0; i < before.size(); ++i)
-            changed += before[i] != after[i];
-        if (drewSomething && changed == 0)
-            break;
-        cover.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        cover.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        PumpPending();
-    }
+    for (size_t i = 0; i < before.size(); ++i)
+        changed += before[i] != after[i];
     cover.DestroyWindow();
     EXPECT_TRUE(drewSomething);
     EXPECT_EQ(changed, 0);

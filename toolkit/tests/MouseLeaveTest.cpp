@@ -31,7 +31,7 @@ LRESULT CALLBACK TrackedProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// A topmost window with a child over its right half, both of the test class.
+// A window with a child over its right half, both of the test class.
 class MouseLeaveTest : public testing::Test {
 protected:
     void SetUp() override
@@ -42,7 +42,7 @@ protected:
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         windowClass.lpszClassName = kClassName;
         RegisterClassW(&windowClass);
-        m_window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, L"tracked", WS_POPUP | WS_VISIBLE,
+        m_window = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"tracked", WS_POPUP | WS_VISIBLE,
                                    900, 700, 200, 120, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(nullptr, m_window);
         m_child = CreateWindowExW(0, kClassName, L"child", WS_CHILD | WS_VISIBLE, 100, 0, 100, 120, m_window,

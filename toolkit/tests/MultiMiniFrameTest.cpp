@@ -41,15 +41,14 @@ protected:
     }
 
     // Docks pane into frame beside target, on target's right edge, with the
-    // cursor there as a drop puts it; FALSE when another program's cursor
-    // move spoiled the drop.
+    // cursor there as a drop puts it; false when it did not dock.
     static bool DockInAtRightEdge(CZYSPMultiMiniFrameWnd* frame, CZYSPDockingControlBar* pane,
                                   CZYSPDockingControlBar* target)
     {
         const CRect rect = ScreenRect(target);
         const CPoint edge(rect.right - 3, rect.CenterPoint().y);
         ::SetCursorPos(edge.x, edge.y);
-        return !frame->DockControlBarAtCursor(pane);
+        return PumpUntil([&] { return CursorAt(edge); }) && !frame->DockControlBarAtCursor(pane);
     }
 };
 
@@ -69,7 +68,7 @@ TEST_F(MultiMiniFrameTest, OnePaneShowsItsTitleInTheFrameAndASecondBringsThePane
     EXPECT_EQ(first->GetCaptionHeight(), 0);
     EXPECT_EQ(frame->GetControlBarCount(), 1);
 
-    ASSERT_TRUE(PumpUntil([&] { return DockInAtRightEdge(frame, second, first); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(DockInAtRightEdge(frame, second, first));
     PumpPending();
     EXPECT_EQ(second->GetParent(), frame);
     EXPECT_EQ(frame->GetControlBarCount(), 2);
@@ -94,11 +93,10 @@ TEST_F(MultiMiniFrameTest, AFrameDroppedOverAPaneOfAnotherMergesAndTheEmptiedOne
     ASSERT_TRUE(target && moving && target != moving);
     const HWND movingHandle = moving->GetSafeHwnd();
 
-    ASSERT_TRUE(PumpUntil([&] {
-        const CRect rect = ScreenRect(first);
-        ::SetCursorPos(rect.right - 3, rect.CenterPoint().y);
-        return !target->DockMiniFrame(moving, 5);
-    }, std::chrono::seconds(10)));
+    const CPoint edge(ScreenRect(first).right - 3, ScreenRect(first).CenterPoint().y);
+    ::SetCursorPos(edge.x, edge.y);
+    ASSERT_TRUE(PumpUntil([&] { return CursorAt(edge); }));
+    ASSERT_FALSE(target->DockMiniFrame(moving, 5));
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(movingHandle); }));
     EXPECT_EQ(second->GetParent(), target);
     EXPECT_EQ(target->GetControlBarCount(), 2);
@@ -113,16 +111,15 @@ TEST_F(MultiMiniFrameTest, AGroupDroppedAtAFrameSideDocksThereWithItsSliders)
     ASSERT_TRUE(first && second);
     CZYSPMultiMiniFrameWnd* frame = Float(first, CRect(300, 200, 520, 420));
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return DockInAtRightEdge(frame, second, first); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(DockInAtRightEdge(frame, second, first));
     const HWND frameHandle = frame->GetSafeHwnd();
     // Nothing docks at the left side any more: the group goes there.
     ASSERT_TRUE(Manager().GetClientAreaBounds().left >= 0);
 
-    ASSERT_TRUE(PumpUntil([&] {
-        const CRect client = ClientAreaOnScreen();
-        ::SetCursorPos(client.left + 5, client.CenterPoint().y);
-        return !::IsWindow(frameHandle) || !frame->DockFrame(1, nullptr, 5);
-    }, std::chrono::seconds(10)));
+    const CPoint side(ClientAreaOnScreen().left + 5, ClientAreaOnScreen().CenterPoint().y);
+    ::SetCursorPos(side.x, side.y);
+    ASSERT_TRUE(PumpUntil([&] { return CursorAt(side); }));
+    ASSERT_FALSE(frame->DockFrame(1, nullptr, 5));
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(frameHandle); }));
     EXPECT_FALSE(first->IsFloating());
     EXPECT_FALSE(second->IsFloating());
@@ -145,7 +142,7 @@ TEST_F(MultiMiniFrameTest, DoubleClickingTheCaptionSendsEveryPaneBackToItsDocked
     second->StoreRecentDockInfo();
     CZYSPMultiMiniFrameWnd* frame = Float(first, CRect(300, 200, 520, 420));
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return DockInAtRightEdge(frame, second, first); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(DockInAtRightEdge(frame, second, first));
     const HWND frameHandle = frame->GetSafeHwnd();
 
     frame->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 5));
@@ -166,7 +163,7 @@ TEST_F(MultiMiniFrameTest, ResizingLaysThePanesOutInTheNewClientAreaWithoutSnapp
     ASSERT_TRUE(first && second);
     CZYSPMultiMiniFrameWnd* frame = Float(first, CRect(300, 200, 520, 420));
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return DockInAtRightEdge(frame, second, first); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(DockInAtRightEdge(frame, second, first));
 
     const CRect sizes[] = {CRect(300, 200, 703, 477), CRect(280, 190, 611, 397)};
     for (const CRect& size : sizes) {
@@ -188,7 +185,7 @@ TEST_F(MultiMiniFrameTest, StoresTheFrameRecordThenItsTreeAndReadsThemBack)
     ASSERT_TRUE(first && second);
     CZYSPMultiMiniFrameWnd* frame = Float(first, CRect(300, 200, 520, 420));
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return DockInAtRightEdge(frame, second, first); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(DockInAtRightEdge(frame, second, first));
 
     const CRect window = ScreenRect(frame);
     const Bytes bytes = Stored([&](CArchive& ar) { frame->Serialize(ar); });

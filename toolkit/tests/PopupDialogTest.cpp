@@ -144,7 +144,7 @@ TEST_F(PopupDialogTest, PopupOfTheDialogsToolbarIsTheDialogsActiveMenu)
         EXPECT_FALSE(IsOpen());
         EXPECT_EQ(CZYSPDlgImpl::GetActive(), nullptr);
         EXPECT_EQ(CZYSPFrameImpl::GetActivePopup(), nullptr);
-    }, [this] { m_sounds.Clear(); });
+    });
 }
 
 TEST_F(PopupDialogTest, ClickElsewhereInTheDialogClosesThePopupAndReachesItsControl)
@@ -166,7 +166,7 @@ TEST_F(PopupDialogTest, ClickElsewhereInTheDialogClosesThePopupAndReachesItsCont
         EXPECT_FALSE(IsOpen());
         EXPECT_EQ(m_dialog.m_editPresses, 1);
         EXPECT_EQ(CZYSPDlgImpl::GetActive(), nullptr);
-    }, [this] { m_sounds.Clear(); });
+    });
 }
 
 TEST_F(PopupDialogTest, AltOrAnAcceleratorClosesThePopup)
@@ -191,7 +191,7 @@ TEST_F(PopupDialogTest, AltOrAnAcceleratorClosesThePopup)
         m_dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, 1), 0);
         PumpPending();
         EXPECT_FALSE(m_dialog.IsWindowVisible());
-    }, [this] { m_sounds.Clear(); });
+    });
 }
 
 TEST_F(PopupDialogTest, ClickInAnotherWindowOfTheProgramClosesThePopup)

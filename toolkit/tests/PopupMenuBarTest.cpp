@@ -478,8 +478,8 @@ class MenuShowDelayTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        // A key per case: cases run side by side in separate processes, and
-        // the prefix's own desktop settings stay untouched.
+        // A key per case, so that no case sees another's leftovers and the
+        // prefix's own desktop settings stay untouched.
         m_key = L"Software\\QuilletTests\\MenuShowDelay\\";
         m_key += CString(testing::UnitTest::GetInstance()->current_test_info()->name());
     }
@@ -522,17 +522,10 @@ TEST_F(PopupMenuBarTest, AReleaseOverAnItemThatAppearedUnderTheCursorRunsNothing
     Send(WM_MOUSEMOVE, CPoint(1, 1));
     CPoint target = Center(1);
     m_bar.ClientToScreen(&target);
-    // Other programs of the run may move the cursor: the layout is tried
-    // again until it saw the cursor where this test put it.
-    bool laidOutUnderCursor = false;
-    ASSERT_TRUE(PumpUntil([&] {
-        SetCursorPos(target.x, target.y);
-        m_bar.AdjustLocations();
-        CPoint cursor;
-        GetCursorPos(&cursor);
-        laidOutUnderCursor = cursor == target;
-        return laidOutUnderCursor;
-    }));
+    // The layout finds the cursor over the item.
+    SetCursorPos(target.x, target.y);
+    ASSERT_TRUE(PumpUntil([&] { return CursorAt(target); }));
+    m_bar.AdjustLocations();
     EXPECT_FALSE(m_bar.IsButtonUpAccepted());
 
     m_frame.Clear();

@@ -77,10 +77,7 @@ protected:
         CZYSPToolBar::s_bMenuShadows = m_savedShadows;
     }
 
-    void Steps(const std::function<void()>& steps)
-    {
-        WhileAppActive(steps, [this] { m_sounds.Clear(); });
-    }
+    void Steps(const std::function<void()>& steps) { WhileAppActive(steps); }
 
     CZYSPToolBar& Bar() { return m_frame->m_wndToolBar; }
 
@@ -291,12 +288,10 @@ TEST_F(PopupMenuTest, TallPopupOpensAboveItsBarButtonOrTakesTheLargerSpaceAndScr
         const CPoint down = scrolled->GetScrollDownRect().CenterPoint();
         CPoint downOnScreen = down;
         scrolled->ClientToScreen(&downOnScreen);
-        EXPECT_TRUE(PumpUntil([&] {
-            ::SetCursorPos(downOnScreen.x, downOnScreen.y);
-            if (scrolled->GetScrollDirection() == 0)
-                scrolled->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(down.x, down.y));
-            return scrolled->GetMenuBar()->GetFirstVisibleRow() >= 2;
-        }));
+        ::SetCursorPos(downOnScreen.x, downOnScreen.y);
+        ASSERT_TRUE(PumpUntil([&] { return CursorAt(downOnScreen); }));
+        scrolled->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(down.x, down.y));
+        EXPECT_TRUE(PumpUntil([&] { return scrolled->GetMenuBar()->GetFirstVisibleRow() >= 2; }));
         EXPECT_FALSE(scrolled->GetScrollUpRect().IsRectEmpty());
         ::SetCursorPos(0, m_work.bottom - 1);
         EXPECT_TRUE(PumpUntil([&] { return scrolled->GetScrollDirection() == 0; }));
@@ -653,9 +648,7 @@ TEST_F(PopupMenuTest, TearOffStripMakesAFloatingBarTheFrameKeeps)
 TEST_F(PopupMenuTest, ShadowFollowsAWindowThatChangesUnderIt)
 {
     Steps([&] {
-        // The shadow is made from what the screen shows: no other program's
-        // window may lie over the frame meanwhile.
-        TopmostWhileDragging above(m_frame->GetSafeHwnd());
+        // The shadow is made from what the screen shows.
         // A window of the frame's under where the popup's shadow falls.
         HBRUSH blue = ::CreateSolidBrush(RGB(0, 0, 200));
         CWnd under;
@@ -682,14 +675,12 @@ TEST_F(PopupMenuTest, ShadowFollowsAWindowThatChangesUnderIt)
         CRect redPart = WindowRect(&under);
         redPart.right = rect.left - 1;   // beside the popup, which covers the rest
         ASSERT_TRUE(PumpUntil([&] { return ScreenShows(redPart, RGB(200, 0, 0)); }));
-        // Another program's window may lie over the strip while the screen is
-        // read: such a reading is taken again.
+        CZYSPPopupMenu::UpdateAllShadows(rect);
         COLORREF after = 0;
         EXPECT_TRUE(PumpUntil([&] {
-            CZYSPPopupMenu::UpdateAllShadows(rect);
             after = WindowPixels(popup, shaded).front();
             return GetRValue(after) > 0 && GetBValue(after) == 0;
-        }, std::chrono::seconds(10))) << std::hex << after;
+        })) << std::hex << after;
         EXPECT_EQ(WindowRect(popup), rect);
 
         // A change away from the strips leaves them.

@@ -231,13 +231,10 @@ TEST_F(PrintPreviewViewTest, PageNumbersGoToTheStretchPaneOfTheToolkitStatusBar)
     ASSERT_NE(nullptr, preview);
     EXPECT_EQ(&statusBar, preview->GetStatusBar());
     EXPECT_TRUE(statusBar.IsWindowVisible()) << "the status bar stays while the preview runs";
-    // A mouse that another program moves over the frame writes its prompts
-    // into the same pane: the pane is read right after a forced redraw.
+    // The preview writes the page numbers as it paints.
     auto shown = [&](const wchar_t* text) {
-        return PumpUntil([&] {
-            preview->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            return statusBar.GetPaneText(0) == text;
-        });
+        preview->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        return PumpUntil([&] { return statusBar.GetPaneText(0) == text; });
     };
     ASSERT_TRUE(shown(L"Page 1"));
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);

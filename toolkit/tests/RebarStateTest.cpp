@@ -100,7 +100,7 @@ class RebarStateTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        // A key of each case's own: the cases run side by side.
+        // A key of each case's own: no case sees another's leftovers.
         m_key = CString(kRoot) + L"\\" + testing::UnitTest::GetInstance()->current_test_info()->name();
         m_path = m_key + L"\\";
         ::RegDeleteTreeW(HKEY_CURRENT_USER, m_key);

@@ -1,6 +1,6 @@
 // The toolkit's registry access: the stored bytes of every value form, reads
 // of damaged values, read-only mode and key deletion. Each test works below
-// a key of its own, since the tests run in parallel in one Wine prefix.
+// a key of its own, so that none sees another's leftovers.
 
 #include "toolkit/docking/ZYSPRegistry.h"
 

@@ -45,7 +45,7 @@ class StackBarPagesTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        // A key per case: cases run side by side in separate processes.
+        // A key per case: no case sees another's leftovers.
         m_root = L"Software\\QuilletTests\\StackBarPages\\";
         m_root += CString(testing::UnitTest::GetInstance()->current_test_info()->name());
         m_profile = m_root + L"\\";

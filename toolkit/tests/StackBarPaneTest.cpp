@@ -120,16 +120,12 @@ TEST_F(StackBarPaneTest, PressingTheDownArrowScrollsOnce)
     CZYSPButton& down = m_page.GetScrollDownButton();
     ASSERT_TRUE(Shown(down));
     const bool pressed = InForeground(m_host.GetSafeHwnd(), [&] {
-        // Idempotent: back to the top, the cursor on the arrow, one press.
-        while (m_page.GetFirstVisibleButton() > 0)
-            m_page.ScrollUp();
+        // The cursor on the arrow, one press.
         CRect arrow;
         down.GetWindowRect(&arrow);
         const CPoint centre = arrow.CenterPoint();
         ::SetCursorPos(centre.x, centre.y);
-        CPoint cursor;
-        ::GetCursorPos(&cursor);
-        if (cursor != centre)
+        if (!PumpUntil([&] { return CursorAt(centre); }))
             return false;
         CPoint local = centre;
         down.ScreenToClient(&local);

@@ -606,7 +606,7 @@ TEST_F(TabWndTest, DraggingTheSplitterWidensTheScrollBarDownToItsLeastWidth)
 
 // ---- Pixels ----
 
-// The tab windows on a topmost popup, with the look colours pinned.
+// The tab windows on a popup, with the look colours pinned.
 class TabPixelsTest : public PinnedLookColors {
 protected:
     static constexpr int kWidth = 240;
@@ -616,7 +616,7 @@ protected:
     {
         PinnedLookColors::SetUp();
         CZYSPVisualManager::SetDefaultManager(nullptr);
-        ASSERT_TRUE(m_host.CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TestWndClass(), L"", WS_POPUP | WS_CLIPCHILDREN,
+        ASSERT_TRUE(m_host.CreateEx(WS_EX_TOOLWINDOW, TestWndClass(), L"", WS_POPUP | WS_CLIPCHILDREN,
                                     60, 60, kWidth, kHeight, nullptr, nullptr));
         m_host.ShowWindow(SW_SHOWNOACTIVATE);
     }

@@ -136,19 +136,12 @@ protected:
     }
 
     // Presses the button at index of bar and drags it to the screen point
-    // dropAt, where the source drops it. The real cursor is the drop point:
-    // the step takes the desktop's turn.
+    // dropAt, where the source drops it. The drop lands on the window under
+    // the real cursor: the frame is in the foreground first.
     void Drag(CZYSPToolBar& bar, int index, CPoint dropAt, WPARAM keys = MK_LBUTTON)
     {
-        // The drop lands on the window under the point: the frame is
-        // brought over other programs' windows first.
-        ForegroundTurn turn;
         ::SetForegroundWindow(m_frame->GetSafeHwnd());
-        // Activation alone may leave another program's window above it.
-        TopmostWhileDragging above(m_frame->GetSafeHwnd());
-        PumpUntil([&] { return ::GetForegroundWindow() == m_frame->GetSafeHwnd(); }, std::chrono::seconds(5));
-        EXPECT_TRUE(WaitForDropPoint(dropAt)) << "another program's window lies at the drop point: "
-                                              << DescribeWindowAt(dropAt);
+        EXPECT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == m_frame->GetSafeHwnd(); }));
         m_source.m_dropAt = dropAt;
         Send(bar, WM_LBUTTONDOWN, Center(bar, index), keys);
         PumpPending();

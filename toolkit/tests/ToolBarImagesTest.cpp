@@ -447,10 +447,8 @@ private:
             HWND box = reinterpret_cast<HWND>(wParam);
             wchar_t className[16] = {};
             GetClassNameW(box, className, 16);
-            // The hook may also hear of other programs' windows taking the
-            // foreground, and of a box activated again.
-            if (std::wstring(className) == L"#32770" &&
-                GetWindowThreadProcessId(box, nullptr) == GetCurrentThreadId() && s_boxes.insert(box).second) {
+            // A box activated again is answered once.
+            if (std::wstring(className) == L"#32770" && s_boxes.insert(box).second) {
                 std::wstring all;
                 EnumChildWindows(
                     box,

@@ -605,26 +605,16 @@ TEST_F(ToolBarInputTest, TooltipRequestGetsTheTextOfTheButtonUnderTheCursor)
 
     CPoint screen = Center(1);
     m_bar.ClientToScreen(&screen);
-    // Another program of the test run may move the cursor: a try that lost
-    // it runs again.
-    bool answered = false;
-    for (int attempt = 0; attempt < 4 && !answered; ++attempt) {
-        ASSERT_TRUE(SetCursorPos(screen.x, screen.y));
-        NMTTDISPINFOW request = {};
-        request.hdr.hwndFrom = m_bar.GetToolTip().GetSafeHwnd();
-        request.hdr.idFrom = 2;
-        request.hdr.code = TTN_NEEDTEXTW;
-        const LRESULT result = m_bar.SendMessage(WM_NOTIFY, 2, reinterpret_cast<LPARAM>(&request));
-        POINT cursor;
-        GetCursorPos(&cursor);
-        if (cursor.x != screen.x || cursor.y != screen.y)
-            continue;
-        EXPECT_EQ(result, 0);
-        ASSERT_NE(request.lpszText, nullptr);
-        EXPECT_EQ(CString(request.lpszText), L"Save (" + key + L")");
-        answered = true;
-    }
-    EXPECT_TRUE(answered) << "the cursor never stayed over the button";
+    ASSERT_TRUE(SetCursorPos(screen.x, screen.y));
+    ASSERT_TRUE(PumpUntil([&] { return CursorAt(screen); }));
+    NMTTDISPINFOW request = {};
+    request.hdr.hwndFrom = m_bar.GetToolTip().GetSafeHwnd();
+    request.hdr.idFrom = 2;
+    request.hdr.code = TTN_NEEDTEXTW;
+    const LRESULT result = m_bar.SendMessage(WM_NOTIFY, 2, reinterpret_cast<LPARAM>(&request));
+    EXPECT_EQ(result, 0);
+    ASSERT_NE(request.lpszText, nullptr);
+    EXPECT_EQ(CString(request.lpszText), L"Save (" + key + L")");
 }
 
 TEST_F(ToolBarInputTest, EscapeGivesTheFocusBackToTheWindowThatHadIt)

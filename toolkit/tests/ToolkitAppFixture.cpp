@@ -7,7 +7,7 @@ void ToolkitAppTest::SetUp()
 {
     m_app = std::make_unique<CTkTestApp>();
     m_app->m_recordPrompts = true;
-    // A key per case: cases run side by side in separate processes.
+    // A key per case: no case sees another's leftovers.
     CString section(L"QuilletTests\\ToolkitApp\\");
     section += CString(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
     section += L".";
@@ -32,12 +32,7 @@ void ToolkitAppTest::TearDown()
     m_app.reset();
 }
 
-void ToolkitAppTest::WhileAppActive(const std::function<void()>& steps, const std::function<void()>& fresh)
+void ToolkitAppTest::WhileAppActive(const std::function<void()>& steps)
 {
-    WhileActive([this] { return m_frame->GetSafeHwnd(); }, steps, [&] {
-        TearDown();
-        SetUp();
-        if (fresh)
-            fresh();
-    });
+    WhileActive(m_frame->GetSafeHwnd(), steps);
 }

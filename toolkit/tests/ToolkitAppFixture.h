@@ -18,10 +18,9 @@ protected:
     virtual void BeforeMainWindow() {}
     // The workspace path of this test's own settings key.
     CString WorkspacePath() const { return m_app->GetRegSectionPath(); }
-    // Runs the test's steps, again on a fresh application (then fresh is
-    // called too) when another program took the activation, and with it the
-    // open popups, meanwhile.
-    void WhileAppActive(const std::function<void()>& steps, const std::function<void()>& fresh = {});
+    // Runs the test's steps with the main frame active; losing the
+    // activation, and with it the open popups, meanwhile is a failure.
+    void WhileAppActive(const std::function<void()>& steps);
 
     std::unique_ptr<CTkTestApp> m_app;
     CTkAppMainFrame* m_frame = nullptr;   // deletes itself

@@ -245,8 +245,7 @@ TEST(ButtonControlsTest, FocusFollowsTheMouseAcrossFocusedButtons)
     EXPECT_EQ(rect.right, 24);  // sized to the normal bitmap
     EXPECT_EQ(rect.bottom, 20);
 
-    // The focus moves only within the active window: when another program takes
-    // the activation midway, the walk starts again.
+    // The focus moves only within the active window.
     const WORD path[] = {IDC_FOCUS_A, IDC_FOCUS_B, IDC_FOCUS_A};
     ASSERT_TRUE(InForeground(dialog, [&] {
         ::SetFocus(dialog.Item(IDC_EDIT));
@@ -254,8 +253,10 @@ TEST(ButtonControlsTest, FocusFollowsTheMouseAcrossFocusedButtons)
             HWND hOver = dialog.Item(over);
             HWND hOther = dialog.Item(over == IDC_FOCUS_A ? IDC_FOCUS_B : IDC_FOCUS_A);
             ::PostMessageW(hOver, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-            if (!PumpUntil([&] { return ::GetFocus() == hOver; }, std::chrono::seconds(5)))
+            if (!PumpUntil([&] { return ::GetFocus() == hOver; })) {
+                ADD_FAILURE() << "the focus did not follow the mouse to " << over;
                 return false;
+            }
             EXPECT_EQ(over == IDC_FOCUS_A, first.HasFocus()) << over;
             EXPECT_EQ(over == IDC_FOCUS_B, second.HasFocus()) << over;
             // The focus bitmap shows on the button under the mouse only.

@@ -274,6 +274,7 @@ TEST(ControlModelTest, ContextMenuCommandReachesTheFrameAboveThePane)
     control.Attach(dynamic_cast<CQVCtrlImpWin*>(imp)->GetHwnd());
     GetControlsFactory()->Release(imp);
     frame.SetForegroundWindow();
+    ASSERT_TRUE(PointerAway());
 
     // Once the menu shows, the keys a user presses choose its first item.
     CWindowClassWatcher watcher(::GetCurrentThreadId(), L"#32768", [](HWND hMenu) {

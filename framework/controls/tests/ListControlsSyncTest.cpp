@@ -95,7 +95,7 @@ TEST(ListControlsSyncTest, NestedLockOnTheOwningThreadDoesNotWait)
 
 TEST(ListControlsSyncTest, AbandonedMutexCountsAsAcquired)
 {
-    // A mutex of its own, so that no other program's lock can take the abandonment first.
+    // A mutex of its own, not the lists' shared one.
     CMutex mutex;
     std::thread dying([&] { EXPECT_EQ(::WaitForSingleObject(mutex.m_hObject, 0), WAIT_OBJECT_0); });
     dying.join();

@@ -235,9 +235,8 @@ TEST_F(ComboFixture, ShowDropDownIsPosted)
     imp->ShowDropDown(true);
     EXPECT_FALSE(::SendMessageW(hCombo, CB_GETDROPPEDSTATE, 0, 0));
     EXPECT_FALSE(dialog.Notified(IDC_COMBO, CBN_DROPDOWN));
-    // The list may close again at once when another program takes the
-    // foreground, so the notification shows the drop-down arrived.
     EXPECT_TRUE(PumpUntil([&] { return dialog.Notified(IDC_COMBO, CBN_DROPDOWN); }));
+    EXPECT_TRUE(::SendMessageW(hCombo, CB_GETDROPPEDSTATE, 0, 0));
     imp->ShowDropDown(false);
     EXPECT_TRUE(PumpUntil([&] { return ::SendMessageW(hCombo, CB_GETDROPPEDSTATE, 0, 0) == 0; }));
 }

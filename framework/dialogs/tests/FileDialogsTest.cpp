@@ -225,7 +225,7 @@ TEST(FolderChooseDlg, OkReturnsTheInitialFolder)
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     // The browser's tree leaves hidden folders out, the temporary folder's
     // parents among them; a folder on the desktop is reached without
-    // walking the drives, which other programs of the run may hold up.
+    // walking the drives.
     wchar_t desktop[MAX_PATH] = L"";
     ASSERT_EQ(S_OK, ::SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY | CSIDL_FLAG_CREATE, nullptr, 0, desktop));
     wchar_t base[MAX_PATH];

@@ -3,7 +3,7 @@
 // click, keys and the key table, the frame's accelerators, the clipboard,
 // layout on resize, auto-scroll, the hint picture, the caret's blink, the
 // context menu and the hooks an owner overrides. Pixels are read from the
-// panel's back buffer, which other programs' windows cannot cover.
+// panel's back buffer, not from the screen.
 
 #include "framework/textpanel/TextPanel.h"
 
@@ -377,28 +377,17 @@ TEST_F(TextPanelTest, HoldingTheButtonBelowTheWindowScrollsByHalfTheDistancePerT
     ASSERT_TRUE(panel_.IsMouseSelecting());
     const int startEnd = panel_.GetSelectionEnd().pos;
 
-    // Another program may move the pointer meanwhile: then the ticks run again.
-    bool done = false;
-    for (int attempt = 0; attempt < 4 && !done; ++attempt) {
-        panel_.ScrollTo(0, 0, true);
-        POINT below{20, client.bottom + 40};
-        panel_.ClientToScreen(&below);
-        ::SetCursorPos(below.x, below.y);
-        POINT now{};
-        auto pointerStayed = [&] { return ::GetCursorPos(&now) && now.x == below.x && now.y == below.y; };
-        if (!PumpUntil(pointerStayed, std::chrono::seconds(2)))
-            continue;
-        std::vector<int> positions{panel_.GetScrollPos()};
-        for (int tick = 0; tick < 3; ++tick) {
-            panel_.SendMessage(WM_TIMER, 7);
-            positions.push_back(panel_.GetScrollPos());
-        }
-        if (!pointerStayed())
-            continue;
-        EXPECT_EQ((std::vector<int>{0, 20, 40, 60}), positions);
-        done = true;
+    panel_.ScrollTo(0, 0, true);
+    POINT below{20, client.bottom + 40};
+    panel_.ClientToScreen(&below);
+    ::SetCursorPos(below.x, below.y);
+    ASSERT_TRUE(PumpUntil([&] { return CursorAt(below); })) << "the pointer never got below the window";
+    std::vector<int> positions{panel_.GetScrollPos()};
+    for (int tick = 0; tick < 3; ++tick) {
+        panel_.SendMessage(WM_TIMER, 7);
+        positions.push_back(panel_.GetScrollPos());
     }
-    EXPECT_TRUE(done) << "the pointer never stayed below the window";
+    EXPECT_EQ((std::vector<int>{0, 20, 40, 60}), positions);
     EXPECT_GT(panel_.GetSelectionEnd().pos, startEnd) << "the selection follows the pointer";
     EXPECT_EQ(panel_.GetAnchor().pos, panel_.GetSelectionStart().pos);
 
@@ -406,12 +395,10 @@ TEST_F(TextPanelTest, HoldingTheButtonBelowTheWindowScrollsByHalfTheDistancePerT
     POINT inside{20, 20};
     panel_.ClientToScreen(&inside);
     ::SetCursorPos(inside.x, inside.y);
+    ASSERT_TRUE(PumpUntil([&] { return CursorAt(inside); })) << "the pointer never got inside the window";
     const int before = panel_.GetScrollPos();
-    POINT now{};
-    if (::GetCursorPos(&now) && now.x == inside.x && now.y == inside.y) {
-        panel_.SendMessage(WM_TIMER, 7);
-        EXPECT_EQ(before, panel_.GetScrollPos());
-    }
+    panel_.SendMessage(WM_TIMER, 7);
+    EXPECT_EQ(before, panel_.GetScrollPos());
     panel_.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
     EXPECT_FALSE(panel_.IsMouseSelecting());
 }
@@ -470,6 +457,7 @@ TEST_F(TextPanelTest, RightClickShowsTheFirstSubmenuOfTheContextMenu)
 {
     Attach(L"menu");
     frame_.SetForegroundWindow();
+    ASSERT_TRUE(PointerAway());
     CWindowClassWatcher watcher(::GetCurrentThreadId(), L"#32768", [](HWND hMenu) {
         ::PostMessageW(hMenu, WM_KEYDOWN, VK_DOWN, 0);
         ::PostMessageW(hMenu, WM_KEYDOWN, VK_RETURN, 0);

@@ -59,8 +59,8 @@ public:
 };
 
 // Makes the recorder beside the test program the shell's viewer of PDF,
-// PowerPoint and HTML files in the prefix. Idempotent, so parallel test
-// programs may all call it.
+// PowerPoint and HTML files in the prefix. Idempotent, so every test program
+// of the prefix may call it.
 void RegisterShellRecorder();
 // The path the recorder was asked to open for the file, once it has noted
 // it (empty when it never was, within the deadline).
