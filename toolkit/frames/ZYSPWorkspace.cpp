@@ -13,9 +13,11 @@
 #include "toolkit/menus/ZYSPPopupMenu.h"
 #include "toolkit/res/ToolkitResource.h"
 #include "toolkit/docking/ZYSPLocalResource.h"
+#include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 #include "toolkit/frames/ZYSPFrameImpl.h"
 
+#include "classlib/DockState.h"
 #include "classlib/FrameWnd.h"
 #include "classlib/WinApp.h"
 
@@ -149,9 +151,14 @@ BOOL CZYSPWorkspace::LoadState(LPCTSTR section, CZYSPFrameImpl* frameImpl)
         }
         frameImpl->LoadUserToolbars();
         frameImpl->LoadTearOffBars();
-        // The docking layout last: it refers to the bars loaded above.
-        frameImpl->LoadDockState(path);
-        frameImpl->SetDockState();
+        // The docking layout last: it refers to the bars loaded above. The
+        // class library's own state is read, only to be judged.
+        CDockState dockState;
+        dockState.LoadState(m_strRegSection + zyspDockStateSuffix);
+        if (frameImpl->IsDockStateValid(dockState)) {
+            frameImpl->LoadDockState(path);
+            frameImpl->SetDockState();
+        }
     }
 
     if (g_pMouseManager)
@@ -211,6 +218,11 @@ BOOL CZYSPWorkspace::SaveState(LPCTSTR section, CZYSPFrameImpl* frameImpl)
         commands->SaveState(path);
 
     if (frameImpl) {
+        if (CFrameWnd* frame = frameImpl->GetFrame()) {
+            CDockState dockState;
+            frame->GetDockState(dockState);
+            dockState.SaveState(m_strRegSection + zyspDockStateSuffix);
+        }
         frameImpl->SaveDockState(path);
         for (CZYSPToolBar* bar : LiveToolbars()) {
             if (IsBarOfFrame(bar, frameImpl))
