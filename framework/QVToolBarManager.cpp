@@ -93,6 +93,10 @@ BOOL CQVToolBarManager::CreateToolbars(CZYSPMDIFrameWnd* mainFrame)
         name.LoadString(static_cast<UINT>(description.nameId));
         bar->SetWindowText(name);
         bar->EnableDocking(CBRS_ALIGN_ANY);
+        // Dragged live: it moves along its row, into rows, out to float and
+        // docks again where it is held. Behind an outline a toolbar can only
+        // float.
+        bar->SetDockingMode(1);
         mainFrame->DockControlBar(bar);
     }
     if (settings)

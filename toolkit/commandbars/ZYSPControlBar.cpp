@@ -213,7 +213,9 @@ BOOL CZYSPControlBar::CheckDockStateChange(int sensitivity, CZYSPDockBar*& dockB
 {
     CPoint cursor;
     ::GetCursorPos(&cursor);
-    dockBar = DYNAMIC_DOWNCAST(CZYSPDockBar, ControlBarFromPoint(cursor, sensitivity, true, RUNTIME_CLASS(CZYSPDockBar)));
+    // Within the sensitivity of a dock bar: an empty one has no thickness
+    // for the cursor to be in.
+    dockBar = DYNAMIC_DOWNCAST(CZYSPDockBar, ControlBarFromPoint(cursor, sensitivity, false, RUNTIME_CLASS(CZYSPDockBar)));
 
     if (m_pParentDockBar) {
         CZYSPDockBar* parentDockBar = m_pParentDockBar;
