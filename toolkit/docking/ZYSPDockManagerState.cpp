@@ -600,6 +600,10 @@ void CZYSPDockManager::SetDockState()
         if (bar->GetSafeHwnd() && bar->IsRestoredFromRegistry())
             restored.push_back(bar);
     }
+    // Every bar that leaves or takes a row would lay the whole frame out
+    // again; the frame is laid out once when they all have their places.
+    const BOOL layoutEnabled = m_bEnableAdjustLayout;
+    m_bEnableAdjustLayout = FALSE;
     // Every restored bar leaves its row first, so that the rows are built
     // again by the stored indexes. Docking panes come back through their own
     // records below (a float here would take them out of the slider they
@@ -619,6 +623,7 @@ void CZYSPDockManager::SetDockState()
         bar->ApplyRestoredDockState(this);
         bar->UpdateDesiredRect();
     }
+    m_bEnableAdjustLayout = layoutEnabled;
 
     for (POSITION at = m_loadedBars.GetHeadPosition(); at;) {
         CZYSPBaseControlBar* bar = AsBar(m_loadedBars.GetNext(at));
