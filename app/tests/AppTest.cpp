@@ -21,6 +21,8 @@
 #include "toolkit/commandbars/ZYSPVisualManagerXP.h"
 #include "toolkit/controls/ZYSPFontMenuButtons.h"
 #include "toolkit/customize/ZYSPToolbarCustomize.h"
+#include "toolkit/customize/ZYSPToolbarsPage.h"
+#include "toolkit/res/ZYSPCustomizeResource.h"
 #include "toolkit/frames/ZYSPMenuBar.h"
 
 #include "base/dialogs/tests/DialogDriver.h"
@@ -459,6 +461,46 @@ TEST_F(KavAppTest, TheMenuBarIsTheTopRowAtAFirstStartAndAfterARestart)
         ASSERT_TRUE(startAnew(resource));
         EXPECT_TRUE(menuBarOnTop()) << "after a restart";
     }
+}
+
+// The user hides and shows each of the program's toolbars with its check box
+// on the customise sheet's Toolbars page; the menu bar stays.
+TEST_F(KavAppTest, TheToolbarsPageShowsAndHidesEachToolbar)
+{
+    ASSERT_TRUE(Start());
+    Frame()->SendMessage(WM_COMMAND, ID_CUSTOMIZE_TOOLBARS);
+    PumpPending();
+    CZYSPToolbarCustomize* sheet = CZYSPToolbarCustomize::GetOpenSheet();
+    ASSERT_NE(nullptr, sheet);
+    CZYSPToolbarsPage* page = sheet->GetToolbarsPage();
+    sheet->SetActivePage(page);
+    PumpPending();
+    ASSERT_TRUE(page->GetSafeHwnd());
+    CZYSPExCheckList& list = page->GetToolbarList();
+    for (UINT id : {UINT(IDW_MAIN_TOOLBAR), UINT(IDW_EDIT_TREE_TOOLBAR), UINT(IDW_FORMAT_TEXT_TOOLBAR)}) {
+        CZYSPBaseControlBar* bar = Frame()->GetControlBar(id);
+        ASSERT_NE(nullptr, bar) << id;
+        CString name;
+        bar->GetWindowText(name);
+        const int index = list.FindStringExact(-1, name);
+        ASSERT_GE(index, 0) << id;
+        EXPECT_TRUE(list.IsCheckEnabled(index)) << id;
+        for (const int state : {0, 1}) {
+            list.SetCurSel(index);
+            list.SetCheck(index, state);
+            page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ZYSP_TOOLBAR_LIST, CLBN_CHKCHANGE),
+                              reinterpret_cast<LPARAM>(list.m_hWnd));
+            PumpPending();
+            EXPECT_EQ(state != 0, bar->IsWindowVisible() != FALSE) << id << " " << state;
+        }
+    }
+    CString menuName;
+    Frame()->GetMenuBar()->GetWindowText(menuName);
+    const int menu = list.FindStringExact(-1, menuName);
+    ASSERT_GE(menu, 0);
+    EXPECT_FALSE(list.IsCheckEnabled(menu));
+    sheet->SendMessage(WM_COMMAND, IDCANCEL);
+    PumpPending();
 }
 
 TEST_F(KavAppTest, CustomizeToolbarsOpensTheCustomiseSheetOverTheMainFrame)
