@@ -107,8 +107,12 @@ bool ProgramLayout(int rounds)
             ++failures;
         LARGE_INTEGER start, own, loaded, restored;
         QueryPerformanceCounter(&start);
+        // As the workspace loads them: the frame laid out once afterwards.
+        manager.EnableLayout(FALSE);
         for (auto& bar : bars)
             bar->LoadState(kProfile);
+        manager.EnableLayout(TRUE);
+        manager.AdjustDockingLayout();
         QueryPerformanceCounter(&own);
         if (!manager.LoadState(kProfile, kFrameId))
             ++failures;

@@ -12,6 +12,7 @@
 #include "toolkit/customize/ZYSPUserToolsManager.h"
 #include "toolkit/menus/ZYSPPopupMenu.h"
 #include "toolkit/res/ToolkitResource.h"
+#include "toolkit/docking/ZYSPDockManager.h"
 #include "toolkit/docking/ZYSPLocalResource.h"
 #include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
@@ -143,11 +144,21 @@ BOOL CZYSPWorkspace::LoadState(LPCTSTR section, CZYSPFrameImpl* frameImpl)
         CFrameWnd* frame = frameImpl->GetFrame();
         if (frame)
             LoadRebarsState(path, frame);
+        // Each toolbar that takes its stored buttons would lay the frame out
+        // again; the frame is laid out once they all have them.
+        CZYSPDockManager* manager = frameImpl->GetDockManager();
+        const BOOL layoutEnabled = manager && manager->IsLayoutEnabled();
+        if (manager)
+            manager->EnableLayout(FALSE);
         for (CZYSPToolBar* bar : LiveToolbars()) {
             if (!IsBarOfFrame(bar, frameImpl) || bar->IsFloating())
                 continue;
             bar->LoadState(path, -1, -1);
             newResourceItems = newResourceItems || bar->HasNewResourceItems();
+        }
+        if (manager) {
+            manager->EnableLayout(layoutEnabled);
+            manager->AdjustDockingLayout();
         }
         frameImpl->LoadUserToolbars();
         frameImpl->LoadTearOffBars();
