@@ -499,6 +499,15 @@ WORD CKavApplication::DefaultSettingsForWidth(DWORD width)
     return width > 800 ? IDR_DEFAULT_SETTINGS_1024 : IDR_DEFAULT_SETTINGS_800;
 }
 
+int CKavApplication::ExitInstance()
+{
+    const int code = CQVBaseApplication::ExitInstance();
+    // A printing run ends in InitInstance, without a quit message: its exit
+    // code is 0, not the parameter of the last message the printing pumped
+    // (a timer's id, say).
+    return m_keepMainWindowHidden ? 0 : code;
+}
+
 void CKavApplication::ExitApp()
 {
     if (m_galleryBar) {

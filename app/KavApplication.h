@@ -55,6 +55,7 @@ public:
     // ---- Framework hooks ----
     void InitializeApp() override;
     void ExitApp() override;
+    int ExitInstance() override;
     void SaveSettings() override;
     void LoadSettings() override;
     void OnToolbarReset(UINT resourceId) override;

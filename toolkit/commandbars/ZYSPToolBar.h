@@ -160,10 +160,6 @@ public:
     virtual BOOL OnSendCommand(const CZYSPToolbarButton*) { return FALSE; }
     virtual BOOL AllowHighlightDisabled() const { return FALSE; }
     virtual BOOL AllowShowOnList() const { return TRUE; }
-    // The user may hide a toolbar (the customise sheet's check box, the
-    // close button of its floating frame), though its docking leaves it
-    // only the can-float capability bit.
-    BOOL CanBeClosed() const override { return TRUE; }
     virtual void DrawSeparator(CDC* dc, const CRect& rect, BOOL horizontal);
     virtual BOOL OnKey(UINT) { return FALSE; }
     virtual BOOL IsMenuMode() const { return m_bMenuMode; }
