@@ -249,6 +249,8 @@ BOOL CKavApplication::InitInstance()
     GetImageManager().InitializeLibrary();
     m_printerPaper.width = GetPageMetrics().paperWidth;
     m_printerPaper.height = GetPageMetrics().paperHeight;
+    if (!m_keepMainWindowHidden)
+        RestoreGallery();
     if (auto* frame = DYNAMIC_DOWNCAST(CQVMainFrame, m_pMainWnd))
         frame->ExecuteQueuedDdeCommands();
     m_pMainWnd->DragAcceptFiles(TRUE);

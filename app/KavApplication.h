@@ -100,6 +100,9 @@ public:
     int InstallTemplates(const std::wstring& folder);
     CPictCollectBar* GetImageGalleryBar();
     void SaveGalleryPlacement();
+    // At start: the gallery comes back with the folders the last run left
+    // in it, at its stored place, shown or hidden as it was.
+    void RestoreGallery();
     void RefreshAllTemplatePanes();
     CZYSPToolbarButton* FindToolbarButton(UINT commandId);
     const KavDefaultFont& GetDefaultFont() const { return m_defaultFont; }

@@ -8,6 +8,9 @@
 #include "app/PictCollectBar.h"
 
 #include "framework/dialogs/FileDialogs.h"
+#include "toolkit/docking/ZYSPDockManager.h"
+#include "toolkit/frames/ZYSPFrameImpl.h"
+#include "toolkit/frames/ZYSPWorkspace.h"
 
 namespace {
 
@@ -66,6 +69,32 @@ int CKavApplication::CountSelectedGalleryImages()
 bool CKavApplication::GetSelectedGalleryImagePaths(std::vector<std::wstring>& paths)
 {
     return m_galleryBar && m_galleryBar->GetView().GetSelectedImagePaths(paths);
+}
+
+void CKavApplication::RestoreGallery()
+{
+    if (m_prefs->galleryFolders.empty())
+        return;
+    CPictCollectBar* bar = GetImageGalleryBar();
+    if (!bar)
+        return;
+    // A folder emptied or gone since is left out without a word.
+    bool warned = true;
+    bool select = true;
+    for (const std::wstring& folder : m_prefs->galleryFolders) {
+        bar->AddFolder(folder.c_str(), warned, select, false, false);
+        select = false;
+    }
+    // Made after the stored docking layout was applied, the docked gallery
+    // takes its place in it now: its slider and its size at its side.
+    auto* main = dynamic_cast<CKavMainFrame*>(m_pMainWnd);
+    CZYSPWorkspace* workspace = CZYSPWorkspace::GetWorkspace();
+    if (main && workspace && !bar->IsFloating()) {
+        CZYSPDockManager& manager = main->GetDockManager();
+        if (manager.LoadState(workspace->GetRegSectionPath(), main->GetFrameImpl().GetResourceId()))
+            manager.SetDockState();
+    }
+    ShowGallery(bar, m_prefs->galleryVisible && bar->GetFolderCount() > 0);
 }
 
 void CKavApplication::OnAddGalleryFolder()

@@ -147,6 +147,12 @@ void CPictCollectBar::SavePlacement(CKavPrefs& prefs)
     prefs.galleryRight = rect.right;
     prefs.galleryBottom = rect.bottom;
     prefs.galleryFloating = floating;
+    prefs.galleryVisible = IsShown();
+    prefs.galleryFolders.clear();
+    for (int i = 0; i < GetFolderCount(); ++i) {
+        if (auto* folder = dynamic_cast<CFlItem*>(m_list.GetItem(i)))
+            prefs.galleryFolders.push_back(folder->GetPath().GetString());
+    }
 }
 
 void CPictCollectBar::WarnEmptyFolders()

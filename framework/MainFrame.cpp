@@ -93,6 +93,8 @@ int CQVWinMainFrame::OnCreate(LPCREATESTRUCT lpcs)
         if (bar->Create(this, kMenuBarStyle, kZYSPMenuBarId)) {
             bar->SetBarStyle(bar->GetBarStyle() | CBRS_SIZE_DYNAMIC);
             bar->EnableDocking(CBRS_ALIGN_ANY);
+            // Dragged live, as the toolbars are.
+            bar->SetDockingMode(1);
             EnableDocking(CBRS_ALIGN_ANY);
             DockControlBar(bar.get());
             m_pMenuBar = bar.release();

@@ -93,6 +93,13 @@ BOOL CQVToolBarManager::CreateToolbars(CZYSPMDIFrameWnd* mainFrame)
         name.LoadString(static_cast<UINT>(description.nameId));
         bar->SetWindowText(name);
         bar->EnableDocking(CBRS_ALIGN_ANY);
+        // The user may hide it: its check box on the customise sheet's
+        // Toolbars page, the close button of its floating frame.
+        bar->SetControlBarStyle(bar->GetControlBarStyle() | ZYSP_CBRS_CLOSE);
+        // Dragged live: it moves along its row, into rows, out to float and
+        // docks again where it is held. Behind an outline a toolbar can only
+        // float.
+        bar->SetDockingMode(1);
         mainFrame->DockControlBar(bar);
     }
     if (settings)

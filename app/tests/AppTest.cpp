@@ -21,6 +21,8 @@
 #include "toolkit/commandbars/ZYSPVisualManagerXP.h"
 #include "toolkit/controls/ZYSPFontMenuButtons.h"
 #include "toolkit/customize/ZYSPToolbarCustomize.h"
+#include "toolkit/customize/ZYSPToolbarsPage.h"
+#include "toolkit/res/ZYSPCustomizeResource.h"
 #include "toolkit/frames/ZYSPMenuBar.h"
 
 #include "framework/dialogs/tests/DialogDriver.h"
@@ -381,8 +383,15 @@ TEST_F(KavAppTest, EachDefaultLayoutScriptImportsIntoAnEmptyRegistryAndRestoresI
             ASSERT_NE(storedKey, stored.keys.end()) << std::string(key.path.begin(), key.path.end());
             for (const SettingsScriptValue& value : key.values) {
                 // The window's size here is the test's, not the script's screen: the
-                // placement and the rectangles that follow it are left out.
-                if (key.path.find(L"\\WindowPlacement") != std::wstring::npos || value.name == L"RectRecentDocked")
+                // placement and the screen size are left out, and so are the
+                // docked places of the status bar and of the menu bar, which
+                // span the window's width. The toolbars' docked places lie in
+                // their rows and come back as they were.
+                const bool windowWide = key.path.find(L"ControlBar-59393") != std::wstring::npos ||
+                                        key.path.find(L"ControlBar-593980") != std::wstring::npos;
+                if (key.path.find(L"\\WindowPlacement") != std::wstring::npos ||
+                    key.path.find(L"\\ControlBars-Summary") != std::wstring::npos ||
+                    (value.name == L"RectRecentDocked" && windowWide))
                     continue;
                 const auto storedValue = std::find_if(storedKey->values.begin(), storedKey->values.end(),
                                                       [&](const SettingsScriptValue& v) { return v.name == value.name; });
@@ -395,6 +404,100 @@ TEST_F(KavAppTest, EachDefaultLayoutScriptImportsIntoAnEmptyRegistryAndRestoresI
         }
         EXPECT_GT(compared, 10u) << "the script holds the bars' state";
     }
+}
+
+// A Windows user finds the menu bar on the top row, above every toolbar: at a
+// first start from either default layout (the frame docks it after the
+// toolbars; the stored rows put it first), and again after the program
+// stored its bars and started anew.
+TEST_F(KavAppTest, TheMenuBarIsTheTopRowAtAFirstStartAndAfterARestart)
+{
+    const auto menuBarOnTop = [this]() -> testing::AssertionResult {
+        CZYSPMenuBar* menu = Frame()->GetMenuBar();
+        if (!menu || !menu->IsVisible() || menu->IsFloating())
+            return testing::AssertionFailure() << "no docked menu bar";
+        CRect menuRect;
+        menu->GetWindowRect(&menuRect);
+        CRect client;
+        Frame()->GetClientRect(&client);
+        Frame()->ClientToScreen(&client);
+        if (menuRect.top != client.top)
+            return testing::AssertionFailure() << "the menu bar's top " << menuRect.top << ", the client's " << client.top;
+        for (UINT id : {UINT(IDW_MAIN_TOOLBAR), UINT(IDW_EDIT_TREE_TOOLBAR), UINT(IDW_FORMAT_TEXT_TOOLBAR)}) {
+            CZYSPBaseControlBar* bar = Frame()->GetControlBar(id);
+            if (!bar || !bar->IsVisible())
+                return testing::AssertionFailure() << "toolbar " << id << " is not shown";
+            CRect rect;
+            bar->GetWindowRect(&rect);
+            if (rect.top < menuRect.bottom)
+                return testing::AssertionFailure() << "toolbar " << id << " at " << rect.top << " above the menu bar's bottom "
+                                                   << menuRect.bottom;
+        }
+        return testing::AssertionSuccess();
+    };
+    const auto startAnew = [this](WORD resource) {
+        m_app = std::make_unique<CTestKavApp>();
+        m_app->settingsResource = resource;
+        return Start();
+    };
+    for (const WORD resource : {WORD(IDR_DEFAULT_SETTINGS_800), WORD(IDR_DEFAULT_SETTINGS_1024)}) {
+        SCOPED_TRACE(resource);
+        if (m_app) {
+            CloseTestApplication(*m_app);
+            m_app.reset();
+            AfxOleTerm();
+        }
+        DeleteAppKeys();
+        ASSERT_TRUE(startAnew(resource));
+        EXPECT_TRUE(menuBarOnTop()) << "first start";
+        // Closed as a user closes it: the bars are stored.
+        Frame()->SendMessage(WM_CLOSE);
+        PumpPending();
+        m_app->ExitInstance();
+        m_app.reset();
+        ASSERT_TRUE(startAnew(resource));
+        EXPECT_TRUE(menuBarOnTop()) << "after a restart";
+    }
+}
+
+// The user hides and shows each of the program's toolbars with its check box
+// on the customise sheet's Toolbars page; the menu bar stays.
+TEST_F(KavAppTest, TheToolbarsPageShowsAndHidesEachToolbar)
+{
+    ASSERT_TRUE(Start());
+    Frame()->SendMessage(WM_COMMAND, ID_CUSTOMIZE_TOOLBARS);
+    PumpPending();
+    CZYSPToolbarCustomize* sheet = CZYSPToolbarCustomize::GetOpenSheet();
+    ASSERT_NE(nullptr, sheet);
+    CZYSPToolbarsPage* page = sheet->GetToolbarsPage();
+    sheet->SetActivePage(page);
+    PumpPending();
+    ASSERT_TRUE(page->GetSafeHwnd());
+    CZYSPExCheckList& list = page->GetToolbarList();
+    for (UINT id : {UINT(IDW_MAIN_TOOLBAR), UINT(IDW_EDIT_TREE_TOOLBAR), UINT(IDW_FORMAT_TEXT_TOOLBAR)}) {
+        CZYSPBaseControlBar* bar = Frame()->GetControlBar(id);
+        ASSERT_NE(nullptr, bar) << id;
+        CString name;
+        bar->GetWindowText(name);
+        const int index = list.FindStringExact(-1, name);
+        ASSERT_GE(index, 0) << id;
+        EXPECT_TRUE(list.IsCheckEnabled(index)) << id;
+        for (const int state : {0, 1}) {
+            list.SetCurSel(index);
+            list.SetCheck(index, state);
+            page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ZYSP_TOOLBAR_LIST, CLBN_CHKCHANGE),
+                              reinterpret_cast<LPARAM>(list.m_hWnd));
+            PumpPending();
+            EXPECT_EQ(state != 0, bar->IsWindowVisible() != FALSE) << id << " " << state;
+        }
+    }
+    CString menuName;
+    Frame()->GetMenuBar()->GetWindowText(menuName);
+    const int menu = list.FindStringExact(-1, menuName);
+    ASSERT_GE(menu, 0);
+    EXPECT_FALSE(list.IsCheckEnabled(menu));
+    sheet->SendMessage(WM_COMMAND, IDCANCEL);
+    PumpPending();
 }
 
 TEST_F(KavAppTest, CustomizeToolbarsOpensTheCustomiseSheetOverTheMainFrame)

@@ -412,7 +412,8 @@ TEST_F(GalleryTest, AFloatingGalleryComesBackFloatingAtItsRectangleAfterARestart
 {
     CPictCollectBar* bar = Bar();
     ASSERT_NE(nullptr, bar);
-    Add(Folder(L"a", 1));
+    const std::wstring folder = Folder(L"a", 1);
+    Add(folder);
     ShowGallery();
     ASSERT_TRUE(bar->FloatControlBar(CRect(150, 130, 400, 480), 0, true));
     PumpPending();
@@ -438,7 +439,8 @@ TEST_F(GalleryTest, AFloatingGalleryComesBackFloatingAtItsRectangleAfterARestart
     CRect restored;
     ASSERT_TRUE(again->GetFloatRect(restored));
     EXPECT_EQ(placed, restored);
-    EXPECT_TRUE(again->GetList().GetItemCount() == 0) << "folders are not kept";
+    // Its folder comes back with it.
+    EXPECT_EQ(std::vector<std::wstring>{folder}, Listed());
 }
 
 TEST_F(GalleryTest, ADockedGalleryComesBackDockedAtItsSideAfterARestart)

@@ -107,6 +107,16 @@ void CKavPrefs::Load(const std::wstring& keyPath)
     ReadNumber(keys, L"PictureCollectionTop", galleryTop);
     ReadNumber(keys, L"PictureCollectionRight", galleryRight);
     ReadNumber(keys, L"PictureCollectionBottom", galleryBottom);
+    ReadFlag(keys, L"PictureCollectionVisible", galleryVisible);
+    int32_t folders = 0;
+    if (ReadNumber(keys, L"PictureCollectionFolders", folders)) {
+        galleryFolders.clear();
+        for (int32_t i = 0; i < folders; ++i) {
+            std::wstring folder;
+            if (ReadText(keys, (L"PictureCollectionFolder" + std::to_wstring(i)).c_str(), folder) && !folder.empty())
+                galleryFolders.push_back(folder);
+        }
+    }
     std::wstring templFileName;
     ReadText(keys, L"TemplFileName", templFileName);
     ReadText(keys, L"DefaultFile", defaultTemplate_);
@@ -132,6 +142,10 @@ void CKavPrefs::Save(const std::wstring& keyPath)
     WriteNumber(keys, L"PictureCollectionTop", galleryTop);
     WriteNumber(keys, L"PictureCollectionRight", galleryRight);
     WriteNumber(keys, L"PictureCollectionBottom", galleryBottom);
+    WriteNumber(keys, L"PictureCollectionVisible", galleryVisible ? 1 : 0);
+    WriteNumber(keys, L"PictureCollectionFolders", static_cast<int32_t>(galleryFolders.size()));
+    for (size_t i = 0; i < galleryFolders.size(); ++i)
+        WriteText(keys, (L"PictureCollectionFolder" + std::to_wstring(i)).c_str(), galleryFolders[i]);
     WriteText(keys, L"DefaultFile", defaultTemplate_);
     WriteText(keys, L"LastFile", lastFile_);
     WriteText(keys, L"TemplFileName", kTemplFileNameText);

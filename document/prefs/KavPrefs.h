@@ -69,6 +69,10 @@ public:
     int32_t galleryBottom = 240;
     int32_t galleryDockSide = 0;
     bool galleryFloating = false;
+    // The gallery's folders, in their order, and whether it was shown, as
+    // the last run left them.
+    std::vector<std::wstring> galleryFolders;
+    bool galleryVisible = true;
 
 private:
     std::wstring galleryFolder_;

@@ -1,13 +1,20 @@
 // Saves the docking layout of a frame with two panes in a tree, a tabbed
 // pane of three, two panes floating together, a tabbed pane of two floating
 // with another pane and an auto-hidden pane, and restores it many times;
-// prints the milliseconds per save and per restore.
+// prints the milliseconds per save and per restore. Then the same for the
+// layout of the program's own main window: a menu bar's full row on top,
+// two toolbars side by side in the next row, one in a row below, one at the
+// left, a floating one and a pane docked at the right side (the gallery),
+// restored as at a start: each bar's own values, then the manager's record.
 //
 //     scripts/wine-run.sh build build/toolkit/bench/dock_state_bench.exe [rounds]
 
 #include "BarTestSupport.h"
 
+#include "toolkit/commandbars/ZYSPToolBar.h"
+#include "toolkit/commandbars/ZYSPToolbarButton.h"
 #include "toolkit/docking/ZYSPBaseTabbedBar.h"
+#include "toolkit/docking/ZYSPDockBar.h"
 #include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/docking/ZYSPMultiMiniFrameWnd.h"
 #include "toolkit/docking/ZYSPRegistry.h"
@@ -35,6 +42,103 @@ void Pump()
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
+}
+
+// The program's own layout, restored rounds times; FALSE when it could not
+// be made or did not come back.
+bool ProgramLayout(int rounds)
+{
+    CTestDockFrame frame;
+    if (!CreateDockingFrame(frame, 1024, 740) || !frame.m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY))
+        return false;
+    frame.ShowWindow(SW_SHOWNOACTIVATE);
+    CZYSPDockManager& manager = frame.m_dockManager;
+    std::vector<std::unique_ptr<CZYSPToolBar>> bars;
+    for (UINT id = 0; id < 6; ++id) {
+        auto bar = std::make_unique<CZYSPToolBar>();
+        if (!bar->Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE940 + id))
+            return false;
+        for (UINT button = 0; button < 8; ++button)
+            bar->InsertButton(new CZYSPToolbarButton(0x8100 + id * 16 + button, -1, L"Button"));
+        bar->EnableDocking(CBRS_ALIGN_ANY);
+        bar->SetDockingMode(1);
+        bars.push_back(std::move(bar));
+    }
+    bars[0]->SetFullRow(TRUE);
+    for (auto& bar : bars)
+        manager.DockControlBar(bar.get(), AFX_IDW_DOCKBAR_TOP);
+    CRect beside;
+    bars[1]->GetWindowRect(&beside);
+    beside.OffsetRect(beside.Width() + 4, 0);
+    manager.DockControlBar(bars[2].get(), AFX_IDW_DOCKBAR_TOP, &beside);
+    manager.DockControlBar(bars[4].get(), AFX_IDW_DOCKBAR_LEFT);
+    if (!bars[5]->FloatControlBar(CRect(400, 300, 700, 330), 2, true))
+        return false;
+    CZYSPDockingControlBar gallery;
+    if (!gallery.Create(L"Gallery", &frame, CRect(0, 0, 200, 400), TRUE, 5971,
+                        WS_CHILD | WS_VISIBLE | WS_CAPTION | CBRS_RIGHT) ||
+        !(gallery.EnableDocking(CBRS_ALIGN_ANY), gallery.DockToFrameWindow(CBRS_ALIGN_RIGHT)))
+        return false;
+    manager.AdjustDockingLayout();
+    Pump();
+
+    const auto place = [&] {
+        std::vector<CRect> rects;
+        for (auto& bar : bars) {
+            CRect rect;
+            bar->GetWindowRect(&rect);
+            rects.push_back(rect);
+        }
+        return rects;
+    };
+    const std::vector<CRect> stored = place();
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    double restoring = 0;
+    double ownValues = 0;
+    double record = 0;
+    double applying = 0;
+    int failures = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (auto& bar : bars)
+            bar->SaveState(kProfile);
+        gallery.SaveState(kProfile);
+        if (!manager.SaveState(kProfile, kFrameId))
+            ++failures;
+        LARGE_INTEGER start, own, loaded, restored;
+        QueryPerformanceCounter(&start);
+        // As the workspace loads them: the frame laid out once afterwards.
+        manager.EnableLayout(FALSE);
+        for (auto& bar : bars)
+            bar->LoadState(kProfile);
+        manager.EnableLayout(TRUE);
+        manager.AdjustDockingLayout();
+        QueryPerformanceCounter(&own);
+        if (!manager.LoadState(kProfile, kFrameId))
+            ++failures;
+        QueryPerformanceCounter(&loaded);
+        manager.SetDockState();
+        QueryPerformanceCounter(&restored);
+        ownValues += Milliseconds(start, own, frequency);
+        record += Milliseconds(own, loaded, frequency);
+        applying += Milliseconds(loaded, restored, frequency);
+        Pump();
+        if (place() != stored || bars[4]->GetParentDockBar() != manager.FindDockBar(CBRS_ALIGN_LEFT, TRUE) ||
+            !bars[5]->IsFloating() || !gallery.GetDefaultSlider())
+            ++failures;
+        restoring += Milliseconds(start, restored, frequency);
+    }
+    std::printf("the program's layout: a menu bar, 5 toolbars in 2 rows, at the left and floating, a pane at the "
+                "right; %d rounds, %d failures\n",
+                rounds, failures);
+    std::printf("restore: %.3f ms per restore (own values, load and apply)\n", restoring / rounds);
+    std::printf("  the toolbars' own values %.3f ms, the layout record %.3f ms, applying it %.3f ms\n",
+                ownValues / rounds, record / rounds, applying / rounds);
+    gallery.DestroyWindow();
+    for (auto& bar : bars)
+        bar->DestroyWindow();
+    frame.DestroyWindow();
+    return failures == 0;
 }
 
 } // namespace
@@ -146,8 +250,9 @@ int wmain(int argc, wchar_t** argv)
     std::printf("save: %.3f ms per save\n", saving / rounds);
     std::printf("restore: %.3f ms per restore (load and apply)\n", restoring / rounds);
 
+    frame.DestroyWindow();
+    const bool program = ProgramLayout(rounds);
     CZYSPRegistry registry(FALSE, FALSE);
     registry.DeleteKey(kProfileKey);
-    frame.DestroyWindow();
-    return failures == 0 ? 0 : 1;
+    return failures == 0 && program ? 0 : 1;
 }

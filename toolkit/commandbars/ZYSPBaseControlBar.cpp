@@ -6,12 +6,15 @@
 #include "toolkit/commandbars/ZYSPControlBar.h"
 #include "toolkit/commandbars/ZYSPLookReaders.h"
 #include "toolkit/commandbars/ZYSPVisualManager.h"
+#include "toolkit/controls/ZYSPBaseTabWnd.h"
+#include "toolkit/docking/ZYSPBaseTabbedBar.h"
 #include "toolkit/docking/ZYSPDockBar.h"
 #include "toolkit/docking/ZYSPDockBarRow.h"
 #include "toolkit/docking/ZYSPDockManager.h"
 #include "toolkit/docking/ZYSPFrameKinds.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
 #include "toolkit/docking/ZYSPGlobalUtils.h"
+#include "toolkit/docking/ZYSPMultiMiniFrameWnd.h"
 #include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 
@@ -86,14 +89,34 @@ BOOL CZYSPBaseControlBar::IsHorizontal() const
 
 BOOL CZYSPBaseControlBar::IsDocked() const
 {
-    // Only a multi mini frame holds more than one bar; it arrives with its
-    // own answer for its panes.
+    // Any bar in a mini frame floats, also a pane among others in a multi
+    // mini frame: the panes' records, recent places and docking targets
+    // take such a pane as floating with its frame.
     return GetParentMiniFrame(TRUE) == nullptr;
 }
 
 BOOL CZYSPBaseControlBar::IsTabbed() const
 {
     return ZYSPIsKindOfClassNamed(GetParent(), "CZYSPBaseTabWnd");
+}
+
+CZYSPBaseTabWnd* CZYSPBaseControlBar::GetTabWindow(int* index) const
+{
+    if (index)
+        *index = -1;
+    CWnd* parent = GetParent();
+    if (!parent)
+        return nullptr;
+    // A bar of another kind sits in its tab through a wrapper.
+    HWND tab = m_hWnd;
+    auto* tabs = DYNAMIC_DOWNCAST(CZYSPBaseTabWnd, parent);
+    if (!tabs && ZYSPIsKindOfClassNamed(parent, "CZYSPDockingCBWrapper")) {
+        tabs = DYNAMIC_DOWNCAST(CZYSPBaseTabWnd, parent->GetParent());
+        tab = parent->m_hWnd;
+    }
+    if (tabs && index)
+        *index = tabs->GetTabFromHwnd(tab);
+    return tabs;
 }
 
 BOOL CZYSPBaseControlBar::IsVisible() const
@@ -103,9 +126,11 @@ BOOL CZYSPBaseControlBar::IsVisible() const
             return m_bRecentVisibleState;
         return (GetStyle() & WS_VISIBLE) != 0;
     }
-    if (!(GetParent()->GetStyle() & WS_VISIBLE))
+    int index = -1;
+    CZYSPBaseTabWnd* tabs = GetTabWindow(&index);
+    if (!tabs || !(tabs->GetStyle() & WS_VISIBLE))
         return FALSE;
-    return (GetStyle() & WS_VISIBLE) != 0;
+    return index >= 0 && tabs->IsTabVisible(index);
 }
 
 CFrameWnd* CZYSPBaseControlBar::GetDockSiteFrame() const
@@ -130,6 +155,12 @@ HICON CZYSPBaseControlBar::GetBarIcon(BOOL big)
 
 BOOL CZYSPBaseControlBar::CanFloat() const
 {
+    if (IsTabbed()) {
+        int index = -1;
+        CZYSPBaseTabWnd* tabs = GetTabWindow(&index);
+        if (tabs && index >= 0)
+            return tabs->IsTabDetachable(index);
+    }
     return (m_dwControlBarStyle & ZYSP_CBRS_FLOAT) != 0;
 }
 
@@ -139,20 +170,39 @@ void CZYSPBaseControlBar::SetAlignment(DWORD alignment)
     OnAfterChangeAlignment(m_dwStyle);
 }
 
-void CZYSPBaseControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL)
+void CZYSPBaseControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate)
 {
     // The row that holds the bar shows or hides it, and itself with it.
     if (m_pParentDockBar && m_pParentDockBar->ShowControlBar(this, show, delay))
         return;
-    if (IsDocked() || IsTabbed()) {
-        ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
-        if (!delay)
-            AdjustDockingLayout();
-    } else {
+    const BOOL tabbed = IsTabbed();
+    if (!IsDocked() && !tabbed) {
         ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
         if (CWnd* miniFrame = GetParentMiniFrame())
             miniFrame->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+        return;
     }
+    int index = -1;
+    CZYSPBaseTabWnd* tabs = GetTabWindow(&index);
+    if (!tabs || index < 0) {
+        ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+        if (!delay)
+            AdjustDockingLayout();
+        return;
+    }
+    auto* tabbedBar = DYNAMIC_DOWNCAST(CZYSPBaseTabbedBar, tabs->GetParent());
+    if (!tabbedBar) {
+        tabs->ShowTab(index, show, !delay, FALSE);
+        return;
+    }
+    // A hidden tabbed bar of several tabs shows only this one.
+    if (show && !(tabbedBar->GetStyle() & WS_VISIBLE) && tabs->GetTabsNum() > 1) {
+        tabs->ShowTab(index, TRUE, !delay, TRUE);
+        return;
+    }
+    tabs->ShowTab(index, show, !delay, FALSE);
+    if (tabs->GetVisibleTabsNum() == 0)
+        tabbedBar->ShowControlBar(show, delay, activate);
 }
 
 CWnd* CZYSPBaseControlBar::GetParentMiniFrame(BOOL) const
@@ -313,8 +363,20 @@ BOOL CZYSPBaseControlBar::IsPointNearDockSite(CPoint point, DWORD& alignment, BO
 
 BOOL CZYSPBaseControlBar::InsertControlBar(CZYSPBaseControlBar* bar, CZYSPBaseControlBar* target, BOOL after)
 {
+    if (auto* multi = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, bar ? bar->GetParentMiniFrame(TRUE) : nullptr))
+        return multi->InsertControlBar(bar, target, after);
     CZYSPDockManager* manager = GetDockSiteDockManager();
     return manager ? manager->InsertControlBar(bar, target, after) : FALSE;
+}
+
+void CZYSPBaseControlBar::DockControlBarToFrame(BOOL useRecordedFrame)
+{
+    CFrameWnd* frame = useRecordedFrame ? m_pDockSite : zyspGlobalData.GetDockSiteFrameWnd(this);
+    if (!frame)
+        return;
+    // The toolkit's frames all dock through their dock manager.
+    if (CZYSPDockManager* manager = ZYSPFindFrameDockManager(frame))
+        manager->DockControlBar(this, 0, nullptr);
 }
 
 CZYSPBaseControlBar* CZYSPBaseControlBar::ControlBarFromPoint(CPoint point, int sensitivity, bool exactBar,

@@ -11,6 +11,7 @@
 #include "classlib/Wnd.h"
 
 class CDC;
+class CZYSPBaseTabWnd;
 class CZYSPDockBar;
 class CZYSPDockBarRow;
 class CZYSPDockManager;
@@ -107,9 +108,17 @@ public:
                                BOOL autoHide = FALSE);
     // TRUE, with no side, when the frame is missing in a dialog.
     BOOL IsPointNearDockSite(CPoint point, DWORD& alignment, BOOL& outer) const;
+    // A bar in a multi mini frame is inserted there, else in the manager's list.
     BOOL InsertControlBar(CZYSPBaseControlBar* bar, CZYSPBaseControlBar* target, BOOL after = TRUE);
+    // Docks the bar through its recorded dock-site frame (TRUE) or the frame
+    // that holds it, with no dock bar and no rectangle given.
+    void DockControlBarToFrame(BOOL useRecordedFrame);
     CZYSPBaseControlBar* ControlBarFromPoint(CPoint point, int sensitivity, bool exactBar,
                                              CRuntimeClass* runtimeClass) const;
+    // The tab window that holds the bar (through a wrapper for bars that are
+    // not panes) and, in index, the bar's tab there (-1 when none); null
+    // when the bar is not in a tab window.
+    CZYSPBaseTabWnd* GetTabWindow(int* index = nullptr) const;
     // The dock manager of the dock-site frame, or null (a dialog, or a frame
     // that is not a toolkit frame).
     CZYSPDockManager* GetDockSiteDockManager() const;

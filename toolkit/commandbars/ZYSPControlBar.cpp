@@ -213,7 +213,9 @@ BOOL CZYSPControlBar::CheckDockStateChange(int sensitivity, CZYSPDockBar*& dockB
 {
     CPoint cursor;
     ::GetCursorPos(&cursor);
-    dockBar = DYNAMIC_DOWNCAST(CZYSPDockBar, ControlBarFromPoint(cursor, sensitivity, true, RUNTIME_CLASS(CZYSPDockBar)));
+    // Within the sensitivity of a dock bar: an empty one has no thickness
+    // for the cursor to be in.
+    dockBar = DYNAMIC_DOWNCAST(CZYSPDockBar, ControlBarFromPoint(cursor, sensitivity, false, RUNTIME_CLASS(CZYSPDockBar)));
 
     if (m_pParentDockBar) {
         CZYSPDockBar* parentDockBar = m_pParentDockBar;
@@ -359,6 +361,10 @@ void CZYSPControlBar::StoreRecentDockInfo()
 {
     m_recentDockInfo.m_pRecentDockBar = m_pParentDockBar;
     m_recentDockInfo.m_pRecentDockBarRow = m_pDockBarRow;
+    // A floating bar keeps the row it came from: docked again, it goes back
+    // there.
+    if (m_pParentDockBar && m_pDockBarRow)
+        m_recentDockInfo.m_nRecentRowIndex = m_pParentDockBar->GetRowIndex(m_pDockBarRow);
     CRect rect;
     GetWindowRect(&rect);
     if (m_pParentDockBar)
@@ -366,6 +372,28 @@ void CZYSPControlBar::StoreRecentDockInfo()
     else if (CFrameWnd* frame = GetDockSiteFrame())
         frame->ScreenToClient(&rect);
     m_recentDockInfo.GetRecentDockedRect() = rect;
+}
+
+void CZYSPControlBar::ApplyRestoredDockState(CZYSPDockManager* manager)
+{
+    if (m_bRestoredFloating) {
+        ShowControlBar(GetRecentVisibleState(), TRUE, FALSE);
+        return;
+    }
+    CZYSPDockBar* dockBar = manager ? manager->FindDockBar(m_recentDockInfo.m_dwRecentAlignmentToFrame, TRUE) : nullptr;
+    if (!dockBar)
+        return;
+    // Docked by its recent row index and docked rectangle.
+    manager->DockControlBar(this, dockBar->GetDockBarID(), nullptr);
+    if (m_pParentDockBar != dockBar)
+        return;
+    dockBar->ShowControlBar(this, GetRecentVisibleState(), TRUE);
+    if (m_pDockBarRow) {
+        CRect row;
+        m_pDockBarRow->GetRectOnScreen(row);
+        dockBar->ScreenToClient(&row);
+        dockBar->RedrawWindow(&row, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    }
 }
 
 void CZYSPControlBar::SetBorders(int left, int top, int right, int bottom)

@@ -77,6 +77,10 @@ public:
     // TRUE: the bar should change state (float when docked, dock when
     // floating); dockBar gets the dock bar under the cursor.
     virtual BOOL CheckDockStateChange(int sensitivity, CZYSPDockBar*& dockBar);
+    // After a stored layout was loaded: floating, only shown or hidden;
+    // docked, docked again at its recent side, row and rectangle, and shown
+    // or hidden there.
+    virtual void ApplyRestoredDockState(CZYSPDockManager* manager);
     virtual void StopDragging();
     virtual BOOL OnBeforeFloat(CRect&, int) { return TRUE; }
     virtual void OnAfterFloat();

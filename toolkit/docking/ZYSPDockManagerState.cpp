@@ -4,6 +4,7 @@
 
 #include "ZYSPDockManager.h"
 
+#include "ZYSPAutoHideDockBar.h"
 #include "ZYSPAutoHideToolBar.h"
 #include "ZYSPBarContainer.h"
 #include "ZYSPBarContainerManager.h"
@@ -26,6 +27,7 @@
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/controls/ZYSPBaseTabWnd.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -560,18 +562,68 @@ void CZYSPDockManager::SetDockState()
         frame->RestoreAfterLoad(this);
     }
 
-    // Bars that cannot float but kept their own values go back to their
-    // docked place. (Floatable toolbars restore through their dock bars.)
+    // The bars that restore their own place: those of the dock bars, the
+    // floatable bars of the list and the floating toolbars. A bar that
+    // cannot float but kept its own values goes back to its docked place.
+    std::vector<CZYSPControlBar*> toRestore;
+    const auto listOnce = [&toRestore](CZYSPControlBar* bar) {
+        if (bar && std::find(toRestore.begin(), toRestore.end(), bar) == toRestore.end())
+            toRestore.push_back(bar);
+    };
     for (POSITION at = m_bars.GetHeadPosition(); at;) {
-        auto* bar = DYNAMIC_DOWNCAST(CZYSPControlBar, m_bars.GetNext(at));
-        if (!bar || bar->CanFloat() || !bar->IsRestoredFromRegistry() ||
-            bar->IsKindOf(RUNTIME_CLASS(CZYSPDockingControlBar)))
+        CObject* listed = m_bars.GetNext(at);
+        if (auto* dockBar = DYNAMIC_DOWNCAST(CZYSPDockBar, listed)) {
+            // The auto-hide strips were taken down with their panes above.
+            if (!dockBar->IsKindOf(RUNTIME_CLASS(CZYSPAutoHideDockBar))) {
+                for (CZYSPControlBar* bar : dockBar->GetControlBars())
+                    listOnce(bar);
+            }
             continue;
-        if (const CRect& rect = bar->GetRestoredDockedRect(); !rect.IsRectEmpty())
-            bar->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
-                              SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-        bar->ShowControlBar(bar->GetRecentVisibleState(), TRUE, FALSE);
+        }
+        auto* bar = DYNAMIC_DOWNCAST(CZYSPControlBar, listed);
+        if (!bar)
+            continue;
+        if (bar->CanFloat()) {
+            listOnce(bar);
+        } else if (bar->IsRestoredFromRegistry() && !bar->IsKindOf(RUNTIME_CLASS(CZYSPDockingControlBar))) {
+            if (const CRect& rect = bar->GetRestoredDockedRect(); !rect.IsRectEmpty())
+                bar->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            bar->ShowControlBar(bar->GetRecentVisibleState(), TRUE, FALSE);
+        }
     }
+    for (CZYSPMiniFrameWnd* frame : MiniFramesOf(m_miniFrames))
+        listOnce(DYNAMIC_DOWNCAST(CZYSPBaseToolBar, frame->GetControlBar()));
+
+    std::vector<CZYSPControlBar*> restored;
+    for (CZYSPControlBar* bar : toRestore) {
+        if (bar->GetSafeHwnd() && bar->IsRestoredFromRegistry())
+            restored.push_back(bar);
+    }
+    // Every bar that leaves or takes a row would lay the whole frame out
+    // again; the frame is laid out once when they all have their places.
+    const BOOL layoutEnabled = m_bEnableAdjustLayout;
+    m_bEnableAdjustLayout = FALSE;
+    // Every restored bar leaves its row first, so that the rows are built
+    // again by the stored indexes. Docking panes come back through their own
+    // records below (a float here would take them out of the slider they
+    // just took); a bar that docks again only leaves its dock bar, as a
+    // floating frame made for it now would only be destroyed again.
+    for (CZYSPControlBar* bar : restored) {
+        if (IsTabbedPane(bar) || bar->IsKindOf(RUNTIME_CLASS(CZYSPDockingControlBar)))
+            continue;
+        if (!bar->IsRestoredFloating() && bar->GetParentDockBar())
+            bar->UndockControlBar(TRUE);
+        else
+            bar->FloatControlBar(bar->GetRecentDockInfo().m_rectRecentFloatingRect, 3, false);
+    }
+    for (CZYSPControlBar* bar : restored) {
+        if (bar->IsKindOf(RUNTIME_CLASS(CZYSPDockingControlBar)))
+            continue;
+        bar->ApplyRestoredDockState(this);
+        bar->UpdateDesiredRect();
+    }
+    m_bEnableAdjustLayout = layoutEnabled;
 
     for (POSITION at = m_loadedBars.GetHeadPosition(); at;) {
         CZYSPBaseControlBar* bar = AsBar(m_loadedBars.GetNext(at));

@@ -462,6 +462,14 @@ void CZYSPMultiMiniFrameWnd::DockBarBack(CZYSPDockingControlBar* bar)
     bar->DockToDockBar(nullptr, nullptr, 2);
 }
 
+BOOL CZYSPMultiMiniFrameWnd::InsertControlBar(CZYSPBaseControlBar* bar, CZYSPBaseControlBar* target, BOOL)
+{
+    // The frame's tree places its panes; a bar that lives here is listed by
+    // nothing else, so there is no order to keep. FALSE for a target that
+    // is not one of the frame's.
+    return bar && target && target->GetParentMiniFrame(TRUE) == this;
+}
+
 BOOL CZYSPMultiMiniFrameWnd::RegisterBar(CZYSPBaseControlBar* bar)
 {
     AddRemoveBarFromMap(bar, TRUE);

@@ -57,6 +57,10 @@ public:
     // Docks bar back at its recent docked place.
     virtual void DockBarBack(CZYSPDockingControlBar* bar);
     virtual BOOL RegisterBar(CZYSPBaseControlBar* bar);
+    // A bar that lives in this frame, inserted next to target: nothing to
+    // do, the frame's tree places it; FALSE when target is not one of this
+    // frame's.
+    virtual BOOL InsertControlBar(CZYSPBaseControlBar* bar, CZYSPBaseControlBar* target, BOOL after);
 
     CZYSPBarContainerManager& GetContainerManager() { return m_barContainerManager; }
 

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+class CDockState;
+
 class CFrameWnd;
 class CWnd;
 class CZYSPControlBar;
@@ -155,6 +157,8 @@ public:
     BOOL LoadDockState(LPCTSTR path);
     BOOL SaveDockState(LPCTSTR path);
     void SetDockState();
+    // Whether the class library's loaded dock state may be applied: always.
+    virtual BOOL IsDockStateValid(const CDockState&) { return TRUE; }
     const CObList& GetUserToolbars() const { return m_listUserDefinedToolbars; }
     const CObList& GetTearOffBars() const { return m_listTearOffToolbars; }
 

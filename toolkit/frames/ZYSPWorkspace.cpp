@@ -12,10 +12,13 @@
 #include "toolkit/customize/ZYSPUserToolsManager.h"
 #include "toolkit/menus/ZYSPPopupMenu.h"
 #include "toolkit/res/ToolkitResource.h"
+#include "toolkit/docking/ZYSPDockManager.h"
 #include "toolkit/docking/ZYSPLocalResource.h"
+#include "toolkit/docking/ZYSPNames.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 #include "toolkit/frames/ZYSPFrameImpl.h"
 
+#include "classlib/DockState.h"
 #include "classlib/FrameWnd.h"
 #include "classlib/WinApp.h"
 
@@ -141,17 +144,32 @@ BOOL CZYSPWorkspace::LoadState(LPCTSTR section, CZYSPFrameImpl* frameImpl)
         CFrameWnd* frame = frameImpl->GetFrame();
         if (frame)
             LoadRebarsState(path, frame);
+        // Each toolbar that takes its stored buttons would lay the frame out
+        // again; the frame is laid out once they all have them.
+        CZYSPDockManager* manager = frameImpl->GetDockManager();
+        const BOOL layoutEnabled = manager && manager->IsLayoutEnabled();
+        if (manager)
+            manager->EnableLayout(FALSE);
         for (CZYSPToolBar* bar : LiveToolbars()) {
             if (!IsBarOfFrame(bar, frameImpl) || bar->IsFloating())
                 continue;
             bar->LoadState(path, -1, -1);
             newResourceItems = newResourceItems || bar->HasNewResourceItems();
         }
+        if (manager) {
+            manager->EnableLayout(layoutEnabled);
+            manager->AdjustDockingLayout();
+        }
         frameImpl->LoadUserToolbars();
         frameImpl->LoadTearOffBars();
-        // The docking layout last: it refers to the bars loaded above.
-        frameImpl->LoadDockState(path);
-        frameImpl->SetDockState();
+        // The docking layout last: it refers to the bars loaded above. The
+        // class library's own state is read, only to be judged.
+        CDockState dockState;
+        dockState.LoadState(m_strRegSection + zyspDockStateSuffix);
+        if (frameImpl->IsDockStateValid(dockState)) {
+            frameImpl->LoadDockState(path);
+            frameImpl->SetDockState();
+        }
     }
 
     if (g_pMouseManager)
@@ -211,6 +229,11 @@ BOOL CZYSPWorkspace::SaveState(LPCTSTR section, CZYSPFrameImpl* frameImpl)
         commands->SaveState(path);
 
     if (frameImpl) {
+        if (CFrameWnd* frame = frameImpl->GetFrame()) {
+            CDockState dockState;
+            frame->GetDockState(dockState);
+            dockState.SaveState(m_strRegSection + zyspDockStateSuffix);
+        }
         frameImpl->SaveDockState(path);
         for (CZYSPToolBar* bar : LiveToolbars()) {
             if (IsBarOfFrame(bar, frameImpl))

@@ -248,6 +248,28 @@ TEST_F(BarDragTest, OverADockBarTheFrameDocksAfterTheHoldDelayAndANewTargetResta
     }));
 }
 
+// An empty side has a dock bar of no thickness: the frame held at that edge
+// of the window docks there, within the docking sensitivity.
+TEST_F(BarDragTest, HeldAtTheEdgeOfAnEmptySideTheFrameDocksThere)
+{
+    ASSERT_TRUE(InForeground(m_frame->m_hWnd, [&] {
+        if (!FloatSecondByDrag())
+            return false;
+        CZYSPDockBar* left = DockBar(CBRS_ALIGN_LEFT);
+        if (left->GetRowCount() != 0 || WindowRect(left).Width() != 0)
+            return false;
+        const CRect edge = WindowRect(left);
+        const CPoint atEdge(edge.left, edge.top + edge.Height() / 2);
+        if (!SendMouse(WM_MOUSEMOVE, atEdge))
+            return false;
+        EXPECT_TRUE(PumpUntil([&] { return !Second().IsFloating(); }, std::chrono::seconds(5)));
+        EXPECT_EQ(Second().GetParentDockBar(), left);
+        EXPECT_FALSE(Second().IsHorizontal());
+        SendMouse(WM_LBUTTONUP, atEdge);
+        return true;
+    }));
+}
+
 TEST_F(BarDragTest, WithCtrlHeldTheFrameNeverDocksAndEscReturnsTheBarHome)
 {
     DockingClock clock(m_frame->GetDockManager());

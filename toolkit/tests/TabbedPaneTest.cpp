@@ -583,3 +583,31 @@ TEST_F(TabbedPaneTest, TheDockingWrapperStoresItsTitleAsBarNameBesideThePaneValu
     EXPECT_EQ(title, CString(L"Kept"));
     ::RegDeleteTreeW(HKEY_CURRENT_USER, path);
 }
+
+// A pane in a tab answers for its tab: it floats only while its tab may be
+// detached, and it is visible while its tab is shown in a shown tab window.
+TEST_F(TabbedPaneTest, APaneInATabFloatsAndShowsAsItsTabAllows)
+{
+    TabbedPair pair = TabbedAB(960, 961);
+    ASSERT_NE(pair.tabbed, nullptr);
+    CZYSPBaseTabWnd* tabs = pair.tabbed->GetUnderlinedWindow();
+    ASSERT_NE(tabs, nullptr);
+    const int index = tabs->GetTabFromHwnd(pair.b->m_hWnd);
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(pair.b->IsTabbed());
+
+    EXPECT_TRUE(pair.b->CanFloat());
+    tabs->EnableTabDetach(index, FALSE);
+    EXPECT_FALSE(pair.b->CanFloat());
+    tabs->EnableTabDetach(index, TRUE);
+    EXPECT_TRUE(pair.b->CanFloat());
+
+    EXPECT_TRUE(pair.b->IsVisible());
+    tabs->ShowTab(index, FALSE);
+    EXPECT_FALSE(pair.b->IsVisible());
+    tabs->ShowTab(index, TRUE);
+    EXPECT_TRUE(pair.b->IsVisible());
+    tabs->ShowWindow(SW_HIDE);
+    EXPECT_FALSE(pair.b->IsVisible());
+    tabs->ShowWindow(SW_SHOW);
+}
