@@ -24,6 +24,7 @@
 #include "classlib/WinApp.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -476,8 +477,12 @@ std::vector<uint32_t> CKavControlsWnd::IdsInView()
         RECT item{};
         item.left = LVIR_BOUNDS;
         RECT common{};
-        if (!::SendMessageW(list, LVM_GETITEMRECT, WPARAM(i), LPARAM(&item))
-            || !::IntersectRect(&common, &item, &client))
+        if (!::SendMessageW(list, LVM_GETITEMRECT, WPARAM(i), LPARAM(&item)))
+            continue;
+        // Items lie row after row in index order: past the bottom, none comes back.
+        if (item.top >= client.bottom)
+            break;
+        if (!::IntersectRect(&common, &item, &client))
             continue;
         if (const auto* data = dynamic_cast<const CKavImageViewData*>(items[size_t(i)]))
             ids.push_back(data->GetImageId());
@@ -630,27 +635,42 @@ RasterImagePtr CKavControlsWnd::MakeAdjustedImage(const RasterImage* image, cons
 
 LRESULT CKavControlsWnd::OnImageItemLoaded(WPARAM imageId, LPARAM)
 {
+    // The messages already waiting are taken too, in their order, so that
+    // the list and the section are looked at once for all of them.
+    std::vector<uint32_t> loadedIds{uint32_t(imageId)};
+    const UINT loaded = GetKavRegisteredIds().imageLoaded;
+    MSG waiting;
+    while (loadedIds.size() < 256 && ::PeekMessageW(&waiting, m_hWnd, loaded, loaded, PM_REMOVE))
+        loadedIds.push_back(uint32_t(waiting.wParam));
+    std::unordered_map<uint32_t, bool> evicted;   // by image id: some item found no thumbnail
+    for (const uint32_t id : loadedIds)
+        evicted.emplace(id, false);
+
     const PictureList pictures = SectionPictures();
     const std::vector<CQVItemData*> items = m_list.GetAllItemData();
-    bool evicted = false;
     for (int i = 0; i < int(items.size()); ++i) {
         const auto* data = dynamic_cast<const CKavImageViewData*>(items[size_t(i)]);
-        if (!data || data->GetImageId() != uint32_t(imageId))
+        auto found = data ? evicted.find(data->GetImageId()) : evicted.end();
+        if (found == evicted.end())
             continue;
         if (!PutThumbnail(i, data->GetImageId(), i < int(pictures.size()) ? pictures[size_t(i)].Get() : nullptr))
-            evicted = true;
+            found->second = true;
     }
     // Loaded, then evicted by later loads before this message came: asked
     // once more (a picture without any thumbnail, not even the
     // placeholder, is not asked for again and again).
-    if (evicted && m_loadedAgain.insert(uint32_t(imageId)).second) {
+    PictureList again;
+    for (const uint32_t id : loadedIds) {
+        if (!evicted[id] || !m_loadedAgain.insert(id).second)
+            continue;
         for (const CQVRefPtr<CKavPicture>& picture : pictures) {
-            if (picture && uint32_t(picture->GetImageId()) == uint32_t(imageId)) {
-                LoadMissingThumbnails({picture});
+            if (picture && uint32_t(picture->GetImageId()) == id) {
+                again.push_back(picture);
                 break;
             }
         }
     }
+    LoadMissingThumbnails(again);
     return 1;
 }
 

@@ -122,6 +122,19 @@ struct Run {
     int messages = 0;
 };
 
+// The loaded-thumbnail messages taken from the queue, by the loop below or
+// by the pane itself, which takes those waiting behind the one it handles.
+std::vector<uint32_t> g_taken;
+UINT g_loadedMessage = 0;
+
+LRESULT CALLBACK RecordTaken(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == g_loadedMessage)
+        g_taken.push_back(uint32_t(msg->wParam));
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 // Items whose rectangle meets the list's client area.
 std::vector<int> ItemsInView(HWND list)
 {
@@ -166,6 +179,10 @@ Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bo
 
     Clock::time_point last = shown;
     const UINT loaded = GetKavRegisteredIds().imageLoaded;
+    g_loadedMessage = loaded;
+    g_taken.clear();
+    HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, &RecordTaken, nullptr, ::GetCurrentThreadId());
+    size_t seen = 0;
     MSG msg;
     for (;;) {
         if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -177,9 +194,9 @@ Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bo
             if (msg.message == loaded) {
                 last = after;
                 run.inMessages += Milliseconds(before, after);
-                ++run.messages;
-                if (waitingInView.erase(uint32_t(msg.wParam)) && waitingInView.empty())
-                    run.inView = Milliseconds(scrolled, after);
+                for (; seen < g_taken.size(); ++seen)
+                    if (waitingInView.erase(g_taken[seen]) && waitingInView.empty())
+                        run.inView = Milliseconds(scrolled, after);
             }
             continue;
         }
@@ -187,6 +204,8 @@ Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bo
             break;
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
+    ::UnhookWindowsHookEx(hook);
+    run.messages = int(g_taken.size());
     run.last = Milliseconds(start, last);
     return run;
 }
