@@ -180,10 +180,10 @@ void CDocPropertiesPage2::FillTemplateList()
         const auto previewId = uint32_t(item->GetPreviewImageId());
         int filled = -1;
         {
-            // The cache's picture stays valid while the lock is held.
-            auto lock = images.Lock();
+            // The reference keeps the cache's picture while it is used.
+            const RasterImageRef thumbnail = images.GetThumbnailRef(previewId);
             auto data = std::make_unique<CKavImageViewData>(previewId);
-            filled = m_templates.FillNextReserved(caption.c_str(), images.GetThumbnail(previewId), data.get());
+            filled = m_templates.FillNextReserved(caption.c_str(), thumbnail.get(), data.get());
             if (filled >= 0)
                 data.release();  // the list owns it now
         }

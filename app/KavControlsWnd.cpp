@@ -9,6 +9,7 @@
 
 #include "base/images/ImageDecoding.h"
 #include "base/images/ImageManager.h"
+#include "base/images/ThumbnailPool.h"
 #include "base/win/ModuleInfo.h"
 #include "document/model/Picture.h"
 #include "document/model/Section.h"
@@ -23,6 +24,7 @@
 #include "classlib/WinApp.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -447,7 +449,7 @@ bool CKavControlsWnd::CanDelete()
 
 // ---- Filling the list ----
 
-bool CKavControlsWnd::StartLoadingThread(const PictureList& pictures)
+bool CKavControlsWnd::StartLoadingThread(const PictureList& pictures, bool followsView)
 {
     CKavPicThreadWin* thread = CKavPicThreadWin::CreateSuspended();
     if (!thread)
@@ -455,13 +457,55 @@ bool CKavControlsWnd::StartLoadingThread(const PictureList& pictures)
     thread->SetTargetWindow(m_hWnd);
     thread->SetOwner(this);
     thread->SetPictures(pictures);
+    if (followsView) {
+        m_loading = thread->MakeBatch();
+        LoadInViewFirst();
+    }
     thread->Resume();
     return true;
+}
+
+std::vector<uint32_t> CKavControlsWnd::IdsInView()
+{
+    std::vector<uint32_t> ids;
+    HWND list = GetControlHandle(IDC_PICTURE_LIST);
+    RECT client{};
+    if (!m_thumbnailMode || !list || !::IsWindowVisible(list) || !::GetClientRect(list, &client))
+        return ids;
+    const std::vector<CQVItemData*> items = m_list.GetAllItemData();
+    for (int i = 0; i < int(items.size()); ++i) {
+        RECT item{};
+        item.left = LVIR_BOUNDS;
+        RECT common{};
+        if (!::SendMessageW(list, LVM_GETITEMRECT, WPARAM(i), LPARAM(&item)))
+            continue;
+        // Items lie row after row in index order: past the bottom, none comes back.
+        if (item.top >= client.bottom)
+            break;
+        if (!::IntersectRect(&common, &item, &client))
+            continue;
+        if (const auto* data = dynamic_cast<const CKavImageViewData*>(items[size_t(i)]))
+            ids.push_back(data->GetImageId());
+    }
+    return ids;
+}
+
+void CKavControlsWnd::LoadInViewFirst()
+{
+    if (m_loading && !m_loading->IsDone())
+        m_loading->Prioritize(IdsInView());
+}
+
+void CKavControlsWnd::LoadMissingThumbnails(const PictureList& missing)
+{
+    if (!missing.empty())
+        StartLoadingThread(missing, false);
 }
 
 void CKavControlsWnd::ShowSectionPictures(const PictureList& pictures)
 {
     m_list.DeleteAllItems();
+    m_loadedAgain.clear();
     m_current = -1;
     if (!pictures.empty()) {
         m_current = 0;
@@ -516,12 +560,11 @@ void CKavControlsWnd::LoadPictureThumbnails(const PictureList& pictures, const P
                 continue;
             const CKavPicture& picture = *pictures[size_t(index)];
             auto data = std::make_unique<CKavImageViewData>(uint32_t(picture.GetImageId()));
-            auto lock = images.Lock();
-            const RasterImage* thumbnail = images.GetThumbnail(uint32_t(picture.GetImageId()));
+            const RasterImageRef thumbnail = images.GetThumbnailRef(uint32_t(picture.GetImageId()));
             if (!thumbnail)
                 continue;
-            RasterImagePtr adjusted = MakeAdjustedImage(thumbnail, picture);
-            if (m_list.InsertItem(index, picture.GetDescription().c_str(), adjusted ? adjusted.get() : thumbnail,
+            RasterImagePtr adjusted = MakeAdjustedImage(thumbnail.get(), picture);
+            if (m_list.InsertItem(index, picture.GetDescription().c_str(), adjusted ? adjusted.get() : thumbnail.get(),
                                   data.get())
                 >= 0)
                 data.release();
@@ -530,20 +573,21 @@ void CKavControlsWnd::LoadPictureThumbnails(const PictureList& pictures, const P
     UpdatePaneControls();
 }
 
-void CKavControlsWnd::PutThumbnail(int index, uint32_t imageId, const CKavPicture* picture)
+bool CKavControlsWnd::PutThumbnail(int index, uint32_t imageId, const CKavPicture* picture)
 {
-    CImageManager& images = GetImageManager();
-    auto lock = images.Lock();
-    const RasterImage* thumbnail = images.GetThumbnail(imageId);
+    // Only a cached thumbnail: the reference keeps it while it is drawn,
+    // whatever the loading threads evict meanwhile.
+    const RasterImageRef thumbnail = GetImageManager().FindThumbnail(imageId);
     if (!thumbnail)
-        return;
-    RasterImagePtr adjusted = picture ? MakeAdjustedImage(thumbnail, *picture) : nullptr;
-    m_list.UpdateItemImage(index, adjusted ? adjusted.get() : thumbnail);
+        return false;
+    RasterImagePtr adjusted = picture ? MakeAdjustedImage(thumbnail.get(), *picture) : nullptr;
+    m_list.UpdateItemImage(index, adjusted ? adjusted.get() : thumbnail.get());
     RECT item{};
     if (m_list.GetItemRect(index, &item))
         m_list.InvalidateRect(item);
     // The list view repaints an item from its image list only when asked to.
     ::SendMessageW(GetControlHandle(IDC_PICTURE_LIST), LVM_REDRAWITEMS, WPARAM(index), LPARAM(index));
+    return true;
 }
 
 void CKavControlsWnd::RefreshPictureThumbnails(const PictureList& pictures, const Positions& positions)
@@ -551,12 +595,15 @@ void CKavControlsWnd::RefreshPictureThumbnails(const PictureList& pictures, cons
     if (positions.empty())
         return;
     ShowPicture(positions.front(), false);
+    PictureList missing;
     for (const int32_t index : positions) {
         if (!IsListIndex(index) || index >= int(pictures.size()))
             continue;
         const CKavPicture& picture = *pictures[size_t(index)];
-        PutThumbnail(index, uint32_t(picture.GetImageId()), &picture);
+        if (!PutThumbnail(index, uint32_t(picture.GetImageId()), &picture))
+            missing.push_back(pictures[size_t(index)]);
     }
+    LoadMissingThumbnails(missing);
 }
 
 void CKavControlsWnd::RefreshDefaultGrayscalePictures(const PictureList& pictures)
@@ -564,11 +611,14 @@ void CKavControlsWnd::RefreshDefaultGrayscalePictures(const PictureList& picture
     if (IsListIndex(m_current) && m_current < int(pictures.size())
         && pictures[size_t(m_current)]->GetGrayscale() == CKavPicture::kFollowDocument)
         ShowPicture(m_current, false);
+    PictureList missing;
     for (int i = 0; i < int(pictures.size()) && IsListIndex(i); ++i) {
         const CKavPicture& picture = *pictures[size_t(i)];
-        if (picture.GetGrayscale() == CKavPicture::kFollowDocument)
-            PutThumbnail(i, uint32_t(picture.GetImageId()), &picture);
+        if (picture.GetGrayscale() == CKavPicture::kFollowDocument
+            && !PutThumbnail(i, uint32_t(picture.GetImageId()), &picture))
+            missing.push_back(pictures[size_t(i)]);
     }
+    LoadMissingThumbnails(missing);
 }
 
 RasterImagePtr CKavControlsWnd::MakeAdjustedImage(const RasterImage* image, const CKavPicture& picture)
@@ -585,14 +635,42 @@ RasterImagePtr CKavControlsWnd::MakeAdjustedImage(const RasterImage* image, cons
 
 LRESULT CKavControlsWnd::OnImageItemLoaded(WPARAM imageId, LPARAM)
 {
+    // The messages already waiting are taken too, in their order, so that
+    // the list and the section are looked at once for all of them.
+    std::vector<uint32_t> loadedIds{uint32_t(imageId)};
+    const UINT loaded = GetKavRegisteredIds().imageLoaded;
+    MSG waiting;
+    while (loadedIds.size() < 256 && ::PeekMessageW(&waiting, m_hWnd, loaded, loaded, PM_REMOVE))
+        loadedIds.push_back(uint32_t(waiting.wParam));
+    std::unordered_map<uint32_t, bool> evicted;   // by image id: some item found no thumbnail
+    for (const uint32_t id : loadedIds)
+        evicted.emplace(id, false);
+
     const PictureList pictures = SectionPictures();
     const std::vector<CQVItemData*> items = m_list.GetAllItemData();
     for (int i = 0; i < int(items.size()); ++i) {
         const auto* data = dynamic_cast<const CKavImageViewData*>(items[size_t(i)]);
-        if (!data || data->GetImageId() != uint32_t(imageId))
+        auto found = data ? evicted.find(data->GetImageId()) : evicted.end();
+        if (found == evicted.end())
             continue;
-        PutThumbnail(i, data->GetImageId(), i < int(pictures.size()) ? pictures[size_t(i)].Get() : nullptr);
+        if (!PutThumbnail(i, data->GetImageId(), i < int(pictures.size()) ? pictures[size_t(i)].Get() : nullptr))
+            found->second = true;
     }
+    // Loaded, then evicted by later loads before this message came: asked
+    // once more (a picture without any thumbnail, not even the
+    // placeholder, is not asked for again and again).
+    PictureList again;
+    for (const uint32_t id : loadedIds) {
+        if (!evicted[id] || !m_loadedAgain.insert(id).second)
+            continue;
+        for (const CQVRefPtr<CKavPicture>& picture : pictures) {
+            if (picture && uint32_t(picture->GetImageId()) == id) {
+                again.push_back(picture);
+                break;
+            }
+        }
+    }
+    LoadMissingThumbnails(again);
     return 1;
 }
 
@@ -604,11 +682,9 @@ void CKavControlsWnd::ShowPreviewImage(const CKavPicture* picture)
         m_preview.SetPicture(nullptr);
         return;
     }
-    CImageManager& images = GetImageManager();
-    auto lock = images.Lock();
-    const RasterImage* image = images.GetPreviewImage(uint32_t(picture->GetImageId()));
-    RasterImagePtr adjusted = MakeAdjustedImage(image, *picture);
-    m_preview.SetPicture(adjusted ? adjusted.get() : image);
+    const RasterImageRef image = GetImageManager().GetPreviewRef(uint32_t(picture->GetImageId()));
+    RasterImagePtr adjusted = MakeAdjustedImage(image.get(), *picture);
+    m_preview.SetPicture(adjusted ? adjusted.get() : image.get());
 }
 
 void CKavControlsWnd::UpdateNavigationButtons()
@@ -696,6 +772,7 @@ void CKavControlsWnd::ShowThumbnails()
     }
     ::SendMessageW(GetControlHandle(IDC_THUMBNAIL_MODE), BM_SETCHECK, BST_CHECKED, 0);
     ::SendMessageW(GetControlHandle(IDC_PREVIEW_MODE), BM_SETCHECK, BST_UNCHECKED, 0);
+    LoadInViewFirst();
 }
 
 void CKavControlsWnd::ToggleViewMode()
@@ -996,6 +1073,10 @@ BOOL CKavControlsWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     case LVN_BEGINDRAG:
         StartPicturesDrag(reinterpret_cast<const NMLISTVIEW*>(lParam)->ptAction);
         *pResult = 1;
+        return TRUE;
+    case LVN_ENDSCROLL:
+        LoadInViewFirst();
+        *pResult = 0;
         return TRUE;
     case LVN_ITEMCHANGED: {
         const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);

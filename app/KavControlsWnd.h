@@ -25,6 +25,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <vector>
 
 class CKavDocFrame;
@@ -33,6 +35,7 @@ class CKavDragDropTask;
 class CQVFocusManager;
 class CKavPicture;
 class CKavSection;
+class ThumbnailBatch;
 
 class CKavControlsWnd : public CQVControlsWnd,
                         public CQVSplitItem,
@@ -188,10 +191,20 @@ private:
     bool DocumentGrayscale() const;
     // SelectPictures, focusing the pane only when asked.
     void SelectIndices(const Positions& indices, bool focus);
-    // Starts a loading thread for the pictures; false when none could start.
-    bool StartLoadingThread(const PictureList& pictures);
-    // The item's thumbnail from the cache, adjusted for picture, set and repainted.
-    void PutThumbnail(int index, uint32_t imageId, const CKavPicture* picture);
+    // Starts a loading thread for the pictures, the ones in view first;
+    // false when none could start. The thread that follows the view is the
+    // one that the scrolled list tells what came into view.
+    bool StartLoadingThread(const PictureList& pictures, bool followsView = true);
+    // The image ids of the thumbnails in the list's window, in list order.
+    std::vector<uint32_t> IdsInView();
+    // The latest loading thread takes up the thumbnails in view first.
+    void LoadInViewFirst();
+    // The item's thumbnail from the cache, adjusted for picture, set and
+    // repainted; false when the cache does not hold it (nothing is decoded
+    // here, nor waited for).
+    bool PutThumbnail(int index, uint32_t imageId, const CKavPicture* picture);
+    // Has a loading thread bring the pictures whose thumbnails were not cached.
+    void LoadMissingThumbnails(const PictureList& missing);
     void ShowPreviewImage(const CKavPicture* picture);
     void UpdateNavigationButtons();
     void LayoutControls(int width, int height);
@@ -223,6 +236,8 @@ private:
     bool m_updateGuard = true;
     bool m_selectionNotices = true;
     UINT m_dragTimerId = 0;
+    std::shared_ptr<ThumbnailBatch> m_loading;   // the latest loading thread's
+    std::set<uint32_t> m_loadedAgain;           // evicted before they were shown, asked once more
     CPoint m_lastCursor{0, 0};
     DWORD m_lastMoveTime = 0;
 };

@@ -92,14 +92,16 @@ HBITMAP CKavControlsWnd::CreateDragImage()
     if (!GetSelectedPictureIndices(indices))
         return nullptr;
     CImageManager& images = GetImageManager();
-    auto lock = images.Lock();
     std::vector<const RasterImage*> thumbnails;
+    std::vector<RasterImageRef> held;   // keeps each picture while the bitmap is made
     RasterImagePtr adjusted;
     for (const int32_t index : indices) {
         const auto* data = dynamic_cast<const CKavImageViewData*>(m_list.GetItemData(index));
-        const RasterImage* thumbnail = data ? images.GetThumbnail(data->GetImageId()) : nullptr;
+        RasterImageRef shared = data ? images.GetThumbnailRef(data->GetImageId()) : nullptr;
+        const RasterImage* thumbnail = shared.get();
         if (!thumbnail)
             continue;
+        held.push_back(std::move(shared));
         if (thumbnails.empty()) {
             if (CQVRefPtr<CKavPicture> picture = PictureAt(index))
                 adjusted = MakeAdjustedImage(thumbnail, *picture);

@@ -3,23 +3,19 @@
 #include "app/KavApplication.h"
 
 #include "base/images/ImageManager.h"
+#include "base/images/ThumbnailPool.h"
 #include "base/win/WinThreadOwner.h"
 #include "document/model/Picture.h"
 
 IMPLEMENT_DYNCREATE(CKavPicThreadWin, CWinThread)
-
-namespace {
-
-// Lets the interface thread and other workers run between two loads.
-constexpr DWORD kPauseAfterPost = 1;
-
-}  // namespace
 
 CKavPicThreadWin::~CKavPicThreadWin()
 {
     m_stop = true;
     LeaveOwner();
     m_ids.clear();
+    if (m_batch)
+        m_batch->Cancel();
     --s_live;
 }
 
@@ -55,24 +51,40 @@ bool CKavPicThreadWin::QuitRequested()
     return quit;
 }
 
+std::shared_ptr<ThumbnailBatch> CKavPicThreadWin::MakeBatch()
+{
+    if (!m_batch)
+        m_batch = std::make_shared<ThumbnailBatch>(m_ids);
+    return m_batch;
+}
+
 int CKavPicThreadWin::Run()
 {
-    CImageManager& images = GetImageManager();
     const UINT loaded = GetKavRegisteredIds().imageLoaded;
-    for (const uint32_t id : m_ids) {
+    std::shared_ptr<ThumbnailBatch> batch = MakeBatch();
+    (m_pool ? *m_pool : GetThumbnailPool()).Submit(batch);
+    // The pool's threads load; this one passes each load on, in the order
+    // they were taken up, and stops at a quit message or the stop flag.
+    for (;;) {
         if (m_stop)
             break;
         if (QuitRequested()) {
+            batch->Cancel();
             m_ids.clear();
             return ExitInstance();
         }
-        const bool wasCached = images.IsThumbnailCached(id);
-        images.GetThumbnail(id);
-        if (m_target) {
-            ::PostMessageW(m_target, loaded, WPARAM(id), wasCached ? 1 : 0);
-            ::Sleep(kPauseAfterPost);
+        uint32_t id = 0;
+        bool wasCached = false;
+        while (!m_stop && batch->TakeLoaded(id, wasCached)) {
+            if (m_target)
+                ::PostMessageW(m_target, loaded, WPARAM(id), wasCached ? 1 : 0);
         }
+        if (batch->IsDone())
+            break;
+        HANDLE loadEnded = batch->GetEvent();
+        ::MsgWaitForMultipleObjects(1, &loadEnded, FALSE, INFINITE, QS_ALLINPUT);
     }
+    batch->Cancel();
     m_ids.clear();
     return ExitInstance();
 }

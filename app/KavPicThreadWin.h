@@ -1,8 +1,10 @@
 #pragma once
-// CKavPicThreadWin: the worker that fills the image manager's thumbnail
-// cache for the pictures of a section, one image id after another, and
-// tells the pictures pane by a posted message that each thumbnail can be
-// taken. It draws nothing and touches no window but by posting.
+// CKavPicThreadWin: the dispatcher that has the image manager's thumbnail
+// cache filled for the pictures of a section, on the thumbnail pool's
+// threads (one a core), and tells the pictures pane by a posted message,
+// one image id after another, that each thumbnail can be taken. The ids
+// the pane marks as in view are loaded, and reported, before the others.
+// It draws nothing and touches no window but by posting.
 
 #include "document/model/RefCounter.h"
 
@@ -10,10 +12,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CKavPicture;
 class CQVWinThreadOwner;
+class ThumbnailBatch;
+class ThumbnailPool;
 
 class CKavPicThreadWin : public CWinThread {
     DECLARE_DYNCREATE(CKavPicThreadWin)
@@ -33,6 +38,11 @@ public:
     // Appends the image id of every picture, skipping empty entries.
     void SetPictures(const std::vector<CQVRefPtr<CKavPicture>>& pictures);
     void AppendImageId(uint32_t id) { m_ids.push_back(id); }
+    // The pool that loads (the program's when none is set).
+    void SetPool(ThumbnailPool* pool) { m_pool = pool; }
+    // Made from the queue: the pane marks the ids in view on it. Call after
+    // the last SetPictures and before Resume.
+    std::shared_ptr<ThumbnailBatch> MakeBatch();
     DWORD Resume() { return ResumeThread(); }
 
     BOOL InitInstance() override { return TRUE; }
@@ -51,6 +61,8 @@ private:
     void LeaveOwner();
 
     std::vector<uint32_t> m_ids;
+    std::shared_ptr<ThumbnailBatch> m_batch;
+    ThumbnailPool* m_pool = nullptr;         // not owned
     std::atomic<bool> m_stop{false};
     HWND m_target = nullptr;                 // not owned: the pane's window
     CQVWinThreadOwner* m_owner = nullptr;    // not owned: the pane

@@ -8,6 +8,7 @@
 #include "base/graphics/BitmapHolder.h"
 #include "base/graphics/Graphics.h"
 #include "base/images/ImageManager.h"
+#include "base/images/ThumbnailPool.h"
 #include "document/payloads/FileNamesData.h"
 #include "reportdoc/KavDocument.h"
 #include "framework/AbstractApp.h"
@@ -22,6 +23,19 @@
 namespace {
 
 std::atomic<int> folderSerials{0};
+
+// Posted by the pool when a thumbnail the view asked for is in the cache
+// (w-parameter the image id), and by a paint that asked for thumbnails.
+UINT ThumbnailLoadedMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(L"QuilletGalleryThumbnailLoaded");
+    return message;
+}
+UINT ThumbnailRequestsMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(L"QuilletGalleryThumbnailRequests");
+    return message;
+}
 
 bool KeyDown(int left, int right)
 {
@@ -252,9 +266,13 @@ void CPictCollectView::DrawItem(int index, IQVGraphics& graphics, const CRect& r
     CImageManager& images = GetImageManager();
     if (picture->m_nImageId == 0)
         picture->m_nImageId = int(images.AddImageFile(picture->m_strPath.GetString()));
-    auto lock = images.Lock();
-    const RasterImage* thumbnail = images.GetThumbnail(uint32_t(picture->m_nImageId));
-    if (!thumbnail || thumbnail->width < 1 || thumbnail->height < 1)
+    const RasterImageRef shared = images.FindThumbnail(uint32_t(picture->m_nImageId));
+    if (!shared) {
+        RequestThumbnail(uint32_t(picture->m_nImageId));
+        return;
+    }
+    const RasterImage* thumbnail = shared.get();
+    if (thumbnail->width < 1 || thumbnail->height < 1)
         return;
     // The pixels' fourth byte is not an alpha value, so the picture is
     // copied as it is rather than blended.
@@ -315,8 +333,90 @@ CImItem* CPictCollectView::GetImageItem(int index)
     return dynamic_cast<CImItem*>(GetItem(index));
 }
 
+CPictCollectView::~CPictCollectView()
+{
+    CancelLoads();
+}
+
+void CPictCollectView::CancelLoads()
+{
+    for (const std::shared_ptr<ThumbnailBatch>& batch : m_loads)
+        batch->Cancel();
+    m_loads.clear();
+    m_requested.clear();
+    m_toRequest.clear();
+}
+
+bool CPictCollectView::IsLoadingThumbnails()
+{
+    if (!m_toRequest.empty())
+        return true;
+    for (const std::shared_ptr<ThumbnailBatch>& batch : m_loads)
+        if (!batch->IsSettled())
+            return true;
+    return false;
+}
+
+void CPictCollectView::RequestThumbnail(uint32_t id)
+{
+    if (!m_requested.insert(id).second)
+        return;
+    if (m_toRequest.empty() && m_hWnd)
+        ::PostMessageW(m_hWnd, ThumbnailRequestsMessage(), 0, 0);
+    m_toRequest.push_back(id);
+}
+
+void CPictCollectView::SubmitRequests()
+{
+    if (m_toRequest.empty() || !m_hWnd)
+        return;
+    // Batches that have passed everything on are let go.
+    m_loads.erase(std::remove_if(m_loads.begin(), m_loads.end(),
+                                 [](const std::shared_ptr<ThumbnailBatch>& batch) { return batch->IsSettled(); }),
+                  m_loads.end());
+    const HWND window = m_hWnd;
+    const UINT loaded = ThumbnailLoadedMessage();
+    auto batch = std::make_shared<ThumbnailBatch>(std::move(m_toRequest), [window, loaded](uint32_t id, bool) {
+        ::PostMessageW(window, loaded, WPARAM(id), 0);
+    });
+    m_toRequest.clear();
+    // The cells painted last are those the user has just scrolled to.
+    (m_pPool ? *m_pPool : GetThumbnailPool()).Submit(batch);
+    m_loads.push_back(std::move(batch));
+}
+
+void CPictCollectView::OnThumbnailLoaded(uint32_t id)
+{
+    // A picture with no thumbnail at all (not even the placeholder) stays
+    // asked for, so that its cell does not ask again at every paint.
+    if (!GetImageManager().IsThumbnailCached(id))
+        return;
+    m_requested.erase(id);
+    for (int i = 0; i < GetItemCount(); ++i) {
+        const CImItem* picture = GetImageItem(i);
+        if (picture && uint32_t(picture->m_nImageId) == id)
+            InvalidateCell(i);
+    }
+}
+
+BOOL CPictCollectView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == ThumbnailRequestsMessage()) {
+        SubmitRequests();
+        *pResult = 0;
+        return TRUE;
+    }
+    if (message == ThumbnailLoadedMessage()) {
+        OnThumbnailLoaded(uint32_t(wParam));
+        *pResult = 0;
+        return TRUE;
+    }
+    return CQVItemsPanel::OnWndMsg(message, wParam, lParam, pResult);
+}
+
 void CPictCollectView::ShowFolder(CFlItem* folder)
 {
+    CancelLoads();
     DeleteAllItems();
     m_pFolder = folder;
     if (!folder)
@@ -354,7 +454,7 @@ bool CPictCollectView::GetSelectedImagePaths(std::vector<std::wstring>& paths)
 HBITMAP CPictCollectView::CreateDragImage()
 {
     CImageManager& images = GetImageManager();
-    auto lock = images.Lock();
+    std::vector<RasterImageRef> held;   // keeps each picture while the bitmap is made
     std::vector<const RasterImage*> thumbnails;
     int position = -1;
     for (int index = GetNextSelected(position); index >= 0; index = GetNextSelected(position)) {
@@ -363,8 +463,10 @@ HBITMAP CPictCollectView::CreateDragImage()
             continue;
         if (picture->m_nImageId == 0)
             picture->m_nImageId = int(images.AddImageFile(picture->m_strPath.GetString()));
-        if (const RasterImage* thumbnail = images.GetThumbnail(uint32_t(picture->m_nImageId)))
-            thumbnails.push_back(thumbnail);
+        if (RasterImageRef thumbnail = images.GetThumbnailRef(uint32_t(picture->m_nImageId))) {
+            thumbnails.push_back(thumbnail.get());
+            held.push_back(std::move(thumbnail));
+        }
     }
     return CreateThumbnailBitmap(thumbnails);
 }

@@ -9,11 +9,16 @@
 
 #include "framework/dialogs/PlItems.h"
 
+#include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class CKavDragDropTask;
 class CPictCollectBar;
+class ThumbnailBatch;
+class ThumbnailPool;
 
 // A gallery folder: its path as it was added and its pictures, in order.
 class CFlItem : public CQVPlItem {
@@ -79,8 +84,14 @@ public:
     static constexpr int kCellSize = 134;
 
     CPictCollectView() = default;
+    // Drops the loads it asked for that have not started.
+    ~CPictCollectView() override;
 
     BOOL Create(CWnd* pParent, const CRect& rect, UINT id);
+    // Thumbnails asked for by a paint are still to come.
+    bool IsLoadingThumbnails();
+    // The pool that loads the thumbnails (the program's when none is set).
+    void SetThumbnailPool(ThumbnailPool* pool) { m_pPool = pool; }
     void SetOwnerBar(CPictCollectBar* bar) { m_pOwnerBar = bar; }
 
     int GetCellHeight() override { return kCellSize; }
@@ -119,7 +130,22 @@ public:
     // without a report, a folder or a selected picture.
     CKavDragDropTask* CreatePictureDragTask();
 
+protected:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
 private:
+    // Thumbnails are never decoded while painting: a cell whose thumbnail is
+    // not cached asks the pool for it (the cells painted last go first) and
+    // is painted again when it has come.
+    void RequestThumbnail(uint32_t id);
+    void SubmitRequests();
+    void OnThumbnailLoaded(uint32_t id);
+    void CancelLoads();
+
     CPictCollectBar* m_pOwnerBar = nullptr;  // not owned
     CFlItem* m_pFolder = nullptr;            // not owned: the folder list's item
+    ThumbnailPool* m_pPool = nullptr;        // not owned
+    std::vector<std::shared_ptr<ThumbnailBatch>> m_loads;
+    std::set<uint32_t> m_requested;          // asked for and not come yet
+    std::vector<uint32_t> m_toRequest;       // asked for by the paint under way
 };

@@ -1,7 +1,8 @@
 // Adds a folder of 2,000 generated pictures to the image gallery of the
 // running application and prints the milliseconds it took to list the
-// folder, to paint the first screen of thumbnails (each decoded on the
-// way) and to paint that screen again from the thumbnail cache.
+// folder, to paint the first screen (its thumbnails asked of the pool, none
+// decoded while painting), to have every thumbnail of that screen painted,
+// and to paint that screen again from the thumbnail cache.
 //
 //     scripts/wine-run.sh build build/app/bench/gallery_bench.exe [pictures] [seconds]
 //
@@ -112,6 +113,18 @@ private:
         const LARGE_INTEGER before = Now();
         view.Redraw(true);
         const LARGE_INTEGER painted = Now();
+        // The thumbnails come from the pool; each cell is painted again as its own arrives.
+        for (;;) {
+            MSG msg;
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+            if (!view.IsLoadingThumbnails() && !::GetUpdateRect(view.m_hWnd, nullptr, FALSE))
+                break;
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        }
+        const LARGE_INTEGER filled = Now();
         view.Redraw(true);
         const LARGE_INTEGER repainted = Now();
 
@@ -119,9 +132,10 @@ private:
         const int visible = columns * ((client.Height() + view.GetCellHeight() - 1) / view.GetCellHeight());
         std::printf("pictures %d, listed %d in %.1f ms\n", pictureCount, view.GetItemCount(),
                     Milliseconds(start, listed));
-        std::printf("first screen (%dx%d pixels, up to %d cells): %.1f ms, again from the cache: %.1f ms\n",
+        std::printf("first screen (%dx%d pixels, up to %d cells): painted in %.1f ms, every thumbnail in %.1f ms, "
+                    "again from the cache: %.1f ms\n",
                     client.Width(), client.Height(), visible, Milliseconds(before, painted),
-                    Milliseconds(painted, repainted));
+                    Milliseconds(before, filled), Milliseconds(filled, repainted));
         const ULONGLONG until = ::GetTickCount64() + ULONGLONG(holdSeconds) * 1000;
         while (::GetTickCount64() < until) {
             MSG msg;

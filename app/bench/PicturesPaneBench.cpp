@@ -1,68 +1,213 @@
-// Fills the pictures pane with a section of generated JPEGs (500 of 12
-// megapixels by default) and reports the time until the list is shown, the
-// time until the last thumbnail has arrived from the loading thread, and the
-// interface thread's longest stall meanwhile (the longest single message it
-// handled, and the refill itself).
+// Fills the pictures pane with a section of camera-sized JPEGs (500 distinct
+// pictures of 4000 x 3000 at quality 90 by default: colour fields under
+// fresh noise, each its own) and reports:
+//   - the time until the list is shown and until the last thumbnail has
+//     arrived from the loading thread;
+//   - the interface thread's longest stall meanwhile: the refill itself and
+//     the longest single message it handled, whichever is longer;
+//   - the interface thread's time inside the thumbnail messages, in all and
+//     as a share of the load;
+//   - with a cold cache again, refilled and scrolled to the end at once:
+//     the time until every thumbnail in view has arrived;
+//   - the process's peak memory.
+// The pictures are written once into the folder (default %TEMP%\pictures_pane_bench)
+// and kept there for later runs and for imagelib_bench pool on the same files.
 //
-//     scripts/wine-run.sh build build/app/bench/pictures_pane_bench.exe [pictures] [width] [height]
+//     scripts/wine-run.sh build build/app/bench/pictures_pane_bench.exe [pictures] [folder]
 
 #include "app/KavApplication.h"
 #include "app/KavControlsWnd.h"
 #include "app/KavPicThreadWin.h"
 #include "resources/PicturesPane.h"
 
+#include "base/images/ImageDecoding.h"
 #include "base/images/ImageManager.h"
 #include "document/model/Picture.h"
 
 #include "classlib/WinApp.h"
 
+#include <psapi.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+
 double Milliseconds(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// A smooth colour field with a grid, so that the encoder has real work.
-RasterImagePtr MakePicture(int width, int height)
+// Colour fields under noise that changes with every pixel and every seed,
+// so that each JPEG is its own and carries a camera picture's data.
+RasterImagePtr MakePicture(int seed)
 {
-    const int stride = width * 4;
-    RasterImagePtr image = AllocateRasterImage(RASTER_IMAGE_HEADER_SIZE + size_t(stride) * size_t(height));
+    const int stride = kWidth * 4;
+    RasterImagePtr image = AllocateRasterImage(RASTER_IMAGE_HEADER_SIZE + size_t(stride) * size_t(kHeight));
     if (!image)
         return nullptr;
-    image->width = width;
-    image->height = height;
+    image->width = kWidth;
+    image->height = kHeight;
     image->bytesPerRow = stride;
     uint8_t* pixels = RasterImagePixels(image.get());
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = pixels + size_t(y) * size_t(stride);
-        for (int x = 0; x < width; ++x) {
-            const bool grid = x % 97 == 0 || y % 89 == 0;
-            row[x * 4 + 0] = grid ? 0 : uint8_t(x * 255 / width);
-            row[x * 4 + 1] = grid ? 0 : uint8_t(y * 255 / height);
-            row[x * 4 + 2] = uint8_t((x + y) % 256);
-            row[x * 4 + 3] = 0;
+    uint32_t state = 2463534242u ^ (uint32_t(seed) * 2654435761u);
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* p = pixels + size_t(y) * size_t(stride);
+        for (int x = 0; x < kWidth; ++x, p += 4) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            const int noise = int(state & 63) - 32;
+            p[0] = uint8_t(std::clamp((x * 255) / kWidth + noise, 0, 255));
+            p[1] = uint8_t(std::clamp((y * 255) / kHeight + noise, 0, 255));
+            p[2] = uint8_t(std::clamp(((x + y + seed * 97) % 512) / 2 + noise, 0, 255));
+            p[3] = 0;
         }
     }
     return image;
 }
 
-std::string ReadAll(const std::wstring& path)
+std::wstring PicturePath(const std::wstring& folder, int index)
 {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return folder + L"\\picture" + std::to_wstring(index) + L".jpg";
+}
+
+// Writes the pictures the folder lacks, on a thread a core.
+bool WriteMissingPictures(const std::wstring& folder, int count)
+{
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    std::vector<int> missing;
+    for (int i = 0; i < count; ++i)
+        if (::GetFileAttributesW(PicturePath(folder, i).c_str()) == INVALID_FILE_ATTRIBUTES)
+            missing.push_back(i);
+    if (missing.empty())
+        return true;
+    std::printf("writing %zu pictures of %d x %d into the folder...\n", missing.size(), kWidth, kHeight);
+    std::fflush(stdout);
+    const RasterLibrary& library = GetImageManager().GetLibrary();
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
+        threads.emplace_back([&] {
+            for (size_t k = next++; k < missing.size(); k = next++) {
+                RasterImagePtr picture = MakePicture(missing[k]);
+                if (!picture || !SaveImageFile(library, PicturePath(folder, missing[k]), picture.get(), 90, "jpg"))
+                    failed = true;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    return !failed;
+}
+
+struct Run {
+    double shown = 0;        // the refill, until the list is painted
+    double last = 0;         // until the last thumbnail message was handled
+    double longest = 0;      // the refill or the longest single message
+    double inMessages = 0;   // inside the thumbnail messages
+    double inView = 0;       // until every thumbnail in view had come
+    int messages = 0;
+};
+
+// The loaded-thumbnail messages taken from the queue, by the loop below or
+// by the pane itself, which takes those waiting behind the one it handles.
+std::vector<uint32_t> g_taken;
+UINT g_loadedMessage = 0;
+
+LRESULT CALLBACK RecordTaken(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == g_loadedMessage)
+        g_taken.push_back(uint32_t(msg->wParam));
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Items whose rectangle meets the list's client area.
+std::vector<int> ItemsInView(HWND list)
+{
+    std::vector<int> items;
+    RECT client{};
+    ::GetClientRect(list, &client);
+    const int count = int(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        RECT item{};
+        item.left = LVIR_BOUNDS;
+        RECT common{};
+        if (::SendMessageW(list, LVM_GETITEMRECT, WPARAM(i), LPARAM(&item)) && ::IntersectRect(&common, &item, &client))
+            items.push_back(i);
+    }
+    return items;
+}
+
+// Refills the pane and handles messages until every loading thread has
+// ended; with scrollToEnd the list is scrolled to its last item right after
+// the refill, and the time until the items then in view have their
+// thumbnails is measured.
+Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bool scrollToEnd)
+{
+    Run run;
+    HWND list = pane.GetControlHandle(IDC_PICTURE_LIST);
+    const Clock::time_point start = Clock::now();
+    pane.ShowSectionPictures(pictures);
+    pane.UpdateWindow();
+    const Clock::time_point shown = Clock::now();
+    run.shown = Milliseconds(start, shown);
+    run.longest = run.shown;
+
+    std::set<uint32_t> waitingInView;
+    Clock::time_point scrolled = shown;
+    if (scrollToEnd) {
+        ::SendMessageW(list, LVM_ENSUREVISIBLE, WPARAM(pictures.size() - 1), FALSE);
+        ::UpdateWindow(list);
+        scrolled = Clock::now();
+        for (const int i : ItemsInView(list))
+            waitingInView.insert(uint32_t(pictures[size_t(i)]->GetImageId()));
+    }
+
+    Clock::time_point last = shown;
+    const UINT loaded = GetKavRegisteredIds().imageLoaded;
+    g_loadedMessage = loaded;
+    g_taken.clear();
+    HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, &RecordTaken, nullptr, ::GetCurrentThreadId());
+    size_t seen = 0;
+    MSG msg;
+    for (;;) {
+        if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            const Clock::time_point before = Clock::now();
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+            const Clock::time_point after = Clock::now();
+            run.longest = std::max(run.longest, Milliseconds(before, after));
+            if (msg.message == loaded) {
+                last = after;
+                run.inMessages += Milliseconds(before, after);
+                for (; seen < g_taken.size(); ++seen)
+                    if (waitingInView.erase(g_taken[seen]) && waitingInView.empty())
+                        run.inView = Milliseconds(scrolled, after);
+            }
+            continue;
+        }
+        if (CKavPicThreadWin::GetLiveCount() == 0)
+            break;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    ::UnhookWindowsHookEx(hook);
+    run.messages = int(g_taken.size());
+    run.last = Milliseconds(start, last);
+    return run;
 }
 
 }  // namespace
@@ -70,35 +215,24 @@ std::string ReadAll(const std::wstring& path)
 int wmain(int argc, wchar_t** argv)
 {
     const int count = argc > 1 ? std::max(1, _wtoi(argv[1])) : 500;
-    const int width = argc > 2 ? std::max(16, _wtoi(argv[2])) : 4000;
-    const int height = argc > 3 ? std::max(16, _wtoi(argv[3])) : 3000;
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = argc > 2 ? std::wstring(argv[2]) : std::wstring(temp) + L"pictures_pane_bench";
 
     CImageManager& images = GetImageManager();
     images.InitializeLibrary();
-    // Room for every thumbnail, so that none is read twice.
-    images.SetCacheLimits(uint32_t(count) * 100 + 1000);
-
-    // One encoded picture, written under as many names as there are pictures.
-    RasterImagePtr source = MakePicture(width, height);
-    const uint32_t sourceId = source ? images.SaveImageToCache(source.get(), 1, 85) : 0;
-    const std::string jpeg = sourceId ? ReadAll(images.GetImagePath(sourceId)) : std::string();
-    if (jpeg.empty()) {
-        std::fprintf(stderr, "could not make the JPEG\n");
+    if (!WriteMissingPictures(folder, count)) {
+        std::fprintf(stderr, "could not write the pictures\n");
         return 1;
     }
-    source.reset();
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + L"pictures_pane_bench";
-    ::CreateDirectoryW(folder.c_str(), nullptr);
+    // Room for every thumbnail, so that none is read twice.
+    const uint32_t roomForAll = uint32_t(count) * 100 + 1000;
+    images.SetCacheLimits(roomForAll);
+
     CKavControlsWnd::PictureList pictures;
-    std::vector<std::wstring> files;
     for (int i = 0; i < count; ++i) {
-        const std::wstring path = folder + L"\\picture" + std::to_wstring(i) + L".jpg";
-        std::ofstream(std::filesystem::path(path), std::ios::binary).write(jpeg.data(), std::streamsize(jpeg.size()));
-        files.push_back(path);
         CQVRefPtr<CKavPicture> picture(new CKavPicture());
-        picture->SetImageId(int32_t(images.AddImageFile(path)));
+        picture->SetImageId(int32_t(images.AddImageFile(PicturePath(folder, i))));
         picture->SetDescription(L"Picture " + std::to_wstring(i));
         pictures.push_back(picture);
     }
@@ -117,42 +251,26 @@ int wmain(int argc, wchar_t** argv)
     }
     host.UpdateWindow();
 
-    const Clock::time_point start = Clock::now();
-    pane.ShowSectionPictures(pictures);
-    pane.UpdateWindow();
-    const Clock::time_point shown = Clock::now();
+    const Run load = Fill(pane, pictures, false);
+    // A cold cache again: one thumbnail kept, then room for all.
+    images.SetCacheLimits(0);
+    images.SetCacheLimits(roomForAll);
+    const Run scroll = Fill(pane, pictures, true);
 
-    double longest = 0;
-    double handling = 0;   // spent on the loaded-thumbnail messages
-    Clock::time_point last = shown;
-    MSG msg;
-    for (;;) {
-        if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            const Clock::time_point before = Clock::now();
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-            const Clock::time_point after = Clock::now();
-            longest = std::max(longest, Milliseconds(before, after));
-            if (msg.message == GetKavRegisteredIds().imageLoaded) {
-                last = after;
-                handling += Milliseconds(before, after);
-            }
-            continue;
-        }
-        if (CKavPicThreadWin::GetLiveCount() == 0)
-            break;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
-
-    std::printf("%d pictures of %d x %d (%zu bytes each)\n", count, width, height, jpeg.size());
-    std::printf("list shown:           %9.1f ms\n", Milliseconds(start, shown));
-    std::printf("last thumbnail:       %9.1f ms\n", Milliseconds(start, last));
-    std::printf("longest stall:        %9.1f ms (one message)\n", longest);
-    std::printf("thumbnail messages:   %9.1f ms on the interface thread in all\n", handling);
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
+    std::printf("%d distinct pictures of %d x %d\n", count, kWidth, kHeight);
+    std::printf("list shown:           %9.1f ms\n", load.shown);
+    std::printf("last thumbnail:       %9.1f ms (%d messages)\n", load.last, load.messages);
+    std::printf("longest stall:        %9.1f ms (the refill or one message)\n", load.longest);
+    std::printf("thumbnail messages:   %9.1f ms on the interface thread in all, %.1f%% of the load\n",
+                load.inMessages, load.last > 0 ? 100.0 * load.inMessages / load.last : 0.0);
+    std::printf("in view after scroll: %9.1f ms (scrolled to the end right after a cold refill; longest stall %.1f ms)\n",
+                scroll.inView, scroll.longest);
+    std::printf("peak memory:          %9.1f MB working set, %.1f MB private\n",
+                memory.PeakWorkingSetSize / 1048576.0, memory.PeakPagefileUsage / 1048576.0);
     pane.DestroyWindow();
     host.DestroyWindow();
-    for (const std::wstring& path : files)
-        ::DeleteFileW(path.c_str());
-    ::RemoveDirectoryW(folder.c_str());
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "resources/Gallery.h"
 
 #include "framework/dialogs/tests/DialogDriver.h"
+#include "base/images/ImageManager.h"
 #include "testenv/support/TestFiles.h"
 #include "testenv/support/TestPictures.h"
 #include "document/payloads/FileNamesData.h"
@@ -23,6 +24,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 namespace {
@@ -539,6 +541,19 @@ TEST_F(GalleryTest, APictureThatCannotBeDecodedLeavesItsCellEmpty)
     const int damaged = view.GetImageItem(0)->m_strPath.Find(L"damaged") >= 0 ? 0 : 1;
     const int decoded = 1 - damaged;
     view.SelectItem(damaged, false, false, true);
+    std::atomic<int> decodesHere{0};
+    const DWORD here = ::GetCurrentThreadId();
+    GetImageManager().SetDecodeObserver([&, here](uint32_t) {
+        if (::GetCurrentThreadId() == here)
+            ++decodesHere;
+    });
+    // The paint asks the pool for both thumbnails; each cell is painted
+    // again when its thumbnail has come.
+    view.Redraw(true);
+    EXPECT_TRUE(view.IsLoadingThumbnails());
+    ASSERT_TRUE(PumpUntil([&] { return !view.IsLoadingThumbnails() && !::GetUpdateRect(view.m_hWnd, nullptr, FALSE); }));
+    EXPECT_EQ(0, decodesHere) << "nothing is decoded while painting";
+    GetImageManager().SetDecodeObserver(nullptr);
     view.Redraw(true);
     HBITMAP painted = view.GetBackBuffer();
     ASSERT_NE(nullptr, painted);

@@ -15,6 +15,7 @@
 #include "resources/PicturesPane.h"
 
 #include "base/images/ImageManager.h"
+#include "base/images/ThumbnailPool.h"
 #include "base/io/DataSerializer.h"
 #include "testenv/support/TestFiles.h"
 #include "testenv/support/TestPictures.h"
@@ -25,10 +26,15 @@
 #include "document/payloads/PicturesData.h"
 #include "framework/AbstractApp.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -67,6 +73,65 @@ private:
     static inline LoadedMessages* s_current = nullptr;
     HWND m_pane;
     HHOOK m_hook;
+};
+
+// Holds every decode of another thread at the image manager's observer
+// until opened; decodes of this thread are only counted. The observer keeps
+// the state it shares, so that a decode still on its way out of it never
+// outlives it.
+class DecodeGate {
+public:
+    DecodeGate() : m_state(std::make_shared<State>())
+    {
+        m_state->thread = ::GetCurrentThreadId();
+        GetImageManager().SetDecodeObserver([state = m_state](uint32_t) {
+            std::unique_lock hold(state->lock);
+            if (::GetCurrentThreadId() == state->thread) {
+                ++state->here;
+                return;
+            }
+            ++state->arrivals;
+            state->changed.notify_all();
+            state->changed.wait(hold, [&] { return state->open; });
+        });
+    }
+    ~DecodeGate()
+    {
+        GetImageManager().SetDecodeObserver(nullptr);
+        Open();
+    }
+    void Open()
+    {
+        std::lock_guard hold(m_state->lock);
+        m_state->open = true;
+        m_state->changed.notify_all();
+    }
+    bool WaitForArrivals(int count)
+    {
+        std::unique_lock hold(m_state->lock);
+        return m_state->changed.wait_for(hold, std::chrono::seconds(30), [&] { return m_state->arrivals >= count; });
+    }
+    int Arrivals()
+    {
+        std::lock_guard hold(m_state->lock);
+        return m_state->arrivals;
+    }
+    int Here()
+    {
+        std::lock_guard hold(m_state->lock);
+        return m_state->here;
+    }
+
+private:
+    struct State {
+        std::mutex lock;
+        std::condition_variable changed;
+        DWORD thread = 0;
+        int arrivals = 0;
+        int here = 0;
+        bool open = false;
+    };
+    std::shared_ptr<State> m_state;
 };
 
 // Decodes into the image manager's caches, told apart by thread.
@@ -231,6 +296,20 @@ protected:
                 items.push_back(i);
         return items;
     }
+    // The items whose rectangle meets the list's client area, in list order.
+    static std::vector<int> ItemsInView(HWND list)
+    {
+        std::vector<int> items;
+        RECT client{};
+        ::GetClientRect(list, &client);
+        for (int i = 0; i < ListView_GetItemCount(list); ++i) {
+            RECT item{};
+            RECT common{};
+            if (ListView_GetItemRect(list, i, &item, LVIR_BOUNDS) && ::IntersectRect(&common, &item, &client))
+                items.push_back(i);
+        }
+        return items;
+    }
     static std::wstring ListTitles(CKavControlsWnd& pane)
     {
         std::wstring text;
@@ -290,13 +369,24 @@ TEST_F(PicturesPaneTest, RefillingReturnsBeforeAnyDecodeAndTheThreadBringsEveryT
     EXPECT_EQ(0, Pane()->GetCurrentIndex());
     EXPECT_EQ(0, Pane()->GetList().GetFirstSelected());
 
+    // The thumbnails in view come first, then the others, each in list order.
+    const std::vector<int> inView = ItemsInView(Control(IDC_PICTURE_LIST));
+    ASSERT_GE(inView.size(), 2u);
+    ASSERT_LT(inView.size(), 200u);
+    std::vector<uint32_t> expected;
+    for (const int i : inView)
+        expected.push_back(uint32_t(pictures[size_t(i)]->GetImageId()));
+    for (int i = 0; i < 200; ++i)
+        if (std::find(inView.begin(), inView.end(), i) == inView.end())
+            expected.push_back(uint32_t(pictures[size_t(i)]->GetImageId()));
+
     ASSERT_TRUE(WaitForLoads());
     EXPECT_EQ(0, decodes.Here());
     EXPECT_EQ(200, decodes.Elsewhere());
     ASSERT_EQ(200u, loaded.messages.size());
     for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(uint32_t(pictures[size_t(i)]->GetImageId()), loaded.messages[size_t(i)].id);
+        EXPECT_EQ(expected[size_t(i)], loaded.messages[size_t(i)].id);
         EXPECT_EQ(0, loaded.messages[size_t(i)].wasCached);
         EXPECT_EQ(L"p" + std::to_wstring(i), std::wstring(Pane()->GetList().GetItemText(i).GetString()));
         EXPECT_TRUE(SameColour(ItemCentre(i), ColourOf(i, 60))) << std::hex << ItemCentre(i);
@@ -339,6 +429,76 @@ TEST_F(PicturesPaneTest, SwitchingSectionsWhileLoadingNeverShowsAnOldThumbnail)
         EXPECT_EQ(uint32_t(beta[size_t(i)]->GetImageId()), ItemImageId(i));
         EXPECT_TRUE(SameColour(ItemCentre(i), ColourOf(i, 200))) << std::hex << ItemCentre(i);
     }
+}
+
+TEST_F(PicturesPaneTest, TheInterfaceThreadNeverWaitsForADecode)
+{
+    const auto pictures = AddPictures(L"Beta", 40);
+    const int threads = int(std::min<unsigned>(GetThumbnailPool().GetThreadCount(), 40));
+    ASSERT_TRUE(GetImageManager().GetPreviewImage(uint32_t(pictures[3]->GetImageId())));
+    LoadedMessages loaded(Pane()->m_hWnd);
+    DecodeGate gate;
+    Show(L"Beta");
+    // Every pool thread is now held inside a decode.
+    ASSERT_TRUE(gate.WaitForArrivals(threads));
+
+    // The image manager's lock is free for the tables meanwhile.
+    {
+        auto lock = GetImageManager().Lock();
+        EXPECT_TRUE(lock.owns_lock());
+    }
+    std::thread other([] { GetImageManager().Lock(); });
+    other.join();
+    // A loaded message, refreshed thumbnails and the preview of a picture
+    // already cached: the pane takes only what is cached and decodes nothing.
+    ::PostMessageW(Pane()->m_hWnd, GetKavRegisteredIds().imageLoaded, WPARAM(pictures[0]->GetImageId()), 0);
+    PumpPending();
+    Pane()->RefreshPictureThumbnails(Find(*m_w.doc, L"Beta")->GetPictures(), {1, 2});
+    Pane()->SelectPictures({3});
+    Click(IDC_PREVIEW_MODE);
+    Click(IDC_THUMBNAIL_MODE);
+    EXPECT_EQ(0, gate.Here());
+    EXPECT_EQ(threads, gate.Arrivals()) << "the held decodes are still held: none was waited for";
+
+    gate.Open();
+    ASSERT_TRUE(WaitForLoads());
+    PumpPending();
+    EXPECT_EQ(0, gate.Here());
+    for (int i = 0; i < 40; ++i)
+        EXPECT_TRUE(SameColour(ItemCentre(i), ColourOf(i, 60))) << i;
+}
+
+TEST_F(PicturesPaneTest, ScrolledToTheEndTheThumbnailsInViewComeBeforeTheRowsAbove)
+{
+    const auto pictures = AddPictures(L"Beta", 200);
+    const int threads = int(GetThumbnailPool().GetThreadCount());
+    HWND list = Control(IDC_PICTURE_LIST);
+    LoadedMessages loaded(Pane()->m_hWnd);
+    DecodeGate gate;
+    Show(L"Beta");
+    ASSERT_TRUE(gate.WaitForArrivals(threads));
+    const std::vector<int> atStart = ItemsInView(list);
+
+    // The user scrolls to the end while the first decodes are under way.
+    ::SendMessageW(list, WM_KEYDOWN, VK_END, 0);
+    ::SendMessageW(list, WM_KEYUP, VK_END, 0xC0000001);
+    const std::vector<int> atEnd = ItemsInView(list);
+    ASSERT_FALSE(atEnd.empty());
+    ASSERT_TRUE(std::find(atEnd.begin(), atEnd.end(), 199) != atEnd.end());
+    for (const int i : atEnd)
+        ASSERT_TRUE(std::find(atStart.begin(), atStart.end(), i) == atStart.end()) << "scrolled away: " << i;
+
+    gate.Open();
+    ASSERT_TRUE(WaitForLoads());
+    ASSERT_EQ(200u, loaded.messages.size());
+    // After the loads under way at the scroll, the rows in view.
+    std::set<uint32_t> wanted;
+    for (const int i : atEnd)
+        wanted.insert(uint32_t(pictures[size_t(i)]->GetImageId()));
+    std::set<uint32_t> next;
+    for (size_t k = size_t(threads); k < size_t(threads) + atEnd.size(); ++k)
+        next.insert(loaded.messages[k].id);
+    EXPECT_EQ(wanted, next);
 }
 
 TEST_F(PicturesPaneTest, AFullyCachedSectionSendsOneCachedMessagePerPicture)

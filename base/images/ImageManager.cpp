@@ -120,36 +120,93 @@ bool CImageManager::GetImageSize(uint32_t id, int& width, int& height)
         width = height = 1;
         return true;
     }
-    std::lock_guard guard(lock_);
-    auto cached = sizes_.find(id);
-    if (cached != sizes_.end() && (cached->second.first != 0 || cached->second.second != 0)) {
-        width = cached->second.first;
-        height = cached->second.second;
-        return true;
+    {
+        std::lock_guard guard(lock_);
+        auto cached = sizes_.find(id);
+        if (cached != sizes_.end() && (cached->second.first != 0 || cached->second.second != 0)) {
+            width = cached->second.first;
+            height = cached->second.second;
+            return true;
+        }
     }
-    if (ReadImageFileSize(library_, GetImagePath(id), width, height))
+    // The file's header is read outside the lock.
+    if (ReadImageFileSize(library_, GetImagePath(id), width, height)) {
+        std::lock_guard guard(lock_);
         sizes_[id] = {width, height};
+    }
     return true;
+}
+
+RasterImageRef CImageManager::GetCached(RasterImageCache& cache, std::set<uint32_t>& decoding, uint32_t id)
+{
+    std::unique_lock guard(lock_);
+    for (;;) {
+        if (RasterImageRef image = cache.FindRef(id))
+            return image;
+        if (decoding.count(id) == 0)
+            break;
+        // Another thread decodes this picture: wait for the end of a decode
+        // with the lock let go, then look again.
+        ++decodeWaiters_;
+        lock_.WaitForDecodeAfter(lock_.DecodeCount());
+        --decodeWaiters_;
+    }
+    decoding.insert(id);
+    const std::wstring path = GetImagePath(id);
+    DecodeObserver observer = decodeObserver_;
+    const int maxWidth = cache.GetMaxWidth();
+    const int maxHeight = cache.GetMaxHeight();
+    // The decode runs with the lock let go at every depth this thread holds.
+    const int depth = lock_.ReleaseAll();
+    RasterImageRef decoded;
+    try {
+        if (observer)
+            observer(id);
+        decoded = RasterImageRef(ReadImageFile(library_, path, maxWidth, maxHeight));
+    } catch (...) {
+        lock_.Reacquire(depth);
+        decoding.erase(id);
+        lock_.DecodeEnded();
+        throw;
+    }
+    lock_.Reacquire(depth);
+    RasterImageRef image = cache.InsertRef(id, std::move(decoded));
+    decoding.erase(id);
+    lock_.DecodeEnded();
+    return image;
+}
+
+RasterImageRef CImageManager::GetThumbnailRef(uint32_t id)
+{
+    return GetCached(thumbnails_, decodingThumbnails_, id);
+}
+
+RasterImageRef CImageManager::GetPreviewRef(uint32_t id)
+{
+    return GetCached(previews_, decodingPreviews_, id);
 }
 
 const RasterImage* CImageManager::GetThumbnail(uint32_t id)
 {
-    std::lock_guard guard(lock_);
-    if (const RasterImage* image = thumbnails_.Find(id))
-        return image;
-    if (decodeObserver_)
-        decodeObserver_(id);
-    return thumbnails_.Load(library_, GetImagePath(id), id);
+    // The cache keeps the picture: the pointer stays valid until it is evicted.
+    return GetThumbnailRef(id).get();
 }
 
 const RasterImage* CImageManager::GetPreviewImage(uint32_t id)
 {
+    return GetPreviewRef(id).get();
+}
+
+RasterImageRef CImageManager::FindThumbnail(uint32_t id)
+{
     std::lock_guard guard(lock_);
-    if (const RasterImage* image = previews_.Find(id))
-        return image;
-    if (decodeObserver_)
-        decodeObserver_(id);
-    return previews_.Load(library_, GetImagePath(id), id);
+    return thumbnails_.FindRef(id);
+}
+
+int CImageManager::GetDecodeWaiterCount()
+{
+    std::lock_guard guard(lock_);
+    return decodeWaiters_;
 }
 
 void CImageManager::SetDecodeObserver(DecodeObserver observer)
@@ -168,7 +225,6 @@ bool CImageManager::IsThumbnailCached(uint32_t id)
 
 RasterImagePtr CImageManager::ReadFullImage(uint32_t id)
 {
-    std::lock_guard guard(lock_);
     return ReadImageFile(library_, GetImagePath(id), 0, 0);
 }
 

@@ -4,12 +4,18 @@
 // library, keeps the thumbnail and preview caches, and owns the cache folder
 // of the pictures it creates. Paths are wide; the library receives UTF-8.
 //
-// One lock guards the maps, the size cache, both caches and the counters;
-// each lookup-and-load holds it throughout. Thumbnail and preview pictures
-// stay owned by their cache and remain valid until it evicts them, so a
-// caller that may race the picture-loading thread uses them under Lock().
+// One lock guards the maps, the size cache, both caches and the counters,
+// and only them: a picture is decoded with the lock let go (even by a caller
+// that holds it through Lock()), marked as being decoded, so that a second
+// request for the same picture waits for that decode alone while every other
+// lookup goes on. Thumbnail and preview pictures stay owned by their cache:
+// the raw pointers remain valid until it evicts them, so a caller that may
+// race the loading threads uses them under Lock() (and asks for nothing that
+// may decode meanwhile), or takes a shared reference (the ...Ref
+// operations), which outlives an eviction.
 
 #include "base/images/ImageExportRequest.h"
+#include "base/images/ImageTableLock.h"
 #include "base/images/RasterImageCache.h"
 #include "base/images/RasterLibrary.h"
 
@@ -69,12 +75,22 @@ public:
     // cached as the placeholder copy. Null only without a placeholder.
     const RasterImage* GetThumbnail(uint32_t id);
     const RasterImage* GetPreviewImage(uint32_t id);
+    // The same as shared references. A picture that another thread is
+    // decoding is waited for, not decoded twice.
+    RasterImageRef GetThumbnailRef(uint32_t id);
+    RasterImageRef GetPreviewRef(uint32_t id);
+    // The cached thumbnail, or null: never decodes nor waits for a decode,
+    // so that the interface thread can ask at any time.
+    RasterImageRef FindThumbnail(uint32_t id);
     // True for id 0.
     bool IsThumbnailCached(uint32_t id);
-    // Called, under the lock and on the reading thread, each time a picture
-    // is read from its file into the thumbnail or preview cache; an empty
-    // function turns it off. It lets a window check where its pictures are
-    // decoded.
+    // Requests waiting for another thread's decode of their picture, for
+    // tests of that wait.
+    int GetDecodeWaiterCount();
+    // Called, without the lock and on the reading thread, each time a picture
+    // is about to be read from its file into the thumbnail or preview cache;
+    // an empty function turns it off. It lets a window check where its
+    // pictures are decoded.
     using DecodeObserver = std::function<void(uint32_t id)>;
     void SetDecodeObserver(DecodeObserver observer);
     // A new full-size picture, or the placeholder copy.
@@ -120,7 +136,7 @@ public:
     bool ExtractConfigFile(HMODULE module, const wchar_t* name);
     bool DeleteConfigFile(const wchar_t* name);
 
-    std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(lock_); }
+    std::unique_lock<ImageTableLock> Lock() { return std::unique_lock(lock_); }
     const RasterLibrary& GetLibrary() const { return library_; }
     bool IsLibraryLoaded() const { return library_.IsLoaded(); }
     const std::wstring& GetLibraryPath() const { return libraryPath_; }
@@ -131,10 +147,14 @@ public:
 
 private:
     uint32_t RegisterNewPath(const std::wstring& path);
+    uint32_t RegisterCacheFile(const std::wstring& path);
     bool IsInCacheFolder(const std::wstring& path) const;
     void LoadPlaceholder(HMODULE resourceModule);
     void PrepareCacheFolder(const std::wstring& parent);
     void DeleteOwnCacheFiles();
+    // Lookup, or decode outside the lock, or wait for another thread's
+    // decode of the same picture.
+    RasterImageRef GetCached(RasterImageCache& cache, std::set<uint32_t>& decoding, uint32_t id);
 
     std::map<uint32_t, std::wstring> idToPath_;
     std::map<std::wstring, uint32_t> pathToId_;
@@ -146,7 +166,10 @@ private:
     std::wstring dataFolderOverride_;
     std::wstring libraryPath_;
     RasterLibrary library_;             // owns the module and the placeholder
-    std::recursive_mutex lock_;
+    ImageTableLock lock_;
+    std::set<uint32_t> decodingThumbnails_;   // being decoded, outside the lock
+    std::set<uint32_t> decodingPreviews_;
+    int decodeWaiters_ = 0;
 
     uint32_t nextId_ = kFirstImageId;
     uint32_t fileNameCounter_ = kFirstImageId;

@@ -30,6 +30,20 @@ std::string FormatNameForLibrary(const std::wstring& name)
     return narrow;
 }
 
+// All bytes in one write; a file that could not be written whole is removed.
+bool WriteWholeFile(const std::wstring& path, const void* bytes, size_t length)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool complete = WriteFile(file, bytes, DWORD(length), &written, nullptr) && written == length;
+    complete = CloseHandle(file) && complete;
+    if (!complete)
+        DeleteFileW(path.c_str());
+    return complete;
+}
+
 bool SameFile(const std::wstring& a, const std::wstring& b)
 {
     auto identify = [](const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
@@ -137,9 +151,17 @@ std::wstring CImageManager::MakeCacheFileName(const wchar_t* extension)
     return base + suffix;
 }
 
-uint32_t CImageManager::SaveImageToCache(const RasterImage* image, int kind, int option)
+uint32_t CImageManager::RegisterCacheFile(const std::wstring& path)
 {
     std::lock_guard guard(lock_);
+    ownCacheFiles_.insert(path);
+    return RegisterNewPath(path);
+}
+
+// The files are written outside the lock: the name, once made, is this
+// call's alone.
+uint32_t CImageManager::SaveImageToCache(const RasterImage* image, int kind, int option)
+{
     if (cacheFolder_.empty() || !image)
         return 0;
     const char* format = kind == 1 ? "jpg" : "bmp";
@@ -147,27 +169,17 @@ uint32_t CImageManager::SaveImageToCache(const RasterImage* image, int kind, int
     std::wstring path = cacheFolder_ + MakeCacheFileName(extension.c_str()) + L"." + extension;
     if (!SaveImageFile(library_, path, image, option, format))
         return 0;
-    ownCacheFiles_.insert(path);
-    return RegisterNewPath(path);
+    return RegisterCacheFile(path);
 }
 
 uint32_t CImageManager::AddImageData(const void* bytes, int length, const std::wstring& extension)
 {
-    std::lock_guard guard(lock_);
     if (cacheFolder_.empty() || !bytes || length <= 0)
         return 0;
     std::wstring path = cacheFolder_ + MakeCacheFileName(extension.c_str()) + L"." + extension;
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    if (!file)
+    if (!WriteWholeFile(path, bytes, size_t(length)))
         return 0;
-    bool written = fwrite(bytes, 1, size_t(length), file) == size_t(length);
-    written = (fclose(file) == 0) && written;
-    if (!written) {
-        _wremove(path.c_str());
-        return 0;
-    }
-    ownCacheFiles_.insert(path);
-    return RegisterNewPath(path);
+    return RegisterCacheFile(path);
 }
 
 bool CImageManager::EncodeImage(uint32_t id, ImageExportRequest* request)
@@ -230,7 +242,6 @@ std::wstring CImageManager::CopyImageFile(uint32_t id, const std::wstring& folde
 
 std::wstring CImageManager::MoveCachedImageTo(uint32_t id, const std::wstring& folder)
 {
-    std::lock_guard guard(lock_);
     std::wstring source = GetImagePath(id);
     if (!IsInCacheFolder(source) || folder.empty())
         return source;
@@ -242,15 +253,16 @@ std::wstring CImageManager::MoveCachedImageTo(uint32_t id, const std::wstring& f
         return target;
     if (!present && !CopyFileTo(target, source))
         return std::wstring();
-    if (RemoveFile(source))
+    if (RemoveFile(source)) {
+        std::lock_guard guard(lock_);
         ownCacheFiles_.erase(source);
+    }
     AddImageFile(target);
     return target;
 }
 
 std::wstring CImageManager::CopyImageIntoCache(uint32_t id)
 {
-    std::lock_guard guard(lock_);
     std::wstring source = GetImagePath(id);
     if (IsInCacheFolder(source))
         return source;
@@ -262,6 +274,7 @@ std::wstring CImageManager::CopyImageIntoCache(uint32_t id)
     std::wstring target = cacheFolder_ + MakeCacheFileName(extension.c_str()) + L"." + extension;
     if (!CopyFileTo(target, source))
         return std::wstring();
+    std::lock_guard guard(lock_);
     ownCacheFiles_.insert(target);
     return target;
 }

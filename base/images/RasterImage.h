@@ -16,6 +16,8 @@ struct RasterImageDeleter {
 
 // A block that belongs to whoever holds the pointer.
 using RasterImagePtr = std::unique_ptr<RasterImage, RasterImageDeleter>;
+// A block shared by a cache and those who draw it: it goes with the last one.
+using RasterImageRef = std::shared_ptr<const RasterImage>;
 
 // Header plus rows; 0 for a damaged header (negative sizes, rows shorter
 // than 4 bytes a pixel, or a total beyond 2 GB).

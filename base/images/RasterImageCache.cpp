@@ -12,13 +12,18 @@ RasterImageCache::RasterImageCache(int maxWidth, int maxHeight, uint32_t capacit
 
 const RasterImage* RasterImageCache::Find(uint32_t id)
 {
+    return FindRef(id).get();
+}
+
+RasterImageRef RasterImageCache::FindRef(uint32_t id)
+{
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].id != id)
             continue;
         if (i == 0)
-            return entries_[0].image.get();
+            return entries_[0].image;
         std::swap(entries_[i], entries_[i - 1]);
-        return entries_[i - 1].image.get();
+        return entries_[i - 1].image;
     }
     return nullptr;
 }
@@ -35,12 +40,17 @@ const RasterImage* RasterImageCache::Load(const RasterLibrary& library, const st
 
 const RasterImage* RasterImageCache::Insert(uint32_t id, RasterImagePtr image)
 {
+    return InsertRef(id, RasterImageRef(std::move(image))).get();
+}
+
+RasterImageRef RasterImageCache::InsertRef(uint32_t id, RasterImageRef image)
+{
     if (!image)
         return nullptr;
     if (entries_.size() >= capacity_)
         entries_.resize(capacity_ - 1);
     entries_.insert(entries_.begin(), Entry{id, std::move(image)});
-    return entries_.front().image.get();
+    return entries_.front().image;
 }
 
 void RasterImageCache::SetCapacity(uint32_t capacity)

@@ -19,6 +19,9 @@ public:
 
     // The cached picture (owned by the cache), or null on a miss.
     const RasterImage* Find(uint32_t id);
+    // The same as a shared reference, which keeps the picture alive after
+    // the cache has evicted it.
+    RasterImageRef FindRef(uint32_t id);
     // Reads the file reduced to the cache's limits and puts it in front,
     // evicting the last entry when full; null (nothing changed) when the
     // read gives no picture. A failed decode gives the placeholder copy,
@@ -26,6 +29,7 @@ public:
     const RasterImage* Load(const RasterLibrary& library, const std::wstring& path, uint32_t id);
     // Puts a picture in front as Load does; null for no picture.
     const RasterImage* Insert(uint32_t id, RasterImagePtr image);
+    RasterImageRef InsertRef(uint32_t id, RasterImageRef image);
     bool Contains(uint32_t id) const;
 
     // Drops entries from the back when the new capacity is below the count;
@@ -42,7 +46,7 @@ public:
 private:
     struct Entry {
         uint32_t id;
-        RasterImagePtr image;
+        RasterImageRef image;
     };
 
     std::vector<Entry> entries_;    // front first; each owns its picture

@@ -414,6 +414,17 @@ int BufStreamWrite(BufStream* stream, const void* source, int n)
                 break;
         }
         int chunk = LimitRoom(stream, n - done);
+        // A whole buffer's worth or more, with nothing waiting in the buffer,
+        // goes to the device as it is rather than in buffer-sized copies.
+        if (chunk >= stream->size && stream->current == stream->start && stream->remaining == stream->size) {
+            if (stream->operations->write(stream->handle, in + done, chunk) != chunk) {
+                stream->status |= kStatusError;
+                break;
+            }
+            stream->count += chunk;
+            done += chunk;
+            continue;
+        }
         if (chunk > stream->remaining)
             chunk = stream->remaining;
         memcpy(stream->current, in + done, static_cast<size_t>(chunk));

@@ -157,18 +157,67 @@ bool CXmlPreprocessFile::FindText(int64_t& position, std::string_view text)
         return false;
     const int window = kBufferSize - 1;
     int64_t from = position;
+    // The pictures' base64 content holds no "<", so no text searched for
+    // (each starts with one) can lie in it: it is stepped over, not read.
+    auto next = std::upper_bound(pictureContents_.begin(), pictureContents_.end(), from,
+                                 [](int64_t at, const std::pair<int64_t, int64_t>& range) { return at < range.second; });
     for (;;) {
-        const int read = ReadAt(from, buffer_.get(), window);
+        if (next != pictureContents_.end() && next->first <= from) {
+            from = std::max(from, next->second);
+            ++next;
+            continue;
+        }
+        int want = window;
+        const bool clipped = next != pictureContents_.end() && next->first - from < window;
+        if (clipped)
+            want = static_cast<int>(next->first - from);
+        const int read = ReadAt(from, buffer_.get(), want);
         const std::string_view seen(buffer_.get(), static_cast<size_t>(read));
         const size_t match = seen.find(text);
         if (match != std::string_view::npos) {
             position = from + static_cast<int64_t>(match);
             return true;
         }
-        if (read < window)
+        if (clipped && read == want) {
+            from = next->second;
+            ++next;
+            continue;
+        }
+        if (read < want)
             return false;
         // Step back so that a match across two windows is found by the next read.
         from += read - static_cast<int64_t>(text.size()) + 1;
+    }
+}
+
+bool CXmlPreprocessFile::ReadUpToTag(int64_t contentStart, std::string& content, int64_t& end)
+{
+    constexpr size_t kBlock = size_t(1) << 22;
+    content.clear();
+    int64_t from = contentStart;
+    for (;;) {
+        const size_t had = content.size();
+        content.resize(had + kBlock);
+        const int read = ReadAt(from, content.data() + had, static_cast<int>(kBlock));
+        content.resize(had + static_cast<size_t>(std::max(read, 0)));
+        if (read <= 0)
+            return false;
+        if (const void* tag = std::memchr(content.data() + had, '<', static_cast<size_t>(read))) {
+            const size_t at = static_cast<size_t>(static_cast<const char*>(tag) - content.data());
+            end = contentStart + static_cast<int64_t>(at);
+            // The tag's first bytes stay in content for the caller to look at.
+            constexpr size_t kTagBytes = 16;
+            if (content.size() < at + kTagBytes) {
+                const size_t have = content.size();
+                content.resize(at + kTagBytes);
+                const int more = ReadAt(contentStart + static_cast<int64_t>(have), content.data() + have,
+                                        static_cast<int>(at + kTagBytes - have));
+                content.resize(have + static_cast<size_t>(std::max(more, 0)));
+            }
+            content.resize(std::min(content.size(), at + kTagBytes));
+            return true;
+        }
+        from += read;
     }
 }
 
@@ -220,7 +269,8 @@ uint32_t CXmlPreprocessFile::StoreBase64(const std::string& text, const std::str
 {
     if (text.empty())
         return 0;
-    std::unique_ptr<unsigned char[]> bytes(new unsigned char[text.size()]);
+    // Three bytes for every four characters, at most.
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[text.size() / 4 * 3 + 3]);
     const int count = CBase64::Decode(text.c_str(), bytes.get(), static_cast<int>(text.size()));
     if (count <= 0)
         return 0;
@@ -254,17 +304,34 @@ bool CXmlPreprocessFile::ReadNextImage(int64_t& position, KavImagePair& pair)
     if (!ParseInteger(idText, 0, UINT32_MAX, fileId))
         return false;
     const int64_t contentStart = start + static_cast<int64_t>(tag.size());
+    pair.fileId = static_cast<uint32_t>(fileId);
+    pair.newId = 0;
+    // The usual entry, base64 up to its own end tag, is read once.
+    std::string content;
+    int64_t firstTag = 0;
+    if (ReadUpToTag(contentStart, content, firstTag)) {
+        const std::string_view after = std::string_view(content).substr(static_cast<size_t>(firstTag - contentStart));
+        if (after.substr(0, kImageClose.size()) == kImageClose) {
+            content.resize(static_cast<size_t>(firstTag - contentStart));
+            pair.newId = StoreBase64(content, format);
+            pictureContents_.emplace_back(contentStart, firstTag);
+            position = firstTag;
+            return true;
+        }
+        if (after.substr(0, kImageOpen.size()) == kImageOpen) {
+            // An entry without content or end tag: the next entry starts inside it.
+            position = firstTag;
+            return true;
+        }
+    }
+    // Anything else inside the entry: up to the next end tag, as it comes.
     int64_t end = start + 1;
     if (!FindText(end, kImageClose) || end < contentStart)
         return false;
-    pair.fileId = static_cast<uint32_t>(fileId);
-    pair.newId = 0;
-    std::string content;
     if (!ReadRange(contentStart, end, content))
         return false;
     const size_t inner = content.find(kImageOpen);
     if (inner != std::string::npos) {
-        // An entry without content or end tag: the next entry starts inside it.
         position = contentStart + static_cast<int64_t>(inner);
         return true;
     }

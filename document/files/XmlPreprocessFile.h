@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CImageManager;
@@ -64,6 +65,9 @@ public:
     // The preview and background of a template file into the template
     // ("Title" elements for a title-page template, "Leaf" ones otherwise).
     bool ReadTemplateImages(CKavTemplate* target);
+    // Where the base64 content of each picture read by ReadNextImage lies,
+    // (start, end) in file order: the XML pass need not read it.
+    const std::vector<std::pair<int64_t, int64_t>>& GetPictureContents() const { return pictureContents_; }
 
 private:
     int ReadAt(int64_t position, char* buffer, int count);
@@ -72,10 +76,17 @@ private:
     bool ReadRange(int64_t from, int64_t to, std::string& out);
     uint32_t StoreBase64(const std::string& text, const std::string& extension);
     int64_t FileEnd();
+    // The content of the element from contentStart up to its first "<", read
+    // once in large blocks, into content; end receives the position of
+    // that "<". False at the file's end or on a read error.
+    bool ReadUpToTag(int64_t contentStart, std::string& content, int64_t& end);
 
     HANDLE file_ = INVALID_HANDLE_VALUE;   // owned
     std::unique_ptr<char[]> buffer_;
     CImageManager* images_;                // not owned
+    // The base64 content of the pictures read so far, in file order: no tag
+    // lies inside, so later searches step over them.
+    std::vector<std::pair<int64_t, int64_t>> pictureContents_;
 };
 
 // The value of attribute name in a start tag ("<Tag a='1' b=\"2\">"), raw
@@ -93,4 +104,6 @@ struct KavImagePrepass {
     uint32_t titlePreviewId = 0;
     uint32_t titleBackgroundId = 0;
     std::vector<KavLeafImageRecord> leafRecords;
+    // Where the pictures' base64 lies in the file, for the XML pass to pass over.
+    std::vector<std::pair<int64_t, int64_t>> pictureContents;
 };

@@ -122,8 +122,10 @@ bool CKavXmlSerializer::OpenOutput(const wchar_t* path)
     // The old file stays until the new one is complete.
     auto safeSave = std::make_unique<CSafeSaveFile>(path);
     auto file = std::make_unique<CQVFile>();
-    // Text mode: every line feed is stored as a carriage return and a line feed.
-    if (safeSave->GetTemporaryPath().empty() || !file->Open(safeSave->GetTemporaryPath().c_str(), kQVFileWrite))
+    // Binary: the writer stores every line feed as a carriage return and a
+    // line feed, and the pictures' base64 goes through untranslated.
+    if (safeSave->GetTemporaryPath().empty()
+        || !file->Open(safeSave->GetTemporaryPath().c_str(), kQVFileWrite | kQVFileBinary))
         return false;
     safeSave_ = std::move(safeSave);
     file_ = std::move(file);
@@ -220,7 +222,7 @@ void CKavXmlSerializer::WriteImage(uint32_t pictureId)
         writer_->CloseStartTag();
         // A missing file gives an entry without content; the save still succeeds.
         WriteFileAsBase64(pictureTable_->GetEntryFile(pictureId), [this](const char* text, size_t length) {
-            writer_->RawText(std::string(text, length));
+            writer_->RawText(text, length);
             return writer_->IsGood();
         });
     } else {
@@ -236,8 +238,10 @@ bool CKavXmlSerializer::WriteFileAsBase64(const std::wstring& path,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    // A multiple of three, so that only the last piece carries padding.
-    constexpr int kPiece = 3 * 65536;
+    // A multiple of three, so that only the last piece carries padding; large,
+    // so that a camera picture takes a read or two and its text goes to the
+    // file past the stream's buffer.
+    constexpr int kPiece = 3 * (1 << 20);
     auto bytes = std::make_unique<unsigned char[]>(kPiece);
     auto text = std::make_unique<char[]>(CBase64::EncodedLength(kPiece) + 1);
     bool good = true;
@@ -295,6 +299,7 @@ bool CKavXmlSerializer::PreprocessImages(const wchar_t* path, CQVProgressInterfa
                 progress->Step();
         }
     }
+    // The template images are searched for outside the pictures' base64.
     file.ReadTitleTemplateImages(result.titlePreviewId, result.titleBackgroundId);
     if (progress)
         progress->Step();
@@ -305,6 +310,7 @@ bool CKavXmlSerializer::PreprocessImages(const wchar_t* path, CQVProgressInterfa
         if (progress)
             progress->Step();
     }
+    result.pictureContents = file.GetPictureContents();
     file.Close();
     if (progress && stages)
         progress->EndStage();
@@ -343,6 +349,8 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
                                                         path);
     tags->SetSerializer(this);
     archive.SetTagTable(tags);
+    // The pictures' base64 was taken by the first pass: the parser skips it.
+    archive.SetSkippedRanges(prepass_.pictureContents);
     loadResult_ = archive.Parse(progress);
     loadErrors_ = archive.GetErrorText();
     loadWarnings_ = archive.GetWarningText();

@@ -4,20 +4,18 @@ namespace {
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int SextetOf(char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
+// Each byte's sextet; 64 for a byte outside the alphabet.
+struct SextetTable {
+    unsigned char of[256];
+    SextetTable()
+    {
+        for (unsigned char& value : of)
+            value = 64;
+        for (int i = 0; i < 64; ++i)
+            of[static_cast<unsigned char>(kAlphabet[i])] = static_cast<unsigned char>(i);
+    }
+};
+const SextetTable kSextets;
 
 } // namespace
 
@@ -26,16 +24,24 @@ int CBase64::Encode(const unsigned char* bytes, int count, char* output)
     if (!output)
         return 0;
     int n = 0;
-    for (int i = 0; bytes && i < count; i += 3) {
+    int i = 0;
+    // Whole groups of three without a test per byte, then the tail.
+    for (; bytes && i + 3 <= count; i += 3) {
+        const unsigned v = (unsigned(bytes[i]) << 16) | (unsigned(bytes[i + 1]) << 8) | bytes[i + 2];
+        output[n] = kAlphabet[(v >> 18) & 63];
+        output[n + 1] = kAlphabet[(v >> 12) & 63];
+        output[n + 2] = kAlphabet[(v >> 6) & 63];
+        output[n + 3] = kAlphabet[v & 63];
+        n += 4;
+    }
+    if (bytes && i < count) {
         unsigned v = bytes[i] << 16;
         if (i + 1 < count)
             v |= bytes[i + 1] << 8;
-        if (i + 2 < count)
-            v |= bytes[i + 2];
         output[n++] = kAlphabet[(v >> 18) & 63];
         output[n++] = kAlphabet[(v >> 12) & 63];
         output[n++] = i + 1 < count ? kAlphabet[(v >> 6) & 63] : '=';
-        output[n++] = i + 2 < count ? kAlphabet[v & 63] : '=';
+        output[n++] = '=';
     }
     output[n] = '\0';
     return n;
@@ -45,12 +51,30 @@ int CBase64::Decode(const char* text, unsigned char* output, int length)
 {
     if (!text || !output)
         return 0;
+    const auto* in = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* of = kSextets.of;
     int n = 0;
     unsigned group = 0;
     int have = 0;
-    for (int i = 0; i < length && text[i] != '\0' && text[i] != '='; ++i) {
-        int sextet = SextetOf(text[i]);
-        if (sextet < 0)
+    int i = 0;
+    for (;;) {
+        // Four characters of the alphabet in a row, the usual case, at once;
+        // a zero or "=" is outside the alphabet, so it ends the fast path.
+        while (have == 0 && i + 4 <= length) {
+            const unsigned a = of[in[i]], b = of[in[i + 1]], c = of[in[i + 2]], d = of[in[i + 3]];
+            if ((a | b | c | d) & 64)
+                break;
+            const unsigned v = (a << 18) | (b << 12) | (c << 6) | d;
+            output[n] = static_cast<unsigned char>(v >> 16);
+            output[n + 1] = static_cast<unsigned char>(v >> 8);
+            output[n + 2] = static_cast<unsigned char>(v);
+            n += 3;
+            i += 4;
+        }
+        if (i >= length || in[i] == '\0' || in[i] == '=')
+            break;
+        const unsigned sextet = of[in[i++]];
+        if (sextet == 64)
             continue;
         group = (group << 6) | sextet;
         if (++have == 4) {

@@ -6,6 +6,7 @@
 #include "document/files/XmlSerializer.h"
 
 #include <cstdio>
+#include <cstring>
 
 std::string FormatXmlDouble(double value)
 {
@@ -19,13 +20,32 @@ std::string FormatXmlRectCoordinate(double value)
     return n > 0 ? std::string(text, static_cast<size_t>(n < 64 ? n : 63)) : std::string("0");
 }
 
-void KavXmlWriter::Write(const std::string& bytes)
+void KavXmlWriter::Write(const char* bytes, size_t length)
 {
-    if (bytes.empty())
+    if (!bytes || length == 0)
         return;
-    if (!file_ || !file_->FileStream() ||
-        !file_->FileStream()->WriteString(bytes.c_str(), static_cast<int>(bytes.size())))
+    CQVFileStream* stream = file_ ? file_->FileStream() : nullptr;
+    if (!stream) {
         good_ = false;
+        return;
+    }
+    const char* end = bytes + length;
+    while (bytes < end) {
+        const auto* feed = static_cast<const char*>(std::memchr(bytes, '\n', size_t(end - bytes)));
+        const char* stop = feed ? feed : end;
+        if (stop > bytes && !stream->WriteString(bytes, static_cast<int>(stop - bytes)))
+            good_ = false;
+        if (!feed)
+            break;
+        if (!stream->WriteString("\r\n", 2))
+            good_ = false;
+        bytes = feed + 1;
+    }
+}
+
+void KavXmlWriter::RawText(const char* text, size_t length)
+{
+    Write(text, length);
 }
 
 void KavXmlWriter::WriteDeclaration()

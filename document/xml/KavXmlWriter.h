@@ -18,7 +18,9 @@ class KavXmlWriter {
 public:
     static constexpr int kMaxIndent = 256;
 
-    // file is not owned; it is open for writing in text mode.
+    // file is not owned; it is open for writing in binary mode: the writer
+    // stores each line feed as a carriage return and a line feed itself,
+    // so that long runs without one (base64) go to the file untouched.
     explicit KavXmlWriter(CQVFile* file) : file_(file) {}
 
     // "<?xml version='1.0' encoding='utf-8' ?>" and an empty line.
@@ -36,6 +38,7 @@ public:
     void Text(const std::wstring& text);
     // Text that needs no escaping (base64), as it is.
     void RawText(const std::string& text) { Write(text); }
+    void RawText(const char* text, size_t length);
     // The level falls by one, then its indentation and "</name>".
     void EndTag(const char* name);
     // An element without attributes, text or children: two lines.
@@ -46,7 +49,8 @@ public:
     bool IsGood() const { return good_; }
 
 private:
-    void Write(const std::string& bytes);
+    void Write(const std::string& bytes) { Write(bytes.data(), bytes.size()); }
+    void Write(const char* bytes, size_t length);
     void WriteAttributeValue(const char* name, const std::string& value);
 
     CQVFile* file_;  // not owned

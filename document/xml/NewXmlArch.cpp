@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -83,7 +84,12 @@ char* FindReturnOrEndMark(char* p, char* end)
 // dropped and a Ctrl-Z ends the file.
 class TextModeReader {
 public:
-    explicit TextModeReader(CQVFile* file) : file_(file) {}
+    // skipped: ranges of raw bytes, in file order, that are passed over as
+    // if they were not in the file.
+    TextModeReader(CQVFile* file, const std::vector<std::pair<int64_t, int64_t>>* skipped)
+        : file_(file), skipped_(skipped)
+    {
+    }
 
     // Up to capacity bytes (at least 2); 0 at the end of the file.
     int Read(char* out, int capacity)
@@ -95,12 +101,11 @@ public:
                 out[start++] = '\r';
                 pendingReturn_ = false;
             }
-            int got = file_->Read(out + start, capacity - start);
+            int got = ReadRaw(out + start, capacity - start);
             if (got <= 0) {
                 ended_ = true;
                 return start;
             }
-            rawBytes_ += got;
             char* read = out;
             char* write = out;
             char* end = out + start + got;
@@ -130,14 +135,41 @@ public:
         return kept;
     }
 
-    // Bytes taken from the file so far.
-    long GetRawBytes() const { return rawBytes_; }
+    // Bytes taken from the file so far, those passed over included.
+    int64_t GetRawBytes() const { return rawBytes_; }
 
 private:
+    int ReadRaw(char* out, int capacity)
+    {
+        while (skipped_ && next_ < skipped_->size()) {
+            const auto& range = (*skipped_)[next_];
+            if (range.second <= rawBytes_) {
+                ++next_;
+                continue;
+            }
+            if (range.first <= rawBytes_) {
+                // Passed over by a relative seek, which fits a long whatever the file's size.
+                const int64_t gap = range.second - rawBytes_;
+                file_->Seek(static_cast<long>(gap), 1);
+                rawBytes_ = range.second;
+                ++next_;
+                continue;
+            }
+            capacity = static_cast<int>(std::min<int64_t>(capacity, range.first - rawBytes_));
+            break;
+        }
+        const int got = file_->Read(out, capacity);
+        if (got > 0)
+            rawBytes_ += got;
+        return got;
+    }
+
     CQVFile* file_;  // not owned
+    const std::vector<std::pair<int64_t, int64_t>>* skipped_;  // not owned
+    size_t next_ = 0;
     bool pendingReturn_ = false;
     bool ended_ = false;
-    long rawBytes_ = 0;
+    int64_t rawBytes_ = 0;
 };
 
 } // namespace
@@ -307,7 +339,7 @@ int CNewXmlArch::Parse(CQVProgressInterface* progress)
     if (progress)
         progress->BeginStage(kProgressSteps);
 
-    TextModeReader reader(file_.get());
+    TextModeReader reader(file_.get(), &skipped_);
     char first[kFirstChunkSize];
     int count = reader.Read(first, kFirstChunkSize);
     CXmlParserInterface* parser = CXmlParserInterface::Get();
@@ -330,7 +362,7 @@ int CNewXmlArch::Parse(CQVProgressInterface* progress)
                 break;
             }
             if (progress && length > 0) {
-                int target = static_cast<int>(static_cast<long long>(reader.GetRawBytes()) * kProgressSteps / length);
+                int target = static_cast<int>(reader.GetRawBytes() * kProgressSteps / length);
                 for (; stepsDone < target && stepsDone < kProgressSteps; ++stepsDone)
                     progress->Step();
             }

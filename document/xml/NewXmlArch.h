@@ -7,8 +7,11 @@
 // Failures are reported through the result code and the texts; nothing
 // is thrown.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CNewParamCell;
 class CNewSaxInterface;
@@ -64,6 +67,9 @@ public:
     // Reading only; table is not owned and is bound to this archive.
     virtual void SetTagTable(CTagTable* table);
     virtual int Parse(CQVProgressInterface* progress);
+    // Raw byte ranges of the file, in file order, that Parse passes over:
+    // text that a first pass has already taken (the pictures' base64).
+    void SetSkippedRanges(std::vector<std::pair<int64_t, int64_t>> ranges) { skipped_ = std::move(ranges); }
     virtual void StopParser();
     virtual bool IsOpen() const;
     virtual bool IsReading() const { return mode_ == kXmlModeRead; }
@@ -148,6 +154,7 @@ private:
     CTagTable* table_ = nullptr;             // not owned
     std::wstring fileName_;
     std::unique_ptr<CQVFile> file_;
+    std::vector<std::pair<int64_t, int64_t>> skipped_;
     std::unique_ptr<CQVFile> log_;
     std::wstring logName_;
     bool logWritten_ = false;

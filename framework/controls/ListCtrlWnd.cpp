@@ -22,6 +22,40 @@ BEGIN_MESSAGE_MAP(CQVListCtrlWnd, CListCtrl)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
+LRESULT CQVListCtrlWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_SIZE:
+    case LVM_SCROLL:
+    case LVM_ENSUREVISIBLE:
+    case LVM_ARRANGE:
+        break;
+    default:
+        return CListCtrl::WindowProc(message, wParam, lParam);
+    }
+    POINT before{};
+    ::SendMessageW(m_hWnd, LVM_GETORIGIN, 0, LPARAM(&before));
+    const LRESULT result = CListCtrl::WindowProc(message, wParam, lParam);
+    POINT after{};
+    if (::IsWindow(m_hWnd) && ::SendMessageW(m_hWnd, LVM_GETORIGIN, 0, LPARAM(&after))
+        && (after.x != before.x || after.y != before.y || message == WM_SIZE)) {
+        if (HWND parent = ::GetParent(m_hWnd)) {
+            NMLVSCROLL notice{};
+            notice.hdr.hwndFrom = m_hWnd;
+            notice.hdr.idFrom = UINT_PTR(::GetDlgCtrlID(m_hWnd));
+            notice.hdr.code = LVN_ENDSCROLL;
+            notice.dx = after.x - before.x;
+            notice.dy = after.y - before.y;
+            ::SendMessageW(parent, WM_NOTIFY, notice.hdr.idFrom, LPARAM(&notice));
+        }
+    }
+    return result;
+}
+
 CQVListCtrlWnd::~CQVListCtrlWnd()
 {
     if (m_hWnd && FromHandlePermanent(m_hWnd) == this)

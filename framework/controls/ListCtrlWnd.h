@@ -4,6 +4,9 @@
 // more than 5 pixels with the button down (when dragging is enabled), shows
 // a context menu, paints a background picture while it has no items, and
 // keeps Return, Escape and Delete for its label editor inside dialogs.
+// Whatever moves its contents (scroll bars, wheel, keys, a resize, a scroll
+// asked by a message) is reported to the parent once it is over, as
+// LVN_ENDSCROLL, so that the owner can load what came into view first.
 
 #include "framework/DragDropPane.h"
 #include "framework/controls/ItemData.h"
@@ -67,6 +70,7 @@ public:
     void DeleteAllItemData();
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -1,17 +1,23 @@
-// Thumbnail benchmark at camera scale: 40 JPEGs of 4000 x 3000, each made into
-// a 128 x 128 thumbnail.
+// Thumbnail benchmark at camera scale: 40 distinct JPEGs of 4000 x 3000 at
+// quality 90 (colour fields under fresh noise, each picture its own, some
+// 3 MB like a camera's), each made into a 128 x 128 thumbnail.
 //   imagelib_bench                  writes the pictures into a temporary folder,
-//                                   runs both measurements below, each in a
+//                                   runs the measurements below, each in a
 //                                   process of its own so that its peak
 //                                   memory is its own, and removes the folder
-//   imagelib_bench write DIR        only writes the pictures into DIR
+//   imagelib_bench write DIR [N]    only writes the pictures (N, default 40)
 //   imagelib_bench thumbnails DIR   one thread: ReadLQRasterImage, both passes,
 //                                   as the image manager calls it
 //   imagelib_bench manager DIR      eight threads asking the image manager for
-//                                   thumbnails, as the pictures pane does
+//                                   thumbnails at the same time
+//   imagelib_bench pool DIR [N]     the thumbnail pool (a thread a core) that
+//                                   the pictures pane and the gallery use
 // Each measurement prints pictures per second and the process's peak memory.
+// base/images/bench/compare_vipsthumbnail.sh runs the pool beside eight
+// vipsthumbnail processes on the same files.
 
 #include "base/images/ImageManager.h"
+#include "base/images/ThumbnailPool.h"
 #include "imagelib/RasterImageApi.h"
 
 #include <windows.h>
@@ -27,7 +33,7 @@
 
 namespace {
 
-constexpr int kPictures = 40;
+int kPictures = 40;
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 constexpr int kThumbnailBox = 128;
@@ -40,11 +46,12 @@ T Entry(HMODULE module, const char* name)
 }
 
 // Smooth colour fields with fine noise, so that the JPEGs carry about as much
-// data as camera pictures do (some 3 MB at quality 90).
-std::vector<uint8_t> PhotoLikePixels(int seed)
+// data as camera pictures do (some 3 MB at quality 90); every seed gives its
+// own noise and fields, so no two pictures are alike.
+void PhotoLikePixels(int seed, std::vector<uint8_t>& pixels)
 {
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    uint32_t state = 2463534242u + static_cast<uint32_t>(seed);
+    pixels.resize(static_cast<size_t>(kWidth) * kHeight * 4);
+    uint32_t state = 2463534242u ^ (static_cast<uint32_t>(seed) * 2654435761u);
     for (int y = 0; y < kHeight; ++y) {
         uint8_t* p = &pixels[static_cast<size_t>(y) * kWidth * 4];
         for (int x = 0; x < kWidth; ++x, p += 4) {
@@ -58,7 +65,6 @@ std::vector<uint8_t> PhotoLikePixels(int seed)
             p[3] = 0;
         }
     }
-    return pixels;
 }
 
 std::string Utf8(const std::wstring& wide)
@@ -104,8 +110,7 @@ int WritePictures(const std::wstring& folder)
     std::fflush(stdout);
     std::vector<uint8_t> pixels;
     for (int i = 0; i < kPictures; ++i) {
-        if (i % 8 == 0)
-            pixels = PhotoLikePixels(i);
+        PhotoLikePixels(i, pixels);
         if (!save(Utf8(PicturePath(folder, i)).c_str(), kWidth, kHeight, kWidth * 4, RASTER_PIXELS_BGRX, 90, "jpg",
                   pixels.data())) {
             std::fprintf(stderr, "could not write picture %d\n", i);
@@ -160,8 +165,7 @@ int MeasureManager(const std::wstring& folder)
         for (int i = next++; i < kPictures; i = next++) {
             if (manager.IsThumbnailCached(ids[i]))
                 continue;
-            auto lock = manager.Lock();
-            const RasterImage* thumbnail = manager.GetThumbnail(ids[i]);
+            const RasterImageRef thumbnail = manager.GetThumbnailRef(ids[i]);
             if (thumbnail && thumbnail->width == kThumbnailBox)
                 ++made;
         }
@@ -174,6 +178,44 @@ int MeasureManager(const std::wstring& folder)
         thread.join();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     PrintRateAndPeak("eight threads, image manager thumbnails", made, seconds);
+    return made == kPictures ? 0 : 1;
+}
+
+int MeasurePool(const std::wstring& folder)
+{
+    ImageManagerSetup setup;
+    setup.cacheParentFolder = folder;
+    setup.dataFolder = folder;
+    CImageManager manager(setup);
+    if (!manager.IsLibraryLoaded()) {
+        std::fprintf(stderr, "the image manager did not load VIZuduvaDor.dll\n");
+        return 1;
+    }
+    manager.SetCacheLimits(uint32_t(kPictures) * 100 + 1000);
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < kPictures; ++i)
+        ids.push_back(manager.AddImageFile(PicturePath(folder, i)));
+    ThumbnailPool pool(manager);
+    const auto start = std::chrono::steady_clock::now();
+    auto batch = std::make_shared<ThumbnailBatch>(ids);
+    pool.Submit(batch);
+    int made = 0;
+    for (;;) {
+        uint32_t id = 0;
+        bool cached = false;
+        while (batch->TakeLoaded(id, cached)) {
+            const RasterImageRef thumbnail = manager.FindThumbnail(id);
+            if (thumbnail && thumbnail->width == kThumbnailBox)
+                ++made;
+        }
+        if (batch->IsDone())
+            break;
+        WaitForSingleObject(batch->GetEvent(), INFINITE);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    char what[64];
+    std::snprintf(what, sizeof what, "thumbnail pool of %u threads", pool.GetThreadCount());
+    PrintRateAndPeak(what, made, seconds);
     return made == kPictures ? 0 : 1;
 }
 
@@ -209,14 +251,18 @@ void RemovePictures(const std::wstring& folder)
 int wmain(int argc, wchar_t** argv)
 {
     const std::wstring mode = argc > 1 ? argv[1] : L"";
-    if (argc == 3 && mode == L"write")
+    if (argc == 4)
+        kPictures = std::max(1, _wtoi(argv[3]));
+    if ((argc == 3 || argc == 4) && mode == L"write")
         return WritePictures(argv[2]);
-    if (argc == 3 && mode == L"thumbnails")
+    if ((argc == 3 || argc == 4) && mode == L"thumbnails")
         return MeasureOneThread(argv[2]);
-    if (argc == 3 && mode == L"manager")
+    if ((argc == 3 || argc == 4) && mode == L"manager")
         return MeasureManager(argv[2]);
+    if ((argc == 3 || argc == 4) && mode == L"pool")
+        return MeasurePool(argv[2]);
     if (argc != 1) {
-        std::fprintf(stderr, "usage: imagelib_bench [write|thumbnails|manager FOLDER]\n");
+        std::fprintf(stderr, "usage: imagelib_bench [write|thumbnails|manager|pool FOLDER [PICTURES]]\n");
         return 2;
     }
 
@@ -229,6 +275,8 @@ int wmain(int argc, wchar_t** argv)
         result = RunMeasurement(L"thumbnails", folder);
     if (result == 0)
         result = RunMeasurement(L"manager", folder);
+    if (result == 0)
+        result = RunMeasurement(L"pool", folder);
     RemovePictures(folder);
     return result;
 }

@@ -4,6 +4,7 @@
 #include "document/files/PictureSaveMode.h"
 #include "document/model/Template.h"
 #include "document/files/XmlPreprocessFile.h"
+#include "document/xml/Base64.h"
 #include "document/files/XmlSerializer.h"
 
 #include <string>
@@ -193,6 +194,43 @@ TEST_F(XmlPreprocessFileTest, EmbeddedPicturesDecodeToTheirBytes)
         const std::wstring path = images_->GetImagePath(pairs[i].newId);
         EXPECT_EQ(extensions[i], path.substr(path.rfind(L'.')));
         ExpectInsideCache(pairs[i].newId);
+    }
+}
+
+TEST_F(XmlPreprocessFileTest, EachPictureIsReadOnceAndItsTextIsMarkedForTheXmlPassToPassOver)
+{
+    // A camera-sized picture spans several of the first pass's reads; the
+    // template images after the table are found past the pictures' text.
+    const std::string big = MakeBytes(4, 5 * 1024 * 1024 + 1), small = MakeBytes(5, 10);
+    const std::string title = MakeBytes(6, 30);
+    const std::string entries = ImageEntry("ID='1' FileFormat='jpg'", Base64(big)) +
+                                ImageEntry("ID='2' FileFormat='png'", Base64(small));
+    const std::string tail = "\t<TitleTemplate FileName='t.kvt' Title='T'>\n"
+                             "\t\t<TitlePreview FileFormat='png'>\n" + Base64(title) + "\t\t</TitlePreview>\n"
+                             "\t</TitleTemplate>\n";
+    const std::string text = Document("<Images SavePicType='0' Count='2'>", entries, tail);
+    KavImagePrepass result;
+    ASSERT_TRUE(PreprocessImages(WriteDocument(text), result, nullptr));
+    ASSERT_EQ(2u, result.pairs.size());
+    EXPECT_EQ(big, ImageBytes(result.pairs[0].newId));
+    EXPECT_EQ(small, ImageBytes(result.pairs[1].newId));
+    EXPECT_EQ(title, ImageBytes(result.titlePreviewId));
+    ASSERT_EQ(2u, result.pictureContents.size());
+    const std::string* bytes[] = {&big, &small};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto [from, to] = result.pictureContents[i];
+        ASSERT_LT(from, to);
+        ASSERT_LE(to, int64_t(text.size()));
+        // Exactly the picture's text: from after its start tag up to its end tag.
+        const std::string content = text.substr(size_t(from), size_t(to - from));
+        EXPECT_EQ(std::string::npos, content.find('<'));
+        EXPECT_EQ('>', text[size_t(from) - 1]);
+        EXPECT_EQ(0u, text.compare(size_t(to), 8, "</Image>"));
+        std::string decoded(content.size(), '\0');
+        decoded.resize(size_t(CBase64::Decode(content.c_str(), reinterpret_cast<unsigned char*>(decoded.data()),
+                                              int(content.size()))));
+        EXPECT_EQ(*bytes[i], decoded);
     }
 }
 

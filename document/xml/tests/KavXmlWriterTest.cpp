@@ -74,7 +74,8 @@ TEST(KavXmlWriter, IndentsAtMost256Tabs)
     std::wstring path = folder.File(L"deep.xml");
     {
         CQVFile file;
-        ASSERT_TRUE(file.Open(path.c_str(), kQVFileWrite));
+        // Binary: the writer stores each line feed as a return and a line feed itself.
+        ASSERT_TRUE(file.Open(path.c_str(), kQVFileWrite | kQVFileBinary));
         KavXmlWriter writer(&file);
         for (int i = 0; i < 300; ++i) {
             writer.StartTag("E");
