@@ -547,10 +547,10 @@ TEST_F(GalleryTest, APictureThatCannotBeDecodedLeavesItsCellEmpty)
         if (::GetCurrentThreadId() == here)
             ++decodesHere;
     });
-    // The paint asks the pool for both thumbnails; each cell is painted
-    // again when its thumbnail has come.
+    // The paint asks the pool for both thumbnails (the pool may have them
+    // before this thread looks); each cell is painted again when its
+    // thumbnail has come.
     view.Redraw(true);
-    EXPECT_TRUE(view.IsLoadingThumbnails());
     ASSERT_TRUE(PumpUntil([&] { return !view.IsLoadingThumbnails() && !::GetUpdateRect(view.m_hWnd, nullptr, FALSE); }));
     EXPECT_EQ(0, decodesHere) << "nothing is decoded while painting";
     GetImageManager().SetDecodeObserver(nullptr);
