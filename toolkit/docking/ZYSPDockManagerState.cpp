@@ -503,7 +503,7 @@ BOOL CZYSPDockManager::LoadState(LPCTSTR profilePath, UINT frameId)
     // Every failure is handled alike: what the partial read made goes.
     try {
         CMemFile file(data, size);
-        CArchive ar(&file, CArchive::load, kArchiveBuffer);
+        CArchive ar(&file, CArchive::load | CArchive::bOwnedObjects, kArchiveBuffer);
         Serialize(ar);
         ar.Close();
         loaded = TRUE;

@@ -95,7 +95,7 @@ BOOL ZYSPLoadStackBarPages(LPCTSTR profile, int id, int index, ZYSPStackBarPages
     record.pages.clear();
     try {
         CMemFile file(bytes.get(), size);
-        CArchive ar(&file, CArchive::load);
+        CArchive ar(&file, CArchive::load | CArchive::bOwnedObjects);
         record.Read(ar);
     } catch (CArchiveException* e) {
         // The pages read before the damage stay.
