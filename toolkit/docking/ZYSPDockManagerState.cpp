@@ -26,6 +26,7 @@
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/controls/ZYSPBaseTabWnd.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -99,6 +100,20 @@ BOOL FirstTabID(CZYSPBaseControlBar* bar, int& id)
         return FALSE;
     id = first->GetDlgCtrlID();
     return TRUE;
+}
+
+// The windows a layout's reading makes on the frame itself: sliders, and
+// the tabbed panes of their trees.
+std::vector<HWND> LayoutWindows(CWnd* frame)
+{
+    std::vector<HWND> windows;
+    for (HWND child = frame ? ::GetWindow(frame->m_hWnd, GW_CHILD) : nullptr; child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CWnd* window = CWnd::FromHandlePermanent(child);
+        if (IsTabbedPane(window) || DYNAMIC_DOWNCAST(CZYSPSlider, window))
+            windows.push_back(child);
+    }
+    return windows;
 }
 
 // A tab-window record whose pane is gone is read into a stand-in and
@@ -407,7 +422,7 @@ void CZYSPDockManager::ClearLoaded()
     m_loadedDefaultSliders.clear();
 }
 
-void CZYSPDockManager::UndoFailedLoad()
+void CZYSPDockManager::UndoFailedLoad(const std::vector<HWND>& before)
 {
     for (POSITION at = m_loadedBars.GetHeadPosition(); at;) {
         CZYSPBaseControlBar* bar = AsBar(m_loadedBars.GetNext(at));
@@ -423,6 +438,12 @@ void CZYSPDockManager::UndoFailedLoad()
         auto* frame = static_cast<CZYSPMiniFrameWnd*>(m_loadedMiniFrames.GetNext(at));
         if (frame->GetSafeHwnd())
             frame->DestroyWindow();
+    }
+    // The trees read made sliders and tabbed panes of their own on the
+    // frame, which the sliders above do not all take with them.
+    for (HWND window : LayoutWindows(m_frame)) {
+        if (::IsWindow(window) && std::find(before.begin(), before.end(), window) == before.end())
+            ::DestroyWindow(window);
     }
     m_loadedBars.RemoveAll();
     m_loadedMiniFrames.RemoveAll();
@@ -500,6 +521,7 @@ BOOL CZYSPDockManager::LoadState(LPCTSTR profilePath, UINT frameId)
         return FALSE;
 
     BOOL loaded = FALSE;
+    const std::vector<HWND> before = LayoutWindows(m_frame);
     // Every failure is handled alike: what the partial read made goes.
     try {
         CMemFile file(data, size);
@@ -513,7 +535,7 @@ BOOL CZYSPDockManager::LoadState(LPCTSTR profilePath, UINT frameId)
     } catch (const std::bad_alloc&) {
     }
     if (!loaded) {
-        UndoFailedLoad();
+        UndoFailedLoad(before);
         m_bLoadFailed = TRUE;
     }
     delete[] data;
