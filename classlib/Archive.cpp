@@ -174,6 +174,14 @@ DWORD_PTR CArchive::ReadCount()
     return static_cast<DWORD_PTR>(qwCount);
 }
 
+DWORD_PTR CArchive::ReadCount(DWORD_PTR nMax)
+{
+    const DWORD_PTR nCount = ReadCount();
+    if (nCount > nMax)
+        Fail(CArchiveException::badIndex);
+    return nCount;
+}
+
 void CArchive::WriteCount(DWORD_PTR dwCount)
 {
     if (dwCount < 0xFFFF) {
@@ -332,6 +340,9 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 
     if (!pClassRef) {
         if (obTag >= m_loadArray.size() || m_loadArray[obTag].isClass)
+            Fail(CArchiveException::badIndex);
+        // Its first reader owns it already.
+        if (obTag != 0 && IsOwningObjects())
             Fail(CArchiveException::badIndex);
         CObject* pOb = static_cast<CObject*>(m_loadArray[obTag].p);
         if (pOb && pClassRefRequested && !pOb->IsKindOf(pClassRefRequested))

@@ -11,6 +11,12 @@
 // class or object stored.
 // Every read error of the data (end of file, unknown class, schema, index,
 // wrong class) raises CArchiveException.
+//
+// Loading with bOwnedObjects: every object read belongs to the one reader it
+// is handed to, as in stored state, where each button, frame or item has one
+// owner. A tag naming an object read before (a back reference) would give it
+// a second owner and is refused as a bad index; and since no tag can hand an
+// object out, a failed read frees everything it made.
 
 #include "classlib/Object.h"
 #include "classlib/String.h"
@@ -23,7 +29,7 @@ class CDocument;
 
 class CArchive {
 public:
-    enum Mode { store = 0, load = 1, bNoFlushOnDelete = 2, bNoByteSwap = 4 };
+    enum Mode { store = 0, load = 1, bNoFlushOnDelete = 2, bNoByteSwap = 4, bOwnedObjects = 0x100 };
 
     // The file is not owned. nBufSize below 128 is raised to 128; lpBuf is
     // accepted for compatibility, the archive keeps its own buffer.
@@ -35,6 +41,7 @@ public:
     BOOL IsLoading() const { return (m_nMode & load) != 0; }
     BOOL IsStoring() const { return (m_nMode & load) == 0; }
     BOOL IsByteSwapping() const { return FALSE; }
+    BOOL IsOwningObjects() const { return (m_nMode & bOwnedObjects) != 0; }
     BOOL IsBufferEmpty() const { return m_nCur == m_nMax; }
     CFile* GetFile() const { return m_pFile; }
 
@@ -60,7 +67,8 @@ public:
     // tag ever handed it out: then nothing but this call can hold it, and
     // what it holds is its own to free. One that a back reference gave to
     // an object inside it may be owned by that object (a cycle in damaged
-    // data), so it is left, a leak rather than a double free. Either way
+    // data), so it is left, a leak rather than a double free; an archive of
+    // owned objects hands nothing out and so frees it always. Either way
     // the objects of the failed read leave the load map, and a later tag
     // naming one reads as null.
     CObject* ReadObject(const CRuntimeClass* pClass);
@@ -76,6 +84,9 @@ public:
 
     // A WORD, or 0xFFFF and a DWORD.
     DWORD_PTR ReadCount();
+    // The same, refused as a bad index above nMax: a damaged count must not
+    // make a reader build more than its container can hold.
+    DWORD_PTR ReadCount(DWORD_PTR nMax);
     void WriteCount(DWORD_PTR dwCount);
 
     void SetStoreParams(UINT nHashSize = 2053, UINT nBlockSize = 128);

@@ -2,6 +2,7 @@
 
 #include "classlib/Exceptions.h"
 #include "classlib/Geometry.h"
+#include "classlib/OleDragGuard.h"
 #include "classlib/OleDropSource.h"
 #include "classlib/OleMedium.h"
 #include "classlib/SharedFile.h"
@@ -94,6 +95,12 @@ COleDataSource::~COleDataSource()
     AFX_THREAD_STATE* state = AfxGetThreadState();
     if (state->m_pClipboardSource == this)
         state->m_pClipboardSource = nullptr;
+    // Another program may still hold the data (a drop target that kept it,
+    // or whose program died during the drag): its references are cut now,
+    // so that nothing reaches the source once it is gone. The releases this
+    // brings must not free it a second time.
+    InternalAddRef();
+    ::CoDisconnectObject(static_cast<IDataObject*>(&m_xDataObject), 0);
     Empty();
 }
 
@@ -309,8 +316,13 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT lpRectStartDrag, 
     if (!pSource->OnBeginDrag(CWnd::GetFocus()))
         return DROPEFFECT_NONE;
     DWORD dwEffect = DROPEFFECT_NONE;
-    HRESULT hr = ::DoDragDrop(&m_xDataObject, static_cast<IDropSource*>(pSource->GetInterface(&IID_IDropSource)),
-                             dwEffects, &dwEffect);
+    // A target in another program that stops answering must not keep the
+    // drag, and this program, waiting.
+    COleDragGuard guard(static_cast<IDropSource*>(pSource->GetInterface(&IID_IDropSource)), pSource->m_dwButtonDrop,
+                        pSource->m_dwButtonCancel);
+    HRESULT hr = ::DoDragDrop(&m_xDataObject, guard.Source(), dwEffects, &dwEffect);
+    if (guard.TargetStoppedAnswering())
+        return DROPEFFECT_NONE;
     return hr == DRAGDROP_S_DROP ? dwEffect : DROPEFFECT_NONE;
 }
 

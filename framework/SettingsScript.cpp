@@ -125,6 +125,10 @@ private:
         if (line.back() != L']' || line.size() < 3)
             return Fail(L"a key line without its closing bracket");
         std::wstring path = line.substr(1, line.size() - 2);
+        // The registry takes names up to their first NUL: the values would go
+        // to the key cut there.
+        if (path.find(L'\0') != std::wstring::npos)
+            return Fail(L"a key path with a NUL character");
         if (!path.empty() && path[0] == L'-')
             return Fail(L"key deletions are not part of a settings script");
         const std::wstring root = kRootName;
@@ -203,6 +207,8 @@ private:
         } else if (line[0] == L'"') {
             if (!ReadQuoted(line, pos, value.name))
                 return false;
+            if (value.name.find(L'\0') != std::wstring::npos)
+                return Fail(L"a value name with a NUL character");
         } else {
             return Fail(L"a line that is neither a key nor a value");
         }

@@ -409,8 +409,13 @@ BOOL CKavDocument::LoadFile(LPCWSTR lpszPathName, BOOL bAddToRecent)
     CXmlErrorDlg errors(CWnd::FromHandle(OwnerWindow()));
     serializer.SetErrorReport(&errors);
     ScopedProgress progress(OwnerWindow(), nullptr);
-    // A table that cannot be built reads nothing: that is a failure too.
-    if (!tags->BuildTagTable() || !serializer.LoadDocument(path.c_str(), this, tags.get(), progress.Window()))
+    // A table that cannot be built reads nothing: that is a failure too. A
+    // file damaged part way opens with what could be read; the serializer
+    // has listed the errors, and the file is written only when the user
+    // saves.
+    if (!tags->BuildTagTable())
+        return FALSE;
+    if (!serializer.LoadDocument(path.c_str(), this, tags.get(), progress.Window()) && !serializer.ReadPartly())
         return FALSE;
     // The old tree is gone: nothing may point into it.
     currentSection_ = nullptr;

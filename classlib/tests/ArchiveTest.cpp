@@ -94,11 +94,11 @@ Bytes Store(const std::function<void(CArchive&)>& write)
 }
 
 // Loads from a copy of the bytes; answers the archive error's cause, or -1.
-int LoadCause(const Bytes& bytes, const std::function<void(CArchive&)>& read)
+int LoadCause(const Bytes& bytes, const std::function<void(CArchive&)>& read, UINT extraMode = 0)
 {
     Bytes copy(bytes);
     CMemFile file(copy.empty() ? nullptr : copy.data(), static_cast<UINT>(copy.size()));
-    CArchive ar(&file, CArchive::load);
+    CArchive ar(&file, CArchive::load | extraMode);
     int cause = -1;
     TRY {
         read(ar);
@@ -694,6 +694,98 @@ TEST_F(ArchiveFailedRead, FailureAfterSeveralObjectsLeavesTheArchiveUsable)
     EXPECT_EQ(ar.ReadObject(nullptr), nullptr);
     EXPECT_EQ(ar.ReadObject(nullptr), nullptr);
     EXPECT_TRUE(ar.IsBufferEmpty());
+}
+
+
+// Stored state: each object read has one owner, the reader it is handed to.
+TEST_F(ArchiveFailedRead, AnArchiveOfOwnedObjectsRefusesEveryObjectMetTwiceAndFreesWhatItMade)
+{
+    // The outer group (object index 2), its leaves from index 4 on.
+    const Bytes leaf = Concat({NewClass(1, "FzLeaf"), Int32(7)});
+    struct Case {
+        const char* what;
+        Bytes data;
+        int sharedCause;   // without the rule: -1 when read whole
+        size_t sharedBorn;
+    };
+    const Case cases[] = {
+        // A group whose list names the group itself, then the end of the
+        // data: without the rule the group is left alive.
+        {"a group naming itself, then the end", Concat({NewClass(1, "FzGroup"), {0x02, 0x00}, {0x02, 0x00}}),
+         CArchiveException::endOfFile, 1},
+        {"a group naming itself, whole", Concat({NewClass(1, "FzGroup"), {0x01, 0x00}, {0x02, 0x00}}), -1, 1},
+        {"one leaf listed twice", Concat({NewClass(1, "FzGroup"), {0x02, 0x00}, leaf, {0x04, 0x00}}), -1, 2},
+        {"an inner group naming the outer one", GroupInGroup(1, 1, {0x02, 0x00}), -1, 2},
+        {"an inner group naming the outer one, cut", GroupInGroup(2, 1, {0x02, 0x00}), CArchiveException::endOfFile,
+         2},
+        {"a leaf listed again in an inner group",
+         Concat({NewClass(1, "FzGroup"), {0x02, 0x00}, leaf, {0x01, 0x80}, {0x01, 0x00}, {0x04, 0x00}}), -1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Without the rule the shapes read, or fail leaving objects alive.
+        LifeTally::Get().Reset();
+        CObject* shared = nullptr;
+        EXPECT_EQ(LoadCause(c.data, [&](CArchive& ar) { shared = ar.ReadObject(RUNTIME_CLASS(FzGroup)); }),
+                  c.sharedCause);
+        EXPECT_EQ(Born(), c.sharedBorn);
+        FreeLeftovers();
+
+        LifeTally::Get().Reset();
+        CObject* owned = nullptr;
+        EXPECT_EQ(LoadCause(c.data, [&](CArchive& ar) { owned = ar.ReadObject(RUNTIME_CLASS(FzGroup)); },
+                            CArchive::bOwnedObjects),
+                  CArchiveException::badIndex);
+        EXPECT_EQ(owned, nullptr);
+        EXPECT_EQ(Born(), c.sharedBorn);
+        EXPECT_EQ(NotDestroyedOnce(), std::vector<size_t>{});
+    }
+}
+
+TEST_F(ArchiveFailedRead, AnArchiveOfOwnedObjectsReadsTreesAndNullsAsStored)
+{
+    const Bytes stored = NestedLists();
+    LifeTally::Get().Reset();
+    CObject* pOb = nullptr;
+    ASSERT_EQ(LoadCause(stored, [&](CArchive& ar) { pOb = ar.ReadObject(RUNTIME_CLASS(FzGroup)); },
+                        CArchive::bOwnedObjects),
+              -1);
+    EXPECT_EQ(Born(), 7u);
+    delete pOb;
+    EXPECT_EQ(NotDestroyedOnce(), std::vector<size_t>{});
+    // Every cut frees each object once.
+    for (size_t n = 0; n < stored.size(); ++n) {
+        LifeTally::Get().Reset();
+        const Bytes cut(stored.begin(), stored.begin() + static_cast<ptrdiff_t>(n));
+        EXPECT_EQ(LoadCause(cut, [&](CArchive& ar) { pOb = ar.ReadObject(RUNTIME_CLASS(FzGroup)); },
+                            CArchive::bOwnedObjects),
+                  CArchiveException::endOfFile)
+            << n;
+        EXPECT_EQ(NotDestroyedOnce(), std::vector<size_t>{}) << n << " bytes";
+    }
+    // Null tags name no object: a list of nulls reads.
+    CObList nulls;
+    EXPECT_EQ(LoadCause({0x02, 0x00, 0x00, 0x00, 0x00, 0x00}, [&](CArchive& ar) { nulls.Serialize(ar); },
+                        CArchive::bOwnedObjects),
+              -1);
+    EXPECT_EQ(nulls.GetCount(), 2);
+}
+
+TEST(ArchiveDamage, ACountAboveItsReadersLimitIsRefused)
+{
+    struct Case { Bytes data; DWORD_PTR max; int cause; DWORD_PTR read; };
+    const Case cases[] = {
+        {{0x10, 0x00}, 16, -1, 16},
+        {{0x11, 0x00}, 16, CArchiveException::badIndex, 0},
+        {{0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}, 0xFFFF, CArchiveException::badIndex, 0},
+        {{0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}, 0x10000, -1, 0x10000},
+        {{0x05}, 16, CArchiveException::endOfFile, 0},
+    };
+    for (const Case& c : cases) {
+        DWORD_PTR read = 0;
+        EXPECT_EQ(LoadCause(c.data, [&](CArchive& ar) { read = ar.ReadCount(c.max); }), c.cause) << c.max;
+        EXPECT_EQ(read, c.read) << c.max;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "document/files/KavTags.h"
 
 #include "document/commands/BaseDocument.h"
+#include "document/model/DocProperties.h"
 #include "document/xml/NewXmlArch.h"
 #include "document/files/PictureReader.h"
 #include "document/files/PictureSaveMode.h"
@@ -146,8 +147,20 @@ void CKavTags::OnImageEnd(const wchar_t* name)
     reader->OnImageEntry(static_cast<uint32_t>(ReadXmlInt(cell, L"ID", 0)), cell->GetText());
 }
 
-void CKavTags::OnRootBegin(const wchar_t*)
+void CKavTags::OnRootBegin(const wchar_t* name)
 {
+    rootBegun_ = true;
+    // The read fills a new document, so that one cut short holds what was
+    // read and nothing of what the document held before.
+    if (CKavDocProperties* properties = Properties()) {
+        properties->Reset();
+        CNewParamCell* cell = Params(name);
+        properties->SetCompany(ReadXmlText(cell, L"Company", properties->GetCompany()));
+        properties->SetAuthor(ReadXmlText(cell, L"Author", properties->GetAuthor()));
+        properties->SetSubject(ReadXmlText(cell, L"Subject", properties->GetSubject()));
+        properties->SetDescription(ReadXmlText(cell, L"Desc", properties->GetDescription()));
+        properties->SetTitle(ReadXmlText(cell, L"Title", properties->GetTitle()));
+    }
     pendingLogoId_ = -1;
     pictureWatermarks_.clear();
     titleTemplate_ = nullptr;

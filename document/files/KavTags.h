@@ -42,6 +42,14 @@ public:
     // document is the one filled.
     void SetSerializer(CKavXmlSerializer* serializer);
 
+    // The root element began: the file is a document, and the target was
+    // made a new one to be filled.
+    bool BeganDocument() const { return rootBegun_; }
+    // After a read that an error cut short: what was read joins the document
+    // as a whole read would have joined it (the sections read so far linked
+    // into the tree, their templates, the logo and the picture watermarks).
+    void FinishCutRead();
+
     // Handlers (the element's name is passed in).
     void OnRootBegin(const wchar_t* name);
     void OnRootEnd(const wchar_t* name);
@@ -93,6 +101,8 @@ private:
     void DropCurrentLeaf(const std::wstring& why);
     void LinkSections();
     void MatchTemplateReferences();
+    // What the root's end does once everything is read.
+    void ResolveReadContent();
     void ReleaseUnlinkedSections();
 
     CKavXmlSerializer* serializer_ = nullptr;  // not owned
@@ -112,6 +122,7 @@ private:
     // Sections of dropped "Leaf" elements; detached when the read ends.
     std::vector<CQVRefPtr<CKavSection>> dropped_;
     bool treeLinked_ = false;
+    bool rootBegun_ = false;
     std::vector<TemplateReference> references_;
     int currentReference_ = -1;  // index into references_, -1 outside a taken reference
 };

@@ -251,17 +251,25 @@ void CKavTags::OnTitleRectItemEnd(const wchar_t* name)
     titleTemplate_->AddRect(kind, rect);
 }
 
-void CKavTags::OnRootEnd(const wchar_t* name)
+void CKavTags::OnRootEnd(const wchar_t*)
+{
+    ResolveReadContent();
+}
+
+void CKavTags::FinishCutRead()
+{
+    if (!rootBegun_)
+        return;
+    if (!treeLinked_)
+        LinkSections();
+    ResolveReadContent();
+}
+
+void CKavTags::ResolveReadContent()
 {
     CKavDocProperties* properties = Properties();
     if (!properties)
         return;
-    CNewParamCell* cell = Params(name);
-    properties->SetCompany(ReadXmlText(cell, L"Company", properties->GetCompany()));
-    properties->SetAuthor(ReadXmlText(cell, L"Author", properties->GetAuthor()));
-    properties->SetSubject(ReadXmlText(cell, L"Subject", properties->GetSubject()));
-    properties->SetDescription(ReadXmlText(cell, L"Desc", properties->GetDescription()));
-    properties->SetTitle(ReadXmlText(cell, L"Title", properties->GetTitle()));
     MatchTemplateReferences();
     // The logo and the picture watermarks name pictures of the picture
     // table; a name the table lacks gives no picture.
@@ -274,6 +282,7 @@ void CKavTags::OnRootEnd(const wchar_t* name)
     };
     if (pendingLogoId_ != -1)
         properties->SetLogoId(resolve(pendingLogoId_));
+    pendingLogoId_ = -1;
     for (const auto& [watermark, fileId] : pictureWatermarks_)
         watermark->SetPictureId(resolve(fileId));
     pictureWatermarks_.clear();

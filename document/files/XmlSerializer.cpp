@@ -323,6 +323,7 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
     loadErrors_.clear();
     loadWarnings_.clear();
     loadResult_ = kXmlCannotOpen;
+    readPartly_ = false;
     titleTemplateToInstall_ = nullptr;
     titleTemplateToLoad_ = nullptr;
     missingFiles_.clear();
@@ -354,6 +355,11 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
     loadResult_ = archive.Parse(progress);
     loadErrors_ = archive.GetErrorText();
     loadWarnings_ = archive.GetWarningText();
+    // A file cut off or damaged part way keeps what was read before the
+    // error; one that never began a document leaves a new document.
+    readPartly_ = loadResult_ != kXmlNoError && tags->BeganDocument();
+    if (readPartly_)
+        tags->FinishCutRead();
     tags->SetArchive(nullptr);
     pictureReader_->Finish();
     missingFiles_ = pictureReader_->GetMissingFiles();
@@ -361,11 +367,10 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
     LoadAndInstallTemplates();
     // A file without a picture table loads as mode 0, so its next save is complete.
     document->GetProperties().SetPictureSaveMode(GetLoadedPictureSaveMode());
-    if (loadResult_ == kXmlNoError) {
+    if (loadResult_ == kXmlNoError || readPartly_) {
         for (int32_t kind = 0; kind <= 10; ++kind)
             document->GetProperties().GetTextStyle(kind, true);
     } else {
-        // A half-read document would pass for the file's content: start from a new one instead.
         document->GetProperties().Reset();
     }
     ReportLoadProblems();

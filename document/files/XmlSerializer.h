@@ -41,7 +41,8 @@ public:
     virtual bool SaveDocument(CKavBaseDocument* document, const wchar_t* path, CQVProgressInterface* progress);
     // tags must be built. True when the file was read whole; the archive's
     // errors and warnings are kept (GetLoadErrors, GetLoadWarnings) either way.
-    // On false the document is left as a new, empty one, never half-read.
+    // On false the document holds what was read before the error when the
+    // file began a document (ReadPartly), and is a new, empty one otherwise.
     virtual bool LoadDocument(const wchar_t* path, CKavBaseDocument* document, CKavTags* tags,
                               CQVProgressInterface* progress);
     // Into the DATA folder under the template's file name.
@@ -62,6 +63,9 @@ public:
     const std::wstring& GetLoadErrors() const { return loadErrors_; }
     const std::wstring& GetLoadWarnings() const { return loadWarnings_; }
     int GetLoadResult() const { return loadResult_; }
+    // The last load failed after the file began a document: the document
+    // holds what was read before the error.
+    bool ReadPartly() const { return readPartly_; }
 
     // Filled by the tag table while reading a document. Page templates wait
     // here until they join the template manager; title-page templates are
@@ -161,6 +165,7 @@ protected:
     std::wstring loadErrors_;
     std::wstring loadWarnings_;
     int loadResult_ = 0;
+    bool readPartly_ = false;
     CImageManager* images_ = nullptr;                  // not owned
     IKavErrorReport* errorReport_ = nullptr;           // not owned
     int32_t saveMode_ = 0;

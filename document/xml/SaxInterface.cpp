@@ -2,6 +2,7 @@
 
 #include "document/xml/NewXmlArch.h"
 #include "document/xml/TagTable.h"
+#include "document/xml/XmlParserInterface.h"
 #include "base/text/TextEncoding.h"
 
 #include <windows.h>
@@ -233,6 +234,7 @@ CNewSaxInterface::NameEntry& CNewSaxInterface::Lookup(const xmlChar* name)
 
 void CNewSaxInterface::StartElement(void*, const xmlChar* name, const xmlChar** attributes)
 {
+    elementSeen_ = true;
     const NameEntry& entry = Lookup(name);
     CTagItem* item = entry.item;
     // Unknown elements are transparent: their children count as children
@@ -310,10 +312,19 @@ void CNewSaxInterface::Warning(void*, const char* format, va_list arguments)
     archive_->AddWarningLine(message.c_str());
 }
 
-void CNewSaxInterface::Error(void*, const char* format, va_list arguments)
+void CNewSaxInterface::Error(void* context, const char* format, va_list arguments)
 {
     if (IsSkipping(nullptr) || !archive_)
         return;
     std::wstring message = FormatParserMessage(format, arguments);
+    // The parser says "Document is empty", or speaks of content after the
+    // document's end, of any file in which no element began; but it is
+    // only ever given a file with something in it. The message must be
+    // true of the file.
+    CXmlParserInterface* parser = CXmlParserInterface::Get();
+    const xmlParserCtxtPtr running = parser ? parser->GetContext() : nullptr;
+    const xmlError* error = running && context == running ? xmlCtxtGetLastError(running) : nullptr;
+    if (!elementSeen_ && error && (error->code == XML_ERR_DOCUMENT_EMPTY || error->code == XML_ERR_DOCUMENT_END))
+        message = L"No root element was found.";
     archive_->AddErrorLine(message.c_str());
 }

@@ -83,6 +83,7 @@ private:
     void* context_ = nullptr;             // not owned: the parser context
     CTagTable* table_ = nullptr;          // not owned
     std::vector<CTagItem*> stack_;        // not owned: items of the table, bottom first
+    bool elementSeen_ = false;            // an element of the file began
     CNewXmlArch* archive_;                // not owned
     std::array<NameEntry, 64> names_;
     const NameEntry* dispatched_ = nullptr;  // one of names_ while a handler runs

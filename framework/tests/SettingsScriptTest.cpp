@@ -78,6 +78,7 @@ TEST(SettingsScriptTest, ReadsEveryValueKindWithContinuedHexLines)
 
 TEST(SettingsScriptTest, AFaultAnywhereReadsNothingAndNamesItsLine)
 {
+    using namespace std::string_literals;
     const std::string head = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Quorvan Test\\ScriptTest\\Settings]\r\n"
                              "\"Kept\"=dword:00000001\r\n";
     const struct {
@@ -107,6 +108,11 @@ TEST(SettingsScriptTest, AFaultAnywhereReadsNothingAndNamesItsLine)
         {"unknown kind", head + "\"T\"=qword:01\r\n", 5},
         {"no equals sign", head + "\"T\" \"a\"\r\n", 5},
         {"a bare line", head + "junk\r\n", 5},
+        {"NUL inside a key path",
+         head + "[HKEY_CURRENT_USER\\Software\\Quorvan Test\\ScriptTest\\Settings\\Key\0Other]\r\n"
+                "\"V\"=dword:00000001\r\n"s,
+         5},
+        {"NUL inside a value name", head + "\"A\0B\"=dword:00000001\r\n"s, 5},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -532,13 +532,62 @@ TEST_F(ReportDocumentTest, SaveCommandIsEnabledExactlyWhenModified)
     }
 }
 
-TEST_F(ReportDocumentTest, ADamagedFileFailsToLoadAndShowsItsErrors)
+// A report cut off in the middle opens with every section read before the
+// cut, after the error list; the file stays as it was. It used to open as
+// nothing at all.
+TEST_F(ReportDocumentTest, AFileCutOffOpensWithWhatWasReadAndItsErrorsAndIsLeftAsItWas)
+{
+    const std::wstring damaged = folder_.File(L"damaged.kvd");
+    const std::string bytes = ReadFileBytes(fixture_);
+    // Cut before the last section of the tree.
+    const size_t cut = bytes.rfind("<Leaf ");
+    ASSERT_NE(std::string::npos, cut);
+    const std::string kept = bytes.substr(0, cut);
+    ASSERT_TRUE(WriteFileBytes(damaged, kept));
+    // The sections of the file before the cut.
+    size_t leafs = 0;
+    for (size_t at = 0; (at = kept.find("<Leaf ", at)) != std::string::npos; ++at)
+        ++leafs;
+    ASSERT_GE(leafs, 2u);
+
+    std::vector<std::wstring> lines;
+    CDialogScript script([&](DWORD thread) {
+        HWND errors = WaitForThreadWindow(thread, DialogTitled(L"Errors"));
+        ASSERT_NE(nullptr, errors);
+        HWND list = ::GetDlgItem(errors, 1174);
+        const int count = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            std::wstring line(static_cast<size_t>(::SendMessageW(list, LB_GETTEXTLEN, i, 0)), L'\0');
+            ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+            lines.push_back(line);
+        }
+        PressButton(errors, IDOK);
+    });
+    std::unique_ptr<CKavDocument> doc = Open(damaged);
+    script.Finish();
+    ASSERT_NE(nullptr, doc) << "the document opened as nothing";
+    ASSERT_FALSE(lines.empty()) << "no error list";
+    // Every section read is there: as many as the file holds before the cut.
+    const std::wstring dump = DumpDocument(*doc);
+    size_t sections = 0;
+    for (size_t at = 0; (at = dump.find(L"Section '", at)) != std::wstring::npos; ++at)
+        ++sections;
+    EXPECT_EQ(leafs, sections) << dump;
+    EXPECT_NE(std::wstring::npos, dump.find(source_.GetRoot()->GetChildren().front()->GetTitle())) << dump;
+    // Nothing is written back unless the user saves.
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(damaged, doc->GetTrackedPath());
+    doc.reset();
+    EXPECT_EQ(kept, ReadFileBytes(damaged));
+}
+
+// A file that is no report at all fails with its errors.
+TEST_F(ReportDocumentTest, AFileThatIsNoReportFailsToLoadAndShowsItsErrors)
 {
     std::unique_ptr<CKavDocument> doc = Open(fixture_);
     ASSERT_NE(nullptr, doc);
     const std::wstring damaged = folder_.File(L"damaged.kvd");
-    const std::string bytes = ReadFileBytes(fixture_);
-    ASSERT_TRUE(WriteFileBytes(damaged, bytes.substr(0, bytes.size() / 2)));
+    ASSERT_TRUE(WriteFileBytes(damaged, "this is no report"));
     doc->SetModifiedFlag(TRUE);
     bool errorsShown = false;
     CDialogScript script([&](DWORD thread) {
@@ -553,6 +602,7 @@ TEST_F(ReportDocumentTest, ADamagedFileFailsToLoadAndShowsItsErrors)
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(fixture_, doc->GetTrackedPath());
     EXPECT_EQ(fixture_, host_.prefs.GetLastFile());
+    EXPECT_EQ("this is no report", ReadFileBytes(damaged));
 }
 
 TEST_F(ReportDocumentTest, SavingAnUntitledDocumentAsksForAName)

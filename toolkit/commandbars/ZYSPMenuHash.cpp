@@ -77,7 +77,7 @@ BOOL CMenuHash::LoadMenuBar(HMENU hMenu, CZYSPToolBar* pBar) const
         return FALSE;
     try {
         CFile file(handle);
-        CArchive ar(&file, CArchive::load, kArchiveBufferSize);
+        CArchive ar(&file, CArchive::load | CArchive::bOwnedObjects, kArchiveBufferSize);
         pBar->Serialize(ar);
         ar.Close();
     } catch (CException* e) {

@@ -44,12 +44,13 @@ void DeleteButtons(CObList& list)
 
 enum class ListRead {
     complete,
-    refused,     // a null entry or a class that is not a button
+    refused,     // damage: a null entry, a class that is not a button, a button met twice
     truncated,   // the buttons read before the data ended stay in the list
 };
 
 // The class library's object-list form, accepting toolbar buttons only: any
-// other stored class is refused before an object of it is made.
+// other stored class is refused before an object of it is made, and so is a
+// tag naming a button read before (the archive reads owned objects).
 ListRead ReadButtonList(CArchive& ar, CObList& list)
 {
     try {
@@ -63,9 +64,9 @@ ListRead ReadButtonList(CArchive& ar, CObList& list)
             list.AddTail(button);
         }
     } catch (CArchiveException* e) {
-        const bool foreign = e->m_cause == CArchiveException::badClass;
+        const bool cut = e->m_cause == CArchiveException::endOfFile;
         e->Delete();
-        if (foreign) {
+        if (!cut) {
             DeleteButtons(list);
             return ListRead::refused;
         }
@@ -418,7 +419,7 @@ BOOL CZYSPToolBar::LoadState(LPCTSTR profileName, int id, int index)
     bool read = false;
     try {
         CMemFile file(owned.get(), size);
-        CArchive ar(&file, CArchive::load, kArchiveBufferSize);
+        CArchive ar(&file, CArchive::load | CArchive::bOwnedObjects, kArchiveBufferSize);
         Serialize(ar);
         ar.Close();
         read = true;
@@ -470,7 +471,7 @@ BOOL CZYSPToolBar::LoadOriginalItems(CZYSPRegistry& registry)
     ListRead result = ListRead::truncated;
     try {
         CMemFile file(owned.get(), size);
-        CArchive ar(&file, CArchive::load, kArchiveBufferSize);
+        CArchive ar(&file, CArchive::load | CArchive::bOwnedObjects, kArchiveBufferSize);
         result = ReadButtonList(ar, stored);
     } catch (CArchiveException* e) {
         e->Delete();

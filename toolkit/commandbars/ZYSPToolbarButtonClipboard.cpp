@@ -85,7 +85,7 @@ CZYSPToolbarButton* CZYSPToolbarButton::CreateFromDataObject(COleDataObject* dat
         return nullptr;
     CZYSPToolbarButton* button = nullptr;
     try {
-        CArchive ar(file.get(), CArchive::load, kArchiveBufferSize);
+        CArchive ar(file.get(), CArchive::load | CArchive::bOwnedObjects, kArchiveBufferSize);
         // Any process can offer this format: only a toolbar button's class
         // is created.
         CRuntimeClass* buttonClass = ar.ReadClass(RUNTIME_CLASS(CZYSPToolbarButton));

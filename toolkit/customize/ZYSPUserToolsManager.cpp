@@ -184,7 +184,7 @@ BOOL CZYSPUserToolsManager::LoadState(LPCTSTR profile)
     BOOL read = TRUE;
     try {
         CMemFile file(data, size);
-        CArchive ar(&file, CArchive::load, kArchiveBufferSize);
+        CArchive ar(&file, CArchive::load | CArchive::bOwnedObjects, kArchiveBufferSize);
         for (DWORD_PTR count = ar.ReadCount(); count > 0; --count) {
             auto* tool = static_cast<CZYSPUserTool*>(ar.ReadObject(m_pToolRTC));
             if (!tool)

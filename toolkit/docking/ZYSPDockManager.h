@@ -220,8 +220,10 @@ private:
     void HideBarsIn(const CObList& list);
     void StoreLayout(CArchive& ar);
     void LoadLayout(CArchive& ar);
-    // Sliders read by a failed load go, bars read lose their restored mark.
-    void UndoFailedLoad();
+    // Sliders read by a failed load go, and so does every slider or tabbed
+    // pane it made on the frame (those not among before, the frame's before
+    // the load); bars read lose their restored mark.
+    void UndoFailedLoad(const std::vector<HWND>& before);
     void ClearLoaded();
     // The default slider a loaded pane takes in SetDockState, or null.
     HWND LoadedSliderOf(const CZYSPDockingControlBar* pane) const;

@@ -103,6 +103,20 @@ BOOL FirstTabID(CZYSPBaseControlBar* bar, int& id)
     return TRUE;
 }
 
+// The windows a layout's reading makes on the frame itself: sliders, and
+// the tabbed panes of their trees.
+std::vector<HWND> LayoutWindows(CWnd* frame)
+{
+    std::vector<HWND> windows;
+    for (HWND child = frame ? ::GetWindow(frame->m_hWnd, GW_CHILD) : nullptr; child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CWnd* window = CWnd::FromHandlePermanent(child);
+        if (IsTabbedPane(window) || DYNAMIC_DOWNCAST(CZYSPSlider, window))
+            windows.push_back(child);
+    }
+    return windows;
+}
+
 // A tab-window record whose pane is gone is read into a stand-in and
 // dropped, so that what follows is read in step.
 void SkipTabWindowRecord(CArchive& ar)
@@ -409,7 +423,7 @@ void CZYSPDockManager::ClearLoaded()
     m_loadedDefaultSliders.clear();
 }
 
-void CZYSPDockManager::UndoFailedLoad()
+void CZYSPDockManager::UndoFailedLoad(const std::vector<HWND>& before)
 {
     for (POSITION at = m_loadedBars.GetHeadPosition(); at;) {
         CZYSPBaseControlBar* bar = AsBar(m_loadedBars.GetNext(at));
@@ -425,6 +439,12 @@ void CZYSPDockManager::UndoFailedLoad()
         auto* frame = static_cast<CZYSPMiniFrameWnd*>(m_loadedMiniFrames.GetNext(at));
         if (frame->GetSafeHwnd())
             frame->DestroyWindow();
+    }
+    // The trees read made sliders and tabbed panes of their own on the
+    // frame, which the sliders above do not all take with them.
+    for (HWND window : LayoutWindows(m_frame)) {
+        if (::IsWindow(window) && std::find(before.begin(), before.end(), window) == before.end())
+            ::DestroyWindow(window);
     }
     m_loadedBars.RemoveAll();
     m_loadedMiniFrames.RemoveAll();
@@ -502,10 +522,11 @@ BOOL CZYSPDockManager::LoadState(LPCTSTR profilePath, UINT frameId)
         return FALSE;
 
     BOOL loaded = FALSE;
+    const std::vector<HWND> before = LayoutWindows(m_frame);
     // Every failure is handled alike: what the partial read made goes.
     try {
         CMemFile file(data, size);
-        CArchive ar(&file, CArchive::load, kArchiveBuffer);
+        CArchive ar(&file, CArchive::load | CArchive::bOwnedObjects, kArchiveBuffer);
         Serialize(ar);
         ar.Close();
         loaded = TRUE;
@@ -515,7 +536,7 @@ BOOL CZYSPDockManager::LoadState(LPCTSTR profilePath, UINT frameId)
     } catch (const std::bad_alloc&) {
     }
     if (!loaded) {
-        UndoFailedLoad();
+        UndoFailedLoad(before);
         m_bLoadFailed = TRUE;
     }
     delete[] data;

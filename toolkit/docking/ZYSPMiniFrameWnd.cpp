@@ -93,7 +93,17 @@ CZYSPMiniFrameWnd::CZYSPMiniFrameWnd()
 {
 }
 
-CZYSPMiniFrameWnd::~CZYSPMiniFrameWnd() = default;
+CZYSPMiniFrameWnd::~CZYSPMiniFrameWnd()
+{
+    // A frame read from a damaged layout is freed by the archive while its
+    // window lives; the window then goes without this class's handlers, so
+    // the dock manager and the live list must let go of it here.
+    if (m_hWnd) {
+        if (CZYSPDockManager* manager = GetDockManager())
+            manager->RemoveMiniFrame(this);
+        std::erase(LiveFrames(), m_hWnd);
+    }
+}
 
 // ---- Creation and destruction ----
 

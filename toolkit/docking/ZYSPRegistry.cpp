@@ -214,7 +214,7 @@ BOOL CZYSPRegistry::ReadArchive(LPCTSTR name, Load load)
     BOOL loaded = TRUE;
     try {
         CMemFile file(bytes, size);
-        CArchive archive(&file, CArchive::load, kArchiveBufferSize);
+        CArchive archive(&file, CArchive::load | CArchive::bOwnedObjects, kArchiveBufferSize);
         loaded = load(archive, size);
         archive.Close();
     } catch (CMemoryException* e) {

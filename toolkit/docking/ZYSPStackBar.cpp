@@ -143,6 +143,8 @@ BOOL CZYSPStackBar::LoadState(LPCTSTR profileName, int id, int index)
     ZYSPStackBarPages record;
     if (!ZYSPLoadStackBarPages(profileName, id == -1 ? GetDlgCtrlID() : id, index, record))
         return FALSE;
+    // The stored pages are the bar's pages: those of an earlier load go.
+    RemoveCustomPages();
     CWnd* owner = GetOwner() ? GetOwner() : GetParent();
     for (const ZYSPStackPageEntry& entry : record.pages) {
         auto page = std::make_unique<CZYSPStackBarPane>();
@@ -157,6 +159,28 @@ BOOL CZYSPStackBar::LoadState(LPCTSTR profileName, int id, int index)
         ZYSPMarkCustomPageId(entry.id);
     }
     return TRUE;
+}
+
+void CZYSPStackBar::RemoveCustomPages()
+{
+    for (const auto& page : m_customPages) {
+        if (!page->GetSafeHwnd())
+            continue;
+        // A page stands in the tab window inside its docking wrapper.
+        CWnd* tab = page.get();
+        int index = m_pTabWnd ? m_pTabWnd->GetTabFromHwnd(page->GetSafeHwnd()) : -1;
+        if (index < 0 && m_pTabWnd && page->GetParent()) {
+            tab = page->GetParent();
+            index = m_pTabWnd->GetTabFromHwnd(tab->GetSafeHwnd());
+        }
+        if (index >= 0)
+            m_pTabWnd->RemoveTab(index);
+        if (tab != page.get() && DYNAMIC_DOWNCAST(CZYSPStackBarDockingPane, tab))
+            tab->DestroyWindow();
+        if (page->GetSafeHwnd())
+            page->DestroyWindow();
+    }
+    m_customPages.clear();
 }
 
 // ---- Stack docking pane ----

@@ -36,7 +36,8 @@ public:
     // The custom pages' captions and ids under the bar's own key, after the
     // tabbed pane's values; always TRUE.
     BOOL SaveState(LPCTSTR profileName = nullptr, int id = -1, int index = -1) override;
-    // FALSE without the stored pages; otherwise they come back as pages.
+    // FALSE without the stored pages; otherwise they come back as pages, in
+    // the place of the custom pages an earlier load made.
     BOOL LoadState(LPCTSTR profileName = nullptr, int id = -1, int index = -1) override;
 
     // ---- Virtual operations, in their order ----
@@ -49,6 +50,10 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnPaint();
+
+    // Takes the custom pages out of the tab window and destroys them with
+    // their docking wrappers.
+    void RemoveCustomPages();
 
     std::vector<std::unique_ptr<CZYSPStackBarPane>> m_customPages;   // the pages the bar made
 

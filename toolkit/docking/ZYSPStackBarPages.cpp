@@ -6,6 +6,7 @@
 #include "classlib/Exceptions.h"
 #include "classlib/MemFile.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -35,9 +36,17 @@ void ZYSPStackBarPages::Read(CArchive& ar)
     pages.clear();
     int count = 0;
     ar >> count;
+    // No bar has more pages than there are custom page ids.
+    if (count < 0 || count > kZYSPCustomPageIdCount)
+        AfxThrowArchiveException(CArchiveException::badIndex);
     for (int i = 0; i < count; ++i) {
         ZYSPStackPageEntry page;
         ar >> page.id;
+        // Each page is a window of the bar with a control id of its own.
+        const bool taken = std::any_of(pages.begin(), pages.end(),
+                                       [&page](const ZYSPStackPageEntry& other) { return other.id == page.id; });
+        if (page.id <= 0 || page.id > 0xFFFF || taken)
+            AfxThrowArchiveException(CArchiveException::badIndex);
         ar >> page.caption;
         pages.push_back(page);
     }
@@ -95,12 +104,16 @@ BOOL ZYSPLoadStackBarPages(LPCTSTR profile, int id, int index, ZYSPStackBarPages
     record.pages.clear();
     try {
         CMemFile file(bytes.get(), size);
-        CArchive ar(&file, CArchive::load);
+        CArchive ar(&file, CArchive::load | CArchive::bOwnedObjects);
         record.Read(ar);
     } catch (CArchiveException* e) {
-        // The pages read before the damage stay.
+        // A record cut short keeps the pages read before the cut; one that
+        // is damaged gives none.
+        if (e->m_cause != CArchiveException::endOfFile)
+            record.pages.clear();
         e->Delete();
     } catch (CMemoryException* e) {
+        record.pages.clear();
         e->Delete();
     }
     return TRUE;

@@ -21,8 +21,9 @@ struct ZYSPStackBarPages {
 
     // int32 count, then per page int32 id and the caption as an archive string.
     void Write(CArchive& ar) const;
-    // Reads what it can: a damaged or short record keeps the pages read
-    // before the fault and rethrows it.
+    // Reads what it can: a short record keeps the pages read before the
+    // fault and rethrows it. A count beyond the custom page ids, or a page
+    // whose id is no control id or is another page's, raises a bad index.
     void Read(CArchive& ar);
 };
 
@@ -38,7 +39,7 @@ CString ZYSPStackBarSectionPath(LPCTSTR profile);
 // Nothing is thrown: a failing archive ends the writing.
 BOOL ZYSPSaveStackBarPages(LPCTSTR profile, int id, int index, const ZYSPStackBarPages& record);
 // FALSE without the key or the value; otherwise TRUE with the pages read
-// before any damage in the stored bytes.
+// before the stored bytes end, and none at all when they are damaged.
 BOOL ZYSPLoadStackBarPages(LPCTSTR profile, int id, int index, ZYSPStackBarPages& record);
 
 // The toolkit's table of custom page ids, 61440 to 61539; other ids are not

@@ -571,3 +571,101 @@ TEST_F(DockStateTest, ATabbedEntryOfAGonePaneIsDroppedAndTheRestLoads)
     EXPECT_EQ(pane->GetCurrentAlignment(), static_cast<DWORD>(CBRS_ALIGN_RIGHT));
     EXPECT_GE(ScreenRect(pane).left, ClientAreaOnScreen().right);
 }
+
+namespace {
+
+// Every window of the test's thread, children included.
+std::vector<HWND> ThreadWindows()
+{
+    std::vector<HWND> all;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND top, LPARAM list) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(top);
+            ::EnumChildWindows(
+                top,
+                [](HWND child, LPARAM inner) -> BOOL {
+                    reinterpret_cast<std::vector<HWND>*>(inner)->push_back(child);
+                    return TRUE;
+                },
+                list);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&all));
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+// A layout of the toolkit's own writing with every kind of record: a tree
+// of two panes, a tabbed pane, a pane floating with others and one floating
+// alone.
+class DamagedLayoutTest : public DockStateTest {
+protected:
+    Bytes SaveEveryKind()
+    {
+        CRecordingPane* first = DockedPane(800);
+        CRecordingPane* second = NewPane(801, CSize(150, 120));
+        CRecordingPane* tabs[] = {DockedPane(830), DockedPane(831)};
+        CRecordingPane* together = MultiPane(810, L"Together");
+        CRecordingPane* alone = DockedPane(860);
+        if (!first || !second || !tabs[0] || !tabs[1] || !together || !alone ||
+            !second->DockToWindow(first, CBRS_ALIGN_BOTTOM))
+            return {};
+        tabs[1]->UndockControlBar(FALSE);
+        if (!tabs[1]->AttachToTabbedBar(tabs[0], 5, TRUE))
+            return {};
+        together->FloatControlBar(CRect(300, 200, 520, 420), 2, true);
+        alone->FloatControlBar(CRect(320, 180, 500, 380), 2, true);
+        PumpPending();
+        if (!Manager().SaveState(WorkspacePath(), FrameId()))
+            return {};
+        return StoredLayout();
+    }
+};
+
+} // namespace
+
+// Found by reading mutated copies of the toolkit's own layouts back: with a
+// few bytes of a floating frame's record repeated, the frame was made and
+// then freed by the failed read while its window and the dock manager's
+// list kept it; the next layout pass called into it.
+TEST_F(DamagedLayoutTest, AFloatingFrameWhoseRecordRepeatsAChunkLeavesNoFrameBehind)
+{
+    const Bytes layout = SaveEveryKind();
+    ASSERT_FALSE(layout.empty());
+    const char name[] = "CZYSPMultiMiniFrameWnd";
+    const auto at = std::search(layout.begin(), layout.end(), name, name + std::strlen(name));
+    ASSERT_NE(at, layout.end());
+    // The last eight letters of the class name, once more.
+    const long end = static_cast<long>(at - layout.begin()) + static_cast<long>(std::strlen(name));
+    Bytes repeated(layout.begin(), layout.begin() + end);
+    repeated.insert(repeated.end(), layout.begin() + end - 8, layout.end());
+
+    const std::vector<HWND> windows = ThreadWindows();
+    const std::vector<CObject*> frames = Listed(Manager().GetMiniFrames());
+    EXPECT_FALSE(Apply(repeated));
+    Manager().RecalcLayout(TRUE);
+    PumpPending();
+    EXPECT_EQ(Listed(Manager().GetMiniFrames()), frames);
+    EXPECT_EQ(ThreadWindows(), windows);
+}
+
+// A load that fails part way, at any point of the record, leaves nothing it
+// made: no slider, no tabbed pane of a tree, no floating frame.
+TEST_F(DamagedLayoutTest, ALayoutCutAnywhereLeavesNoWindowItMade)
+{
+    const Bytes layout = SaveEveryKind();
+    ASSERT_FALSE(layout.empty());
+    const std::vector<HWND> windows = ThreadWindows();
+    const std::vector<CObject*> bars = Listed(Manager().GetBars());
+    for (size_t cut = 4; cut < layout.size(); cut += 4) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(Apply(Bytes(layout.begin(), layout.begin() + static_cast<long>(cut))));
+        Manager().RecalcLayout(TRUE);
+        PumpPending();
+        ASSERT_EQ(ThreadWindows(), windows);
+        ASSERT_EQ(Listed(Manager().GetBars()), bars);
+    }
+    // The whole record still loads.
+    EXPECT_TRUE(Apply(layout));
+}

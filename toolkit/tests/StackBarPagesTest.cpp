@@ -162,11 +162,45 @@ TEST_F(StackBarPagesTest, ADamagedValueLoadsThePagesBeforeTheDamage)
     EXPECT_TRUE(ZYSPLoadStackBarPages(m_profile, 200, 3, loaded));
     ASSERT_EQ(loaded.pages.size(), 1u);
     EXPECT_EQ(loaded.pages[0].id, 61440);
-    // A count far beyond the bytes reads what is there.
+    // A count beyond the page ids a bar can have is damage: no page.
     WriteValue(m_profile + L"sZYSPStackBar-2003", Concat({Int32(1000000), Int32(12), Caption(L"One")}));
     EXPECT_TRUE(ZYSPLoadStackBarPages(m_profile, 200, 3, loaded));
-    ASSERT_EQ(loaded.pages.size(), 1u);
-    EXPECT_STREQ(loaded.pages[0].caption.GetString(), L"One");
+    EXPECT_TRUE(loaded.pages.empty());
+}
+
+TEST(StackBarPagesRecord, ACountOrAPageIdOutOfRangeOrAPageMetTwiceIsRefused)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"negative count", Concat({Int32(-1), Int32(61440), Caption(L"Mail")})},
+        {"more pages than page ids", Concat({Int32(kZYSPCustomPageIdCount + 1), Int32(61440), Caption(L"Mail")})},
+        {"page id 0", Concat({Int32(1), Int32(0), Caption(L"Mail")})},
+        {"negative page id", Concat({Int32(1), Int32(-1), Caption(L"Mail")})},
+        {"page id past 16 bits", Concat({Int32(1), Int32(0x10000), Caption(L"Mail")})},
+        {"one page met twice", Concat({Int32(2), Int32(61440), Caption(L"Mail"), Int32(61440), Caption(L"Post")})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZYSPStackBarPages read;
+        int cause = -1;
+        try {
+            Load(c.bytes, [&](CArchive& ar) { read.Read(ar); });
+        } catch (CArchiveException* e) {
+            cause = e->m_cause;
+            e->Delete();
+        }
+        EXPECT_EQ(cause, CArchiveException::badIndex);
+    }
+    // As many pages as there are page ids read.
+    ZYSPStackBarPages full;
+    for (int i = 0; i < kZYSPCustomPageIdCount; ++i)
+        full.pages.push_back({kZYSPFirstCustomPageId + i, L"P"});
+    const Bytes bytes = Stored([&](CArchive& ar) { full.Write(ar); });
+    ZYSPStackBarPages read;
+    Load(bytes, [&](CArchive& ar) { read.Read(ar); });
+    EXPECT_EQ(read.pages.size(), static_cast<size_t>(kZYSPCustomPageIdCount));
 }
 
 TEST_F(StackBarPagesTest, TheCustomPageIdTableKeepsOnlyItsRange)

@@ -529,3 +529,76 @@ TEST_F(StackBarTest, TheApplicationShowsAStackBarOfPagesRestoredFromTheRegistry)
     EXPECT_TRUE(frameClient.PtInRect(last.CenterPoint())) << last.top << " " << frameClient.bottom;
     EXPECT_EQ(last.bottom, ClientOnScreen(&bar).bottom);
 }
+
+namespace {
+
+int ThreadWindowCount()
+{
+    int count = 0;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND top, LPARAM counter) -> BOOL {
+            ++*reinterpret_cast<int*>(counter);
+            ::EnumChildWindows(
+                top,
+                [](HWND, LPARAM inner) -> BOOL {
+                    ++*reinterpret_cast<int*>(inner);
+                    return TRUE;
+                },
+                counter);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+} // namespace
+
+// Found by reading mutated copies of the toolkit's own records back: every
+// load made its pages anew beside those of the load before, and damaged
+// records made pages no tab showed; each load left a page's windows alive.
+// The shapes are built from the bar's own record of two pages.
+TEST_F(StackBarTest, EachLoadOfAStoredPagesRecordLeavesTheBarWithItsPagesOnly)
+{
+    ZYSPStackBarPages two;
+    two.pages = {{61440, L"Mail"}, {61441, L"Notes"}};
+    const Bytes whole = Stored([&](CArchive& ar) { two.Write(ar); });
+    Bytes twice = whole;   // the second page names the first one's id
+    std::copy_n(Int32(61440).begin(), 4, twice.begin() + static_cast<long>(whole.size() - 4 - Caption(L"Notes").size()));
+    Bytes tooMany = whole;
+    std::copy_n(Int32(kZYSPCustomPageIdCount + 1).begin(), 4, tooMany.begin());
+    Bytes noControlId = whole;
+    std::copy_n(Int32(-1).begin(), 4, noControlId.begin() + 4);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        int pages;
+    } cases[] = {
+        {"the whole record", whole, 2},
+        {"one page met twice", twice, 0},
+        {"more pages than page ids", tooMany, 0},
+        {"a page id that is no control id", noControlId, 0},
+        {"a record cut short", Bytes(whole.begin(), whole.end() - 4), 1},
+    };
+    UINT id = 400;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StorePages(PagesKey(static_cast<int>(id), -1), c.bytes);
+        CZYSPStackBar* bar = NewStackBar(id++, ZYSP_PANE_STYLE);
+        ASSERT_NE(bar, nullptr);
+        const int bare = ThreadWindowCount();
+        int afterFirst = 0;
+        for (int load = 0; load < 3; ++load) {
+            EXPECT_TRUE(bar->LoadState(WorkspacePath(), -1, -1));
+            PumpPending();
+            EXPECT_EQ(bar->GetCustomPageCount(), c.pages);
+            EXPECT_EQ(bar->GetTabsNum(), c.pages);
+            if (load == 0)
+                afterFirst = ThreadWindowCount();
+            EXPECT_EQ(ThreadWindowCount(), afterFirst) << "load " << load;
+        }
+        if (c.pages == 0)
+            EXPECT_EQ(afterFirst, bare);
+        ZYSPClearCustomPageIds();
+    }
+}

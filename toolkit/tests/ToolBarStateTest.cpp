@@ -16,8 +16,12 @@
 #include "toolkit/docking/ZYSPDockBar.h"
 #include "toolkit/docking/ZYSPDockBarRow.h"
 
+#include "classlib/Archive.h"
+#include "classlib/MemFile.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -392,6 +396,41 @@ TEST_F(ToolBarStateTest, AMenuButtonWithASubItemOfAnotherClassRestoresTheResourc
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->GetCommands().GetCount(), 1);
     }
+}
+
+// Found by reading mutated copies of the toolkit's own saved values back: a
+// "Buttons" archive in which one button is referred to twice made a bar
+// holding it twice, and removing the bar's buttons freed it twice.
+TEST_F(ToolBarStateTest, AButtonReferredToTwiceRestoresTheResourceLayout)
+{
+    CustomisedBar();
+    ASSERT_TRUE(m_bar.SaveState(m_path));
+    Bytes stored;
+    ASSERT_TRUE(Stored(BarKey(), L"Buttons", stored));
+    // The second button's fields as the bar writes them, after its class tag.
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        m_bar.GetButton(1)->Serialize(ar);
+    }
+    Bytes fields(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(fields.data(), static_cast<UINT>(fields.size()));
+    const auto at = std::search(stored.begin(), stored.end(), fields.begin(), fields.end());
+    ASSERT_NE(at, stored.end());
+    ASSERT_EQ(Bytes(at - 2, at), (Bytes{0x01, 0x80}));
+    // The tag and the fields become a tag naming the first button (object 2).
+    Bytes twice(stored.begin(), at - 2);
+    twice.insert(twice.end(), {0x02, 0x00});
+    twice.insert(twice.end(), at + static_cast<long>(fields.size()), stored.end());
+    StoreButtons(twice);
+
+    Customise();
+    m_bar.LoadState(m_path);
+    EXPECT_EQ(Ids(m_bar), kResourceItems);
+    // The bar is whole: its buttons go once each with it.
+    m_bar.RemoveAllButtons();
+    EXPECT_EQ(m_bar.GetCount(), 0);
 }
 
 TEST_F(ToolBarStateTest, DamageAfterTheButtonsKeepsWhatWasRead)

@@ -4,6 +4,7 @@
 
 #include "ToolbarButtonSupport.h"
 
+#include "toolkit/commandbars/ZYSPToolbarMenuButton.h"
 #include "toolkit/docking/ZYSPNames.h"
 
 #include "classlib/MemFile.h"
@@ -254,6 +255,30 @@ TEST_F(ButtonPayloadTest, OversizedPayloadGivesNull)
     // Zero padding that a global block may carry is no data.
     std::unique_ptr<CZYSPToolbarButton> padded(ReadBack(whole + Bytes(16, '\0')));
     ExpectSameButton(button, padded.get());
+}
+
+// Found by reading mutated copies of the toolkit's own payloads back: a menu
+// button whose sub-items name one sub-item twice was made with both entries,
+// and deleting it freed that sub-item twice.
+TEST_F(ButtonPayloadTest, AMenuButtonListingOneSubItemTwiceGivesNull)
+{
+    CZYSPToolbarMenuButton menu(0x8015, nullptr, -1, L"&More");
+    menu.AddSubItem(new CZYSPToolbarMenuButton(0x8016, nullptr, -1, L"&One"));
+    auto* second = new CZYSPToolbarMenuButton(0x8017, nullptr, -1, L"&Two");
+    menu.AddSubItem(second);
+    const Bytes whole = PayloadOf(RUNTIME_CLASS(CZYSPToolbarMenuButton), menu);
+    std::unique_ptr<CZYSPToolbarButton> complete(ReadBack(whole));
+    ASSERT_NE(nullptr, complete);
+
+    // The second sub-item's fields, after its class tag: the tag and the
+    // fields become a tag naming the first sub-item (object 2, after the
+    // class at 1).
+    const Bytes fields = PayloadOf(RUNTIME_CLASS(CZYSPToolbarMenuButton), *second).substr(6 + 22);
+    const size_t at = whole.find(fields);
+    ASSERT_NE(Bytes::npos, at);
+    ASSERT_EQ(Bytes("\x01\x80", 2), whole.substr(at - 2, 2));
+    const Bytes twice = whole.substr(0, at - 2) + Bytes("\x02\x00", 2) + whole.substr(at + fields.size());
+    EXPECT_EQ(nullptr, ReadBack(twice));
 }
 
 TEST_F(ButtonPayloadTest, SourceWithoutTheFormatGivesNull)

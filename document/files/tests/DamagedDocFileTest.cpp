@@ -31,16 +31,21 @@ struct DamagedCase {
     bool loads;
     const wchar_t* dump;     // the model afterwards; null: not checked
     const wchar_t* warning;  // a text the warnings hold; null: none expected
+    bool partly = false;     // fails, keeping what was read before the error
 };
 
 TEST(DamagedDocFile, LoadsWithWarningsOrFailsCleanly)
 {
     const std::wstring emptyRoot = L"Section 'Heading record' own=0 template=''\n  Note ''\n";
     const DamagedCase cases[] = {
+        // A document cut off or damaged part way keeps what was read.
         {"unclosed", "<?xml version='1.0'?><QuilletDocument><Tree><Leaf ID='1' IDParentLeaf='0'>R"
-                     "<CurLeafTemplate ID='-1'></CurLeafTemplate>", false, nullptr, nullptr},
-        {"truncated attribute", "<?xml version='1.0'?><QuilletDocument><Tree><Leaf ID='1", false, nullptr, nullptr},
-        {"mismatched end tag", Document(Leaf("ID='1' IDParentLeaf='0'", "R") + "</Leafs>"), false, nullptr, nullptr},
+                     "<CurLeafTemplate ID='-1'></CurLeafTemplate>", false,
+         L"Section 'R' own=0 template=''\n  Note ''\n", nullptr, true},
+        {"truncated attribute", "<?xml version='1.0'?><QuilletDocument><Tree><Leaf ID='1", false, emptyRoot.c_str(),
+         nullptr, true},
+        {"mismatched end tag", Document(Leaf("ID='1' IDParentLeaf='0'", "R", kNote) + "</Leafs>"), false,
+         L"Section 'R' own=0 template=''\n  Note 'lost note'\n", nullptr, true},
         {"not xml", "this is no document", false, nullptr, nullptr},
         {"empty file", "", false, nullptr, nullptr},
         {"wrong types",
@@ -107,9 +112,12 @@ TEST(DamagedDocFile, LoadsWithWarningsOrFailsCleanly)
         CKavBaseDocument document;
         LoadOutcome outcome = LoadDocumentFile(folder.File(L"damaged.kvd"), document, folder.Path() + L"\\");
         EXPECT_EQ(outcome.ok, c.loads) << outcome.errors;
+        EXPECT_EQ(outcome.partly, c.partly);
         if (!c.loads) {
             EXPECT_NE(outcome.errors, L"");
-            // Nothing half-read stays: the document is a new one.
+        }
+        if (!c.loads && !c.partly) {
+            // Not a document at all: the document is a new one.
             EXPECT_EQ(DumpDocument(document), emptyRoot);
             CKavBaseDocument fresh;
             EXPECT_EQ(DumpProperties(document.GetProperties()), DumpProperties(fresh.GetProperties()));
@@ -125,17 +133,20 @@ TEST(DamagedDocFile, LoadsWithWarningsOrFailsCleanly)
     }
 }
 
-TEST(DamagedDocFile, FailedLoadIntoFilledDocumentLeavesNewDocument)
+TEST(DamagedDocFile, FailedLoadIntoFilledDocumentKeepsOnlyWhatWasRead)
 {
     const struct {
         const char* name;
-        std::string bytes;  // empty: no file at all
+        std::string bytes;     // empty: no file at all
+        std::string readPart;  // the file as far as it could be read, whole; empty: nothing read
     } cases[] = {
         {"parse stops after sections were read",
          Document(Leaf("ID='1' IDParentLeaf='0'", "R", kNote) + Leaf("ID='2' IDParentLeaf='1'", "A", kPicture) +
-                  "<Leaf ID='3' IDParentLeaf='1'>B</Leafs>")},
-        {"not xml", "this is no document"},
-        {"missing file", ""},
+                  "<Leaf ID='3' IDParentLeaf='1'>B</Leafs>"),
+         // B never got its "CurLeafTemplate": no section was made for it.
+         Document(Leaf("ID='1' IDParentLeaf='0'", "R", kNote) + Leaf("ID='2' IDParentLeaf='1'", "A", kPicture))},
+        {"not xml", "this is no document", ""},
+        {"missing file", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,22 +169,33 @@ TEST(DamagedDocFile, FailedLoadIntoFilledDocumentLeavesNewDocument)
 
         LoadOutcome outcome = LoadDocumentFile(folder.File(L"damaged.kvd"), document, folder.Path() + L"\\");
         EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.partly, !c.readPart.empty());
+        const int documentNodes = CKavObject::GetLiveCount() - liveBefore;
 
-        int liveAfterLoad = CKavObject::GetLiveCount();
-        CKavBaseDocument fresh;
-        int freshNodes = CKavObject::GetLiveCount() - liveAfterLoad;
-        EXPECT_EQ(DumpDocument(document), DumpDocument(fresh));
-        EXPECT_EQ(DumpProperties(document.GetProperties()), DumpProperties(fresh.GetProperties()));
+        // What the document should hold now: a new one, or one that read the
+        // part of the file that could be read (made with the same templates
+        // installed).
+        const int liveBeforeExpected = CKavObject::GetLiveCount();
+        CKavBaseDocument expected;
+        if (!c.readPart.empty()) {
+            ASSERT_TRUE(WriteFileBytes(folder.File(L"readable.kvd"), c.readPart));
+            ASSERT_TRUE(LoadDocumentFile(folder.File(L"readable.kvd"), expected, folder.Path() + L"\\").ok);
+        }
+        const int expectedNodes = CKavObject::GetLiveCount() - liveBeforeExpected;
+        EXPECT_EQ(DumpDocument(document), DumpDocument(expected));
+        EXPECT_EQ(DumpProperties(document.GetProperties()), DumpProperties(expected.GetProperties()));
         EXPECT_FALSE(document.GetUndoHistory().CanUndo());
         EXPECT_EQ(document.GetUndoHistory().GetGroupCount(), 0);
-        // The old tree is gone now, not when the document goes: only one new document's nodes remain.
-        EXPECT_EQ(liveAfterLoad - liveBefore, freshNodes);
+        // The old tree is gone now, not when the document goes: the document
+        // holds as many nodes as the expected one.
+        EXPECT_EQ(documentNodes, expectedNodes);
 
-        // The reset document is usable: edits land in its new tree.
+        // The document is usable: edits land in its new tree.
+        const size_t children = document.GetRoot()->GetChildren().size();
         CQVRefPtr<CKavSection> added =
             commander.AddSubsection(document.GetRoot(), L"After", nullptr, true, false, true, true, nullptr);
         ASSERT_NE(added.Get(), nullptr);
-        EXPECT_EQ(document.GetRoot()->GetChildren().size(), 1u);
+        EXPECT_EQ(document.GetRoot()->GetChildren().size(), children + 1);
         EXPECT_TRUE(document.GetUndoHistory().CanUndo());
     }
 }
@@ -324,3 +346,34 @@ TEST(DamagedDocFile, DamagedPropertiesKeepDefaultsOrReadAsNumbers)
 }
 
 } // namespace
+// Each message of a load that fails is true of the file: a text file named
+// as a report was said to be an empty document.
+TEST(DamagedDocFile, EachMessageOfAFileThatIsNoDocumentIsTrueOfIt)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        const wchar_t* said;     // a message the errors hold
+        const wchar_t* notSaid;  // a message they must not hold
+    } cases[] = {
+        {"a line of text", "this is no document", L"No root element was found.", L"Document is empty"},
+        {"text with a line end", "hello\n", L"No root element was found.", L"Document is empty"},
+        {"one letter", "x", L"No root element was found.", L"Extra content"},
+        {"a declaration alone", "<?xml version='1.0'?>", L"No root element was found.", L"Extra content"},
+        {"blanks", "   \n", L"No root element was found.", L"Extra content"},
+        // After a whole document, more content is what the parser says it is.
+        {"text after the document", Document(Leaf("ID='1' IDParentLeaf='0'", "R")) + "tail",
+         L"Extra content at the end of the document", L"No root element"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemplateManagerScope templates;
+        TempFolder folder;
+        ASSERT_TRUE(WriteFileBytes(folder.File(L"text.kvd"), c.bytes));
+        CKavBaseDocument document;
+        LoadOutcome outcome = LoadDocumentFile(folder.File(L"text.kvd"), document, folder.Path() + L"\\");
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_NE(outcome.errors.find(c.said), std::wstring::npos) << outcome.errors;
+        EXPECT_EQ(outcome.errors.find(c.notSaid), std::wstring::npos) << outcome.errors;
+    }
+}

@@ -34,6 +34,7 @@ LoadOutcome LoadDocumentFile(const std::wstring& path, CKavBaseDocument& documen
     CKavXmlSerializer serializer;
     serializer.SetDataFolder(dataFolder);
     outcome.ok = serializer.LoadDocument(path.c_str(), &document, &tags, nullptr);
+    outcome.partly = serializer.ReadPartly();
     outcome.code = serializer.GetLoadResult();
     outcome.errors = serializer.GetLoadErrors();
     outcome.warnings = serializer.GetLoadWarnings();

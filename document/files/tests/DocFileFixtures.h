@@ -19,6 +19,7 @@ public:
 
 struct LoadOutcome {
     bool ok = false;
+    bool partly = false;  // failed after the file began a document
     int code = -1;
     std::wstring errors;
     std::wstring warnings;
