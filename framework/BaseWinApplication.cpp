@@ -7,6 +7,7 @@
 #include "toolkit/commandbars/ZYSPVisualManager.h"
 #include "toolkit/customize/ZYSPToolbarCustomize.h"
 #include "toolkit/docking/ZYSPRegistry.h"
+#include "toolkit/frames/ZYSPFrameImpl.h"
 
 #include "classlib/Controls.h"
 #include "classlib/FrameWnd.h"
@@ -41,7 +42,11 @@ std::wstring ModulePath()
 // place stays as stored. The hidden frame first takes the work area as a
 // window not yet maximised: a display without a window manager (Wine on a
 // bare X server) never resizes a maximised window and would show it at its
-// size from before, cut off.
+// size from before, cut off. The stored place and the maximised state are
+// then given in one step, while the frame is still hidden: Wine moves a
+// window that is already maximised to the placement's maximised position,
+// (0, 0) when none is set, which pushes its right and bottom edges off the
+// screen when no window manager puts it back.
 void ShowMaximised(CWnd& frame)
 {
     WINDOWPLACEMENT placement{};
@@ -55,12 +60,13 @@ void ShowMaximised(CWnd& frame)
         frame.SetWindowPos(nullptr, work.left, work.top, work.Width(), work.Height(),
                            SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    frame.ShowWindow(SW_SHOWMAXIMIZED);
-    if (placed) {
-        placement.showCmd = SW_SHOWMAXIMIZED;
-        placement.flags = 0;
-        frame.SetWindowPlacement(&placement);
+    if (!placed) {
+        frame.ShowWindow(SW_SHOWMAXIMIZED);
+        return;
     }
+    placement.showCmd = SW_SHOWMAXIMIZED;
+    placement.flags = 0;
+    frame.SetWindowPlacement(&placement);
 }
 
 }  // namespace
@@ -114,6 +120,19 @@ BOOL CQVBaseWinApplication::InitInstance()
         frame->ShowWindow(m_nCmdShow);
     frame->UpdateWindow();
     return TRUE;
+}
+
+BOOL CQVBaseWinApplication::PreTranslateMessage(MSG* msg)
+{
+    // A key is offered to the windows from the focus upwards; a text panel or
+    // a list that handles its own keys there would move its caret or
+    // selection under an open menu. The main frame's filter hands the key to
+    // the menu first.
+    const bool key = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
+    if (key && CZYSPFrameImpl::GetActivePopup() && m_pMainWnd && ::IsWindow(m_pMainWnd->GetSafeHwnd()) &&
+        msg->hwnd != m_pMainWnd->GetSafeHwnd() && m_pMainWnd->PreTranslateMessage(msg))
+        return TRUE;
+    return CWinApp::PreTranslateMessage(msg);
 }
 
 int CQVBaseWinApplication::ExitInstance()

@@ -23,7 +23,7 @@ packages=(
   mingw-w64-x86-64-dev libz-mingw-w64-dev
   wine64 xvfb xauth x11-utils x11-apps fonts-wine fonts-liberation fonts-dejavu-core
   googletest python3-olefile qpdf poppler-utils unrtf libxml2-utils ghostscript
-  libreoffice-impress libreoffice-core imagemagick fp-utils
+  libreoffice-impress libreoffice-core imagemagick fp-utils openbox xdotool
 )
 
 missing=()

@@ -641,11 +641,26 @@ void CZYSPMenuBar::DropDownByKeyboard(CZYSPToolbarButton* button)
 {
     if (!DropDownMenu(button))
         return;
+    SelectFirstItem(button);
+}
+
+void CZYSPMenuBar::SelectFirstItem(CZYSPToolbarButton* button)
+{
     auto* menuButton = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, button);
     CZYSPPopupMenu* popup = menuButton ? menuButton->GetPopupMenu() : nullptr;
     CWnd* window = popup ? ZYSPPopupMenus().window(popup) : nullptr;
     if (window && ::IsWindow(window->GetSafeHwnd()))
         window->SendMessage(WM_KEYDOWN, VK_HOME);
+}
+
+BOOL CZYSPMenuBar::TranslateChar(UINT character)
+{
+    CZYSPToolbarButton* button = FindMnemonic(character);
+    if (!CZYSPToolBar::TranslateChar(character))
+        return FALSE;
+    if (button && ButtonToIndex(button) >= 0 && button->IsDroppedDown())
+        SelectFirstItem(button);
+    return TRUE;
 }
 
 BOOL CZYSPMenuBar::PreTranslateMessage(MSG* msg)

@@ -296,7 +296,9 @@ int CZYSPPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndMenuBar.SetMaxWidth(parentPopup ? parentPopup->m_iMaxWidth : m_iMaxWidth);
     if (parentPopup)
         m_iMaxWidth = parentPopup->m_iMaxWidth;
-    m_wndMenuBar.SetOwner(GetParent());
+    // A sub-menu's window is owned by the menu it opened from, which closes
+    // with it when an item is chosen: its commands go where that menu's go.
+    m_wndMenuBar.SetOwner(parentPopup ? parentPopup->m_wndMenuBar.GetOwner() : GetParent());
     return InitMenuBar() ? 0 : -1;
 }
 

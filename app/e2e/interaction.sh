@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# The program under a user's real input: Quillet.exe under Wine on an Xvfb
+# display of 1280 x 800 of its own, driven through XTest (xdotool) with the
+# pointer moved in small steps and keys pressed by keysym, once under openbox
+# and once without a window manager. Each step checks what a user sees (the
+# screen, region by region; which windows are shown) and what the program
+# exposes (its window tree, titles, focus, scroll bars, through the driver's
+# "expect").
+# Usage: interaction.sh BUILD_DIR RUN_DIR openbox|bare
+# RUN_DIR is emptied first; it keeps the log, the program's output, the
+# regions compared and, on failure, a screenshot.
+set -u
+build=$(cd "$1" && pwd)
+mkdir -p "$2"
+run=$(cd "$2" && pwd)
+wm=$3
+src=$(cd "$(dirname "$0")/../.." && pwd)
+
+if [ "${QUILLET_E2E_INNER:-0}" != 1 ]; then
+  case $wm in
+    openbox) export QUILLET_WM=openbox ;;
+    bare) unset QUILLET_WM ;;
+    *) echo "interaction.sh: the set-up is openbox or bare, not $wm" >&2; exit 2 ;;
+  esac
+  # The screen reader of the suite, built for the machine once per build tree.
+  mkdir -p "$build/wine"
+  (
+    flock 9
+    if [ ! -x "$build/wine/x-shown" ] || [ "$src/scripts/x-shown.c" -nt "$build/wine/x-shown" ]; then
+      cc -O2 -o "$build/wine/x-shown.tmp" "$src/scripts/x-shown.c" -lX11 && mv "$build/wine/x-shown.tmp" "$build/wine/x-shown"
+    fi
+  ) 9>"$build/wine/x-shown.lock"
+  . "$src/app/e2e/session.sh"
+  own_session "$build" "$run" 1280x800x24 bash "$0" "$build" "$run" "$wm"
+  exit
+fi
+
+. "$src/app/e2e/drive.sh"
+log=$run/interaction.log
+out=$run/quillet.out
+: >"$out"
+. "$src/app/e2e/input.sh"
+say "set-up: $wm on $DISPLAY"
+
+# ---- Menu geometry, learnt from the menus themselves ----
+
+# Row I (from 0, before the menu's first separator) of a menu whose window
+# is L T R B: its centre.
+row_y() { echo $(($2 + 14 + 22 * $1)); }
+
+# The menu bar's title for Alt+LETTER: opens it from the keyboard, reads
+# where its menu drops (the title's left edge, just above it) and closes it
+# with Escape twice. Sets title_x, title_y and menu_rect.
+learn_title() {
+  keys "alt+$1"
+  expect popups=1
+  menu_rect=$(fact popup-0)
+  local l t
+  read -r l t _ _ <<<"$menu_rect"
+  title_x=$((l + 16))
+  title_y=$((t - 10))
+  keys Escape Escape
+  expect popups=0
+}
+
+# ---- Cases ----
+
+case_first_start() {
+  say "case: the first start, the main window on the screen"
+  start_app
+  act startup-new >&2
+  expect active=Report1 active-zoomed=1 main-on-screen=1 foreground=main splash=0
+  # A bare display has no window manager to put a maximised window in its
+  # place: the program's own placement must leave its edges on the screen.
+  local bottom
+  bottom=$(rect_part main-client 3)
+  [ "$bottom" -le 800 ] || fail "the main window's client reaches y=$bottom, below the screen"
+}
+
+# The note window has the keys; a menu opened with Alt+V takes Down, Up,
+# Right and Return from it: neither the note's caret nor the tree moves.
+case_menu_keys() {
+  say "case: menus by keys while the note window has the focus"
+  expect active=Report1
+  local cl ct
+  cl=$(rect_part active-client 0)
+  ct=$(rect_part active-client 1)
+  click_at $((cl + 700)) $((ct + 80))
+  expect focus=QVTextPanelWindow tree-selection=Report
+  local menubar
+  menubar=$(fact menubar)
+  read -r mbl mbt mbr mbb <<<"$menubar"
+  grab menubar "$mbl" "$mbt" $((mbr - mbl)) $((mbb - mbt))
+  keys alt+v
+  expect popups=1
+  # The first item (Toolbars) is selected: Right opens its sub-menu.
+  keys Right
+  expect popups=2
+  keys Down Return
+  expect popups=0 'bars!~|Edit Tree Toolbar|' focus=QVTextPanelWindow tree-selection=Report
+  # The bar lost a row: its titles shown as before, no title left boxed.
+  read -r mbl mbt _ _ <<<"$(fact menubar)"
+  wait_same menubar "$mbl" "$mbt"
+  keys alt+v Right Down Return
+  expect popups=0 'bars~|Edit Tree Toolbar|' focus=QVTextPanelWindow tree-selection=Report
+  read -r mbl mbt _ _ <<<"$(fact menubar)"
+  wait_same menubar "$mbl" "$mbt"
+  # Escape closes a menu and leaves the screen as it was.
+  learn_title f
+  read -r pl pt pr pb <<<"$menu_rect"
+  grab under-file "$pl" "$pt" $((pr - pl)) $((pb - pt))
+  keys alt+f
+  expect popups=1
+  wait_differs under-file
+  keys Escape
+  expect popups=0
+  wait_same under-file
+  wait_unmapped "$pl" "$pt" "$pr" "$pb"
+  keys Escape
+}
+
+# Menus by the mouse: a title clicked, a sub-menu opened by hovering and by a
+# click on its item, commands chosen with quick and with held clicks; every
+# closed menu gone from the screen.
+case_menu_mouse() {
+  say "case: menus and sub-menus by the mouse"
+  learn_title v
+  local vx=$title_x vy=$title_y
+  read -r pl pt pr pb <<<"$menu_rect"
+  grab under-view "$pl" "$pt" $((pr - pl)) $((pb - pt))
+  click_at "$vx" "$vy"
+  expect popups=1
+  # Straight down into the menu, then onto Toolbars: hovering opens it.
+  move_to "$vx" "$(row_y 0 "$pt")"
+  move_to $((pl + 50)) "$(row_y 0 "$pt")"
+  expect popups=2
+  # A click on the item keeps its sub-menu open.
+  click_at $((pl + 50)) "$(row_y 0 "$pt")"
+  expect popups=2
+  local sub sl st
+  sub=$(fact popup-0)
+  read -r sl st _ _ <<<"$sub"
+  # Across into the sub-menu, a quick click on Format Text.
+  move_to $((sl + 40)) "$(row_y 0 "$st")"
+  click_at $((sl + 40)) "$(row_y 2 "$st")" 0.015
+  expect popups=0 'bars!~|Format Text Toolbar|'
+  wait_unmapped "$pl" "$pt" "$pr" "$pb"
+  # Again with a held click: the toolbar comes back.
+  click_at "$vx" "$vy"
+  expect popups=1
+  move_to "$vx" "$(row_y 0 "$pt")"
+  move_to $((pl + 50)) "$(row_y 0 "$pt")"
+  expect popups=2
+  sub=$(fact popup-0)
+  read -r sl st _ _ <<<"$sub"
+  move_to $((sl + 40)) "$(row_y 0 "$st")"
+  click_at $((sl + 40)) "$(row_y 2 "$st")" 0.15
+  expect popups=0 'bars~|Format Text Toolbar|'
+  wait_unmapped "$pl" "$pt" "$pr" "$pb"
+  wait_same under-view
+  # A quick click on a first-level item: Status Bar off and on.
+  click_at "$vx" "$vy"
+  expect popups=1
+  move_to "$vx" "$(row_y 1 "$pt")"
+  click_at "$vx" "$(row_y 1 "$pt")" 0.015
+  expect popups=0 status-bar=0
+  wait_unmapped "$pl" "$pt" "$pr" "$pb"
+  keys alt+v Down Return
+  expect popups=0 status-bar=1
+}
+
+# ---- The run ----
+
+cases=(first_start menu_keys menu_mouse)
+[ -n "${QUILLET_CASES:-}" ] && read -r -a cases <<<"$QUILLET_CASES"
+for name in "${cases[@]}"; do
+  "case_$name"
+done
+act exit >&2
+wait_app 30 || fail "the program did not end after Exit"
+say "passed in $((SECONDS - started)) s ($wm)"
