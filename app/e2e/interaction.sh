@@ -60,7 +60,7 @@ learn_title() {
   title_x=$((l + 16))
   title_y=$((t - 10))
   keys Escape Escape
-  expect popups=0
+  expect popups=0 'focus!~ZYSToolBar'
 }
 
 # ---- Cases ----
@@ -105,18 +105,24 @@ case_menu_keys() {
   expect popups=0 'bars~|Edit Tree Toolbar|' focus=QVTextPanelWindow tree-selection=Report
   read -r mbl mbt _ _ <<<"$(fact menubar)"
   wait_same menubar "$mbl" "$mbt"
-  # Escape closes a menu and leaves the screen as it was.
+  # Escape closes a menu and leaves the screen as it was (the tree has the
+  # keys: no caret blinks in the regions compared).
+  click_at $((cl + 100)) $((ct + 300))
+  expect focus=SysTreeView32 tree-selection=Report
   learn_title f
   read -r pl pt pr pb <<<"$menu_rect"
   grab under-file "$pl" "$pt" $((pr - pl)) $((pb - pt))
   keys alt+f
   expect popups=1
   wait_differs under-file
+  # The first Escape closes the menu and leaves its title selected, the
+  # second gives the keys back to the tree.
   keys Escape
-  expect popups=0
+  expect popups=0 'focus~ZYSToolBar'
+  keys Escape
+  expect popups=0 focus=SysTreeView32
   wait_same under-file
   wait_unmapped "$pl" "$pt" "$pr" "$pb"
-  keys Escape
 }
 
 # Menus by the mouse: a title clicked, a sub-menu opened by hovering and by a
@@ -145,7 +151,10 @@ case_menu_mouse() {
   click_at $((sl + 40)) "$(row_y 2 "$st")" 0.015
   expect popups=0 'bars!~|Format Text Toolbar|'
   wait_unmapped "$pl" "$pt" "$pr" "$pb"
-  # Again with a held click: the toolbar comes back.
+  # Again with a held click: the toolbar comes back. The bar moved up a row.
+  learn_title v
+  vx=$title_x vy=$title_y
+  read -r pl pt pr pb <<<"$menu_rect"
   click_at "$vx" "$vy"
   expect popups=1
   move_to "$vx" "$(row_y 0 "$pt")"
@@ -157,6 +166,9 @@ case_menu_mouse() {
   click_at $((sl + 40)) "$(row_y 2 "$st")" 0.15
   expect popups=0 'bars~|Format Text Toolbar|'
   wait_unmapped "$pl" "$pt" "$pr" "$pb"
+  learn_title v
+  vx=$title_x vy=$title_y
+  read -r pl pt pr pb <<<"$menu_rect"
   wait_same under-view
   # A quick click on a first-level item: Status Bar off and on.
   click_at "$vx" "$vy"
@@ -176,6 +188,17 @@ cases=(first_start menu_keys menu_mouse)
 for name in "${cases[@]}"; do
   "case_$name"
 done
-act exit >&2
-wait_app 30 || fail "the program did not end after Exit"
+# Alt+F4 closes the main window, under a window manager and without one; the
+# question about the changed reports is answered No.
+say "the end: Alt+F4, changes not saved"
+keys alt+F4
+end=$((SECONDS + 60))
+while kill -0 "$app_job" 2>/dev/null; do
+  if drv state 2>/dev/null | grep -q '^window Quillet @'; then
+    keys n
+  fi
+  [ $SECONDS -ge $end ] && fail "the program did not end after Alt+F4"
+  sleep 0.2
+done
+wait "$app_job"
 say "passed in $((SECONDS - started)) s ($wm)"

@@ -710,8 +710,18 @@ BOOL CZYSPMenuBar::PreTranslateMessage(MSG* msg)
 void CZYSPMenuBar::OnSetFocus(CWnd* oldWnd)
 {
     CZYSPToolBar::OnSetFocus(oldWnd);
-    if (IsAnyMenuDroppedDown())
+    int open = -1;
+    if (GetDroppedDownButton(open)) {
+        // Escape closing a menu hands the keys to the bar: its title stays
+        // selected, so that the next Escape leaves the bar.
+        if (open != m_iHighlighted && open < GetCount() - m_nSystemButtonsNum) {
+            const int old = m_iHighlighted;
+            m_iHighlighted = open;
+            InvalidateButton(old);
+            InvalidateButton(open);
+        }
         return;
+    }
     if (CWnd* owner = GetOwner())
         owner->SendMessage(WM_SETMESSAGESTRING, kIdlePrompt);
     if (m_iHighlighted < 0 && GetCount() > 0) {

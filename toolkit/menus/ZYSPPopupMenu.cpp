@@ -647,12 +647,16 @@ void CZYSPPopupMenu::ShowAllCommands()
 
 void CZYSPPopupMenu::OnDestroy()
 {
+    // A sub-menu closes the menu it opened from, which owns its window and so
+    // destroys it again while this runs: once is enough.
+    if (m_bDestroying)
+        return;
+    m_bDestroying = TRUE;
     CFrameWnd* frame = GetMenuFrame();
     if (m_pParentBtn) {
         SaveCustomizedItems();
         CZYSPToolbarMenuButton* button = m_pParentBtn;
-        button->m_pPopupMenu = nullptr;
-        button->m_bClickedOnMenu = FALSE;
+        button->OnPopupMenuGone();
         CZYSPPopupMenu* parentPopup = GetParentPopup();
         if (parentPopup && m_bAutoCloseParent && !CZYSPToolBar::IsCustomizeMode() &&
             ::IsWindow(parentPopup->GetSafeHwnd()))
