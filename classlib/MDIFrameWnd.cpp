@@ -27,6 +27,7 @@ END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
     ON_WM_CREATE()
+    ON_WM_SIZE()
     ON_WM_MDIACTIVATE()
 END_MESSAGE_MAP()
 
@@ -240,7 +241,7 @@ CMDIChildWnd::CMDIChildWnd() = default;
 
 BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCTW& cs)
 {
-    cs.style |= WS_CHILD;
+    cs.style |= WS_CHILD | WS_CLIPSIBLINGS;
     return CFrameWnd::PreCreateWindow(cs);
 }
 
@@ -261,8 +262,14 @@ BOOL CMDIChildWnd::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD d
     if (rect.left == CW_USEDEFAULT)
         x = y = cx = cy = CW_USEDEFAULT;
     m_strTitle = lpszWindowName ? lpszWindowName : L"";
-    return CreateEx(WS_EX_MDICHILD, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy,
-                    pParentWnd->m_hWndMDIClient, nullptr, pContext);
+    if (!CreateEx(WS_EX_MDICHILD, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy,
+                  pParentWnd->m_hWndMDIClient, nullptr, pContext))
+        return FALSE;
+    // Wine's MDI client drops WS_CLIPSIBLINGS from the style it creates a
+    // child with: without it a window behind another paints over it (a
+    // restored report over the new maximised one, a tiled one over a new one).
+    ModifyStyle(0, WS_CLIPSIBLINGS);
+    return TRUE;
 }
 
 BOOL CMDIChildWnd::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
@@ -352,6 +359,16 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
         if (!bVisibleThen)
             OnUpdateFrameMenu(TRUE, this, nullptr);   // the first show of a window
     }
+}
+
+void CMDIChildWnd::OnSize(UINT nType, int cx, int cy)
+{
+    CFrameWnd::OnSize(nType, cx, cy);
+    // Maximised or not, the frame's title changes with it: the MDI client
+    // puts the frame's own text back when its child is restored (Tile,
+    // Cascade, the restore button), without the document's name.
+    if (CMDIFrameWnd* pFrame = GetMDIFrame(); pFrame && pFrame->IsWindowVisible())
+        pFrame->OnUpdateFrameTitle(TRUE);
 }
 
 void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)

@@ -1357,7 +1357,7 @@ void State(const Args& args)
             RECT r{};
             ::GetWindowRect(hWnd, &r);
             Say(L"window " + ClassOf(hWnd) + L" id " + std::to_wstring(::GetDlgCtrlID(hWnd)) + L" \"" + WindowText(hWnd) +
-                L"\" " + RectText(r) + (::IsWindowVisible(hWnd) ? L" visible" : L""));
+                L"\" " + RectText(r) + (::IsWindowVisible(hWnd) ? L" visible" : L"") + L" style " + std::to_wstring(::GetWindowLongW(hWnd, GWL_STYLE)));
         }
     }
     PrintState(main);

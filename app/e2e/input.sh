@@ -128,6 +128,21 @@ wait_differs() {
   done
 }
 
+# steady NAME X Y W H SECONDS: the region does not change for that long
+# (read again and again: nothing in it blinks, such as a caret).
+steady() {
+  local name=$1 end changed
+  grab "$@"
+  end=$((SECONDS + $6))
+  while [ $SECONDS -lt "$end" ]; do
+    changed=$(region_change "$name")
+    if [ "$changed" != 0 ]; then
+      cp "$regions/now.png" "$regions/$name.seen.png"
+      fail "the screen at $name's place changed by itself in $changed pixels (see $regions/$name.seen.png)"
+    fi
+  done
+}
+
 # Viewable top-level X windows that overlap L T R B (a closed menu or dialog
 # that is still mapped), besides the main window's.
 shown_over() {

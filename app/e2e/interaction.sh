@@ -181,23 +181,98 @@ case_menu_mouse() {
   expect popups=0 status-bar=1
 }
 
+# The documents' windows: a new report while one is maximised, Ctrl+Tab and
+# the Window menu, Tile and a new report while tiled, Cascade, maximise;
+# each time the active report is the one drawn, and only it shows a caret.
+case_documents() {
+  say "case: documents: new, switch, tile, cascade, maximise"
+  expect active=Report1 active-zoomed=1
+  local cl ct
+  cl=$(rect_part active-client 0)
+  ct=$(rect_part active-client 1)
+  # An empty report's note as the screen shows it (the tree has the keys).
+  click_at $((cl + 100)) $((ct + 300))
+  expect focus=SysTreeView32
+  grab fresh-note $((cl + 206)) $((ct + 46)) 260 40
+  # The maximised report's icon at the left end of the menu bar.
+  local mbl mbt mbb
+  read -r mbl mbt _ mbb <<<"$(fact menubar)"
+  grab child-icon "$mbl" "$mbt" 26 $((mbb - mbt))
+  click_at $((cl + 700)) $((ct + 80))
+  expect focus=QVTextPanelWindow
+  xdotool type --delay 50 "First report"
+  wait_differs fresh-note
+  keys ctrl+n
+  expect active=Report2 child-count=2 active-zoomed=1 shown-at-center=Report2 'main-title~Report2'
+  wait_same fresh-note
+  keys ctrl+Tab
+  expect active=Report1 shown-at-center=Report1 'main-title~Report1'
+  wait_differs fresh-note
+  keys ctrl+Tab
+  expect active=Report2 shown-at-center=Report2
+  wait_same fresh-note
+  # The Window menu lists the reports: its digit switches.
+  keys alt+w 1
+  expect popups=0 active=Report1 shown-at-center=Report1
+  wait_differs fresh-note
+  # Window > Tile by the mouse.
+  learn_title w
+  local wx=$title_x wy=$title_y wt
+  read -r _ wt _ _ <<<"$menu_rect"
+  click_at "$wx" "$wy"
+  expect popups=1
+  move_to "$wx" "$(row_y 2 "$wt")"
+  click_at "$wx" "$(row_y 2 "$wt")"
+  expect popups=0 active=Report1 active-zoomed=0 'main-title~Report1' child-count=2
+  # Only the report with the keys shows a caret: Report1's note has it;
+  # once Report2 has the keys, Report1's note stays still (a caret blinks).
+  local c1l c1t
+  read -r c1l c1t _ _ <<<"$(fact active-client)"
+  click_at $((c1l + 700)) $((c1t + 60))
+  expect focus=QVTextPanelWindow focus-doc=Report1
+  keys ctrl+Tab
+  expect active=Report2 focus-doc=Report2
+  steady r1-note $((c1l + 206)) $((c1t + 40)) 300 40 2
+  keys ctrl+Tab
+  expect active=Report1 focus-doc=Report1
+  # A new report while tiled (it opens maximised, as every new report does)
+  # is drawn in its window.
+  keys ctrl+n
+  expect active=Report3 child-count=3 shown-at-center=Report3 'main-title~Report3'
+  cl=$(rect_part active-client 0)
+  ct=$(rect_part active-client 1)
+  wait_same fresh-note $((cl + 206)) $((ct + 46))
+  # Window > Cascade by keys, then the active report maximised by a double
+  # click on its caption.
+  keys alt+w c
+  expect popups=0 active=Report3 active-zoomed=0
+  local al at ar
+  read -r al at ar _ <<<"$(fact active-rect)"
+  double_click_at $(((al + ar) / 2)) $((at + 10))
+  expect active=Report3 active-zoomed=1 shown-at-center=Report3 'main-title~Report3'
+  read -r mbl mbt _ _ <<<"$(fact menubar)"
+  wait_same child-icon "$mbl" "$mbt"
+  cl=$(rect_part active-client 0)
+  ct=$(rect_part active-client 1)
+  wait_same fresh-note $((cl + 206)) $((ct + 46))
+}
+
 # ---- The run ----
 
-cases=(first_start menu_keys menu_mouse)
+cases=(first_start menu_keys menu_mouse documents)
 [ -n "${QUILLET_CASES:-}" ] && read -r -a cases <<<"$QUILLET_CASES"
 for name in "${cases[@]}"; do
   "case_$name"
 done
-# Alt+F4 closes the main window, under a window manager and without one; the
-# question about the changed reports is answered No.
-say "the end: Alt+F4, changes not saved"
-keys alt+F4
+# File > Exit by keys; each question about a changed report is answered No.
+say "the end: Exit, changes not saved"
+keys alt+f x
 end=$((SECONDS + 60))
 while kill -0 "$app_job" 2>/dev/null; do
   if drv state 2>/dev/null | grep -q '^window Quillet @'; then
     keys n
   fi
-  [ $SECONDS -ge $end ] && fail "the program did not end after Alt+F4"
+  [ $SECONDS -ge $end ] && fail "the program did not end after Exit"
   sleep 0.2
 done
 wait "$app_job"
