@@ -257,9 +257,56 @@ case_documents() {
   wait_same fresh-note $((cl + 206)) $((ct + 46))
 }
 
+# A title's top-level window of any process (the help viewer runs in one of
+# its own) shown, or gone: wait_window shown|gone TITLE.
+wait_window() {
+  local end=$((SECONDS + 40)) listed
+  while :; do
+    listed=$(drv windows | grep -cF "\"$2\"")
+    [ "$1" = shown ] && [ "$listed" -gt 0 ] && return 0
+    [ "$1" = gone ] && [ "$listed" = 0 ] && return 0
+    [ $SECONDS -ge $end ] && fail "the window \"$2\" is not $1"
+    sleep 0.2
+  done
+}
+
+# Dialogs opened from the menus and closed again leave the screen as it was;
+# the help viewer opens with F1 and closes with Alt+F4.
+case_dialogs() {
+  say "case: dialogs and the help viewer"
+  expect popups=0 'windows=-'
+  grab screen 0 0 1280 800
+  keys alt+h a
+  expect popups=0 'windows~About'
+  local rect l t r b
+  rect=$(sed -n 's/^window About[^@]*@ //p' <<<"$state" | head -n1)
+  read -r l t r b <<<"$rect"
+  [ $l -lt 0 ] && l=0
+  [ $t -lt 0 ] && t=0
+  convert "$regions/screen.png" -crop "$((r - l))x$((b - t))+$l+$t" +repage "$regions/under-about.png"
+  printf '%s %s %s %s\n' "$l" "$t" $((r - l)) $((b - t)) >"$regions/under-about.at"
+  keys Escape
+  expect 'windows=-'
+  wait_unmapped "$l" "$t" "$r" "$b"
+  wait_same under-about
+  # Preferences through its accelerator, closed with Escape.
+  keys ctrl+semicolon
+  expect 'windows!=-'
+  rect=$(sed -n 's/^window [^@]*@ //p' <<<"$state" | head -n1)
+  read -r l t r b <<<"$rect"
+  keys Escape
+  expect 'windows=-'
+  wait_unmapped "$l" "$t" "$r" "$b"
+  # The help viewer.
+  keys F1
+  wait_window shown "Tessaform Quillet Help"
+  keys alt+F4
+  wait_window gone "Tessaform Quillet Help"
+}
+
 # ---- The run ----
 
-cases=(first_start menu_keys menu_mouse documents)
+cases=(first_start menu_keys menu_mouse documents dialogs)
 [ -n "${QUILLET_CASES:-}" ] && read -r -a cases <<<"$QUILLET_CASES"
 for name in "${cases[@]}"; do
   "case_$name"
