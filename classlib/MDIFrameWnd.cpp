@@ -241,7 +241,7 @@ CMDIChildWnd::CMDIChildWnd() = default;
 
 BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCTW& cs)
 {
-    cs.style |= WS_CHILD | WS_CLIPSIBLINGS;
+    cs.style |= WS_CHILD;
     return CFrameWnd::PreCreateWindow(cs);
 }
 
@@ -265,9 +265,10 @@ BOOL CMDIChildWnd::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD d
     if (!CreateEx(WS_EX_MDICHILD, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy,
                   pParentWnd->m_hWndMDIClient, nullptr, pContext))
         return FALSE;
-    // Wine's MDI client drops WS_CLIPSIBLINGS from the style it creates a
-    // child with: without it a window behind another paints over it (a
-    // restored report over the new maximised one, a tiled one over a new one).
+    // The child comes out without WS_CLIPSIBLINGS, whatever its style asked
+    // (Wine's MDI creation): without it a window behind another paints over
+    // it (a restored report over the new maximised one, a tiled one over a
+    // new one).
     ModifyStyle(0, WS_CLIPSIBLINGS);
     return TRUE;
 }

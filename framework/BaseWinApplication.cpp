@@ -42,11 +42,10 @@ std::wstring ModulePath()
 // place stays as stored. The hidden frame first takes the work area as a
 // window not yet maximised: a display without a window manager (Wine on a
 // bare X server) never resizes a maximised window and would show it at its
-// size from before, cut off. The stored place and the maximised state are
-// then given in one step, while the frame is still hidden: Wine moves a
-// window that is already maximised to the placement's maximised position,
-// (0, 0) when none is set, which pushes its right and bottom edges off the
-// screen when no window manager puts it back.
+// size from before, cut off. Wine then moves a maximised window given its
+// placement to (0, 0), the maximised position brought onto the screen,
+// which pushes its right and bottom edges off a screen that no window
+// manager puts right: the frame goes back to where maximising put it.
 void ShowMaximised(CWnd& frame)
 {
     WINDOWPLACEMENT placement{};
@@ -60,13 +59,19 @@ void ShowMaximised(CWnd& frame)
         frame.SetWindowPos(nullptr, work.left, work.top, work.Width(), work.Height(),
                            SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    if (!placed) {
-        frame.ShowWindow(SW_SHOWMAXIMIZED);
-        return;
+    frame.ShowWindow(SW_SHOWMAXIMIZED);
+    if (placed) {
+        CRect maximised;
+        frame.GetWindowRect(&maximised);
+        placement.showCmd = SW_SHOWMAXIMIZED;
+        placement.flags = 0;
+        frame.SetWindowPlacement(&placement);
+        CRect now;
+        frame.GetWindowRect(&now);
+        if (now != maximised && frame.IsZoomed())
+            frame.SetWindowPos(nullptr, maximised.left, maximised.top, maximised.Width(), maximised.Height(),
+                               SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    placement.showCmd = SW_SHOWMAXIMIZED;
-    placement.flags = 0;
-    frame.SetWindowPlacement(&placement);
 }
 
 }  // namespace

@@ -12,9 +12,7 @@ class CQVWinFrame : public CZYSPMDIChildWnd, public CQVWinBasePageFrame {
 public:
     // The frame's window style, whatever the toolkit frame prepared:
     // child, visible, maximised, overlapped, document name in the title.
-    // WS_CLIPSIBLINGS: a document window behind another never paints over it.
-    static constexpr DWORD kFrameStyle =
-        WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE | WS_MAXIMIZE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE;
+    static constexpr DWORD kFrameStyle = WS_CHILD | WS_VISIBLE | WS_MAXIMIZE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE;
 
     CQVWinFrame() = default;
 
