@@ -1283,25 +1283,21 @@ std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
     }
     add(L"bars", bars.empty() ? L"-" : bars + L"|");
     add(L"status-bar", statusShown ? L"1" : L"0");
-    // Windows with scroll bars (a print preview's page), largest first.
-    for (HWND hWnd : Descendants(main)) {
-        const LONG style = ::GetWindowLongW(hWnd, GWL_STYLE);
-        if (!::IsWindowVisible(hWnd) || !(style & (WS_HSCROLL | WS_VSCROLL)) || (mdi && ::IsChild(mdi, hWnd)))
-            continue;
+    // The main window's view pane when it is not the documents' client (a
+    // print preview): its rectangle and the scroll bars it shows.
+    HWND pane = nullptr;
+    for (HWND child = ::GetWindow(main, GW_CHILD); child && !pane; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::GetDlgCtrlID(child) == 0xE900 && child != mdi && ::IsWindowVisible(child))
+            pane = child;
+    if (pane) {
         RECT w{};
-        ::GetWindowRect(hWnd, &w);
-        if (w.right - w.left < 300 || w.bottom - w.top < 300)
-            continue;
-        auto bar = [&](int which, LONG flag) {
-            SCROLLINFO si{sizeof(si), SIF_ALL};
-            if (!(style & flag) || !::GetScrollInfo(hWnd, which, &si) || si.nMax - si.nMin + 1 <= int(si.nPage))
-                return std::wstring(L"-");
-            return std::to_wstring(si.nPos) + L"/" + std::to_wstring(si.nMax - int(si.nPage) + 1);
-        };
-        add(L"scroll-window", RectText(w));
-        add(L"hscroll", bar(SB_HORZ, WS_HSCROLL));
-        add(L"vscroll", bar(SB_VERT, WS_VSCROLL));
-        break;
+        ::GetWindowRect(pane, &w);
+        const LONG style = ::GetWindowLongW(pane, GWL_STYLE);
+        add(L"pane", RectText(w));
+        add(L"pane-bars", std::wstring(style & WS_HSCROLL ? L"h" : L"") + (style & WS_VSCROLL ? L"v" : L"") +
+                              (style & (WS_HSCROLL | WS_VSCROLL) ? L"" : L"-"));
+    } else {
+        add(L"pane", L"-");
     }
 
     GUITHREADINFO info{};

@@ -304,9 +304,64 @@ case_dialogs() {
   wait_window gone "Tessaform Quillet Help"
 }
 
+# Print preview: opened from the menu, paged through, zoomed in (a click on
+# the page) until the page is larger than the window; then scroll bars show
+# and the wheel, Page Down, the arrows and Home move it.
+case_preview() {
+  say "case: print preview: page through, zoom, scroll"
+  keys alt+f v
+  expect popups=0 'pane!=-' 'pane-bars=-'
+  local l t r b
+  read -r l t r b <<<"$(fact pane)"
+  local w=$((r - l)) h=$((b - t))
+  # The page shown as it opened, and its number on the status bar.
+  grab opened "$l" "$t" "$w" "$h"
+  grab opened-number 230 $((b + 2)) 200 14
+  # Next and Previous Page by their keys come back to the same page, drawn
+  # and numbered as before.
+  keys Next
+  wait_differs opened
+  wait_differs opened-number
+  keys Prior
+  wait_same opened
+  wait_same opened-number
+  # Zoomed in twice by clicks on the page: larger than the window.
+  click_at $(((l + r) / 2)) $(((t + b) / 2))
+  expect 'pane-bars~v'
+  click_at $(((l + r) / 2)) $(((t + b) / 2))
+  expect 'pane-bars~v'
+  # The page moves under the wheel; the vertical scroll bar's thumb shows
+  # every move (a blank stretch of page looks the same scrolled).
+  local cw=$((w - 40)) ch=$((h - 40)) bar_x=$((r - 17)) bar_h=$((h - 34))
+  grab top "$l" "$t" "$cw" "$ch"
+  grab bar-top "$bar_x" $((t + 17)) 17 "$bar_h"
+  keys Down
+  wait_differs bar-top
+  grab bar-down "$bar_x" $((t + 17)) 17 "$bar_h"
+  grab page-down "$l" "$t" "$cw" "$ch"
+  move_to $(((l + r) / 2)) $(((t + b) / 2))
+  wheel down 2
+  wait_differs page-down
+  wait_differs bar-down
+  grab bar-wheeled "$bar_x" $((t + 17)) 17 "$bar_h"
+  keys Next
+  wait_differs bar-wheeled
+  keys Home
+  wait_same top
+  wait_same bar-top
+  # The scroll bar's lower arrow.
+  click_at $((r - 8)) $((b - 26))
+  wait_differs bar-top
+  keys Home
+  wait_same bar-top
+  # Close, on the preview's bar above the page.
+  click_at 426 $((t - 28))
+  expect 'pane=-' active=Report1
+}
+
 # ---- The run ----
 
-cases=(first_start menu_keys menu_mouse documents dialogs)
+cases=(first_start menu_keys menu_mouse documents dialogs preview)
 [ -n "${QUILLET_CASES:-}" ] && read -r -a cases <<<"$QUILLET_CASES"
 for name in "${cases[@]}"; do
   "case_$name"
