@@ -356,7 +356,7 @@ case_preview() {
   wait_same bar-top
   # Close, on the preview's bar above the page.
   click_at 426 $((t - 28))
-  expect 'pane=-' active=Report1
+  expect 'pane=-' popups=0
 }
 
 # ---- The run ----
