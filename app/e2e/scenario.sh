@@ -165,7 +165,7 @@ ps=$run/printed/Trip.ps
 mkdir -p "$(dirname "$ps")"
 start_app /pt "$(winpath "$kvd")" "Quillet PostScript" "Wine PostScript Driver" "$(winpath "$ps")"
 act watch-hidden 60
-wait_app 60 || fail "the printing run did not end"
+wait_app 60 || fail "the printing run did not end well (status $?)"
 [ -s "$ps" ] || fail "printing wrote no $ps"
 printed=$(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox "$ps" 2>&1 | grep -c '^%%BoundingBox:')
 expect_eq "$printed" "$pages" "pages Ghostscript finds in the printed file"
