@@ -215,6 +215,9 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, i
     if (!pApp->InitApplication() || !pApp->InitInstance()) {
         if (pApp->m_pMainWnd && pApp->m_pMainWnd->m_hWnd)
             pApp->m_pMainWnd->DestroyWindow();
+        // No message loop ran (a run that only printed ends here): the exit
+        // status is not the wParam of whatever message was pumped last.
+        pApp->m_msgCur = MSG{};
         nResult = pApp->ExitInstance();
     } else {
         nResult = pApp->Run();
