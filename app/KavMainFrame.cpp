@@ -8,6 +8,7 @@
 
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/commandbars/ZYSPVisualManagerXP.h"
+#include "toolkit/frames/ZYSPFrameImpl.h"
 
 #include <cwchar>
 
@@ -119,8 +120,9 @@ BOOL CKavMainFrame::OnMouseWheel(UINT flags, short delta, CPoint point)
 
 BOOL CKavMainFrame::PreTranslateMessage(MSG* pMsg)
 {
-    // An edit box keeps its editing keys: no accelerator takes them.
-    if (IsTextEditorWindow(pMsg->hwnd) &&
+    // An edit box keeps its editing keys: no accelerator takes them. An open
+    // menu takes them all.
+    if (!CZYSPFrameImpl::GetActivePopup() && IsTextEditorWindow(pMsg->hwnd) &&
         IsEditingKey(pMsg->message, pMsg->wParam, ::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_MENU) < 0))
         return FALSE;
     if (auto* child = DYNAMIC_DOWNCAST(CKavDocFrame, MDIGetActive()); child && child->SwallowsPreviewKey(pMsg))

@@ -42,6 +42,7 @@ void CKavTextPanel::ReportFocus()
 
 void CKavTextPanel::OnSetFocus()
 {
+    CQVTextPanel::OnSetFocus();
     ReportFocus();
 }
 

@@ -27,6 +27,7 @@ END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
     ON_WM_CREATE()
+    ON_WM_SIZE()
     ON_WM_MDIACTIVATE()
 END_MESSAGE_MAP()
 
@@ -261,8 +262,15 @@ BOOL CMDIChildWnd::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD d
     if (rect.left == CW_USEDEFAULT)
         x = y = cx = cy = CW_USEDEFAULT;
     m_strTitle = lpszWindowName ? lpszWindowName : L"";
-    return CreateEx(WS_EX_MDICHILD, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy,
-                    pParentWnd->m_hWndMDIClient, nullptr, pContext);
+    if (!CreateEx(WS_EX_MDICHILD, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy,
+                  pParentWnd->m_hWndMDIClient, nullptr, pContext))
+        return FALSE;
+    // The child comes out without WS_CLIPSIBLINGS, whatever its style asked
+    // (Wine's MDI creation): without it a window behind another paints over
+    // it (a restored report over the new maximised one, a tiled one over a
+    // new one).
+    ModifyStyle(0, WS_CLIPSIBLINGS);
+    return TRUE;
 }
 
 BOOL CMDIChildWnd::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
@@ -352,6 +360,16 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
         if (!bVisibleThen)
             OnUpdateFrameMenu(TRUE, this, nullptr);   // the first show of a window
     }
+}
+
+void CMDIChildWnd::OnSize(UINT nType, int cx, int cy)
+{
+    CFrameWnd::OnSize(nType, cx, cy);
+    // Maximised or not, the frame's title changes with it: the MDI client
+    // puts the frame's own text back when its child is restored (Tile,
+    // Cascade, the restore button), without the document's name.
+    if (CMDIFrameWnd* pFrame = GetMDIFrame(); pFrame && pFrame->IsWindowVisible())
+        pFrame->OnUpdateFrameTitle(TRUE);
 }
 
 void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)

@@ -271,6 +271,10 @@ BEGIN_MESSAGE_MAP(CPreviewView, CView)
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
     ON_WM_LBUTTONDOWN()
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_KEYDOWN()
     ON_COMMAND(AFX_ID_PREVIEW_CLOSE, OnPreviewClose)
     ON_COMMAND(AFX_ID_PREVIEW_NUMPAGE, OnNumPageChange)
     ON_COMMAND(AFX_ID_PREVIEW_NEXT, OnNextPage)
@@ -325,6 +329,9 @@ void CPreviewView::SetCurrentPage(UINT nPage, BOOL)
     if (!m_pPreviewInfo)
         return;
     m_nCurrentPage = std::clamp(nPage, m_pPreviewInfo->GetMinPage(), m_pPreviewInfo->GetMaxPage());
+    // Another page shows from its top.
+    m_ptScroll.y = 0;
+    UpdateScrollBars();
     Invalidate(TRUE);
 }
 
@@ -334,6 +341,13 @@ CSize CPreviewView::PrinterPageSize() const
 }
 
 CRect CPreviewView::GetPageRect(UINT nIndex) const
+{
+    CRect page = UnscrolledPageRect(nIndex);
+    page.OffsetRect(-m_ptScroll.x, -m_ptScroll.y);
+    return page;
+}
+
+CRect CPreviewView::UnscrolledPageRect(UINT nIndex) const
 {
     CRect client;
     GetClientRect(&client);
@@ -444,7 +458,143 @@ void CPreviewView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* p
 void CPreviewView::OnSize(UINT nType, int cx, int cy)
 {
     CView::OnSize(nType, cx, cy);
+    UpdateScrollBars();
     Invalidate(TRUE);
+}
+
+void CPreviewView::UpdateScrollBars()
+{
+    if (!m_hWnd)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    // The page with its margin and shadow, from the view's top left corner.
+    const CRect page = UnscrolledPageRect(0);
+    const int margin = 8;
+    const int width = m_nZoomState == ZOOM_OUT ? 0 : page.right + margin + 3;
+    const int height = m_nZoomState == ZOOM_OUT ? 0 : page.bottom + margin + 3;
+    auto set = [this](int bar, int extent, int shown, LONG& pos) {
+        SCROLLINFO info{sizeof(info), SIF_ALL | SIF_DISABLENOSCROLL};
+        info.nMin = 0;
+        if (extent > shown) {
+            info.nMax = extent - 1;
+            info.nPage = UINT(shown);
+            pos = std::clamp<LONG>(pos, 0, extent - shown);
+        } else {
+            info.nMax = 0;
+            info.nPage = 0;
+            pos = 0;
+        }
+        info.nPos = pos;
+        info.fMask = SIF_ALL;
+        ::SetScrollInfo(m_hWnd, bar, &info, TRUE);
+        ::ShowScrollBar(m_hWnd, bar, extent > shown);
+    };
+    // Showing one bar narrows the room for the other: twice settles it.
+    for (int pass = 0; pass < 2; ++pass) {
+        GetClientRect(&client);
+        set(SB_HORZ, width, client.Width(), m_ptScroll.x);
+        set(SB_VERT, height, client.Height(), m_ptScroll.y);
+    }
+}
+
+void CPreviewView::ScrollBy(int dx, int dy)
+{
+    const CPoint before = m_ptScroll;
+    for (const int bar : {SB_HORZ, SB_VERT}) {
+        SCROLLINFO info{sizeof(info), SIF_ALL};
+        if (!::GetScrollInfo(m_hWnd, bar, &info) || info.nPage == 0)
+            continue;
+        LONG& pos = bar == SB_HORZ ? m_ptScroll.x : m_ptScroll.y;
+        const int delta = bar == SB_HORZ ? dx : dy;
+        pos = std::clamp<LONG>(pos + delta, 0, std::max(0, info.nMax - int(info.nPage) + 1));
+        ::SetScrollPos(m_hWnd, bar, pos, TRUE);
+    }
+    if (m_ptScroll != before)
+        Invalidate(TRUE);
+}
+
+void CPreviewView::OnHScroll(UINT nSBCode, UINT, CScrollBar*)
+{
+    CRect client;
+    GetClientRect(&client);
+    SCROLLINFO info{sizeof(info), SIF_ALL};
+    ::GetScrollInfo(m_hWnd, SB_HORZ, &info);
+    switch (nSBCode) {
+    case SB_LINELEFT: ScrollBy(-40, 0); break;
+    case SB_LINERIGHT: ScrollBy(40, 0); break;
+    case SB_PAGELEFT: ScrollBy(-client.Width(), 0); break;
+    case SB_PAGERIGHT: ScrollBy(client.Width(), 0); break;
+    case SB_LEFT: ScrollBy(-m_ptScroll.x, 0); break;
+    case SB_RIGHT: ScrollBy(info.nMax, 0); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: ScrollBy(info.nTrackPos - m_ptScroll.x, 0); break;
+    default: break;
+    }
+}
+
+void CPreviewView::OnVScroll(UINT nSBCode, UINT, CScrollBar*)
+{
+    CRect client;
+    GetClientRect(&client);
+    SCROLLINFO info{sizeof(info), SIF_ALL};
+    ::GetScrollInfo(m_hWnd, SB_VERT, &info);
+    switch (nSBCode) {
+    case SB_LINEUP: ScrollBy(0, -40); break;
+    case SB_LINEDOWN: ScrollBy(0, 40); break;
+    case SB_PAGEUP: ScrollBy(0, -client.Height()); break;
+    case SB_PAGEDOWN: ScrollBy(0, client.Height()); break;
+    case SB_TOP: ScrollBy(0, -m_ptScroll.y); break;
+    case SB_BOTTOM: ScrollBy(0, info.nMax); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: ScrollBy(0, info.nTrackPos - m_ptScroll.y); break;
+    default: break;
+    }
+}
+
+BOOL CPreviewView::OnMouseWheel(UINT, short zDelta, CPoint)
+{
+    // Three lines a notch, down when the wheel turns towards the user; a
+    // whole page that fits turns the pages instead.
+    if (m_nZoomState == ZOOM_OUT) {
+        if (zDelta < 0)
+            OnNextPage();
+        else if (zDelta > 0)
+            OnPrevPage();
+        return TRUE;
+    }
+    ScrollBy(0, -zDelta * 120 / WHEEL_DELTA);
+    return TRUE;
+}
+
+void CPreviewView::OnKeyDown(UINT nChar, UINT, UINT)
+{
+    CRect client;
+    GetClientRect(&client);
+    const bool zoomed = m_nZoomState != ZOOM_OUT;
+    SCROLLINFO info{sizeof(info), SIF_ALL};
+    const LONG bottom = ::GetScrollInfo(m_hWnd, SB_VERT, &info) && info.nPage ? info.nMax - LONG(info.nPage) + 1 : 0;
+    switch (nChar) {
+    case VK_NEXT:
+        if (zoomed && m_ptScroll.y < bottom)
+            ScrollBy(0, client.Height());
+        else
+            OnNextPage();
+        break;
+    case VK_PRIOR:
+        if (zoomed && m_ptScroll.y > 0)
+            ScrollBy(0, -client.Height());
+        else
+            OnPrevPage();
+        break;
+    case VK_DOWN: ScrollBy(0, 40); break;
+    case VK_UP: ScrollBy(0, -40); break;
+    case VK_RIGHT: ScrollBy(40, 0); break;
+    case VK_LEFT: ScrollBy(-40, 0); break;
+    case VK_HOME: ScrollBy(-m_ptScroll.x, -m_ptScroll.y); break;
+    case VK_END: ScrollBy(0, 1 << 20); break;
+    default: Default(); break;
+    }
 }
 
 void CPreviewView::OnLButtonDown(UINT, CPoint)
@@ -492,6 +642,8 @@ void CPreviewView::OnZoomIn()
 {
     if (m_nZoomState < ZOOM_IN) {
         ++m_nZoomState;
+        m_ptScroll = CPoint(0, 0);
+        UpdateScrollBars();
         Invalidate(TRUE);
     }
 }
@@ -500,6 +652,8 @@ void CPreviewView::OnZoomOut()
 {
     if (m_nZoomState > ZOOM_OUT) {
         --m_nZoomState;
+        m_ptScroll = CPoint(0, 0);
+        UpdateScrollBars();
         Invalidate(TRUE);
     }
 }

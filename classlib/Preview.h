@@ -81,13 +81,27 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    // A zoomed page larger than the window scrolls: scroll bars, the wheel,
+    // the arrows, Page Up and Page Down, Home and End.
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
 
     CSize PrinterPageSize() const;
+    // The shown page's rectangle before scrolling.
+    CRect UnscrolledPageRect(UINT nIndex) const;
+    // Sets the scroll bars for the zoom and the window's size, keeping the
+    // scroll position within them.
+    void UpdateScrollBars();
+    // Moves the view by (dx, dy) pixels within the scroll ranges.
+    void ScrollBy(int dx, int dy);
 
     UINT m_nCurrentPage = 1;
     UINT m_nPages = 1;          // pages side by side when zoomed out
     UINT m_nZoomOutPages = 1;
     UINT m_nZoomState = ZOOM_OUT;
+    CPoint m_ptScroll{0, 0};    // how far a zoomed page is scrolled
 
     DECLARE_MESSAGE_MAP()
 };

@@ -7,6 +7,7 @@
 #include "toolkit/commandbars/ZYSPVisualManager.h"
 #include "toolkit/customize/ZYSPToolbarCustomize.h"
 #include "toolkit/docking/ZYSPRegistry.h"
+#include "toolkit/frames/ZYSPFrameImpl.h"
 
 #include "classlib/Controls.h"
 #include "classlib/FrameWnd.h"
@@ -41,7 +42,10 @@ std::wstring ModulePath()
 // place stays as stored. The hidden frame first takes the work area as a
 // window not yet maximised: a display without a window manager (Wine on a
 // bare X server) never resizes a maximised window and would show it at its
-// size from before, cut off.
+// size from before, cut off. Wine then moves a maximised window given its
+// placement to (0, 0), the maximised position brought onto the screen,
+// which pushes its right and bottom edges off a screen that no window
+// manager puts right: the frame goes back to where maximising put it.
 void ShowMaximised(CWnd& frame)
 {
     WINDOWPLACEMENT placement{};
@@ -57,9 +61,16 @@ void ShowMaximised(CWnd& frame)
     }
     frame.ShowWindow(SW_SHOWMAXIMIZED);
     if (placed) {
+        CRect maximised;
+        frame.GetWindowRect(&maximised);
         placement.showCmd = SW_SHOWMAXIMIZED;
         placement.flags = 0;
         frame.SetWindowPlacement(&placement);
+        CRect now;
+        frame.GetWindowRect(&now);
+        if (now != maximised && frame.IsZoomed())
+            frame.SetWindowPos(nullptr, maximised.left, maximised.top, maximised.Width(), maximised.Height(),
+                               SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -114,6 +125,19 @@ BOOL CQVBaseWinApplication::InitInstance()
         frame->ShowWindow(m_nCmdShow);
     frame->UpdateWindow();
     return TRUE;
+}
+
+BOOL CQVBaseWinApplication::PreTranslateMessage(MSG* msg)
+{
+    // A key is offered to the windows from the focus upwards; a text panel or
+    // a list that handles its own keys there would move its caret or
+    // selection under an open menu. The main frame's filter hands the key to
+    // the menu first.
+    const bool key = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
+    if (key && CZYSPFrameImpl::GetActivePopup() && m_pMainWnd && ::IsWindow(m_pMainWnd->GetSafeHwnd()) &&
+        msg->hwnd != m_pMainWnd->GetSafeHwnd() && m_pMainWnd->PreTranslateMessage(msg))
+        return TRUE;
+    return CWinApp::PreTranslateMessage(msg);
 }
 
 int CQVBaseWinApplication::ExitInstance()

@@ -31,6 +31,9 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // While a toolkit menu is open its keys go to it before the window with
+    // the focus sees them.
+    BOOL PreTranslateMessage(MSG* msg) override;
     // The toolkit's pre-load hook: the settings reset.
     void OnBeforeLoadState() override { ResetSettings(); }
 

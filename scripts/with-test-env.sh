@@ -59,6 +59,7 @@ unset QUILLET_SLOT_ROOT
 xvfb_pid=
 wm_state_pid=
 # QUILLET_SCREEN: the display's size and depth, 1280x1024x24 unless given.
+# QUILLET_WM=openbox: the display runs openbox (the prefix's windows managed).
 # QUILLET_DISPLAY_ONLY: a display for one program, leaving the wineserver
 # alone (other programs of the same prefix may be running on it).
 display_only=${QUILLET_DISPLAY_ONLY:-0}
@@ -90,7 +91,22 @@ if [ -z "${DISPLAY:-}" ]; then
       cc -O2 -o "$wm_state.tmp" "$src" -lX11 && mv "$wm_state.tmp" "$wm_state"
     fi
   ) 9>"$build/wine/wm-state.lock"
-  if [ -x "$wm_state" ] && [ "${QUILLET_NO_WM:-0}" != 1 ]; then
+  if [ "${QUILLET_WM:-}" = openbox ]; then
+    # A real window manager, as users of Wine on a desktop have: Debian's
+    # openbox with its own settings, ready once it owns the display's
+    # window-manager selection.
+    export XDG_CONFIG_HOME=$wdir/openbox-config XDG_CACHE_HOME=$wdir/openbox-cache
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
+    openbox --sm-disable </dev/null >"$wdir/openbox.log" 2>&1 &
+    wm_state_pid=$!
+    for _ in $(seq 600); do
+      xprop -root -display "$DISPLAY" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      kill -0 "$wm_state_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    xprop -root -display "$DISPLAY" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+      { echo "with-test-env: openbox did not start" >&2; cat "$wdir/openbox.log" >&2; exit 1; }
+  elif [ -x "$wm_state" ] && [ "${QUILLET_NO_WM:-0}" != 1 ]; then
     ready=$wdir/wm-state.$$.ready
     rm -f "$ready"
     "$wm_state" "$ready" </dev/null >/dev/null 2>&1 &

@@ -1153,6 +1153,249 @@ void RegisterHandler(const Args& args)
     set(L"QuilletE2E.Report\\shell\\open\\command", command);
 }
 
+// ---- What a user sees, for the interaction suite ----
+
+std::wstring RectText(const RECT& r)
+{
+    return std::to_wstring(r.left) + L" " + std::to_wstring(r.top) + L" " + std::to_wstring(r.right) + L" " +
+           std::to_wstring(r.bottom);
+}
+
+// The MDI child (a direct child of the client) that holds hWnd, or null.
+HWND ChildFrameOf(HWND client, HWND hWnd)
+{
+    while (hWnd && ::GetParent(hWnd) != client)
+        hWnd = ::GetParent(hWnd);
+    return hWnd;
+}
+
+std::wstring TitleOrDash(HWND hWnd)
+{
+    return hWnd ? WindowText(hWnd) : L"-";
+}
+
+// A menu window of the program: a visible top-level window, owned or a
+// tool window, without a caption, that is not the main window or a dialog.
+bool IsPopupWindow(HWND hWnd, HWND main)
+{
+    if (hWnd == main || !::IsWindowVisible(hWnd) || IsDialogClass(hWnd) || !::GetWindow(hWnd, GW_OWNER))
+        return false;
+    const LONG style = ::GetWindowLongW(hWnd, GWL_STYLE);
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        return false;
+    RECT r{};
+    ::GetWindowRect(hWnd, &r);
+    return r.right - r.left > 8 && r.bottom - r.top > 8 && ClassOf(hWnd).rfind(L"Qlt:", 0) == 0;
+}
+
+// The program's state as facts "key value", one a line:
+//   main-title, main-rect (window), main-client (client area in screen
+//   coordinates), main-zoomed, screen (size), work-area;
+//   active (the active document window's title), active-zoomed, children
+//   (titles from the top of the z-order), shown-at-center (the document
+//   window the centre of the MDI client shows), focus-doc and caret-doc
+//   (the document window that holds the focus, the caret), caret (the
+//   caret's window class), popups (the count of open menu windows) and
+//   popup-N (each one's rectangle), dialogs (visible dialog titles),
+//   capture, in-menu-mode.
+std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> facts;
+    auto add = [&](const std::wstring& key, const std::wstring& value) { facts.emplace_back(key, value); };
+    RECT r{};
+    ::GetWindowRect(main, &r);
+    add(L"main-title", WindowText(main));
+    add(L"main-rect", RectText(r));
+    RECT client{};
+    ::GetClientRect(main, &client);
+    ::MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    add(L"main-client", RectText(client));
+    add(L"main-zoomed", ::IsZoomed(main) ? L"1" : L"0");
+    add(L"screen", std::to_wstring(::GetSystemMetrics(SM_CXSCREEN)) + L" " + std::to_wstring(::GetSystemMetrics(SM_CYSCREEN)));
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    add(L"work-area", RectText(work));
+    const bool onScreen = r.left >= work.left - 8 && r.top >= work.top - 8 && r.right <= work.right + 8 &&
+                          r.bottom <= work.bottom + 8;
+    // The client area (status bar included) lies within the work area.
+    const bool clientOnScreen = client.left >= work.left && client.top >= work.top && client.right <= work.right &&
+                                client.bottom <= work.bottom;
+    add(L"main-on-screen", onScreen && clientOnScreen ? L"1" : L"0");
+
+    HWND mdi = MdiClient(main);
+    HWND active = ActiveChild(main);
+    add(L"active", TitleOrDash(active));
+    add(L"active-zoomed", active && ::IsZoomed(active) ? L"1" : L"0");
+    std::wstring children;
+    int count = 0;
+    for (HWND child = mdi ? ::GetWindow(mdi, GW_CHILD) : nullptr; child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child) || ::GetWindow(child, GW_OWNER))
+            continue;
+        children += (count++ ? L"|" : L"") + WindowText(child);
+    }
+    add(L"children", children.empty() ? L"-" : children);
+    add(L"child-count", std::to_wstring(count));
+    HWND shown = nullptr;
+    if (mdi) {
+        RECT c{};
+        ::GetClientRect(mdi, &c);
+        POINT centre{(c.left + c.right) / 2, (c.top + c.bottom) / 2};
+        shown = ::ChildWindowFromPointEx(mdi, centre, CWP_SKIPINVISIBLE);
+        if (shown == mdi)
+            shown = nullptr;
+    }
+    add(L"shown-at-center", TitleOrDash(shown));
+    if (active) {
+        RECT a{};
+        ::GetWindowRect(active, &a);
+        add(L"active-rect", RectText(a));
+        ::GetClientRect(active, &a);
+        ::MapWindowPoints(active, nullptr, reinterpret_cast<POINT*>(&a), 2);
+        add(L"active-client", RectText(a));
+        if (HWND tree = FindDescendant(active, [](HWND h) { return ClassOf(h) == WC_TREEVIEWW && ::IsWindowVisible(h); })) {
+            HTREEITEM item = TreeView_GetSelection(tree);
+            add(L"tree-selection", item ? TreeItemText(tree, item) : L"-");
+        }
+    }
+    // The control bars shown (their titles), outside the documents.
+    std::wstring bars;
+    bool statusShown = false;
+    for (HWND hWnd : Descendants(main)) {
+        if (!::IsWindowVisible(hWnd) || (mdi && (hWnd == mdi || ::IsChild(mdi, hWnd))))
+            continue;
+        const std::wstring title = WindowText(hWnd);
+        if (!title.empty() && ClassOf(hWnd).rfind(L"ZYS", 0) == 0) {
+            bars += L"|" + title;
+            if (title == L"Menu Bar") {
+                RECT m{};
+                ::GetWindowRect(hWnd, &m);
+                add(L"menubar", RectText(m));
+            }
+        }
+        if (::GetDlgCtrlID(hWnd) == 0xE801 && ::GetParent(hWnd) == main)   // the status bar
+            statusShown = true;
+    }
+    add(L"bars", bars.empty() ? L"-" : bars + L"|");
+    add(L"status-bar", statusShown ? L"1" : L"0");
+    // The main window's view pane when it is not the documents' client (a
+    // print preview): its rectangle and the scroll bars it shows.
+    HWND pane = nullptr;
+    for (HWND child = ::GetWindow(main, GW_CHILD); child && !pane; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::GetDlgCtrlID(child) == 0xE900 && child != mdi && ::IsWindowVisible(child))
+            pane = child;
+    if (pane) {
+        RECT w{};
+        ::GetWindowRect(pane, &w);
+        const LONG style = ::GetWindowLongW(pane, GWL_STYLE);
+        add(L"pane", RectText(w));
+        add(L"pane-bars", std::wstring(style & WS_HSCROLL ? L"h" : L"") + (style & WS_VSCROLL ? L"v" : L"") +
+                              (style & (WS_HSCROLL | WS_VSCROLL) ? L"" : L"-"));
+    } else {
+        add(L"pane", L"-");
+    }
+
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(main, nullptr), &info);
+    add(L"focus", info.hwndFocus ? ClassOf(info.hwndFocus) : L"-");
+    add(L"focus-doc", TitleOrDash(mdi ? ChildFrameOf(mdi, info.hwndFocus) : nullptr));
+    add(L"caret", info.hwndCaret ? ClassOf(info.hwndCaret) : L"-");
+    add(L"caret-doc", TitleOrDash(mdi ? ChildFrameOf(mdi, info.hwndCaret) : nullptr));
+    add(L"capture", info.hwndCapture ? ClassOf(info.hwndCapture) : L"-");
+    add(L"foreground", ::GetForegroundWindow() == main ? L"main" : TitleOrDash(::GetForegroundWindow()));
+
+    const DWORD pid = ProcessOf(main);
+    int popups = 0;
+    std::wstring dialogs;
+    for (HWND hWnd : TopWindows()) {
+        if (ProcessOf(hWnd) != pid || !::IsWindowVisible(hWnd))
+            continue;
+        if (IsPopupWindow(hWnd, main)) {
+            RECT p{};
+            ::GetWindowRect(hWnd, &p);
+            add(L"popup-" + std::to_wstring(popups++), RectText(p));
+        } else if (hWnd != main && (::GetWindowLongW(hWnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) {
+            RECT d{};
+            ::GetWindowRect(hWnd, &d);
+            add(L"window", WindowText(hWnd) + L" @ " + RectText(d));
+            dialogs += (dialogs.empty() ? L"" : L"|") + WindowText(hWnd);
+        }
+    }
+    add(L"popups", std::to_wstring(popups));
+    // The start-up picture: a caption-less window that nothing owns.
+    bool splash = false;
+    for (HWND hWnd : TopWindows())
+        if (ProcessOf(hWnd) == pid && hWnd != main && ::IsWindowVisible(hWnd) && !::GetWindow(hWnd, GW_OWNER) &&
+            !(::GetWindowLongW(hWnd, GWL_STYLE) & WS_CAPTION) && ClassOf(hWnd).rfind(L"Qlt:", 0) == 0)
+            splash = true;
+    add(L"splash", splash ? L"1" : L"0");
+    add(L"windows", dialogs.empty() ? L"-" : dialogs);
+    return facts;
+}
+
+void PrintState(HWND main)
+{
+    for (const auto& [key, value] : StateFacts(main))
+        Say(key + L" " + value);
+}
+
+void State(const Args& args)
+{
+    HWND main = MainWindow();
+    if (!args.empty() && args[0] == L"--tree") {
+        for (HWND hWnd : Descendants(main)) {
+            RECT r{};
+            ::GetWindowRect(hWnd, &r);
+            Say(L"window " + ClassOf(hWnd) + L" id " + std::to_wstring(::GetDlgCtrlID(hWnd)) + L" \"" + WindowText(hWnd) +
+                L"\" " + RectText(r) + (::IsWindowVisible(hWnd) ? L" visible" : L"") + L" style " + std::to_wstring(::GetWindowLongW(hWnd, GWL_STYLE)));
+        }
+    }
+    PrintState(main);
+}
+
+// expect [--within SECONDS] FACT...: waits until every fact holds and prints
+// the state; FACT is KEY=VALUE, KEY!=VALUE, KEY~PART (the value holds PART)
+// or KEY!~PART (it does not).
+void Expect(const Args& given)
+{
+    Args args = given;
+    auto deadline = std::chrono::milliseconds(kStepDeadline);
+    if (args.size() >= 2 && args[0] == L"--within") {
+        deadline = std::chrono::milliseconds(_wtoi(args[1].c_str()) * 1000);
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    HWND main = MainWindow();
+    auto holds = [&](const std::wstring& fact) {
+        size_t at = fact.find_first_of(L"=!~");
+        if (at == std::wstring::npos)
+            Fail(L"expect: no operator in " + fact);
+        const std::wstring key = fact.substr(0, at);
+        const bool negate = fact[at] == L'!';
+        const bool part = fact[at] == L'~' || (negate && at + 1 < fact.size() && fact[at + 1] == L'~');
+        const std::wstring value = fact.substr(at + (negate ? 2 : 1));
+        for (const auto& [k, v] : StateFacts(main))
+            if (k == key) {
+                const bool match = part ? v.find(value) != std::wstring::npos : v == value;
+                return negate ? !match : match;
+            }
+        return negate;
+    };
+    std::wstring failing;
+    const bool ok = WaitFor(
+        [&] {
+            for (const std::wstring& fact : args)
+                if (!holds(fact)) {
+                    failing = fact;
+                    return false;
+                }
+            return true;
+        },
+        deadline);
+    PrintState(main);
+    if (!ok)
+        Fail(L"expected " + failing);
+}
+
 const std::map<std::wstring, void (*)(const Args&)> kActions = {
     {L"startup-new", StartupNew},     {L"main", PrintMain},           {L"document", PrintDocument},
     {L"paste-section", PasteSection}, {L"add-subsection", AddSubsection}, {L"add-images", AddImages},
@@ -1161,6 +1404,7 @@ const std::map<std::wstring, void (*)(const Args&)> kActions = {
     {L"dde-open", DdeOpen},           {L"report", Report},            {L"print-preview", PrintPreview},
     {L"wizard", OpenWizard},          {L"maximize-document", Maximize}, {L"cancel-dialog", CancelDialog}, {L"restore", Restore},          {L"add-gallery-folder", AddGalleryFolder},          {L"rect", WindowRect},          {L"watch-hidden", WatchHidden},
     {L"record", Record},              {L"windows", ListWindows},              {L"select-section", SelectSection},              {L"register-handler", RegisterHandler},
+    {L"state", State},                {L"expect", Expect},
 };
 
 } // namespace

@@ -13,14 +13,18 @@ own_session() {
   shift 3
   rm -rf "$run"
   mkdir -p "$run/wine"
+  # QUILLET_WM=openbox: under a window manager, the prefix's windows managed;
+  # else without one.
+  local no_wm=1
+  [ "${QUILLET_WM:-}" = openbox ] && no_wm=0
   (
-    # Its copies run on displays of their own, without a window manager.
+    # Its copies run on displays of their own.
     export QUILLET_WINE_DIR=$build/e2e/template QUILLET_NO_WM=1
     . "$src/scripts/wine-env.sh"
     make_prefix
     timeout 60 "$wineserver" -w
     clone_prefix "$WINEPREFIX" "$run/wine/prefix"
   ) || return 1
-  env -u DISPLAY QUILLET_E2E_INNER=1 QUILLET_NO_WM=1 QUILLET_WINE_DIR="$run/wine" QUILLET_SCREEN="$screen" \
+  env -u DISPLAY QUILLET_E2E_INNER=1 QUILLET_NO_WM=$no_wm QUILLET_WINE_DIR="$run/wine" QUILLET_SCREEN="$screen" \
     bash "$src/scripts/with-test-env.sh" "$build" "$@"
 }

@@ -574,14 +574,25 @@ void CQVEditEngine::Paint(const TextViewMapping& mapping, const DoubleRect* clip
     if (!text_ || !mapping.graphics)
         return;
     text_->Draw(mapping, clip);
-    if (!caretHidden_)
+    if (!caretHidden_ && !caretAway_)
         DrawCaret(*mapping.graphics);
+}
+
+void CQVEditEngine::SetCaretAway(bool away)
+{
+    if (caretAway_ == away)
+        return;
+    caretAway_ = away;
+    caretHidden_ = false;
+    if (editing_ && text_)
+        InvalidateSelection();
 }
 
 void CQVEditEngine::PaintSelectionOrCaret(const TextCaretPos& from, const TextCaretPos& to, IQVGraphics& graphics)
 {
     if (from == to) {
-        DrawCaret(graphics);
+        if (!caretAway_)
+            DrawCaret(graphics);
         return;
     }
     std::vector<RECT> rects;
@@ -619,7 +630,7 @@ void CQVEditEngine::DrawCaret(IQVGraphics& graphics)
 
 void CQVEditEngine::OnBlinkTick()
 {
-    if (!editing_ || !text_ || !IsSelectionEmpty() || caretSuspended_ || mouseSelecting_)
+    if (!editing_ || !text_ || !IsSelectionEmpty() || caretSuspended_ || mouseSelecting_ || caretAway_)
         return;
     caretHidden_ = !caretHidden_;
     InvalidateSelection();

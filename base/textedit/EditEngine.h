@@ -181,6 +181,10 @@ public:
     void DrawCaret(IQVGraphics& graphics);
     void OnBlinkTick();
     bool IsCaretHidden() const { return caretHidden_; }
+    // Only the window with the keyboard focus shows a caret: away, the
+    // caret is neither drawn nor blinks (the selection stays).
+    void SetCaretAway(bool away);
+    bool IsCaretAway() const { return caretAway_; }
     bool IsCaretSuspended() const { return caretSuspended_; }
     void EnsureCaretVisible();
 
@@ -228,6 +232,7 @@ private:
     TextCaretPos prevEnd_;
     TextCaretPos anchor_;
     bool caretHidden_ = false;
+    bool caretAway_ = false;
     bool linesValid_ = true;
     bool mouseSelecting_ = false;
     uint32_t charMask_ = 0;

@@ -167,7 +167,19 @@ void CQVTextPanel::StopCaretTimer()
 void CQVTextPanel::BeginEdit(CQVTextObject* text)
 {
     CQVEditEngine::BeginEdit(text);
+    SetCaretAway(m_hWnd && ::GetFocus() != m_hWnd);
     StartCaretTimer();
+}
+
+void CQVTextPanel::OnSetFocus()
+{
+    SetCaretAway(false);
+}
+
+void CQVTextPanel::OnKillFocus()
+{
+    // Another window (another report's, a dialog) has the keys now.
+    SetCaretAway(true);
 }
 
 void CQVTextPanel::EndEdit()

@@ -115,6 +115,9 @@ public:
     using CQVEditEngine::OnMouseMove;
 
 protected:
+    // The caret shows only while the panel has the keyboard focus.
+    void OnSetFocus() override;
+    void OnKillFocus() override;
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()

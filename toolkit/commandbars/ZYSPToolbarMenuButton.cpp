@@ -339,6 +339,13 @@ BOOL CZYSPToolbarMenuButton::IsCursorOnArrow() const
     return rect.PtInRect(cursor);
 }
 
+void CZYSPToolbarMenuButton::OnPopupMenuGone()
+{
+    m_pPopupMenu = nullptr;
+    m_bClickedOnMenu = FALSE;
+    InvalidateSelf(TRUE);
+}
+
 void CZYSPToolbarMenuButton::InvalidateSelf(BOOL updateNow) const
 {
     if (!m_pWndParent || !m_pWndParent->GetSafeHwnd())

@@ -87,6 +87,9 @@ public:
     void AddSubItem(CZYSPToolbarMenuButton* button) { m_listCommands.AddTail(button); }
     void RemoveAllSubItems();
     CZYSPPopupMenu* GetPopupMenu() const { return m_pPopupMenu; }
+    // Its popup went away: the button forgets it and is drawn closed at once
+    // (no title stays boxed on the bar).
+    void OnPopupMenuGone();
     CWnd* GetParentWnd() const { return m_pWndParent; }
     UINT GetTearOffId() const { return m_uiTearOffBarID; }
     BOOL IsDefault() const { return m_bDefault; }

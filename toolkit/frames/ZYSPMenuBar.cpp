@@ -641,11 +641,26 @@ void CZYSPMenuBar::DropDownByKeyboard(CZYSPToolbarButton* button)
 {
     if (!DropDownMenu(button))
         return;
+    SelectFirstItem(button);
+}
+
+void CZYSPMenuBar::SelectFirstItem(CZYSPToolbarButton* button)
+{
     auto* menuButton = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, button);
     CZYSPPopupMenu* popup = menuButton ? menuButton->GetPopupMenu() : nullptr;
     CWnd* window = popup ? ZYSPPopupMenus().window(popup) : nullptr;
     if (window && ::IsWindow(window->GetSafeHwnd()))
         window->SendMessage(WM_KEYDOWN, VK_HOME);
+}
+
+BOOL CZYSPMenuBar::TranslateChar(UINT character)
+{
+    CZYSPToolbarButton* button = FindMnemonic(character);
+    if (!CZYSPToolBar::TranslateChar(character))
+        return FALSE;
+    if (button && ButtonToIndex(button) >= 0 && button->IsDroppedDown())
+        SelectFirstItem(button);
+    return TRUE;
 }
 
 BOOL CZYSPMenuBar::PreTranslateMessage(MSG* msg)
@@ -695,8 +710,18 @@ BOOL CZYSPMenuBar::PreTranslateMessage(MSG* msg)
 void CZYSPMenuBar::OnSetFocus(CWnd* oldWnd)
 {
     CZYSPToolBar::OnSetFocus(oldWnd);
-    if (IsAnyMenuDroppedDown())
+    int open = -1;
+    if (GetDroppedDownButton(open)) {
+        // Escape closing a menu hands the keys to the bar: its title stays
+        // selected, so that the next Escape leaves the bar.
+        if (open != m_iHighlighted && open < GetCount() - m_nSystemButtonsNum) {
+            const int old = m_iHighlighted;
+            m_iHighlighted = open;
+            InvalidateButton(old);
+            InvalidateButton(open);
+        }
         return;
+    }
     if (CWnd* owner = GetOwner())
         owner->SendMessage(WM_SETMESSAGESTRING, kIdlePrompt);
     if (m_iHighlighted < 0 && GetCount() > 0) {

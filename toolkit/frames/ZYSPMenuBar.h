@@ -48,6 +48,9 @@ public:
     // ---- Overrides ----
     INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // Alt+letter opens the title's menu with its first item selected, as
+    // Enter and Down do.
+    BOOL TranslateChar(UINT character) override;
     BOOL CanBeClosed() const override { return FALSE; }
     BOOL LoadState(LPCTSTR profileName = nullptr, int id = -1, int index = -1) override;
     BOOL SaveState(LPCTSTR profileName = nullptr, int id = -1, int index = -1) override;
@@ -122,6 +125,7 @@ private:
     void ForEachStoredMenu(Visit visit);
     void FillFromMenu(HMENU hMenu);
     void DropDownByKeyboard(CZYSPToolbarButton* button);
+    void SelectFirstItem(CZYSPToolbarButton* button);
     // Whether the stored resource layout differs from the one just built.
     BOOL ResourceChangedSinceSaved(LPCTSTR path, int id, int menuKey);
 

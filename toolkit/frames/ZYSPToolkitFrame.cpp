@@ -85,7 +85,16 @@ ZYSPFilterResult ZYSPFilterFrameMessage(CZYSPFrameImpl& impl, CFrameWnd* frame, 
             return ZYSPFilterNoTranslate;
         break;
     }
+    case WM_KEYUP:
+        // Alt let go after Alt+letter opened a menu: the window procedure
+        // takes that for Alt pressed alone and starts the system's own menu
+        // loop, which then eats the keys meant for the open menu.
+        if (msg->wParam == VK_MENU && CZYSPFrameImpl::GetActivePopup())
+            return ZYSPFilterConsumed;
+        break;
     case WM_SYSKEYUP:
+        if (msg->wParam == VK_MENU && CZYSPFrameImpl::GetActivePopup())
+            return ZYSPFilterConsumed;
         if (CZYSPMenuBar* menuBar = impl.GetMenuBar(); menuBar && msg->wParam == VK_MENU) {
             if (::GetFocus() == menuBar->GetSafeHwnd())
                 frame->SetFocus();

@@ -296,7 +296,9 @@ int CZYSPPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndMenuBar.SetMaxWidth(parentPopup ? parentPopup->m_iMaxWidth : m_iMaxWidth);
     if (parentPopup)
         m_iMaxWidth = parentPopup->m_iMaxWidth;
-    m_wndMenuBar.SetOwner(GetParent());
+    // A sub-menu's window is owned by the menu it opened from, which closes
+    // with it when an item is chosen: its commands go where that menu's go.
+    m_wndMenuBar.SetOwner(parentPopup ? parentPopup->m_wndMenuBar.GetOwner() : GetParent());
     return InitMenuBar() ? 0 : -1;
 }
 
@@ -645,12 +647,16 @@ void CZYSPPopupMenu::ShowAllCommands()
 
 void CZYSPPopupMenu::OnDestroy()
 {
+    // A sub-menu closes the menu it opened from, which owns its window and so
+    // destroys it again while this runs: once is enough.
+    if (m_bDestroying)
+        return;
+    m_bDestroying = TRUE;
     CFrameWnd* frame = GetMenuFrame();
     if (m_pParentBtn) {
         SaveCustomizedItems();
         CZYSPToolbarMenuButton* button = m_pParentBtn;
-        button->m_pPopupMenu = nullptr;
-        button->m_bClickedOnMenu = FALSE;
+        button->OnPopupMenuGone();
         CZYSPPopupMenu* parentPopup = GetParentPopup();
         if (parentPopup && m_bAutoCloseParent && !CZYSPToolBar::IsCustomizeMode() &&
             ::IsWindow(parentPopup->GetSafeHwnd()))

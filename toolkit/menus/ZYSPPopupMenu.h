@@ -169,6 +169,7 @@ protected:
     BOOL m_bTrackMode = FALSE;
     BOOL m_bShown = FALSE;                         // painted in full once
     BOOL m_bClosing = FALSE;
+    BOOL m_bDestroying = FALSE;   // in WM_DESTROY: a nested one is ignored
     BOOL m_bCreating = FALSE;                      // inside the window's creation
     int m_iMaxWidth = -1;
     int m_iLogoWidth = 0;

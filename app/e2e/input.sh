@@ -1,0 +1,168 @@
+# A user's hands and eyes for the interaction suite: real input through the
+# X server's XTest extension (xdotool), the pointer moved in small steps and
+# buttons and keys pressed with human timing, and the screen read back
+# (ImageMagick) and compared region by region. Sourced by interaction.sh,
+# inside drive.sh's session ($DISPLAY, $run, say, fail).
+#
+# The pauses here are the pace of a hand, never a wait for the program: every
+# check polls for its condition until a deadline.
+
+regions=$run/regions
+mkdir -p "$regions"
+xshown=$build/wine/x-shown
+
+# Where the pointer is: "X Y".
+pointer_at() {
+  xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | tr '\n' ' '
+}
+
+# Moves the pointer to X Y in steps of at most 6 pixels, 8 ms apart, as a
+# hand does (the program sees every motion on its way).
+move_to() {
+  local tx=$1 ty=$2 x y steps i args=()
+  read -r x y <<<"$(pointer_at)"
+  local dx=$((tx - x)) dy=$((ty - y))
+  local adx=${dx#-} ady=${dy#-}
+  steps=$(((adx > ady ? adx : ady) / 6 + 1))
+  for ((i = 1; i <= steps; i++)); do
+    args+=(mousemove $((x + dx * i / steps)) $((y + dy * i / steps)) sleep 0.008)
+  done
+  xdotool "${args[@]}"
+}
+
+# click X Y [HOLD_SECONDS]: moves there, presses and lets go after HOLD
+# (0.06 s unless given: a quick click is some 20 ms).
+click_at() {
+  move_to "$1" "$2"
+  xdotool sleep 0.05 mousedown 1 sleep "${3:-0.06}" mouseup 1
+}
+
+double_click_at() {
+  move_to "$1" "$2"
+  xdotool sleep 0.05 mousedown 1 sleep 0.05 mouseup 1 sleep 0.08 mousedown 1 sleep 0.05 mouseup 1
+}
+
+# The wheel, one notch a step: wheel down|up [NOTCHES].
+wheel() {
+  local button=5 i
+  [ "$1" = up ] && button=4
+  for ((i = 0; i < ${2:-1}; i++)); do
+    xdotool click "$button" sleep 0.05
+  done
+}
+
+# Keys by keysym, 60 ms apart: keys alt+v Down Return.
+keys() {
+  say "keys: $*"
+  xdotool key --delay 60 "$@"
+}
+
+# ---- What the program says ----
+
+# expect FACT...: polls the program's state until every fact holds (see the
+# driver's "expect"); the state is logged. Fails the suite otherwise.
+expect() {
+  local result
+  result=$(drv expect "$@") || {
+    printf '%s\n' "$result" | sed 's/^/  | /' >&2
+    fail "expected: $*"
+  }
+  state=$result
+}
+
+# A fact from the last expect: fact main-rect.
+fact() {
+  sed -n "s/^$1 //p" <<<"$state" | head -n1
+}
+
+# The NAME-th number of a rectangle fact "L T R B": rect_part active-client 0.
+rect_part() {
+  local values
+  read -r -a values <<<"$(fact "$1")"
+  printf '%s' "${values[$2]}"
+}
+
+# ---- What the screen shows ----
+
+# grab NAME X Y W H: keeps that region of the screen as NAME.
+grab() {
+  local name=$1
+  import -display "$DISPLAY" -window root -crop "$4x$5+$2+$3" +repage "$regions/$name.png" 2>/dev/null ||
+    fail "cannot read the screen for $name"
+  printf '%s %s %s %s\n' "$2" "$3" "$4" "$5" >"$regions/$name.at"
+}
+
+# The count of pixels that differ between region NAME and the screen now at
+# X Y (NAME's own place unless given).
+region_change() {
+  local name=$1 x y w h
+  read -r x y w h <"$regions/$name.at"
+  [ $# -ge 3 ] && { x=$2; y=$3; }
+  import -display "$DISPLAY" -window root -crop "${w}x${h}+$x+$y" +repage "$regions/now.png" 2>/dev/null
+  compare -metric AE "$regions/$name.png" "$regions/now.png" null: 2>&1 | sed 's/ .*//'
+}
+
+# wait_same NAME [X Y]: the screen at X Y (NAME's place) shows what NAME
+# holds again, within 20 s.
+wait_same() {
+  local name=$1 end=$((SECONDS + 20)) changed
+  while :; do
+    changed=$(region_change "$@")
+    [ "$changed" = 0 ] && return 0
+    if [ $SECONDS -ge $end ]; then
+      cp "$regions/now.png" "$regions/$name.seen.png"
+      fail "the screen at $name's place still differs from it in $changed pixels (see $regions/$name.seen.png)"
+    fi
+    sleep 0.1
+  done
+}
+
+# wait_differs NAME [X Y]: the screen there no longer shows NAME.
+wait_differs() {
+  local name=$1 end=$((SECONDS + 20)) changed
+  while :; do
+    changed=$(region_change "$@")
+    [ "$changed" != 0 ] && return 0
+    [ $SECONDS -ge $end ] && fail "the screen at $name's place did not change"
+    sleep 0.1
+  done
+}
+
+# steady NAME X Y W H SECONDS: the region does not change for that long
+# (read again and again: nothing in it blinks, such as a caret).
+steady() {
+  local name=$1 end changed
+  grab "$@"
+  end=$((SECONDS + $6))
+  while [ $SECONDS -lt "$end" ]; do
+    changed=$(region_change "$name")
+    if [ "$changed" != 0 ]; then
+      cp "$regions/now.png" "$regions/$name.seen.png"
+      fail "the screen at $name's place changed by itself in $changed pixels (see $regions/$name.seen.png)"
+    fi
+  done
+}
+
+# Viewable top-level X windows that overlap L T R B (a closed menu or dialog
+# that is still mapped), besides the main window's.
+shown_over() {
+  local l=$1 t=$2 r=$3 b=$4 id x y w h rest
+  "$xshown" | while read -r id x y w h rest; do
+    [ $((x)) -lt "$r" ] && [ $((x + w)) -gt "$l" ] && [ $((y)) -lt "$b" ] && [ $((y + h)) -gt "$t" ] || continue
+    # The main window (or its frame) covers the whole screen.
+    [ "$w" -ge 1200 ] && continue
+    printf '%s %s %s %s %s\n' "$id" "$x" "$y" "$w" "$h"
+  done
+}
+
+# wait_unmapped L T R B: no window of a closed menu or dialog is left on the
+# screen there.
+wait_unmapped() {
+  local end=$((SECONDS + 20)) left
+  while :; do
+    left=$(shown_over "$@")
+    [ -z "$left" ] && return 0
+    [ $SECONDS -ge $end ] && fail "a window is still shown over $*: $left"
+    sleep 0.1
+  done
+}

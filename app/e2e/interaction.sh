@@ -1,0 +1,381 @@
+#!/usr/bin/env bash
+# The program under a user's real input: Quillet.exe under Wine on an Xvfb
+# display of 1280 x 800 of its own, driven through XTest (xdotool) with the
+# pointer moved in small steps and keys pressed by keysym, once under openbox
+# and once without a window manager. Each step checks what a user sees (the
+# screen, region by region; which windows are shown) and what the program
+# exposes (its window tree, titles, focus, scroll bars, through the driver's
+# "expect").
+# Usage: interaction.sh BUILD_DIR RUN_DIR openbox|bare
+# RUN_DIR is emptied first; it keeps the log, the program's output, the
+# regions compared and, on failure, a screenshot.
+set -u
+build=$(cd "$1" && pwd)
+mkdir -p "$2"
+run=$(cd "$2" && pwd)
+wm=$3
+src=$(cd "$(dirname "$0")/../.." && pwd)
+
+if [ "${QUILLET_E2E_INNER:-0}" != 1 ]; then
+  case $wm in
+    openbox) export QUILLET_WM=openbox ;;
+    bare) unset QUILLET_WM ;;
+    *) echo "interaction.sh: the set-up is openbox or bare, not $wm" >&2; exit 2 ;;
+  esac
+  # The screen reader of the suite, built for the machine once per build tree.
+  mkdir -p "$build/wine"
+  (
+    flock 9
+    if [ ! -x "$build/wine/x-shown" ] || [ "$src/scripts/x-shown.c" -nt "$build/wine/x-shown" ]; then
+      cc -O2 -o "$build/wine/x-shown.tmp" "$src/scripts/x-shown.c" -lX11 && mv "$build/wine/x-shown.tmp" "$build/wine/x-shown"
+    fi
+  ) 9>"$build/wine/x-shown.lock"
+  . "$src/app/e2e/session.sh"
+  own_session "$build" "$run" 1280x800x24 bash "$0" "$build" "$run" "$wm"
+  exit
+fi
+
+. "$src/app/e2e/drive.sh"
+log=$run/interaction.log
+out=$run/quillet.out
+: >"$out"
+. "$src/app/e2e/input.sh"
+say "set-up: $wm on $DISPLAY"
+
+# ---- Menu geometry, learnt from the menus themselves ----
+
+# Row I (from 0, before the menu's first separator) of a menu whose window
+# is L T R B: its centre.
+row_y() { echo $(($2 + 14 + 22 * $1)); }
+
+# The menu bar's title for Alt+LETTER: opens it from the keyboard, reads
+# where its menu drops (the title's left edge, just above it) and closes it
+# with Escape twice. Sets title_x, title_y and menu_rect.
+learn_title() {
+  keys "alt+$1"
+  expect popups=1
+  menu_rect=$(fact popup-0)
+  local l t
+  read -r l t _ _ <<<"$menu_rect"
+  title_x=$((l + 16))
+  title_y=$((t - 10))
+  keys Escape Escape
+  expect popups=0 'focus!~ZYSToolBar'
+}
+
+# ---- Cases ----
+
+case_first_start() {
+  say "case: the first start, the main window on the screen"
+  start_app
+  act startup-new >&2
+  expect active=Report1 active-zoomed=1 main-on-screen=1 foreground=main splash=0
+  # A bare display has no window manager to put a maximised window in its
+  # place: the program's own placement must leave its edges on the screen.
+  local bottom
+  bottom=$(rect_part main-client 3)
+  [ "$bottom" -le 800 ] || fail "the main window's client reaches y=$bottom, below the screen"
+}
+
+# The note window has the keys; a menu opened with Alt+V takes Down, Up,
+# Right and Return from it: neither the note's caret nor the tree moves.
+case_menu_keys() {
+  say "case: menus by keys while the note window has the focus"
+  expect active=Report1
+  local cl ct
+  cl=$(rect_part active-client 0)
+  ct=$(rect_part active-client 1)
+  click_at $((cl + 700)) $((ct + 80))
+  expect focus=QVTextPanelWindow tree-selection=Report
+  local menubar
+  menubar=$(fact menubar)
+  read -r mbl mbt mbr mbb <<<"$menubar"
+  grab menubar "$mbl" "$mbt" $((mbr - mbl)) $((mbb - mbt))
+  keys alt+v
+  expect popups=1
+  # The first item (Toolbars) is selected: Right opens its sub-menu.
+  keys Right
+  expect popups=2
+  keys Down Return
+  expect popups=0 'bars!~|Edit Tree Toolbar|' focus=QVTextPanelWindow tree-selection=Report
+  # The bar lost a row: its titles shown as before, no title left boxed.
+  read -r mbl mbt _ _ <<<"$(fact menubar)"
+  wait_same menubar "$mbl" "$mbt"
+  keys alt+v Right Down Return
+  expect popups=0 'bars~|Edit Tree Toolbar|' focus=QVTextPanelWindow tree-selection=Report
+  read -r mbl mbt _ _ <<<"$(fact menubar)"
+  wait_same menubar "$mbl" "$mbt"
+  # Escape closes a menu and leaves the screen as it was (the tree has the
+  # keys: no caret blinks in the regions compared).
+  click_at $((cl + 100)) $((ct + 300))
+  expect focus=SysTreeView32 tree-selection=Report
+  learn_title f
+  read -r pl pt pr pb <<<"$menu_rect"
+  grab under-file "$pl" "$pt" $((pr - pl)) $((pb - pt))
+  keys alt+f
+  expect popups=1
+  wait_differs under-file
+  # The first Escape closes the menu and leaves its title selected, the
+  # second gives the keys back to the tree.
+  keys Escape
+  expect popups=0 'focus~ZYSToolBar'
+  keys Escape
+  expect popups=0 focus=SysTreeView32
+  wait_same under-file
+  wait_unmapped "$pl" "$pt" "$pr" "$pb"
+}
+
+# Menus by the mouse: a title clicked, a sub-menu opened by hovering and by a
+# click on its item, commands chosen with quick and with held clicks; every
+# closed menu gone from the screen.
+case_menu_mouse() {
+  say "case: menus and sub-menus by the mouse"
+  learn_title v
+  local vx=$title_x vy=$title_y
+  read -r pl pt pr pb <<<"$menu_rect"
+  grab under-view "$pl" "$pt" $((pr - pl)) $((pb - pt))
+  click_at "$vx" "$vy"
+  expect popups=1
+  # Straight down into the menu, then onto Toolbars: hovering opens it.
+  move_to "$vx" "$(row_y 0 "$pt")"
+  move_to $((pl + 50)) "$(row_y 0 "$pt")"
+  expect popups=2
+  # A click on the item keeps its sub-menu open.
+  click_at $((pl + 50)) "$(row_y 0 "$pt")"
+  expect popups=2
+  local sub sl st
+  sub=$(fact popup-0)
+  read -r sl st _ _ <<<"$sub"
+  # Across into the sub-menu, a quick click on Format Text.
+  move_to $((sl + 40)) "$(row_y 0 "$st")"
+  click_at $((sl + 40)) "$(row_y 2 "$st")" 0.015
+  expect popups=0 'bars!~|Format Text Toolbar|'
+  wait_unmapped "$pl" "$pt" "$pr" "$pb"
+  # Again with a held click: the toolbar comes back. The bar moved up a row.
+  learn_title v
+  vx=$title_x vy=$title_y
+  read -r pl pt pr pb <<<"$menu_rect"
+  click_at "$vx" "$vy"
+  expect popups=1
+  move_to "$vx" "$(row_y 0 "$pt")"
+  move_to $((pl + 50)) "$(row_y 0 "$pt")"
+  expect popups=2
+  sub=$(fact popup-0)
+  read -r sl st _ _ <<<"$sub"
+  move_to $((sl + 40)) "$(row_y 0 "$st")"
+  click_at $((sl + 40)) "$(row_y 2 "$st")" 0.15
+  expect popups=0 'bars~|Format Text Toolbar|'
+  wait_unmapped "$pl" "$pt" "$pr" "$pb"
+  learn_title v
+  vx=$title_x vy=$title_y
+  read -r pl pt pr pb <<<"$menu_rect"
+  wait_same under-view
+  # A quick click on a first-level item: Status Bar off and on.
+  click_at "$vx" "$vy"
+  expect popups=1
+  move_to "$vx" "$(row_y 1 "$pt")"
+  click_at "$vx" "$(row_y 1 "$pt")" 0.015
+  expect popups=0 status-bar=0
+  wait_unmapped "$pl" "$pt" "$pr" "$pb"
+  keys alt+v Down Return
+  expect popups=0 status-bar=1
+}
+
+# The documents' windows: a new report while one is maximised, Ctrl+Tab and
+# the Window menu, Tile and a new report while tiled, Cascade, maximise;
+# each time the active report is the one drawn, and only it shows a caret.
+case_documents() {
+  say "case: documents: new, switch, tile, cascade, maximise"
+  expect active=Report1 active-zoomed=1
+  local cl ct
+  cl=$(rect_part active-client 0)
+  ct=$(rect_part active-client 1)
+  # An empty report's note as the screen shows it (the tree has the keys).
+  click_at $((cl + 100)) $((ct + 300))
+  expect focus=SysTreeView32
+  grab fresh-note $((cl + 206)) $((ct + 46)) 260 40
+  # The maximised report's icon at the left end of the menu bar.
+  local mbl mbt mbb
+  read -r mbl mbt _ mbb <<<"$(fact menubar)"
+  grab child-icon "$mbl" "$mbt" 26 $((mbb - mbt))
+  click_at $((cl + 700)) $((ct + 80))
+  expect focus=QVTextPanelWindow
+  xdotool type --delay 50 "First report"
+  wait_differs fresh-note
+  keys ctrl+n
+  expect active=Report2 child-count=2 active-zoomed=1 shown-at-center=Report2 'main-title~Report2'
+  wait_same fresh-note
+  keys ctrl+Tab
+  expect active=Report1 shown-at-center=Report1 'main-title~Report1'
+  wait_differs fresh-note
+  keys ctrl+Tab
+  expect active=Report2 shown-at-center=Report2
+  wait_same fresh-note
+  # The Window menu lists the reports: its digit switches.
+  keys alt+w 1
+  expect popups=0 active=Report1 shown-at-center=Report1
+  wait_differs fresh-note
+  # Window > Tile by the mouse.
+  learn_title w
+  local wx=$title_x wy=$title_y wt
+  read -r _ wt _ _ <<<"$menu_rect"
+  click_at "$wx" "$wy"
+  expect popups=1
+  move_to "$wx" "$(row_y 2 "$wt")"
+  click_at "$wx" "$(row_y 2 "$wt")"
+  expect popups=0 active=Report1 active-zoomed=0 'main-title~Report1' child-count=2
+  # Only the report with the keys shows a caret: Report1's note has it;
+  # once Report2 has the keys, Report1's note stays still (a caret blinks).
+  local c1l c1t
+  read -r c1l c1t _ _ <<<"$(fact active-client)"
+  click_at $((c1l + 700)) $((c1t + 60))
+  expect focus=QVTextPanelWindow focus-doc=Report1
+  keys ctrl+Tab
+  expect active=Report2 focus-doc=Report2
+  steady r1-note $((c1l + 206)) $((c1t + 40)) 300 40 2
+  keys ctrl+Tab
+  expect active=Report1 focus-doc=Report1
+  # A new report while tiled (it opens maximised, as every new report does)
+  # is drawn in its window.
+  keys ctrl+n
+  expect active=Report3 child-count=3 shown-at-center=Report3 'main-title~Report3'
+  cl=$(rect_part active-client 0)
+  ct=$(rect_part active-client 1)
+  wait_same fresh-note $((cl + 206)) $((ct + 46))
+  # Window > Cascade by keys, then the active report maximised by a double
+  # click on its caption.
+  keys alt+w c
+  expect popups=0 active=Report3 active-zoomed=0
+  local al at ar
+  read -r al at ar _ <<<"$(fact active-rect)"
+  double_click_at $(((al + ar) / 2)) $((at + 10))
+  expect active=Report3 active-zoomed=1 shown-at-center=Report3 'main-title~Report3'
+  read -r mbl mbt _ _ <<<"$(fact menubar)"
+  wait_same child-icon "$mbl" "$mbt"
+  cl=$(rect_part active-client 0)
+  ct=$(rect_part active-client 1)
+  wait_same fresh-note $((cl + 206)) $((ct + 46))
+}
+
+# A title's top-level window of any process (the help viewer runs in one of
+# its own) shown, or gone: wait_window shown|gone TITLE.
+wait_window() {
+  local end=$((SECONDS + 40)) listed
+  while :; do
+    listed=$(drv windows | grep -cF "\"$2\"")
+    [ "$1" = shown ] && [ "$listed" -gt 0 ] && return 0
+    [ "$1" = gone ] && [ "$listed" = 0 ] && return 0
+    [ $SECONDS -ge $end ] && fail "the window \"$2\" is not $1"
+    sleep 0.2
+  done
+}
+
+# Dialogs opened from the menus and closed again leave the screen as it was;
+# the help viewer opens with F1 and closes with Alt+F4.
+case_dialogs() {
+  say "case: dialogs and the help viewer"
+  expect popups=0 'windows=-'
+  grab screen 0 0 1280 800
+  keys alt+h a
+  expect popups=0 'windows~About'
+  local rect l t r b
+  rect=$(sed -n 's/^window About[^@]*@ //p' <<<"$state" | head -n1)
+  read -r l t r b <<<"$rect"
+  [ $l -lt 0 ] && l=0
+  [ $t -lt 0 ] && t=0
+  convert "$regions/screen.png" -crop "$((r - l))x$((b - t))+$l+$t" +repage "$regions/under-about.png"
+  printf '%s %s %s %s\n' "$l" "$t" $((r - l)) $((b - t)) >"$regions/under-about.at"
+  keys Escape
+  expect 'windows=-'
+  wait_unmapped "$l" "$t" "$r" "$b"
+  wait_same under-about
+  # Preferences through its accelerator, closed with Escape.
+  keys ctrl+semicolon
+  expect 'windows!=-'
+  rect=$(sed -n 's/^window [^@]*@ //p' <<<"$state" | head -n1)
+  read -r l t r b <<<"$rect"
+  keys Escape
+  expect 'windows=-'
+  wait_unmapped "$l" "$t" "$r" "$b"
+  # The help viewer.
+  keys F1
+  wait_window shown "Tessaform Quillet Help"
+  keys alt+F4
+  wait_window gone "Tessaform Quillet Help"
+}
+
+# Print preview: opened from the menu, paged through, zoomed in (a click on
+# the page) until the page is larger than the window; then scroll bars show
+# and the wheel, Page Down, the arrows and Home move it.
+case_preview() {
+  say "case: print preview: page through, zoom, scroll"
+  keys alt+f v
+  expect popups=0 'pane!=-' 'pane-bars=-'
+  local l t r b
+  read -r l t r b <<<"$(fact pane)"
+  local w=$((r - l)) h=$((b - t))
+  # The page shown as it opened, and its number on the status bar.
+  grab opened "$l" "$t" "$w" "$h"
+  grab opened-number 230 $((b + 2)) 200 14
+  # Next and Previous Page by their keys come back to the same page, drawn
+  # and numbered as before.
+  keys Next
+  wait_differs opened
+  wait_differs opened-number
+  keys Prior
+  wait_same opened
+  wait_same opened-number
+  # Zoomed in twice by clicks on the page: larger than the window.
+  click_at $(((l + r) / 2)) $(((t + b) / 2))
+  expect 'pane-bars~v'
+  click_at $(((l + r) / 2)) $(((t + b) / 2))
+  expect 'pane-bars~v'
+  # The page moves under the wheel; the vertical scroll bar's thumb shows
+  # every move (a blank stretch of page looks the same scrolled).
+  local cw=$((w - 40)) ch=$((h - 40)) bar_x=$((r - 17)) bar_h=$((h - 34))
+  grab top "$l" "$t" "$cw" "$ch"
+  grab bar-top "$bar_x" $((t + 17)) 17 "$bar_h"
+  keys Down
+  wait_differs bar-top
+  grab bar-down "$bar_x" $((t + 17)) 17 "$bar_h"
+  grab page-down "$l" "$t" "$cw" "$ch"
+  move_to $(((l + r) / 2)) $(((t + b) / 2))
+  wheel down 2
+  wait_differs page-down
+  wait_differs bar-down
+  grab bar-wheeled "$bar_x" $((t + 17)) 17 "$bar_h"
+  keys Next
+  wait_differs bar-wheeled
+  keys Home
+  wait_same top
+  wait_same bar-top
+  # The scroll bar's lower arrow.
+  click_at $((r - 8)) $((b - 26))
+  wait_differs bar-top
+  keys Home
+  wait_same bar-top
+  # Close, on the preview's bar above the page.
+  click_at 426 $((t - 28))
+  expect 'pane=-' popups=0
+}
+
+# ---- The run ----
+
+cases=(first_start menu_keys menu_mouse documents dialogs preview)
+[ -n "${QUILLET_CASES:-}" ] && read -r -a cases <<<"$QUILLET_CASES"
+for name in "${cases[@]}"; do
+  "case_$name"
+done
+# File > Exit by keys; each question about a changed report is answered No.
+say "the end: Exit, changes not saved"
+keys alt+f x
+end=$((SECONDS + 60))
+while kill -0 "$app_job" 2>/dev/null; do
+  if drv state 2>/dev/null | grep -q '^window Quillet @'; then
+    keys n
+  fi
+  [ $SECONDS -ge $end ] && fail "the program did not end after Exit"
+  sleep 0.2
+done
+wait "$app_job"
+say "passed in $((SECONDS - started)) s ($wm)"
