@@ -81,7 +81,10 @@ void CQVSplashScreen::OnPaint()
 
 void CQVSplashScreen::OnTimer(UINT_PTR id)
 {
-    if (id == kTimerId)
+    // A modal window over the splash (a start-up warning shown while the
+    // splash was the active window) disables it and would go with it: the
+    // splash stays until a tick after that window has closed.
+    if (id == kTimerId && IsWindowEnabled())
         HideSplashScreen();
 }
 

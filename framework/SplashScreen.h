@@ -1,6 +1,8 @@
 #pragma once
 // CQVSplashScreen: the start-up picture, a pop-up window of the bitmap's
-// size centred over the main window, gone after 750 ms. One at a time.
+// size centred over the main window, gone after 750 ms (or, when a modal
+// window over it is up then, at the first tick after that window). One at a
+// time.
 
 #include "classlib/GdiObject.h"
 #include "classlib/Wnd.h"

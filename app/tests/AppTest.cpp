@@ -588,11 +588,8 @@ TEST_F(KavAppTest, PrintingFromTheCommandLineNeverShowsTheMainWindow)
         app->splash = false;
         m_started = true;
         // The file is missing: the warning is answered, nothing is printed.
-        // The start-up waits on the desktop's shared services, which other
-        // programs of a test run may keep busy for a while.
         CDialogScript script([](DWORD thread) {
-            HWND box = WaitForThreadWindow(thread, MessageBoxShowing(L"Can't open file C:\\reports\\missing.kvd!"),
-                                           std::chrono::seconds(90));
+            HWND box = WaitForThreadWindow(thread, MessageBoxShowing(L"Can't open file C:\\reports\\missing.kvd!"));
             ASSERT_NE(nullptr, box);
             PressButton(box, IDOK);
         });

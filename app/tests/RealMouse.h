@@ -23,29 +23,76 @@ inline void SendMouse(DWORD flags, CPoint at = CPoint(0, 0))
     ::SendInput(1, &input, sizeof input);
 }
 
-// Presses the left button at press; once it is down, leaves the press
-// point's drag rectangle, moves over `over` with small moves, so that the
-// drop target hears them, and lets go there. This thread pumps until done
-// holds or 25 s pass; without a drag the hand lets go all the same. False
-// when the cursor never reached press or done never held.
+namespace real_mouse_detail {
+
+// The last mouse message the pressing thread took from its queue (whoever
+// took it: the control, a drag-detection loop or the drag loop).
+struct Taken {
+    std::atomic<UINT> message{0};
+    std::atomic<LONG> x{0};
+    std::atomic<LONG> y{0};
+};
+
+inline Taken& LastTaken()
+{
+    static Taken taken;
+    return taken;
+}
+
+inline LRESULT CALLBACK RecordTaken(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION) {
+        const auto* mouse = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+        LastTaken().x = mouse->pt.x;
+        LastTaken().y = mouse->pt.y;
+        LastTaken().message = static_cast<UINT>(wParam);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+inline bool WasTaken(std::initializer_list<UINT> messages, CPoint at)
+{
+    const Taken& taken = LastTaken();
+    for (UINT message : messages)
+        if (taken.message == message)
+            return taken.x == at.x && taken.y == at.y;
+    return false;
+}
+
+} // namespace real_mouse_detail
+
+// Presses the left button at press; once the program has taken the press,
+// leaves the press point's drag rectangle and moves over `over` with small
+// moves, so that the drop target hears them, and lets go there. Like a user
+// who watches the pointer, the hand makes each move only once this thread has
+// taken the last one: a busy program gets the input in the same steps as an
+// idle one. This thread pumps until done holds or 25 s pass; without a drag
+// the hand lets go all the same. False when the cursor never reached press or
+// done never held.
 inline bool DragWithTheMouse(CPoint press, CPoint over, const std::function<bool()>& done)
 {
+    using namespace real_mouse_detail;
     SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, press);
     if (!PumpUntil([&] { return CursorAt(press); }))
         return false;
+    LastTaken().message = 0;
+    HHOOK hook = ::SetWindowsHookExW(WH_MOUSE, RecordTaken, nullptr, ::GetCurrentThreadId());
     std::atomic<bool> finished{false};
     std::thread hand([&] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         const auto live = [&] { return !finished && std::chrono::steady_clock::now() < end; };
-        while (live() && ::GetAsyncKeyState(VK_LBUTTON) >= 0)
-            ::Sleep(10);
-        for (int step = 1; live() && step < 30; ++step) {
+        const auto takenAt = [&](std::initializer_list<UINT> messages, CPoint at) {
+            while (live() && !WasTaken(messages, at))
+                ::Sleep(5);
+        };
+        takenAt({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_NCLBUTTONDOWN}, press);
+        for (int step = 1; live() && step < 14; ++step) {
             const CPoint at = step < 10 ? press + CPoint(0, step) : over + CPoint(step % 2, 0);
             SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at);
-            ::Sleep(20);
+            takenAt({WM_MOUSEMOVE, WM_NCMOUSEMOVE}, at);
         }
         SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, over);
-        ::Sleep(20);
+        takenAt({WM_MOUSEMOVE, WM_NCMOUSEMOVE}, over);
         SendMouse(MOUSEEVENTF_LEFTUP);
     });
     SendMouse(MOUSEEVENTF_LEFTDOWN);
@@ -53,6 +100,7 @@ inline bool DragWithTheMouse(CPoint press, CPoint over, const std::function<bool
     PumpUntil(done, std::chrono::seconds(25));
     finished = true;
     hand.join();
+    ::UnhookWindowsHookEx(hook);
     PumpPending();
     return done();
 }

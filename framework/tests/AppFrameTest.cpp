@@ -13,6 +13,7 @@
 #include "framework/StatusBar.h"
 #include "framework/controls/HLinkStatic.h"
 
+#include "base/dialogs/tests/DialogDriver.h"
 #include "base/win/ModuleInfo.h"
 
 #include "toolkit/commandbars/ZYSPControlBar.h"
@@ -608,6 +609,34 @@ TEST(SplashScreenTest, ShowsTheBitmapCentredAndGoesOnItsTimersTickAfter750Millis
     ::SendMessageW(window, WM_TIMER, CQVSplashScreen::kTimerId, 0);
     EXPECT_EQ(nullptr, CQVSplashScreen::GetSplashScreen());
     EXPECT_FALSE(::IsWindow(window));
+}
+
+// A box the start-up shows while the splash is the active window is the
+// splash's own: the splash's time running out while the box is up leaves
+// both, and the first tick after the box takes the splash away.
+TEST(SplashScreenTest, AMessageBoxOverTheSplashOutlivesTheSplashsTime)
+{
+    CQVSplashScreen* splash = CQVSplashScreen::ShowSplashScreen(7, IDB_TEST_PICTURE_WIDE);
+    ASSERT_NE(nullptr, splash);
+    const HWND window = splash->m_hWnd;
+    bool boxStayed = false;
+    CDialogScript script([&](DWORD thread) {
+        HWND box = WaitForThreadWindow(thread, MessageBoxShowing(L"The file is missing."));
+        ASSERT_NE(nullptr, box);
+        ::SendMessageW(window, WM_TIMER, CQVSplashScreen::kTimerId, 0);
+        boxStayed = ::IsWindow(box) && ::IsWindowVisible(box);
+        if (boxStayed)
+            PressButton(box, IDOK);
+        else
+            ::PostThreadMessageW(thread, WM_NULL, 0, 0);   // the box's loop finds its window gone
+    });
+    EXPECT_EQ(IDOK, ::MessageBoxW(window, L"The file is missing.", L"Quillet", MB_OK | MB_ICONWARNING));
+    script.Finish();
+    EXPECT_TRUE(boxStayed) << "the box went with the splash";
+    ASSERT_TRUE(::IsWindow(window)) << "the splash stays while its box is up";
+    ::SendMessageW(window, WM_TIMER, CQVSplashScreen::kTimerId, 0);
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(nullptr, CQVSplashScreen::GetSplashScreen());
 }
 
 TEST(SplashScreenTest, NoWindowWithoutItsBitmap)
