@@ -114,7 +114,7 @@ void CKavXmlSerializer::AddPageTemplateToInstall(std::unique_ptr<CKavPageTemplat
         pagesToInstall_.push_back(std::move(templ));
 }
 
-bool CKavXmlSerializer::OpenOutput(const wchar_t* path)
+bool CKavXmlSerializer::OpenForWrite(const wchar_t* path)
 {
     CloseOutput(false);
     if (!path)
@@ -163,7 +163,7 @@ bool CKavXmlSerializer::SaveDocument(CKavBaseDocument* document, const wchar_t* 
     progress_ = progress;
     templateKeys_.clear();
     missingFiles_.clear();
-    if (!path || !OpenOutput(path))
+    if (!path || !OpenForWrite(path))
         return false;
     if (!saveModeGiven_)
         saveMode_ = KnownSaveMode(document->GetProperties().GetPictureSaveMode());
@@ -426,14 +426,19 @@ void CKavXmlSerializer::LoadAndInstallTemplates()
         manager.RefreshPanes();
 }
 
-bool CKavXmlSerializer::LoadTemplate(const wchar_t* path, CKavTemplateTags* tags, CKavTemplate* target)
+bool CKavXmlSerializer::PreprocessTemplateImages(const wchar_t* path, CKavTemplate* target)
 {
-    if (!path || !tags || !target)
-        return false;
     CXmlPreprocessFile images(&Images());
     if (!images.Open(path) || !images.ReadTemplateImages(target))
         return false;
     images.Close();
+    return true;
+}
+
+bool CKavXmlSerializer::LoadTemplate(const wchar_t* path, CKavTemplateTags* tags, CKavTemplate* target)
+{
+    if (!path || !tags || !target || !PreprocessTemplateImages(path, target))
+        return false;
     CNewXmlArch archive(path, kXmlModeRead, false);
     if (!archive.IsOpen())
         return false;
