@@ -289,6 +289,7 @@ bool CKavXmlSerializer::PreprocessImages(const wchar_t* path, CQVProgressInterfa
     if (header && mode == 0) {
         if (progress) {
             progress->BeginStage(count);
+            progress->SetText(L"Preprocessing images...");
             ++stages;
         }
         int64_t position = 0;
@@ -300,6 +301,8 @@ bool CKavXmlSerializer::PreprocessImages(const wchar_t* path, CQVProgressInterfa
         }
     }
     // The template images are searched for outside the pictures' base64.
+    if (progress)
+        progress->SetText(L"Loading templates...");
     file.ReadTitleTemplateImages(result.titlePreviewId, result.titleBackgroundId);
     if (progress)
         progress->Step();
@@ -336,8 +339,10 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
             errorReport_->ShowMessage(KavLoadSaveText(kIdsIncompatibleFormat));
         return false;
     }
-    if (progress)
+    if (progress) {
         progress->SetStageShare(1.0);
+        progress->SetText(L"Loading...");
+    }
     CNewXmlArch archive(path, kXmlModeRead, false);
     if (!archive.IsOpen()) {
         loadErrors_ = archive.GetErrorText();
