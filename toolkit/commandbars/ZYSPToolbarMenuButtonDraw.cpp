@@ -196,6 +196,8 @@ void CZYSPToolbarMenuButton::DrawMenuItem(CDC* dc, const CRect& rect, CZYSPToolB
         }
         imageDrawn = true;
     }
+    if (!imageDrawn && popupBar && popupBar->GetHostPopup())
+        imageDrawn = ZYSPPopupMenus().drawMenuImage(popupBar->GetHostPopup(), dc, this, imageArea) != FALSE;
 
     // 8. Check marks and image borders.
     const int tone = disabled ? CZYSPMenuImages::ImageGray : CZYSPMenuImages::ImageBlack;

@@ -639,13 +639,7 @@ BOOL CZYSPMenuBar::OnSendCommand(const CZYSPToolbarButton* button)
 
 void CZYSPMenuBar::DropDownByKeyboard(CZYSPToolbarButton* button)
 {
-    if (!DropDownMenu(button))
-        return;
-    auto* menuButton = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, button);
-    CZYSPPopupMenu* popup = menuButton ? menuButton->GetPopupMenu() : nullptr;
-    CWnd* window = popup ? ZYSPPopupMenus().window(popup) : nullptr;
-    if (window && ::IsWindow(window->GetSafeHwnd()))
-        window->SendMessage(WM_KEYDOWN, VK_HOME);
+    DropDownMenu(button);
 }
 
 BOOL CZYSPMenuBar::PreTranslateMessage(MSG* msg)
