@@ -472,7 +472,7 @@ std::vector<uint32_t> CKavControlsWnd::IdsInView()
     RECT client{};
     if (!m_thumbnailMode || !list || !::IsWindowVisible(list) || !::GetClientRect(list, &client))
         return ids;
-    const std::vector<CQVItemData*> items = m_list.GetAllItemData();
+    const std::vector<CQVDBItemUserData*> items = m_list.GetAllItemData();
     for (int i = 0; i < int(items.size()); ++i) {
         RECT item{};
         item.left = LVIR_BOUNDS;
@@ -647,7 +647,7 @@ LRESULT CKavControlsWnd::OnImageItemLoaded(WPARAM imageId, LPARAM)
         evicted.emplace(id, false);
 
     const PictureList pictures = SectionPictures();
-    const std::vector<CQVItemData*> items = m_list.GetAllItemData();
+    const std::vector<CQVDBItemUserData*> items = m_list.GetAllItemData();
     for (int i = 0; i < int(items.size()); ++i) {
         const auto* data = dynamic_cast<const CKavImageViewData*>(items[size_t(i)]);
         auto found = data ? evicted.find(data->GetImageId()) : evicted.end();

@@ -316,17 +316,25 @@ void CKavView::SetDragImage(CQVWinSrvrItem* pTask, CWnd* pWnd)
         pTask->SetDragBitmap(bitmap);
 }
 
+CQVDragInfo CKavView::SectionDragInfo() const
+{
+    CQVDragInfo info;
+    CQVAbstractApp* app = AbstractApp();
+    info.m_dwInstanceStamp = app ? app->GetInstanceStamp() : 0;
+    info.m_nKind = 1;
+    if (CKavDocument* document = GetDocument())
+        info.m_nSerialNumber = document->GetSerialNumber();
+    info.m_strName = L"Test img file name bla-bla-la";
+    return info;
+}
+
 void CKavView::StartSectionDrag(CPoint point)
 {
     CKavDocument* document = GetDocument();
-    CQVAbstractApp* app = AbstractApp();
     HWND treeWindow = GetTreeWindow();
     if (!document || !treeWindow)
         return;
-    CQVDragInfo info;
-    info.m_dwInstanceStamp = app ? app->GetInstanceStamp() : 0;
-    info.m_nKind = 1;
-    info.m_nSerialNumber = document->GetSerialNumber();
+    const CQVDragInfo info = SectionDragInfo();
     std::unique_ptr<CKavDragDropTask> task(CreateSectionDataSource(point));
     if (!task)
         return;

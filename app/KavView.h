@@ -6,6 +6,7 @@
 // document's commander, and scrolls and expands the tree while a drag rests.
 
 #include "framework/DragDropPane.h"
+#include "framework/DragInfo.h"
 #include "framework/SplitView.h"
 #include "framework/TimerIFace.h"
 
@@ -70,6 +71,8 @@ public:
     virtual CKavDragDropTask* CreateSectionDataSource(CPoint point);
     // The white label picture of a tree item; the caller owns it.
     HBITMAP CreateItemDragBitmap(HTREEITEM item);
+    // The record that goes with a section drag of this view's document.
+    CQVDragInfo SectionDragInfo() const;
     // A drag of the section under the point, run to its end.
     void StartSectionDrag(CPoint point);
 

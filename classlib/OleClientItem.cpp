@@ -11,9 +11,16 @@ COleClientItem::COleClientItem(COleDocument* pContainerDoc)
         pContainerDoc->AddItem(this);
 }
 
-BOOL COleClientItem::GetExtent(LPSIZE, DVASPECT)
+BOOL COleClientItem::GetExtent(LPSIZE lpSize, DVASPECT nDrawAspect)
 {
-    return FALSE;
+    if (!m_lpObject || !lpSize)
+        return FALSE;
+    SIZEL size{};
+    if (FAILED(m_lpObject->GetExtent(nDrawAspect == (DVASPECT)-1 ? m_nDrawAspect : nDrawAspect, &size)))
+        return FALSE;
+    lpSize->cx = size.cx;
+    lpSize->cy = size.cy;
+    return TRUE;
 }
 
 void COleClientItem::OnChange(OLE_NOTIFICATION, DWORD)

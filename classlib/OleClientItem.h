@@ -32,7 +32,8 @@ public:
     UINT GetItemState() const { return emptyState; }
     BOOL IsInPlaceActive() const { return FALSE; }
     CView* GetActiveView() const { return nullptr; }
-    // FALSE: an empty item has no extent.
+    // The object's extent in HIMETRIC in the aspect (-1: the draw aspect);
+    // FALSE for an empty item.
     BOOL GetExtent(LPSIZE lpSize, DVASPECT nDrawAspect = (DVASPECT)-1);
 
     // The object changed: the document is marked modified.
@@ -49,5 +50,5 @@ public:
     void Serialize(CArchive& ar) override;
 
     DVASPECT m_nDrawAspect = DVASPECT_CONTENT;
-    LPOLEOBJECT m_lpObject = nullptr;   // always null: no object is loaded
+    LPOLEOBJECT m_lpObject = nullptr;   // not owned; null: no object is loaded
 };

@@ -4,7 +4,7 @@
 
 #include "framework/controls/ItemData.h"
 
-class CQVImageViewData : public CQVItemData {
+class CQVImageViewData : public CQVDBItemUserData {
 public:
     CQVImageViewData() = default;
 };

@@ -501,7 +501,7 @@ bool CKavDocument::AskSavePath(int32_t mask, int32_t preselected, const std::wst
     return !chosen.empty();
 }
 
-BOOL CKavDocument::PromptSaveAsName(CString& rPath)
+BOOL CKavDocument::PromptSaveFileName(CString& rPath)
 {
     std::wstring initial = GetPathName().IsEmpty() ? rPath.GetString() : GetPathName().GetString();
     std::wstring chosen;

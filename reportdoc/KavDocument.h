@@ -319,7 +319,9 @@ public:
     void CreatePrintIFace() override;
     // The save dialog for a document without a path; the chosen path
     // becomes the last file.
-    BOOL PromptSaveAsName(CString& rPath) override;
+    BOOL PromptSaveFileName(CString& rPath);
+    // The framework's file-name prompt is the report document's.
+    BOOL PromptSaveAsName(CString& rPath) override { return PromptSaveFileName(rPath); }
     BOOL IsReportDocument() override { return TRUE; }
 
     BOOL OnOpenDocument(LPCWSTR lpszPathName) override;

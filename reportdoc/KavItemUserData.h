@@ -8,7 +8,7 @@
 
 class CKavSection;
 
-class CKavItemUserData : public CQVItemData {
+class CKavItemUserData : public CQVDBItemUserData {
 public:
     explicit CKavItemUserData(CQVRefPtr<CKavObject> object) : object_(std::move(object)) {}
 

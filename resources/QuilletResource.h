@@ -78,6 +78,7 @@
 #define ID_OPEN_IMAGE_FOLDER     32824
 
 // ---- Commands of the report document (reportdoc/KavDocument.h) ----
+#define ID_SAVE_AS_DOCUMENT      32888
 #define ID_SAVE_AS_TEMPLATE      32776
 #define ID_SAVE_AS_ARCHIVE       32836
 #define ID_REPORT_PDF            32837
@@ -115,6 +116,7 @@
 #define ID_ITALIC                32844
 #define ID_UNDERLINE             32845
 #define ID_TEXT_COLOR            32846
+#define ID_TEXT_BACKGROUND_COLOR 32847
 #define ID_ALIGN_LEFT            32848
 #define ID_ALIGN_CENTRE          32849
 #define ID_ALIGN_RIGHT           32850

@@ -144,6 +144,23 @@ TEST_F(DocWindowTest, ASectionDragOffersItsPayloadAndItsTitleAsTextOnTheClipboar
     EXPECT_EQ(Find(*w.doc, L"Beta")->GetId(), loaded.GetSection()->GetId());
 }
 
+// The record of a section drag: this run of the program, a section, the
+// dragging document, and the name text the record always carries.
+TEST_F(DocWindowTest, ASectionDragsRecordNamesTheRunTheKindAndTheDocument)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    const CQVDragInfo info = w.view->SectionDragInfo();
+    EXPECT_NE(0u, info.m_dwInstanceStamp);
+    EXPECT_EQ(m_app->GetInstanceStamp(), info.m_dwInstanceStamp);
+    EXPECT_EQ(1, info.m_nKind);
+    EXPECT_EQ(w.doc->GetSerialNumber(), info.m_nSerialNumber);
+    EXPECT_EQ(0u, info.m_dwFlags);
+    EXPECT_EQ(0u, info.m_dwImageId);
+    EXPECT_EQ(CString(L"Test img file name bla-bla-la"), info.m_strName);
+    EXPECT_TRUE(info.m_strText.IsEmpty());
+}
+
 TEST_F(DocWindowTest, ASourceWithoutPayloadOrNameOffersNothingOfItsOwn)
 {
     Window w = Open();

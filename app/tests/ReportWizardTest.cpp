@@ -16,6 +16,7 @@
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -363,6 +364,95 @@ TEST_F(ReportWizardTest, StructurePageButtonsKeysAndNamesEditTheWizardsSections)
     EXPECT_TRUE(rightForSecond);
     EXPECT_EQ(L"Report [New Section [Alpha [Alpha One]] Beta Findings Gamma]", afterRight);
     EXPECT_EQ(L"Survey", document->GetProperties().GetTitle());
+}
+
+// The structure page's keys as the keyboard sends them, with Ctrl or Shift
+// really held: Ctrl+Up, Ctrl+Down, Ctrl+Right and Ctrl+Left move the
+// selected section, Shift+Enter gives it a first child with its name open.
+TEST_F(ReportWizardTest, StructurePageMovesAndAddsSectionsByTheKeyboard)
+{
+    CKavReportWizard wizard(L"");
+    CKavWizardDocument* document = wizard.GetDocument();
+    bool focused = false;
+    std::vector<std::wstring> outlines;
+    RunWizard(wizard, [&](DWORD thread, HWND sheet) {
+        // The keyboard's focus arrives while the pages change.
+        ::SetForegroundWindow(sheet);
+        ToStructure(sheet);
+        HWND structure = CurrentPage(sheet);
+        HWND tree = Tree(structure);
+        const auto focus = [&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+        };
+        const auto key = [](WORD vk, bool up) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = vk;
+            input.ki.wScan = WORD(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+            const bool arrow = vk >= VK_LEFT && vk <= VK_DOWN;
+            input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (arrow ? KEYEVENTF_EXTENDEDKEY : 0);
+            return input;
+        };
+        // The chord, then the outline once the tree has taken it.
+        const auto press = [&](WORD modifier, WORD vk) {
+            const std::wstring before = TitleOutline(*document->GetRoot());
+            INPUT chord[] = {key(modifier, false), key(vk, false), key(vk, true), key(modifier, true)};
+            ::SendInput(UINT(std::size(chord)), chord, sizeof(INPUT));
+            WaitFor([&] { return TitleOutline(*document->GetRoot()) != before; }, std::chrono::seconds(10));
+            outlines.push_back(TitleOutline(*document->GetRoot()));
+        };
+        // The chords go once the wizard's thread has read a last key (F24,
+        // which nothing uses): the key state its activation brings is then
+        // behind it and cannot drop a modifier held after it.
+        const auto inputTaken = [&] {
+            static std::atomic<bool> seen;
+            seen = false;
+            HHOOK hook = ::SetWindowsHookExW(
+                WH_GETMESSAGE,
+                [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                    const auto* message = reinterpret_cast<const MSG*>(lParam);
+                    if (code == HC_ACTION && message->message == WM_KEYDOWN && message->wParam == VK_F24)
+                        seen = true;
+                    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+                },
+                nullptr, thread);
+            if (!hook)
+                return false;
+            INPUT probe[] = {key(VK_F24, false), key(VK_F24, true)};
+            ::SendInput(UINT(std::size(probe)), probe, sizeof(INPUT));
+            const bool taken = WaitFor([] { return seen.load(); }, std::chrono::seconds(20));
+            ::UnhookWindowsHookEx(hook);
+            return taken;
+        };
+        SelectSection(structure, L"Beta");
+        ::SendMessageW(structure, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(tree), TRUE);
+        focused = WaitFor([&] { return ::GetForegroundWindow() == sheet && focus() == tree; },
+                          std::chrono::seconds(10)) &&
+                  inputTaken();
+        if (focused) {
+            press(VK_CONTROL, VK_UP);
+            press(VK_CONTROL, VK_DOWN);
+            press(VK_CONTROL, VK_RIGHT);
+            press(VK_CONTROL, VK_LEFT);
+            SelectSection(structure, L"Gamma");
+            press(VK_SHIFT, VK_RETURN);
+            AnswerLabelEdit(tree, TVM_GETEDITCONTROL, nullptr, VK_ESCAPE);
+            outlines.push_back(TitleOutline(*document->GetRoot()));
+        }
+        PressButton(sheet, IDCANCEL);
+    });
+    ASSERT_TRUE(focused) << "the wizard's tree never had the keyboard";
+    EXPECT_EQ((std::vector<std::wstring>{
+                  L"Report [Beta Alpha [Alpha One] Gamma]",
+                  L"Report [Alpha [Alpha One] Beta Gamma]",
+                  L"Report [Alpha [Alpha One Beta] Gamma]",
+                  L"Report [Alpha [Alpha One] Beta Gamma]",
+                  L"Report [Alpha [Alpha One] Beta Gamma [New Section]]",
+                  L"Report [Alpha [Alpha One] Beta Gamma [New Section]]",
+              }),
+              outlines);
 }
 
 TEST_F(ReportWizardTest, TheCommentIsStoredWithLineFeedsAndTheSelectionStaysAcrossPages)

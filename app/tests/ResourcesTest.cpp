@@ -195,6 +195,99 @@ TEST(ResourcesTest, MenusMatchTheirAcceleratorTables)
     EXPECT_EQ(toolbarMenu, MenuItems(IDR_TOOLBAR_MENU));
 }
 
+// The report document's command tables: each command's text in the
+// document menu (none for a command without an item) and its status-bar
+// prompt, the tooltip after the new-line. A null column is one the table
+// leaves open.
+TEST(ResourcesTest, DocumentCommandsCarryTheirMenuTextsAndPrompts)
+{
+    const wchar_t* const kNoItem = L"";
+    const struct {
+        UINT id;
+        const wchar_t* menu;
+        const wchar_t* prompt;
+    } rows[] = {
+        // Sections.
+        {32806, L"Add &Section\tEnter", L"Add Section\nAdd Section"},
+        {32807, L"Add &SubSection\tShift+Enter", L"Add Subsection\nAdd Subsection"},
+        {32808, L"Re&move Section\tDel", L"Remove Section\nRemove Section"},
+        {32811, L"Move Section &Left\tCtrl+Left", L"Move Section Left\nMove Section Left"},
+        {32812, L"Move Section &Right\tCtrl+Right", L"Move Section Right\nMove Section Right"},
+        {32813, L"Move Section &Up\tCtrl+Up", L"Move Section Up\nMove Section Up"},
+        {32814, L"Move Section &Down\tCtrl+Down", L"Move Section Down\nMove Section Down"},
+        {32819, L"E&xpand All", L"Expand All\nExpand All"},
+        {32835, L"Re&name\tF2", L"Rename Title\nRename Title"},
+        // Pictures.
+        {1151, L"&Add Image...", L"Add Image\nAdd Image"},
+        {1152, L"Re&move Image", L"Remove Image\nRemove Image"},
+        {1154, L"Rotate &Left", L"Rotate Image Left\nRotate Image Left"},
+        {1155, L"Rotate &Right", L"Rotate Image Right\nRotate Image Right"},
+        {1157, L"&Show In Report", L"Show Image In Report\nShow Image In Report"},
+        {1158, L"Turn To &New Page", L"Turn Image To New Page In Report\nTurn Image To New Page In Report"},
+        {1156, L"Use &Description In Report", L"Use Description In Report\nUse Description In Report"},
+        {1179, L"Use Description In Report By Default",
+         L"Use Description In Report By Default\nUse Description In Report By Default"},
+        {1153, L"Convert Image To &Grayscale", L"Convert Image To Grayscale\nConvert Image To Grayscale"},
+        {1178, L"Convert Image To Grayscale By Default",
+         L"Convert Image To Grayscale By Default\nConvert Image To Grayscale By Default"},
+        {1160, kNoItem, L"Go To First Image\nGo To First Image"},
+        {1161, kNoItem, L"Go To Previous Image\nGo To Previous Image"},
+        {1162, kNoItem, L"Go To Next Image\nGo To Next Image"},
+        {1163, kNoItem, L"Go To Last Image\nGo To Last Image"},
+        {32833, L"&Preview Image", L"Preview image\nPreview image"},
+        {32834, L"&Thumbnails", L"Thumbnails\nThumbnails"},
+        {57642, L"S&elect All\tCtrl+A", L"Select the entire document\nSelect All"},
+        // Text formatting and the rest of the document's commands.
+        {32843, nullptr, L"Bold\nBold"},
+        {32844, nullptr, L"Italic\nItalic"},
+        {32845, nullptr, L"Underline\nUnderline"},
+        {32848, nullptr, L"Text Align Left\nAlign Left"},
+        {32849, nullptr, L"Text Align Centre\nAlign Centre"},
+        {32850, nullptr, L"Text Align Right\nAlign Right"},
+        {32879, nullptr, L"Increase Font Size\nIncrease Font Size"},
+        {32880, nullptr, L"Decrease Font Size\nDecrease Font Size"},
+        {32846, nullptr, L"Choose Text Color\nText Color"},
+        {32847, nullptr, L"Choose Text Background Color\nText Background Color"},
+        {32853, nullptr, L"Font Name\nFomt Name"},
+        {32842, nullptr, L"Font Size\nFont Size"},
+        {32902, nullptr, L"Font Name\nFomt Name"},
+        {32903, nullptr, L"Font Size\nFont Size"},
+        {32796, L"Text &Format...", L"Text properties...\nText properties..."},
+        {1164, nullptr, L"Select All Text\nSelect All"},
+        {57643, L"&Undo\tCtrl+Z", L"Undo the last action\nUndo"},
+        {57644, L"&Redo\tCtrl+Y", L"Redo the previously undone action\nRedo"},
+        {32795, nullptr, L"Document Properties\nDocument Properties"},
+        {32855, L"&WaterMark Properties...", nullptr},
+        {32854, L"&Report Properties...", nullptr},
+        {57606, nullptr, L"Change the printer and printing options\nPrint Setup"},
+        {57603, nullptr, L"Save the active document\nSave"},
+        {32888, L"Sav&e as...", nullptr},
+        {32776, L"Save as &Template...", nullptr},
+        {32836, nullptr, L"Save as Archive\nSave as Archive"},
+        {32837, L"Generate Report in P&DF...", L"Generate Report in PDF\nGenerate Report in PDF"},
+        {32838, L"Generate Report in &HTML...", L"Generate Report in HTML\nGenerate Report in HTML"},
+        {32839, L"Generate Report in &PowerPoint...", L"Generate Report in PowerPoint\nGenerate Report in PowerPoint"},
+        {57638, nullptr, L"Insert Clipboard contents and a link to its source\nPaste Link"},
+        {57857, nullptr, L"Edit linked objects\nEdit Links"},
+        {57858, nullptr, L"Convert object to different type\nConvert Object"},
+    };
+    std::map<UINT, std::wstring> menu;
+    for (const auto& [id, text] : MenuItems(IDR_KAVTYPE))
+        menu.emplace(id, text);
+    for (const auto& row : rows) {
+        if (row.menu && *row.menu)
+            EXPECT_EQ(std::wstring(row.menu), menu.count(row.id) ? menu[row.id] : L"(no item)") << row.id;
+        else if (row.menu)
+            EXPECT_EQ(0u, menu.count(row.id)) << row.id << " has a menu item";
+        if (row.prompt)
+            EXPECT_EQ(std::wstring(row.prompt), LoadText(row.id)) << row.id;
+    }
+    for (UINT id = 57872; id <= 57887; ++id)
+        EXPECT_EQ(L"Activate embedded or linked object", LoadText(id)) << id;
+    // File > "Sav&e as..." is the document's own Save As; the class library's has no item.
+    EXPECT_EQ(0u, menu.count(ID_FILE_SAVE_AS));
+}
+
 TEST(ResourcesTest, IconsAtThreeSizesSplashAndVersion)
 {
     HMODULE module = ::GetModuleHandleW(nullptr);

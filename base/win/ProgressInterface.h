@@ -13,6 +13,10 @@ public:
     virtual int GetPos() = 0;
     virtual void SetPos(int position) = 0;
     virtual int GetUpperLimit() = 0;
+    // What the operation is doing, and a new range for the bar: a progress
+    // window shows them, other reporters need neither.
+    virtual void SetText(const wchar_t* /*text*/) {}
+    virtual void SetRange(int /*lower*/, int /*upper*/) {}
 
     // The fraction of the bar's full range that the next stage covers.
     void SetStageShare(double share) { stageShare_ = share; }

@@ -114,7 +114,7 @@ void CKavXmlSerializer::AddPageTemplateToInstall(std::unique_ptr<CKavPageTemplat
         pagesToInstall_.push_back(std::move(templ));
 }
 
-bool CKavXmlSerializer::OpenOutput(const wchar_t* path)
+bool CKavXmlSerializer::OpenForWrite(const wchar_t* path)
 {
     CloseOutput(false);
     if (!path)
@@ -163,7 +163,7 @@ bool CKavXmlSerializer::SaveDocument(CKavBaseDocument* document, const wchar_t* 
     progress_ = progress;
     templateKeys_.clear();
     missingFiles_.clear();
-    if (!path || !OpenOutput(path))
+    if (!path || !OpenForWrite(path))
         return false;
     if (!saveModeGiven_)
         saveMode_ = KnownSaveMode(document->GetProperties().GetPictureSaveMode());
@@ -289,6 +289,7 @@ bool CKavXmlSerializer::PreprocessImages(const wchar_t* path, CQVProgressInterfa
     if (header && mode == 0) {
         if (progress) {
             progress->BeginStage(count);
+            progress->SetText(L"Preprocessing images...");
             ++stages;
         }
         int64_t position = 0;
@@ -300,6 +301,8 @@ bool CKavXmlSerializer::PreprocessImages(const wchar_t* path, CQVProgressInterfa
         }
     }
     // The template images are searched for outside the pictures' base64.
+    if (progress)
+        progress->SetText(L"Loading templates...");
     file.ReadTitleTemplateImages(result.titlePreviewId, result.titleBackgroundId);
     if (progress)
         progress->Step();
@@ -336,8 +339,10 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
             errorReport_->ShowMessage(KavLoadSaveText(kIdsIncompatibleFormat));
         return false;
     }
-    if (progress)
+    if (progress) {
         progress->SetStageShare(1.0);
+        progress->SetText(L"Loading...");
+    }
     CNewXmlArch archive(path, kXmlModeRead, false);
     if (!archive.IsOpen()) {
         loadErrors_ = archive.GetErrorText();
@@ -426,14 +431,19 @@ void CKavXmlSerializer::LoadAndInstallTemplates()
         manager.RefreshPanes();
 }
 
-bool CKavXmlSerializer::LoadTemplate(const wchar_t* path, CKavTemplateTags* tags, CKavTemplate* target)
+bool CKavXmlSerializer::PreprocessTemplateImages(const wchar_t* path, CKavTemplate* target)
 {
-    if (!path || !tags || !target)
-        return false;
     CXmlPreprocessFile images(&Images());
     if (!images.Open(path) || !images.ReadTemplateImages(target))
         return false;
     images.Close();
+    return true;
+}
+
+bool CKavXmlSerializer::LoadTemplate(const wchar_t* path, CKavTemplateTags* tags, CKavTemplate* target)
+{
+    if (!path || !tags || !target || !PreprocessTemplateImages(path, target))
+        return false;
     CNewXmlArch archive(path, kXmlModeRead, false);
     if (!archive.IsOpen())
         return false;

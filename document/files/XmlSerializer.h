@@ -24,6 +24,7 @@ class CKavSection;
 class CKavTags;
 class CKavTemplate;
 class CKavTemplateTags;
+class CKavTextNote;
 class CKavTitlePageTemplate;
 class CQVFile;
 class CQVProgressInterface;
@@ -96,6 +97,10 @@ public:
     // image manager and keeps what it found (GetImagePrepass). False when the
     // file cannot be opened. progress (not owned) may be null.
     bool PreprocessImages(const wchar_t* path, CQVProgressInterface* progress);
+    // The first pass over a template file: its preview and background
+    // pictures into the image manager and the template. False when the
+    // file cannot be opened.
+    bool PreprocessTemplateImages(const wchar_t* path, CKavTemplate* target);
     // During a load, for the tag table: the first pass's results and the
     // reader that gives pictures their ids (null outside a load).
     const KavImagePrepass& GetImagePrepass() const { return prepass_; }
@@ -130,6 +135,8 @@ protected:
     void WriteWatermark(int position);
     void WriteTitleTemplateRef();
     void WriteTree();
+    // The section, then its subtree: a "Leafs" around two or more children.
+    void WriteSectionList(CKavSection* section, uint32_t parentKey);
     void WriteSection(CKavSection* section, uint32_t parentKey);
     void WriteSectionTemplate(CKavSection* section, uint32_t key);
     void WriteImageList(CKavSection* section);
@@ -138,6 +145,9 @@ protected:
     // format and the embedded file, or the picture's path.
     void WriteImage(uint32_t pictureId);
     void WriteTextNote(CKavSection* section);
+    // The note's character runs, then its paragraph runs.
+    void WriteCharacterItem(CKavTextNote* note);
+    void WriteParagraphItem(CKavTextNote* note);
     void WriteLeafTemplateRef();
     // Template content shared by the files and the references in documents.
     void WriteTemplateBody(CKavTemplate* source, bool titlePage);
@@ -147,7 +157,7 @@ protected:
     void Step();
     // The id a logo or watermark picture is written with; a plain save
     // keeps it as the document's.
-    int32_t ReferPicture(int32_t imageId);
+    int32_t ConvertImageIdForSave(int32_t imageId);
 
     CKavBaseDocument* target_ = nullptr;        // not owned
     CKavTemplate* loadTarget_ = nullptr;        // not owned
@@ -179,7 +189,7 @@ protected:
 
 private:
     void LoadAndInstallTemplates();
-    bool OpenOutput(const wchar_t* path);
+    bool OpenForWrite(const wchar_t* path);
     // commit false drops what was written; the target stays as it was.
     bool CloseOutput(bool commit);
     void ReportLoadProblems();

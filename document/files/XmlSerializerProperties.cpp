@@ -17,7 +17,7 @@ constexpr int32_t kUnitMillimetres = 8;
 
 } // namespace
 
-int32_t CKavXmlSerializer::ReferPicture(int32_t imageId)
+int32_t CKavXmlSerializer::ConvertImageIdForSave(int32_t imageId)
 {
     return static_cast<int32_t>(pictureTable_->Refer(static_cast<uint32_t>(imageId), false));
 }
@@ -81,7 +81,7 @@ void CKavXmlSerializer::WriteFontArray()
 void CKavXmlSerializer::WriteTitlePageProperties()
 {
     CKavDocProperties& properties = target_->GetProperties();
-    const int32_t logoId = ReferPicture(properties.GetLogoId());
+    const int32_t logoId = ConvertImageIdForSave(properties.GetLogoId());
     if (!copySave_)
         properties.SetLogoId(logoId);
     writer_->StartTag("TitlePageProperties");
@@ -164,7 +164,7 @@ void CKavXmlSerializer::WriteWatermark(int position)
     if (type == kWatermarkPageNumber)
         writer_->Attribute("Num1p", watermark.GetFirstPageNumber());
     if (type == kWatermarkPicture) {
-        const int32_t pictureId = ReferPicture(watermark.GetPictureId());
+        const int32_t pictureId = ConvertImageIdForSave(watermark.GetPictureId());
         if (!copySave_)
             watermark.SetPictureId(pictureId);
         writer_->Attribute("PicID", pictureId);

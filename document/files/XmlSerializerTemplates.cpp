@@ -44,7 +44,7 @@ std::wstring ExtensionOf(const std::wstring& path)
 
 bool CKavXmlSerializer::WriteTemplateFile(CKavTemplate* source, const wchar_t* path)
 {
-    if (!source || !OpenOutput(path))
+    if (!source || !OpenForWrite(path))
         return false;
     bool titlePage = dynamic_cast<CKavTitlePageTemplate*>(source) != nullptr;
     const char* root = titlePage ? "TitleTemplate" : "LeafTemplate";

@@ -59,8 +59,16 @@ void CKavXmlSerializer::WriteTree()
     leafCounter_ = 0;
     writer_->StartTag("Tree");
     writer_->CloseStartTag();
-    // One frame per open section list: the section, the next child to
-    // write, its key and whether a "Leafs" is open around its children.
+    if (target_ && target_->GetRoot())
+        WriteSectionList(target_->GetRoot().Get(), 0);
+    writer_->EndTag("Tree");
+}
+
+void CKavXmlSerializer::WriteSectionList(CKavSection* section, uint32_t parentKey)
+{
+    // A walk of its own rather than recursion, so that any depth of tree is
+    // written. One frame per open section list: the section, the next child
+    // to write, its key and whether a "Leafs" is open around its children.
     struct Frame {
         CKavSection* section;
         size_t nextChild;
@@ -68,18 +76,17 @@ void CKavXmlSerializer::WriteTree()
         bool grouped;
     };
     std::vector<Frame> stack;
-    auto open = [&](CKavSection* section, uint32_t parentKey) {
+    auto open = [&](CKavSection* opened, uint32_t openedParentKey) {
         Step();
-        WriteSection(section, parentKey);
-        bool grouped = section->GetChildren().size() >= 2;
+        WriteSection(opened, openedParentKey);
+        bool grouped = opened->GetChildren().size() >= 2;
         if (grouped) {
             writer_->StartTag("Leafs");
             writer_->CloseStartTag();
         }
-        stack.push_back({section, 0, leafCounter_, grouped});
+        stack.push_back({opened, 0, leafCounter_, grouped});
     };
-    if (target_ && target_->GetRoot())
-        open(target_->GetRoot().Get(), 0);
+    open(section, parentKey);
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.nextChild < top.section->GetChildren().size()) {
@@ -91,7 +98,6 @@ void CKavXmlSerializer::WriteTree()
             writer_->EndTag("Leafs");
         stack.pop_back();
     }
-    writer_->EndTag("Tree");
 }
 
 void CKavXmlSerializer::WriteSection(CKavSection* section, uint32_t parentKey)
@@ -165,6 +171,13 @@ void CKavXmlSerializer::WriteTextNote(CKavSection* section)
     }
     const CQVQuickString& text = note->GetText();
     writer_->Text(std::wstring(text.GetString() ? text.GetString() : L"", static_cast<size_t>(text.GetLength())));
+    WriteCharacterItem(note);
+    WriteParagraphItem(note);
+    writer_->EndTag("TextNote");
+}
+
+void CKavXmlSerializer::WriteCharacterItem(CKavTextNote* note)
+{
     for (int i = 0; i < note->GetCharRunCount(); ++i) {
         const TextCharFormat* run = note->GetCharRun(i);
         writer_->StartTag("CharacterItem");
@@ -180,6 +193,10 @@ void CKavXmlSerializer::WriteTextNote(CKavSection* section)
         writer_->CloseStartTag();
         writer_->EndTag("CharacterItem");
     }
+}
+
+void CKavXmlSerializer::WriteParagraphItem(CKavTextNote* note)
+{
     for (int i = 0; i < note->GetParaRunCount(); ++i) {
         const TextParaFormat* run = note->GetParaRun(i);
         writer_->StartTag("ParagrafItem");
@@ -194,7 +211,6 @@ void CKavXmlSerializer::WriteTextNote(CKavSection* section)
         writer_->CloseStartTag();
         writer_->EndTag("ParagrafItem");
     }
-    writer_->EndTag("TextNote");
 }
 
 void CKavXmlSerializer::WriteLeafTemplateRef()

@@ -233,53 +233,98 @@ void CKavSection::ClearLists()
 
 bool CKavSection::Serialize(CQVBlockArchive& archive)
 {
+    // A walk of its own rather than recursion: a copied, pasted or dropped
+    // subtree may be any number of levels deep. Each section is stored as
+    // its own fields and child count, its children, then its pictures and
+    // note.
     if (!archive.IsLoading()) {
-        archive.WriteString(title_);
-        archive.WriteByte(useOwnTemplate_ ? 1 : 0);
-        archive.WriteString(templateName_);
-        archive.WriteByte(expanded_ ? 1 : 0);
-        archive.WriteInt(id_);
-        archive.WriteInt(static_cast<int32_t>(children_.size()));
-        for (auto& child : children_)
-            child->Serialize(archive);
-        archive.WriteInt(static_cast<int32_t>(pictures_.size()));
-        for (auto& picture : pictures_)
-            picture->Serialize(archive);
-        note_->Serialize(archive);
+        struct Frame {
+            CKavSection* section;
+            size_t nextChild;
+        };
+        std::vector<Frame> stack;
+        auto open = [&](CKavSection* section) {
+            archive.WriteString(section->title_);
+            archive.WriteByte(section->useOwnTemplate_ ? 1 : 0);
+            archive.WriteString(section->templateName_);
+            archive.WriteByte(section->expanded_ ? 1 : 0);
+            archive.WriteInt(section->id_);
+            archive.WriteInt(static_cast<int32_t>(section->children_.size()));
+            stack.push_back({section, 0});
+        };
+        open(this);
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.nextChild < top.section->children_.size()) {
+                open(top.section->children_[top.nextChild++].Get());
+                continue;
+            }
+            archive.WriteInt(static_cast<int32_t>(top.section->pictures_.size()));
+            for (auto& picture : top.section->pictures_)
+                picture->Serialize(archive);
+            top.section->note_->Serialize(archive);
+            stack.pop_back();
+        }
         return true;
     }
-    title_ = archive.ReadString();
-    archive.CheckRead(1);
-    useOwnTemplate_ = archive.ReadByte() != 0;
-    templateName_ = archive.ReadString();
-    archive.CheckRead(1);
-    expanded_ = archive.ReadByte() != 0;
-    id_ = archive.ReadInt();
     // The smallest stored section and picture take these many bytes each.
     constexpr int kMinSectionBytes = 4 + 1 + 4 + 1 + 4 + 4 + 4;
     constexpr int kMinPictureBytes = 4 + 4 + 1 + 4 + 1 + 4 + 4;
-    const int32_t childCount = archive.ReadCount(kMinSectionBytes);
-    for (int32_t i = 0; i < childCount; ++i) {
-        CQVRefPtr<CKavSection> child(new CKavSection(CQVRefPtr<CKavObject>(this)));
-        try {
-            child->Serialize(archive);
-        } catch (...) {
-            child->Detach();
-            throw;
+    // The sections being read, outermost first; each but this one joins
+    // its parent's children when it is read whole.
+    struct Frame {
+        CQVRefPtr<CKavSection> held;
+        CKavSection* section;
+        int32_t childrenLeft;
+    };
+    std::vector<Frame> stack;
+    auto readOwnFields = [&](CKavSection* section) {
+        section->title_ = archive.ReadString();
+        archive.CheckRead(1);
+        section->useOwnTemplate_ = archive.ReadByte() != 0;
+        section->templateName_ = archive.ReadString();
+        archive.CheckRead(1);
+        section->expanded_ = archive.ReadByte() != 0;
+        section->id_ = archive.ReadInt();
+        return archive.ReadCount(kMinSectionBytes);
+    };
+    try {
+        stack.push_back({nullptr, this, 0});
+        stack.back().childrenLeft = readOwnFields(this);
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.childrenLeft > 0) {
+                --top.childrenLeft;
+                CQVRefPtr<CKavSection> child(new CKavSection(CQVRefPtr<CKavObject>(top.section)));
+                CKavSection* opened = child.Get();
+                stack.push_back({std::move(child), opened, 0});
+                stack.back().childrenLeft = readOwnFields(opened);
+                continue;
+            }
+            CKavSection* section = top.section;
+            const int32_t pictureCount = archive.ReadCount(kMinPictureBytes);
+            for (int32_t i = 0; i < pictureCount; ++i) {
+                CQVRefPtr<CKavPicture> picture(new CKavPicture(CQVRefPtr<CKavObject>(section)));
+                try {
+                    picture->Serialize(archive);
+                } catch (...) {
+                    picture->Detach();
+                    throw;
+                }
+                section->pictures_.push_back(picture);
+            }
+            section->note_->Serialize(archive);
+            CQVRefPtr<CKavSection> done = std::move(top.held);
+            stack.pop_back();
+            if (!stack.empty())
+                stack.back().section->children_.push_back(std::move(done));
         }
-        children_.push_back(child);
+    } catch (...) {
+        // The sections read in part hold their parent links and belong to
+        // no parent yet: break the links so that they are freed.
+        for (size_t i = 1; i < stack.size(); ++i)
+            stack[i].section->Detach();
+        throw;
     }
-    const int32_t pictureCount = archive.ReadCount(kMinPictureBytes);
-    for (int32_t i = 0; i < pictureCount; ++i) {
-        CQVRefPtr<CKavPicture> picture(new CKavPicture(CQVRefPtr<CKavObject>(this)));
-        try {
-            picture->Serialize(archive);
-        } catch (...) {
-            picture->Detach();
-            throw;
-        }
-        pictures_.push_back(picture);
-    }
-    note_->Serialize(archive);
     return true;
 }

@@ -2,10 +2,10 @@
 // The data object a tree or list item carries in its user value. The window
 // that holds the item owns the object and deletes it with the item.
 
-class CQVItemData {
+class CQVDBItemUserData {
 public:
-    CQVItemData() = default;
-    virtual ~CQVItemData() = default;
-    CQVItemData(const CQVItemData&) = delete;
-    CQVItemData& operator=(const CQVItemData&) = delete;
+    CQVDBItemUserData() = default;
+    virtual ~CQVDBItemUserData() = default;
+    CQVDBItemUserData(const CQVDBItemUserData&) = delete;
+    CQVDBItemUserData& operator=(const CQVDBItemUserData&) = delete;
 };

@@ -10,9 +10,9 @@
 
 // GetItemData's answer for an index that names no item (-1, or at or past
 // the count); callers test for it.
-inline CQVItemData* NoListItemData()
+inline CQVDBItemUserData* NoListItemData()
 {
-    return reinterpret_cast<CQVItemData*>(INT_PTR(-1));
+    return reinterpret_cast<CQVDBItemUserData*>(INT_PTR(-1));
 }
 
 class CQVListCtrlImp : public virtual CQVCtrlImp {
@@ -29,9 +29,9 @@ public:
     // Reads the attributes item.mask asks for.
     virtual bool GetItem(LVITEMW& item) const = 0;
     // NoListItemData() for an index that names no item.
-    virtual CQVItemData* GetItemData(int index) const = 0;
+    virtual CQVDBItemUserData* GetItemData(int index) const = 0;
     // The previous object stays alive: its owner deletes it.
-    virtual bool SetItemData(int index, CQVItemData* data) = 0;
+    virtual bool SetItemData(int index, CQVDBItemUserData* data) = 0;
     virtual UINT GetItemState(int index, UINT mask) const = 0;
     virtual bool SetItemState(int index, UINT state, UINT mask) = 0;
     virtual bool SetItem(const LVITEMW& item) = 0;

@@ -55,14 +55,14 @@ bool CQVListCtrlImpWin::GetItem(LVITEMW& item) const
     return m_list.m_hWnd && m_list.GetItem(&item);
 }
 
-CQVItemData* CQVListCtrlImpWin::GetItemData(int index) const
+CQVDBItemUserData* CQVListCtrlImpWin::GetItemData(int index) const
 {
     if (index < 0 || index >= GetItemCount())
         return NoListItemData();
     return m_list.GetItemData(index);
 }
 
-bool CQVListCtrlImpWin::SetItemData(int index, CQVItemData* data)
+bool CQVListCtrlImpWin::SetItemData(int index, CQVDBItemUserData* data)
 {
     return m_list.SetItemData(index, data, false);
 }

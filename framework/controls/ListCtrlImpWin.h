@@ -29,8 +29,8 @@ public:
     bool DeleteAllItems() override;
     int GetItemCount() const override;
     bool GetItem(LVITEMW& item) const override;
-    CQVItemData* GetItemData(int index) const override;
-    bool SetItemData(int index, CQVItemData* data) override;
+    CQVDBItemUserData* GetItemData(int index) const override;
+    bool SetItemData(int index, CQVDBItemUserData* data) override;
     UINT GetItemState(int index, UINT mask) const override;
     bool SetItemState(int index, UINT state, UINT mask) override;
     bool SetItem(const LVITEMW& item) override;

@@ -96,7 +96,7 @@ CQVLabelEdit CQVListCtrlWnd::LabelEdit() const
     return CQVLabelEdit(m_hWnd ? (HWND)SendMessage(LVM_GETEDITCONTROL) : nullptr);
 }
 
-CQVItemData* CQVListCtrlWnd::GetItemData(int index) const
+CQVDBItemUserData* CQVListCtrlWnd::GetItemData(int index) const
 {
     if (!m_hWnd)
         return nullptr;
@@ -105,14 +105,14 @@ CQVItemData* CQVListCtrlWnd::GetItemData(int index) const
     item.iItem = index;
     if (!GetItem(&item))
         return nullptr;
-    return reinterpret_cast<CQVItemData*>(item.lParam);
+    return reinterpret_cast<CQVDBItemUserData*>(item.lParam);
 }
 
-bool CQVListCtrlWnd::SetItemData(int index, CQVItemData* data, bool deletePrevious)
+bool CQVListCtrlWnd::SetItemData(int index, CQVDBItemUserData* data, bool deletePrevious)
 {
     if (!m_hWnd)
         return false;
-    CQVItemData* previous = GetItemData(index);
+    CQVDBItemUserData* previous = GetItemData(index);
     if (!CListCtrl::SetItemData(index, reinterpret_cast<DWORD_PTR>(data)))
         return false;
     if (deletePrevious && previous != data)
@@ -124,7 +124,7 @@ bool CQVListCtrlWnd::DeleteItem(int index)
 {
     if (!m_hWnd)
         return false;
-    CQVItemData* data = GetItemData(index);
+    CQVDBItemUserData* data = GetItemData(index);
     if (!CListCtrl::DeleteItem(index))
         return false;
     delete data;
@@ -144,7 +144,7 @@ bool CQVListCtrlWnd::DeleteAllItems()
 void CQVListCtrlWnd::DeleteAllItemData()
 {
     for (int index = GetItemCount() - 1; index >= 0; --index) {
-        CQVItemData* data = GetItemData(index);
+        CQVDBItemUserData* data = GetItemData(index);
         CListCtrl::SetItemData(index, 0);
         delete data;
     }

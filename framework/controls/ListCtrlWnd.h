@@ -42,10 +42,10 @@ public:
     void SetFocusManager(CQVFocusManager* manager, int focusIndex) { m_links.SetFocusManager(manager, focusIndex); }
 
     // The item's data object; null when it has none or does not exist.
-    CQVItemData* GetItemData(int index) const;
+    CQVDBItemUserData* GetItemData(int index) const;
     // Stores the object; with deletePrevious the old one is deleted once the
     // change has succeeded (never the new one itself).
-    bool SetItemData(int index, CQVItemData* data, bool deletePrevious);
+    bool SetItemData(int index, CQVDBItemUserData* data, bool deletePrevious);
     // Deletes the item, and once that succeeded its data object.
     bool DeleteItem(int index);
     // Deletes the items one by one from the last; the answer of the last

@@ -195,7 +195,7 @@ int CQVListImageViewImpWin::PutThumbnail(const RasterImage* picture, int slot)
 }
 
 int CQVListImageViewImpWin::FillPlace(int target, const wchar_t* caption, const RasterImage* picture,
-                                      CQVItemData* data)
+                                      CQVDBItemUserData* data)
 {
     if (!m_list.m_hWnd || !IsIndex(target))
         return -1;
@@ -212,13 +212,13 @@ int CQVListImageViewImpWin::FillPlace(int target, const wchar_t* caption, const 
     return target;
 }
 
-int CQVListImageViewImpWin::FillNextReserved(const wchar_t* caption, const RasterImage* picture, CQVItemData* data)
+int CQVListImageViewImpWin::FillNextReserved(const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data)
 {
     return FillPlace(NextPlace(), caption, picture, data);
 }
 
 int CQVListImageViewImpWin::FillReservedAt(int index, const wchar_t* caption, const RasterImage* picture,
-                                           CQVItemData* data)
+                                           CQVDBItemUserData* data)
 {
     return FillPlace(IsIndex(index) ? index : NextPlace(), caption, picture, data);
 }
@@ -249,7 +249,7 @@ void CQVListImageViewImpWin::DeleteAllItems()
 }
 
 int CQVListImageViewImpWin::InsertSelectedItem(int index, const wchar_t* caption, const RasterImage* picture,
-                                               CQVItemData* data)
+                                               CQVDBItemUserData* data)
 {
     if (index == -1)
         index = m_imageList ? ImageList_GetImageCount(m_imageList) : 0;
@@ -260,7 +260,7 @@ int CQVListImageViewImpWin::InsertSelectedItem(int index, const wchar_t* caption
 }
 
 int CQVListImageViewImpWin::InsertItem(int index, const wchar_t* caption, const RasterImage* picture,
-                                       CQVItemData* data)
+                                       CQVDBItemUserData* data)
 {
     if (!picture || !m_list.m_hWnd)
         return -1;
@@ -273,14 +273,14 @@ int CQVListImageViewImpWin::InsertItem(int index, const wchar_t* caption, const 
     return inserted;
 }
 
-CQVItemData* CQVListImageViewImpWin::GetItemData(int index) const
+CQVDBItemUserData* CQVListImageViewImpWin::GetItemData(int index) const
 {
     return m_list.m_hWnd ? m_list.GetItemData(index) : nullptr;
 }
 
-std::vector<CQVItemData*> CQVListImageViewImpWin::GetAllItemData() const
+std::vector<CQVDBItemUserData*> CQVListImageViewImpWin::GetAllItemData() const
 {
-    std::vector<CQVItemData*> data;
+    std::vector<CQVDBItemUserData*> data;
     const int count = GetItemCount();
     data.reserve(size_t(count));
     for (int index = 0; index < count; ++index)
@@ -288,7 +288,7 @@ std::vector<CQVItemData*> CQVListImageViewImpWin::GetAllItemData() const
     return data;
 }
 
-bool CQVListImageViewImpWin::SetItemData(int index, CQVItemData* data, bool deletePrevious)
+bool CQVListImageViewImpWin::SetItemData(int index, CQVDBItemUserData* data, bool deletePrevious)
 {
     return m_list.m_hWnd && m_list.SetItemData(index, data, deletePrevious);
 }

@@ -34,19 +34,19 @@ public:
     // Repaints the whole list when every item is a reserved place.
     void EndReserve(int unused) override;
     void ReservedThumbnailOp() override {}
-    int FillNextReserved(const wchar_t* caption, const RasterImage* picture, CQVItemData* data) override;
-    int FillReservedAt(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data) override;
+    int FillNextReserved(const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data) override;
+    int FillReservedAt(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data) override;
     bool UpdateItemImage(int index, const RasterImage* picture) override;
     void ReservedImageOp() override {}
     int GetItemCount() const override;
     void DeleteAllItems() override;
     int InsertSelectedItem(int index, const wchar_t* caption, const RasterImage* picture,
-                           CQVItemData* data) override;
-    int InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data) override;
+                           CQVDBItemUserData* data) override;
+    int InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data) override;
     void ReservedInsertOp() override {}
-    CQVItemData* GetItemData(int index) const override;
-    std::vector<CQVItemData*> GetAllItemData() const override;
-    bool SetItemData(int index, CQVItemData* data, bool deletePrevious) override;
+    CQVDBItemUserData* GetItemData(int index) const override;
+    std::vector<CQVDBItemUserData*> GetAllItemData() const override;
+    bool SetItemData(int index, CQVDBItemUserData* data, bool deletePrevious) override;
     void SelectItem(int index) override;
     void ClearSelection() override;
     void SelectAll() override;
@@ -97,7 +97,7 @@ private:
     // slot when there is one there (slot -1: always added); the slot used, or -1.
     int PutThumbnail(const RasterImage* picture, int slot);
     // The reserved place's fill: caption, image slot and data object.
-    int FillPlace(int target, const wchar_t* caption, const RasterImage* picture, CQVItemData* data);
+    int FillPlace(int target, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data);
     // The place after the filled ones, -1 when every place is filled. The
     // places start where they were reserved, so filling never overwrites
     // the items that a reserve in the middle moved down.
@@ -153,19 +153,19 @@ public:
     void ReserveItems(int count, int position) override;
     void EndReserve(int unused) override;
     void ReservedThumbnailOp() override;
-    int FillNextReserved(const wchar_t* caption, const RasterImage* picture, CQVItemData* data) override;
-    int FillReservedAt(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data) override;
+    int FillNextReserved(const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data) override;
+    int FillReservedAt(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data) override;
     bool UpdateItemImage(int index, const RasterImage* picture) override;
     void ReservedImageOp() override;
     int GetItemCount() const override;
     void DeleteAllItems() override;
     int InsertSelectedItem(int index, const wchar_t* caption, const RasterImage* picture,
-                           CQVItemData* data) override;
-    int InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data) override;
+                           CQVDBItemUserData* data) override;
+    int InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data) override;
     void ReservedInsertOp() override;
-    CQVItemData* GetItemData(int index) const override;
-    std::vector<CQVItemData*> GetAllItemData() const override;
-    bool SetItemData(int index, CQVItemData* data, bool deletePrevious) override;
+    CQVDBItemUserData* GetItemData(int index) const override;
+    std::vector<CQVDBItemUserData*> GetAllItemData() const override;
+    bool SetItemData(int index, CQVDBItemUserData* data, bool deletePrevious) override;
     void SelectItem(int index) override;
     void ClearSelection() override;
     void SelectAll() override;

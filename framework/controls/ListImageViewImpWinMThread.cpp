@@ -133,12 +133,12 @@ void CQVListImageViewImpWin_MThread::ReservedThumbnailOp()
     Locked([&]() -> void { CQVListImageViewImpWin::ReservedThumbnailOp(); });
 }
 
-int CQVListImageViewImpWin_MThread::FillNextReserved(const wchar_t* caption, const RasterImage* picture, CQVItemData* data)
+int CQVListImageViewImpWin_MThread::FillNextReserved(const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data)
 {
     return Locked([&]() -> int { return CQVListImageViewImpWin::FillNextReserved(caption, picture, data); });
 }
 
-int CQVListImageViewImpWin_MThread::FillReservedAt(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data)
+int CQVListImageViewImpWin_MThread::FillReservedAt(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data)
 {
     return Locked([&]() -> int { return CQVListImageViewImpWin::FillReservedAt(index, caption, picture, data); });
 }
@@ -163,12 +163,12 @@ void CQVListImageViewImpWin_MThread::DeleteAllItems()
     Locked([&]() -> void { CQVListImageViewImpWin::DeleteAllItems(); });
 }
 
-int CQVListImageViewImpWin_MThread::InsertSelectedItem(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data)
+int CQVListImageViewImpWin_MThread::InsertSelectedItem(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data)
 {
     return Locked([&]() -> int { return CQVListImageViewImpWin::InsertSelectedItem(index, caption, picture, data); });
 }
 
-int CQVListImageViewImpWin_MThread::InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data)
+int CQVListImageViewImpWin_MThread::InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data)
 {
     return Locked([&]() -> int { return CQVListImageViewImpWin::InsertItem(index, caption, picture, data); });
 }
@@ -178,17 +178,17 @@ void CQVListImageViewImpWin_MThread::ReservedInsertOp()
     Locked([&]() -> void { CQVListImageViewImpWin::ReservedInsertOp(); });
 }
 
-CQVItemData* CQVListImageViewImpWin_MThread::GetItemData(int index) const
+CQVDBItemUserData* CQVListImageViewImpWin_MThread::GetItemData(int index) const
 {
-    return Locked([&]() -> CQVItemData* { return CQVListImageViewImpWin::GetItemData(index); });
+    return Locked([&]() -> CQVDBItemUserData* { return CQVListImageViewImpWin::GetItemData(index); });
 }
 
-std::vector<CQVItemData*> CQVListImageViewImpWin_MThread::GetAllItemData() const
+std::vector<CQVDBItemUserData*> CQVListImageViewImpWin_MThread::GetAllItemData() const
 {
-    return Locked([&]() -> std::vector<CQVItemData*> { return CQVListImageViewImpWin::GetAllItemData(); });
+    return Locked([&]() -> std::vector<CQVDBItemUserData*> { return CQVListImageViewImpWin::GetAllItemData(); });
 }
 
-bool CQVListImageViewImpWin_MThread::SetItemData(int index, CQVItemData* data, bool deletePrevious)
+bool CQVListImageViewImpWin_MThread::SetItemData(int index, CQVDBItemUserData* data, bool deletePrevious)
 {
     return Locked([&]() -> bool { return CQVListImageViewImpWin::SetItemData(index, data, deletePrevious); });
 }

@@ -39,13 +39,13 @@ void CQVListImagesView::EndReserve()
         imp->EndReserve(0);
 }
 
-int CQVListImagesView::FillNextReserved(const wchar_t* caption, const RasterImage* picture, CQVItemData* data)
+int CQVListImagesView::FillNextReserved(const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data)
 {
     auto* imp = Imp();
     return imp ? imp->FillNextReserved(caption, picture, data) : -1;
 }
 
-int CQVListImagesView::FillReservedAt(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data)
+int CQVListImagesView::FillReservedAt(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data)
 {
     auto* imp = Imp();
     return imp ? imp->FillReservedAt(index, caption, picture, data) : -1;
@@ -69,31 +69,31 @@ void CQVListImagesView::DeleteAllItems()
         imp->DeleteAllItems();
 }
 
-int CQVListImagesView::InsertSelectedItem(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data)
+int CQVListImagesView::InsertSelectedItem(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data)
 {
     auto* imp = Imp();
     return imp ? imp->InsertSelectedItem(index, caption, picture, data) : -1;
 }
 
-int CQVListImagesView::InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data)
+int CQVListImagesView::InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data)
 {
     auto* imp = Imp();
     return imp ? imp->InsertItem(index, caption, picture, data) : -1;
 }
 
-CQVItemData* CQVListImagesView::GetItemData(int index) const
+CQVDBItemUserData* CQVListImagesView::GetItemData(int index) const
 {
     auto* imp = Imp();
     return imp ? imp->GetItemData(index) : nullptr;
 }
 
-std::vector<CQVItemData*> CQVListImagesView::GetAllItemData() const
+std::vector<CQVDBItemUserData*> CQVListImagesView::GetAllItemData() const
 {
     auto* imp = Imp();
-    return imp ? imp->GetAllItemData() : std::vector<CQVItemData*>();
+    return imp ? imp->GetAllItemData() : std::vector<CQVDBItemUserData*>();
 }
 
-bool CQVListImagesView::SetItemData(int index, CQVItemData* data)
+bool CQVListImagesView::SetItemData(int index, CQVDBItemUserData* data)
 {
     auto* imp = Imp();
     return imp ? imp->SetItemData(index, data, true) : false;

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-class CQVItemData;
+class CQVDBItemUserData;
 
 class CQVListImageViewImp : public virtual CQVCtrlImp {
 public:
@@ -25,8 +25,8 @@ public:
     // Both answer the item filled, or -1 when there is no such place (the
     // data object then stays the caller's). The next place is the first
     // unfilled one of the last reserve.
-    virtual int FillNextReserved(const wchar_t* caption, const RasterImage* picture, CQVItemData* data) = 0;
-    virtual int FillReservedAt(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data) = 0;
+    virtual int FillNextReserved(const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data) = 0;
+    virtual int FillReservedAt(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data) = 0;
     // The item is not repainted.
     virtual bool UpdateItemImage(int index, const RasterImage* picture) = 0;
     virtual void ReservedImageOp() = 0;
@@ -34,15 +34,15 @@ public:
     virtual void DeleteAllItems() = 0;
     // index -1: as many as there are images.
     virtual int InsertSelectedItem(int index, const wchar_t* caption, const RasterImage* picture,
-                                   CQVItemData* data) = 0;
+                                   CQVDBItemUserData* data) = 0;
     // -1, and nothing inserted, for a null picture.
-    virtual int InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data) = 0;
+    virtual int InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data) = 0;
     virtual void ReservedInsertOp() = 0;
-    virtual CQVItemData* GetItemData(int index) const = 0;
+    virtual CQVDBItemUserData* GetItemData(int index) const = 0;
     // The data objects of every item in list order, read in one go: a
     // search of hundreds of items takes the list's lock once, not per item.
-    virtual std::vector<CQVItemData*> GetAllItemData() const = 0;
-    virtual bool SetItemData(int index, CQVItemData* data, bool deletePrevious) = 0;
+    virtual std::vector<CQVDBItemUserData*> GetAllItemData() const = 0;
+    virtual bool SetItemData(int index, CQVDBItemUserData* data, bool deletePrevious) = 0;
     virtual void SelectItem(int index) = 0;
     virtual void ClearSelection() = 0;
     // Multiple selection only.
@@ -93,17 +93,17 @@ public:
     void SetThumbnailSize(int width, int height);
     void ReserveItems(int count, int position);
     void EndReserve();
-    int FillNextReserved(const wchar_t* caption, const RasterImage* picture, CQVItemData* data);
-    int FillReservedAt(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data);
+    int FillNextReserved(const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data);
+    int FillReservedAt(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data);
     bool UpdateItemImage(int index, const RasterImage* picture);
     int GetItemCount() const;
     void DeleteAllItems();
-    int InsertSelectedItem(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data);
-    int InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVItemData* data);
-    CQVItemData* GetItemData(int index) const;
-    std::vector<CQVItemData*> GetAllItemData() const;
+    int InsertSelectedItem(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data);
+    int InsertItem(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data);
+    CQVDBItemUserData* GetItemData(int index) const;
+    std::vector<CQVDBItemUserData*> GetAllItemData() const;
     // The previous object is deleted once the change succeeded.
-    bool SetItemData(int index, CQVItemData* data);
+    bool SetItemData(int index, CQVDBItemUserData* data);
     void SelectItem(int index);
     void ClearSelection();
     void SelectAll();

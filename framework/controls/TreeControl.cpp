@@ -111,12 +111,12 @@ bool CQVTreeControl::IsEditModified() const
     return Tree() && Tree()->IsEditModified();
 }
 
-CQVItemData* CQVTreeControl::GetItemData(HTREEITEM item) const
+CQVDBItemUserData* CQVTreeControl::GetItemData(HTREEITEM item) const
 {
     return Tree() ? Tree()->GetItemData(item) : nullptr;
 }
 
-bool CQVTreeControl::SetItemData(HTREEITEM item, CQVItemData* data)
+bool CQVTreeControl::SetItemData(HTREEITEM item, CQVDBItemUserData* data)
 {
     return Tree() && Tree()->SetItemData(item, data);
 }

@@ -29,9 +29,9 @@ public:
     // The item's top-level ancestor, or the item itself at the top level.
     virtual HTREEITEM GetTopLevelItem(HTREEITEM item) const = 0;
     virtual bool SetFirstVisible(HTREEITEM item) = 0;
-    virtual CQVItemData* GetItemData(HTREEITEM item) const = 0;
+    virtual CQVDBItemUserData* GetItemData(HTREEITEM item) const = 0;
     // Once stored, the previous object (unless it is data itself) is deleted.
-    virtual bool SetItemData(HTREEITEM item, CQVItemData* data) = 0;
+    virtual bool SetItemData(HTREEITEM item, CQVDBItemUserData* data) = 0;
     virtual HTREEITEM GetRootItem() const = 0;
     // previous null: the first child; else previous's next sibling; null at the end.
     virtual HTREEITEM GetNextChild(HTREEITEM parent, HTREEITEM previous) const = 0;
@@ -88,8 +88,8 @@ public:
     void EndEditLabel(bool cancel);
     bool IsEditing() const;
     bool IsEditModified() const;
-    CQVItemData* GetItemData(HTREEITEM item) const;
-    bool SetItemData(HTREEITEM item, CQVItemData* data);
+    CQVDBItemUserData* GetItemData(HTREEITEM item) const;
+    bool SetItemData(HTREEITEM item, CQVDBItemUserData* data);
     HTREEITEM GetRootItem() const;
     HTREEITEM GetNextChild(HTREEITEM parent, HTREEITEM previous) const;
     bool Expand(HTREEITEM item, UINT code);

@@ -25,16 +25,16 @@ CQVTreeCtrlWnd::~CQVTreeCtrlWnd()
         DestroyWindow();
 }
 
-CQVItemData* CQVTreeCtrlWnd::GetItemData(HTREEITEM item) const
+CQVDBItemUserData* CQVTreeCtrlWnd::GetItemData(HTREEITEM item) const
 {
     if (!m_hWnd || !item)
         return nullptr;
-    return reinterpret_cast<CQVItemData*>(CTreeCtrl::GetItemData(item));
+    return reinterpret_cast<CQVDBItemUserData*>(CTreeCtrl::GetItemData(item));
 }
 
 void CQVTreeCtrlWnd::DeleteSubtreeData(HTREEITEM item)
 {
-    CQVItemData* data = GetItemData(item);
+    CQVDBItemUserData* data = GetItemData(item);
     SetItemData(item, 0);
     delete data;
     for (HTREEITEM child = GetChildItem(item); child; child = GetNextSiblingItem(child))
@@ -198,16 +198,16 @@ bool CQVTreeCtrlImpWin::SetFirstVisible(HTREEITEM item)
     return m_tree.m_hWnd && m_tree.SelectSetFirstVisible(item);
 }
 
-CQVItemData* CQVTreeCtrlImpWin::GetItemData(HTREEITEM item) const
+CQVDBItemUserData* CQVTreeCtrlImpWin::GetItemData(HTREEITEM item) const
 {
     return m_tree.GetItemData(item);
 }
 
-bool CQVTreeCtrlImpWin::SetItemData(HTREEITEM item, CQVItemData* data)
+bool CQVTreeCtrlImpWin::SetItemData(HTREEITEM item, CQVDBItemUserData* data)
 {
     if (!m_tree.m_hWnd || !item)
         return false;
-    CQVItemData* previous = m_tree.GetItemData(item);
+    CQVDBItemUserData* previous = m_tree.GetItemData(item);
     if (!m_tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(data)))
         return false;
     if (previous != data)

@@ -23,7 +23,7 @@ public:
     void SetContextMenu(UINT menuId) { m_links.SetContextMenu(menuId); }
     void SetFocusManager(CQVFocusManager* manager, int focusIndex) { m_links.SetFocusManager(manager, focusIndex); }
 
-    CQVItemData* GetItemData(HTREEITEM item) const;
+    CQVDBItemUserData* GetItemData(HTREEITEM item) const;
     // Deletes the data objects of the item and then of its children, first
     // child first, depth first, leaving the items without data; the whole
     // tree, one top-level item after another, for null.
@@ -76,8 +76,8 @@ public:
     HTREEITEM GetSelectedItem() const override;
     HTREEITEM GetTopLevelItem(HTREEITEM item) const override;
     bool SetFirstVisible(HTREEITEM item) override;
-    CQVItemData* GetItemData(HTREEITEM item) const override;
-    bool SetItemData(HTREEITEM item, CQVItemData* data) override;
+    CQVDBItemUserData* GetItemData(HTREEITEM item) const override;
+    bool SetItemData(HTREEITEM item, CQVDBItemUserData* data) override;
     HTREEITEM GetRootItem() const override;
     HTREEITEM GetNextChild(HTREEITEM parent, HTREEITEM previous) const override;
     bool Expand(HTREEITEM item, UINT code) override;

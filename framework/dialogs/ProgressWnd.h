@@ -19,8 +19,8 @@ public:
 
     void Show();
     void Hide();
-    void SetText(LPCWSTR text);
-    void SetRange(int lower, int upper);
+    void SetText(LPCWSTR text) override;
+    void SetRange(int lower, int upper) override;
     void SetStep(int step);
 
     void StepIt() override;

@@ -13,7 +13,7 @@
 #include "framework/StatusBar.h"
 #include "framework/controls/HLinkStatic.h"
 
-#include "base/dialogs/tests/DialogDriver.h"
+#include "framework/dialogs/tests/DialogDriver.h"
 #include "base/win/ModuleInfo.h"
 
 #include "toolkit/commandbars/ZYSPControlBar.h"

@@ -24,7 +24,13 @@ public:
     virtual void OnTextPanelActivated(int value) = 0;
 };
 
-class CQVTextPanel : public CQVPanel, public CQVEditEngine {
+// The engine side of the panel: the editing engine, destroyed through either base.
+class CQVTextPanelIFace : public CQVEditEngine {
+public:
+    ~CQVTextPanelIFace() override = default;
+};
+
+class CQVTextPanel : public CQVPanel, public CQVTextPanelIFace {
     DECLARE_DYNAMIC(CQVTextPanel)
 public:
     static constexpr const wchar_t* kClassName = L"QVTextPanelWindow";

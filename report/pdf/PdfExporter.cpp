@@ -48,8 +48,11 @@ bool PdfExporter::ExportPages(const KavPageList& pages, const ReportBuildData& d
     }
 
     CollectPageData(pages, progress);
-    if (progress)
+    if (progress) {
+        // From here a step per content stream, font and image.
+        progress->SetRange(0, int(fontTable_.Size() + 2 * pageRecords_.size() + imageTable_.size()));
         progress->SetPos(int(pages.size()));
+    }
     PdfFileWriter& writer = *writer_;
     writer.PlanObjectNumbers(uint32_t(pageRecords_.size()), uint32_t(imageTable_.size()),
                              uint32_t(fontTable_.Size()));

@@ -90,6 +90,8 @@ public:
     bool WriteDocument();
     bool WriteMainMaster();
     bool WriteSlide(size_t page);
+    // The shapes of the page's objects, inside the slide's patriarch group.
+    bool WritePageShapes(size_t page);
     bool WriteEnvironment();
     bool WritePersistDirectory();
     bool WriteSummaryInformation();

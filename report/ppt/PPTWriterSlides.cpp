@@ -86,7 +86,7 @@ bool PPTWriter::WriteSlide(size_t page)
     escher_->OpenContainer(kDrawing);
     escher_->OpenContainer(kEscherDrawingContainer);
     escher_->EnterGroup();
-    const bool shapesWritten = !slides_ || slides_->WritePageShapes(*this, page);
+    const bool shapesWritten = WritePageShapes(page);
     escher_->LeaveGroup();
     WriteBackgroundShape(false);
     escher_->CloseContainer();
@@ -94,6 +94,11 @@ bool PPTWriter::WriteSlide(size_t page)
     WriteColorScheme();
     escher_->CloseContainer();
     return shapesWritten && escher_->Ok();
+}
+
+bool PPTWriter::WritePageShapes(size_t page)
+{
+    return !slides_ || slides_->WritePageShapes(*this, page);
 }
 
 void PPTWriter::WriteTextMasterStyles()

@@ -191,6 +191,45 @@ void PptPageShapes::WritePicture(PPTWriter& writer, const KavObjExport& object)
                           SingleStyleRuns(writer, chars.size(), image->GetDescriptionStyle(), -1));
 }
 
+PptStyleRuns PptPageShapes::NoteStyleRuns(PPTWriter& writer, const CKavTextNote& note, int start, int end)
+{
+    PptStyleRuns runs;
+    int runEnd = 0;
+    int index = note.FindParaRunIndex(start, 0, runEnd);
+    for (int at = start; at < end;) {
+        const TextParaFormat* format = index >= 0 ? note.GetParaRun(index) : nullptr;
+        const bool last = !format || index + 1 >= note.GetParaRunCount();
+        const int stop = last ? end : std::min(runEnd, end);
+        PptParagraphRun run{static_cast<uint32_t>(std::max(stop - at, 0))};
+        const uint8_t alignment = format ? format->alignment : 0;
+        run.hasAlignment = alignment != 0;
+        run.alignment = alignment;
+        runs.paragraphs.push_back(run);
+        at = std::max(stop, at + 1);
+        if (format && ++index < note.GetParaRunCount())
+            runEnd += note.GetParaRun(index)->length;
+        else
+            index = -1;
+    }
+    runEnd = 0;
+    index = note.FindCharRunIndex(start, 0, runEnd);
+    for (int at = start; at < end;) {
+        const TextCharFormat* format = index >= 0 ? note.GetCharRun(index) : nullptr;
+        const bool last = !format || index + 1 >= note.GetCharRunCount();
+        const int stop = last ? end : std::min(runEnd, end);
+        runs.characters.push_back(CharacterRunOf(writer, static_cast<uint32_t>(std::max(stop - at, 0)),
+                                                 format ? *format : TextCharFormat::Default()));
+        at = std::max(stop, at + 1);
+        if (format && ++index < note.GetCharRunCount())
+            runEnd += note.GetCharRun(index)->length;
+        else
+            index = -1;
+    }
+    ++runs.paragraphs.back().count;
+    ++runs.characters.back().count;
+    return runs;
+}
+
 void PptPageShapes::WriteTextFrame(PPTWriter& writer, const KavObjExport& object)
 {
     auto* frame = static_cast<ExportTextData*>(object.GetData());
@@ -204,40 +243,7 @@ void PptPageShapes::WriteTextFrame(PPTWriter& writer, const KavObjExport& object
         return;
     const std::wstring text(note->GetText().GetString() + start, static_cast<size_t>(end - start));
 
-    PptStyleRuns runs;
-    int runEnd = 0;
-    int index = note->FindParaRunIndex(start, 0, runEnd);
-    for (int at = start; at < end;) {
-        const TextParaFormat* format = index >= 0 ? note->GetParaRun(index) : nullptr;
-        const bool last = !format || index + 1 >= note->GetParaRunCount();
-        const int stop = last ? end : std::min(runEnd, end);
-        PptParagraphRun run{static_cast<uint32_t>(std::max(stop - at, 0))};
-        const uint8_t alignment = format ? format->alignment : 0;
-        run.hasAlignment = alignment != 0;
-        run.alignment = alignment;
-        runs.paragraphs.push_back(run);
-        at = std::max(stop, at + 1);
-        if (format && ++index < note->GetParaRunCount())
-            runEnd += note->GetParaRun(index)->length;
-        else
-            index = -1;
-    }
-    runEnd = 0;
-    index = note->FindCharRunIndex(start, 0, runEnd);
-    for (int at = start; at < end;) {
-        const TextCharFormat* format = index >= 0 ? note->GetCharRun(index) : nullptr;
-        const bool last = !format || index + 1 >= note->GetCharRunCount();
-        const int stop = last ? end : std::min(runEnd, end);
-        runs.characters.push_back(CharacterRunOf(writer, static_cast<uint32_t>(std::max(stop - at, 0)),
-                                                 format ? *format : TextCharFormat::Default()));
-        at = std::max(stop, at + 1);
-        if (format && ++index < note->GetCharRunCount())
-            runEnd += note->GetCharRun(index)->length;
-        else
-            index = -1;
-    }
-    ++runs.paragraphs.back().count;
-    ++runs.characters.back().count;
+    const PptStyleRuns runs = NoteStyleRuns(writer, *note, start, end);
     const double w = writer.SlideWidth();
     const double h = writer.SlideHeight();
     writer.WriteTextShape(PageRectAnchor(frame->GetRect(), w, h), text, runs);

@@ -97,8 +97,16 @@ bool CKavDocument::ExportPowerPoint(const std::wstring& path)
     if (!BuildPages(false))
         return false;
     const ReportBuildData data = MakeReportBuildData(GetProperties(), currentSection_);
+    const size_t slash = path.find_last_of(L"\\/");
+    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    ScopedProgress progress(OwnerWindow(), (L"Generating report " + name).c_str());
+    // A step after the master, each slide and the persist directory.
+    progress.Window()->SetRange(1, GetPageCount() + 2);
+    progress.Window()->SetStep(1);
     PPTWriter writer;
+    writer.SetProgress(progress.Window());
     const bool written = writer.ExportPages(data, path, pages_);
+    progress.Hide();
     if (written)
         OpenWithShell(path, {}, SW_SHOWNORMAL);
     return written;

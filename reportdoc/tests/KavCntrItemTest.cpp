@@ -21,7 +21,7 @@ public:
 // An OLE object that only answers its miscellaneous status.
 class FakeOleObject : public IOleObject {
 public:
-    explicit FakeOleObject(DWORD status) : status_(status) {}
+    explicit FakeOleObject(DWORD status, SIZEL extent = {0, 0}) : status_(status), extent_(extent) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override
     {
@@ -45,7 +45,13 @@ public:
     HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetUserType(DWORD, LPOLESTR*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetExtent(DWORD, SIZEL*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetExtent(DWORD, SIZEL*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetExtent(DWORD, SIZEL* extent) override
+    {
+        if (extent_.cx == 0 && extent_.cy == 0)
+            return E_NOTIMPL;
+        *extent = extent_;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE Advise(IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Unadvise(DWORD) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
@@ -58,6 +64,7 @@ public:
 
 private:
     DWORD status_;
+    SIZEL extent_;
 };
 
 // Records the verbs it is asked to run.
@@ -71,6 +78,26 @@ public:
         return TRUE;
     }
     std::vector<LONG> verbs;
+};
+
+// Records how often it is closed.
+class CClosingItem : public CKavCntrItem {
+public:
+    using CKavCntrItem::CKavCntrItem;
+    void Close(OLECLOSE) override { ++closes; }
+    int closes = 0;
+};
+
+// A document that says which item is in place in a view.
+class CInPlaceDocument : public CKavDocument {
+public:
+    COleClientItem* GetInPlaceActiveItem(CWnd* window) override
+    {
+        askedFor = window;
+        return inPlace;
+    }
+    COleClientItem* inPlace = nullptr;   // not owned
+    CWnd* askedFor = nullptr;
 };
 
 class KavCntrItemTest : public ::testing::Test {
@@ -101,6 +128,52 @@ TEST_F(KavCntrItemTest, AnObjectOfUnknownExtentGetsTheDefaultPlace)
     CRect place(1, 2, 3, 4);
     item->OnGetItemPosition(place);
     EXPECT_EQ(CRect(10, 10, 210, 210), place);
+}
+
+// An object whose extent is known is placed by the view it is active in;
+// without one it gets no place. Only an unknown extent gives the default.
+TEST_F(KavCntrItemTest, AnObjectOfKnownExtentOutsideAViewGetsNoPlace)
+{
+    FakeOleObject object(0, SIZEL{2540, 5080});
+    auto* item = new CVerbRecordingItem(&document_);   // the document owns it
+    item->m_lpObject = &object;
+    SIZE extent = {0, 0};
+    ASSERT_TRUE(item->GetExtent(&extent));
+    EXPECT_EQ(2540, extent.cx);
+    EXPECT_EQ(5080, extent.cy);
+    document_.AddView(&view_);
+    CRect place(1, 2, 3, 4);
+    item->OnGetItemPosition(place);
+    EXPECT_TRUE(place.IsRectNull()) << "no view holds the object in place";
+    item->m_lpObject = nullptr;
+    item->OnGetItemPosition(place);
+    EXPECT_EQ(CRect(10, 10, 210, 210), place);
+}
+
+// One item in place per view: activating an item closes the other one
+// that is in place in the same view first, never the item itself.
+TEST(KavCntrItemActivation, ClosesTheOtherItemInPlaceInTheSameView)
+{
+    CInPlaceDocument document;
+    document.m_bAutoDelete = FALSE;
+    CCountingView view;
+    auto* item = new CClosingItem(&document);    // the document owns both
+    auto* other = new CClosingItem(&document);
+    document.inPlace = other;
+    item->OnActivate();
+    EXPECT_EQ(0, other->closes) << "without a view there is nothing to share";
+
+    document.AddView(&view);
+    item->OnActivate();
+    EXPECT_EQ(&view, document.askedFor);
+    EXPECT_EQ(1, other->closes);
+    EXPECT_EQ(0, item->closes);
+
+    document.inPlace = item;
+    item->OnActivate();
+    EXPECT_EQ(0, item->closes) << "the item in place is the one activated";
+    EXPECT_EQ(1, other->closes);
+    document.RemoveView(&view);
 }
 
 TEST_F(KavCntrItemTest, ActivatesOnlyWithAViewAndNotAsAnIcon)

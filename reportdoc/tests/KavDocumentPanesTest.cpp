@@ -538,6 +538,61 @@ TEST_F(DocumentPanes, UndoOfANoteEditSelectsTheRecordedRange)
     }
 }
 
+// Records the expand and collapse requests the trees of this thread
+// receive, in order, as "+text" and "-text".
+class ExpandRequests {
+public:
+    ExpandRequests()
+    {
+        s_current = this;
+        hook_ = ::SetWindowsHookExW(WH_CALLWNDPROC, Record, nullptr, ::GetCurrentThreadId());
+    }
+    ~ExpandRequests()
+    {
+        ::UnhookWindowsHookEx(hook_);
+        s_current = nullptr;
+    }
+    std::vector<std::wstring> requests;
+
+private:
+    static LRESULT CALLBACK Record(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && s_current && message->message == TVM_EXPAND) {
+            wchar_t text[64] = L"";
+            TVITEMW item{};
+            item.mask = TVIF_TEXT;
+            item.hItem = reinterpret_cast<HTREEITEM>(message->lParam);
+            item.pszText = text;
+            item.cchTextMax = 64;
+            ::SendMessageW(message->hwnd, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+            const UINT action = UINT(message->wParam) & (TVE_EXPAND | TVE_COLLAPSE);
+            s_current->requests.push_back((action == TVE_EXPAND ? L"+" : L"-") + std::wstring(text));
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline ExpandRequests* s_current = nullptr;
+    HHOOK hook_ = nullptr;
+};
+
+// Each item follows its section's flag: an open one opens before its
+// children are visited and a closed one closes after them, so that every
+// child's own state survives its parent's.
+TEST_F(DocumentPanes, ApplyingTheExpandStatesOpensBeforeAndClosesAfterTheChildren)
+{
+    CollapseOnly({L"A", L"A2a", L"C"});
+    ExpandRequests expand;
+    doc_->ApplySectionExpandState(doc_->GetRoot(), true);
+    EXPECT_EQ((std::vector<std::wstring>{L"+Report", L"+A1", L"+A2", L"-A2a", L"-A", L"+B", L"+C1", L"-C"}),
+              expand.requests);
+    EXPECT_EQ(L"Report+ [A- [A1 A2+ [A2a]] B C- [C1]]", Outline());
+
+    // Not recursive: the item alone.
+    expand.requests.clear();
+    doc_->ApplySectionExpandState(Find(L"A"), false);
+    EXPECT_EQ(std::vector<std::wstring>{L"-A"}, expand.requests);
+}
+
 TEST_F(DocumentPanes, RevealingADeepSectionOpensItsAncestorsTopDownAndKeepsTheirChildrensStates)
 {
     // Report { A { A1, A2 { A2a { D { E } } } }, B, C { C1 } }, all but A1, C and D closed.

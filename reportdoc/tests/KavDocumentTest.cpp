@@ -7,6 +7,7 @@
 #include "FileDialogDriver.h"
 #include "DocFileFixtures.h"
 #include "FormatListFixture.h"
+#include "ProgressRecorder.h"
 #include "ReportDocTestResource.h"
 
 #include "classlib/AfxRes.h"
@@ -217,6 +218,25 @@ TEST_F(ReportDocumentTest, OpensADocumentUnmodifiedTrackedAndRecorded)
     EXPECT_FALSE(::DeleteFileW(fixture_.c_str()));
     doc.reset();
     EXPECT_TRUE(::DeleteFileW(fixture_.c_str())) << "the tracker was not closed with the document";
+}
+
+// The progress window says what the load is doing: the first pass over the
+// embedded pictures, a step each, then the templates, then the document.
+TEST_F(ReportDocumentTest, LoadingShowsItsStepsOnTheProgressWindow)
+{
+    GuardAgainstDialogs();
+    ProgressRecorder progress;
+    ASSERT_TRUE(progress.IsRecording());
+    std::unique_ptr<CKavDocument> doc = Open(fixture_);
+    ASSERT_NE(nullptr, doc);
+    EXPECT_EQ((std::vector<std::wstring>{L"Preprocessing images...", L"Loading templates...", L"Loading..."}),
+              progress.Texts());
+    const int pictures = progress.Find(ProgressEvent::Text, 0, L"Preprocessing images...");
+    const int templates = progress.Find(ProgressEvent::Text, 0, L"Loading templates...");
+    const int loading = progress.Find(ProgressEvent::Text, 0, L"Loading...");
+    ASSERT_GE(pictures, 0);
+    EXPECT_GT(progress.Count(ProgressEvent::Position, pictures, templates), 0) << "no step per picture";
+    EXPECT_GT(progress.Count(ProgressEvent::Position, loading), 0) << "the document was read without steps";
 }
 
 TEST_F(ReportDocumentTest, OpensATemplateWithoutRecordingIt)

@@ -287,7 +287,7 @@ int CZYSPPopupMenuBar::RowHeight() const
 
 CSize CZYSPPopupMenuBar::ImageBox(CDC& dc) const
 {
-    CSize box = GetMenuImageSize() + CSize(2, 2);
+    CSize box = GetMenuItemImageSize() + CSize(2, 2);
     TEXTMETRICW metrics = {};
     dc.GetTextMetrics(&metrics);
     box.cy = std::max<LONG>(box.cy, metrics.tmHeight);
@@ -344,7 +344,7 @@ void CZYSPPopupMenuBar::AdjustLocations()
     if (m_Buttons.IsEmpty() || !GetSafeHwnd())
         return;
     if (m_xSeparatorOffsetLeft == 0) {
-        m_xSeparatorOffsetLeft = GetMenuImageSize().cx / 2 + 3;
+        m_xSeparatorOffsetLeft = GetMenuItemImageSize().cx / 2 + 3;
         m_xSeparatorOffsetRight = CZYSPMenuImages::GetMenuImageSize().cx;
     }
     CMenuFontDC dc(this);

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+class CDC;
+class CRect;
 class CWnd;
 class CZYSPPopupMenu;
 class CZYSPPopupMenuBar;
@@ -59,6 +61,11 @@ struct ZYSPPopupMenuLink {
     void (*chooseTrackedCommand)(UINT command) = [](UINT) {};
     // Rebuilds a short popup with all its items.
     void (*showAllCommands)(CZYSPPopupMenu* popup) = [](CZYSPPopupMenu*) {};
+    // The frame the popup reports to draws an image for a row that shows
+    // none of its own; FALSE when it drew none.
+    BOOL (*drawMenuImage)(CZYSPPopupMenu* popup, CDC* dc, const CZYSPToolbarMenuButton* button,
+                          const CRect& imageRect) = [](CZYSPPopupMenu*, CDC*, const CZYSPToolbarMenuButton*,
+                                                       const CRect&) -> BOOL { return FALSE; };
 };
 
 // The operations in force: the defaults until the popup class installs its own.

@@ -203,7 +203,7 @@ void CZYSPToolBar::SetMenuSizes(CSize buttonSize, CSize imageSize)
     s_sizeMenuImage = imageSize;
 }
 
-CSize CZYSPToolBar::GetMenuImageSize()
+CSize CZYSPToolBar::GetMenuItemImageSize()
 {
     return s_sizeMenuImage.cx == -1 ? s_sizeImage : s_sizeMenuImage;
 }

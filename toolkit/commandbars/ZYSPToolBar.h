@@ -278,7 +278,7 @@ public:
     static const CObList& GetAllToolbars();
     static void SetToolbarSizes(CSize buttonSize, CSize imageSize);
     static void SetMenuSizes(CSize buttonSize, CSize imageSize);
-    static CSize GetMenuImageSize();
+    static CSize GetMenuItemImageSize();
     static CSize GetMenuButtonSize();
     static void SetLargeIcons(BOOL on = TRUE);
     static BOOL IsLargeIcons() { return s_bLargeIcons; }

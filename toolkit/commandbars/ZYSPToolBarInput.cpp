@@ -7,7 +7,9 @@
 #include "toolkit/commandbars/ZYSPCmdUsageCount.h"
 #include "toolkit/commandbars/ZYSPLookReaders.h"
 #include "toolkit/commandbars/ZYSPMenuSound.h"
+#include "toolkit/commandbars/ZYSPPopupMenuLink.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
+#include "toolkit/commandbars/ZYSPToolbarMenuButton.h"
 #include "toolkit/customize/ZYSPKeyboardManager.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
 #include "toolkit/docking/ZYSPMouseLeave.h"
@@ -59,6 +61,16 @@ bool IsMenuButton(const CZYSPToolbarButton* button)
 bool IsSystemMenuButton(const CZYSPToolbarButton* button)
 {
     return button && (ZYSPReadButton(button).kinds & ZYSPButtonSystemMenu);
+}
+
+// A popup opened from the keyboard starts on its first item.
+void HomeInOpenPopup(CZYSPToolbarButton* button)
+{
+    auto* menuButton = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, button);
+    CZYSPPopupMenu* popup = menuButton ? menuButton->GetPopupMenu() : nullptr;
+    CWnd* window = popup ? ZYSPPopupMenus().window(popup) : nullptr;
+    if (window && ::IsWindow(window->GetSafeHwnd()))
+        window->SendMessage(WM_KEYDOWN, VK_HOME);
 }
 
 // Menu animation off while a key or a menu switch opens a popup.
@@ -585,6 +597,7 @@ BOOL CZYSPToolBar::TranslateChar(UINT character)
     CMenuAnimationOff animationOff;
     if (IsMenuButton(button)) {
         button->OnClick(this, TRUE);
+        HomeInOpenPopup(button);
         SetHotButton(button);
         return TRUE;
     }
@@ -634,6 +647,7 @@ BOOL CZYSPToolBar::DropDownMenu(CZYSPToolbarButton* button)
 {
     if (!IsMenuButton(button) || !button->OnClick(this, TRUE))
         return FALSE;
+    HomeInOpenPopup(button);
     SetHotButton(button);
     return TRUE;
 }
@@ -660,6 +674,7 @@ BOOL CZYSPToolBar::StepMenu(int step)
         if (IsMenuButton(candidate) && !(candidate->m_nStyle & TBBS_DISABLED)) {
             CMenuAnimationOff animationOff;
             SetHot(index);
+            HomeInOpenPopup(GetButton(index));
             return TRUE;
         }
     }

@@ -110,7 +110,7 @@ void CZYSPToolBar::DoPaint(CDC* dc)
     HGDIOBJ oldFont = ::SelectObject(paintDC->GetSafeHdc(), horizontal ? zyspGlobalData.regularFont.GetSafeHandle()
                                                                          : zyspGlobalData.verticalFont.GetSafeHandle());
     const BOOL savedFade = look->fadeInactiveImages;
-    const CSize imageSize = m_bMenuMode ? GetMenuImageSize() : GetImageSize();
+    const CSize imageSize = m_bMenuMode ? GetMenuItemImageSize() : GetImageSize();
     {
         CPreparedStrip prepared(imageSize, savedFade);
         if (HasImages(*cold))

@@ -362,7 +362,7 @@ void CZYSPToolbarMenuButton::GetImageRect(CRect& rect) const
     const int margin = CZYSPVisualManager::GetInstance()->GetMenuImageMargin();
     rect = m_rect;
     rect.left += margin;
-    rect.right = rect.left + CZYSPToolBar::GetMenuImageSize().cx + margin;
+    rect.right = rect.left + CZYSPToolBar::GetMenuItemImageSize().cx + margin;
 }
 
 void CZYSPToolbarMenuButton::SetRadio()

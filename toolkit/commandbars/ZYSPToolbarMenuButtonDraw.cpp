@@ -136,7 +136,7 @@ void CZYSPToolbarMenuButton::DrawMenuItem(CDC* dc, const CRect& rect, CZYSPToolB
     CZYSPVisualManager* look = CZYSPVisualManager::GetInstance();
     const ZYSPToolbarSettings settings = ZYSPReadToolbarSettings();
     const int margin = look->GetMenuImageMargin();
-    const CSize imageSize = CZYSPToolBar::GetMenuImageSize();
+    const CSize imageSize = CZYSPToolBar::GetMenuItemImageSize();
     auto* popupBar = DYNAMIC_DOWNCAST(CZYSPPopupMenuBar, m_pWndParent);
 
     // 1. Facts.
@@ -196,6 +196,8 @@ void CZYSPToolbarMenuButton::DrawMenuItem(CDC* dc, const CRect& rect, CZYSPToolB
         }
         imageDrawn = true;
     }
+    if (!imageDrawn && popupBar && popupBar->GetHostPopup())
+        imageDrawn = ZYSPPopupMenus().drawMenuImage(popupBar->GetHostPopup(), dc, this, imageArea) != FALSE;
 
     // 8. Check marks and image borders.
     const int tone = disabled ? CZYSPMenuImages::ImageGray : CZYSPMenuImages::ImageBlack;

@@ -491,7 +491,7 @@ BOOL CZYSPBaseTabWnd::DetachTab(int method, int index, BOOL hide)
     if (method == DETACH_MOUSE && newMiniFrame) {
         if (outline) {
             newMiniFrame->StartMoving(pending);
-            newMiniFrame->GetDragFrameImpl().MoveDragFrame(TRUE);
+            newMiniFrame->MoveDragFrameNow();
         } else {
             newMiniFrame->SetFocus();
         }

@@ -301,7 +301,7 @@ CZYSPColorBar::~CZYSPColorBar() = default;
 
 void CZYSPColorBar::CellSizesFromMenuImages()
 {
-    const CSize image = CZYSPToolBar::GetMenuImageSize();
+    const CSize image = CZYSPToolBar::GetMenuItemImageSize();
     m_nCellWidth = image.cx + 1;
     m_nCellHeight = image.cy + 1;
     m_nLabelRowHeight = m_nCellHeight * 3 / 2;

@@ -264,7 +264,7 @@ CRect CZYSPColorMenuButton::StripeRect(const CRect& rect, CZYSPToolBarImages* im
     const CSize extra = look->GetButtonExtraSize();
     if (extra != CSize(0, 0))
         area.DeflateRect(extra.cx / 2 + 1, extra.cy / 2 + 1);
-    const CSize image = images ? images->GetImageSize() : CZYSPToolBar::GetMenuImageSize();
+    const CSize image = images ? images->GetImageSize() : CZYSPToolBar::GetMenuItemImageSize();
     if (m_bInPopup) {
         const int left = area.left + 1 + look->GetMenuImageMargin();
         return CRect(left, area.bottom - 2 - kStripeHeight, left + image.cx, area.bottom - 2);

@@ -21,7 +21,9 @@
 #include "toolkit/controls/ZYSPReBar.h"
 #include "toolkit/docking/ZYSPDockBar.h"
 #include "toolkit/docking/ZYSPLocalResource.h"
+#include "toolkit/docking/ZYSPStackBar.h"
 #include "toolkit/frames/ZYSPFrameImpl.h"
+#include "toolkit/frames/ZYSPMDIFrameWnd.h"
 #include "toolkit/frames/ZYSPMenuBar.h"
 #include "toolkit/frames/ZYSPToolkitFrame.h"
 #include "toolkit/frames/ZYSPWorkspace.h"
@@ -77,6 +79,10 @@ CString LoadToolkitString(UINT id)
     return text;
 }
 
+// The class library's window commands, 0xE130 to 0xE13F: the Window menu holds them.
+constexpr UINT kFirstWindowCommand = 57648;
+constexpr UINT kLastWindowCommand = 57663;
+
 // Windows that stay usable while customising: the bars and their docks.
 bool KeepsEnabledWhileCustomizing(HWND child)
 {
@@ -84,7 +90,8 @@ bool KeepsEnabledWhileCustomizing(HWND child)
     if (!wnd)
         return false;
     return wnd->IsKindOf(RUNTIME_CLASS(CDockBar)) || wnd->IsKindOf(RUNTIME_CLASS(CZYSPDockBar)) ||
-           wnd->IsKindOf(RUNTIME_CLASS(CZYSPReBar)) || wnd->IsKindOf(RUNTIME_CLASS(CZYSPToolBar));
+           wnd->IsKindOf(RUNTIME_CLASS(CZYSPStackBar)) || wnd->IsKindOf(RUNTIME_CLASS(CZYSPReBar)) ||
+           wnd->IsKindOf(RUNTIME_CLASS(CZYSPToolBar));
 }
 
 // Every blank's next character upper-cased, the blanks gone and the text
@@ -549,11 +556,14 @@ void CZYSPToolbarCustomize::AddMenuCommands(HMENU menu, BOOL addSubMenuButtons, 
     if (!menu || !::IsMenu(menu))
         return;
     const ZYSPUserToolCommands* tools = CZYSPToolBar::GetUserTools();
+    bool windowMenu = false;
     for (int position = 0, count = ::GetMenuItemCount(menu); position < count; ++position) {
         const UINT id = ::GetMenuItemID(menu, position);
         CString text = MenuItemText(menu, position);
         if (id == 0)
             continue;
+        if (id >= kFirstWindowCommand && id <= kLastWindowCommand)
+            windowMenu = true;
         if (id == static_cast<UINT>(-1)) {
             HMENU subMenu = ::GetSubMenu(menu, position);
             if (!subMenu)
@@ -583,6 +593,12 @@ void CZYSPToolbarCustomize::AddMenuCommands(HMENU menu, BOOL addSubMenuButtons, 
         // path alone would name no command.
         if (prefix && !text.IsEmpty())
             button.m_strTextCustom = MakePathLabel(CString(prefix) + text);
+        AddButton(category ? category : m_strAllCommands.GetString(), &button);
+    }
+    // The Window menu's commands bring the frame's windows-dialog command along.
+    auto* mdiFrame = DYNAMIC_DOWNCAST(CZYSPMDIFrameWnd, m_pParentFrame);
+    if (addSubMenuButtons && windowMenu && mdiFrame && mdiFrame->GetWindowsDialogCommand() != 0) {
+        CZYSPToolbarButton button(mdiFrame->GetWindowsDialogCommand(), -1, mdiFrame->GetWindowsDialogText());
         AddButton(category ? category : m_strAllCommands.GetString(), &button);
     }
 }

@@ -177,10 +177,7 @@ BOOL CZYSPDockingControlBar::DoDock(CZYSPBaseControlBar* target, LPCRECT rect, i
             ChangeParent(frame, method);
         const DWORD side = m_recentDockInfo.m_dwRecentAlignmentToFrame;
         SetAlignment(side);
-        HWND recentHandle = m_recentDockInfo.m_hRecentDefaultSlider;
-        CZYSPSlider* recent = recentHandle && ::IsWindow(recentHandle)
-                                  ? DYNAMIC_DOWNCAST(CZYSPSlider, CWnd::FromHandlePermanent(recentHandle))
-                                  : nullptr;
+        CZYSPSlider* recent = m_recentDockInfo.GetRecentDefaultSlider();
         const CRect recentRect = rect ? CRect(*rect) : m_recentDockInfo.GetRecentDockedRect();
         if (CZYSPBarContainer* tabNode = m_recentDockInfo.GetRecentTabContainer(TRUE); recent && tabNode) {
             // Back as a tab of the tabbed pane that held it.

@@ -133,6 +133,8 @@ public:
     int GetDockingStatus() const { return m_nDockingStatus; }
     const CRect& GetRecentFloatingRect() const { return m_rectRecentFloatingRect; }
     CZYSPDragFrameImpl& GetDragFrameImpl() { return m_dragFrameImpl; }
+    // The outline drawn at once, before the mouse has moved the drag distance.
+    void MoveDragFrameNow() { m_dragFrameImpl.MoveDragFrame(TRUE); }
     // The stored record of this frame, as Serialize writes it.
     ZYSPMiniFrameRecord MakeRecord() const;
 

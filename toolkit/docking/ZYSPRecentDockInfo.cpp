@@ -1,6 +1,7 @@
 #include "ZYSPRecentDockInfo.h"
 
 #include "ZYSPBarContainer.h"
+#include "ZYSPSlider.h"
 
 #include "classlib/Exceptions.h"
 #include "toolkit/commandbars/ZYSPBaseControlBar.h"
@@ -75,4 +76,11 @@ void CZYSPRecentDockInfo::SetRecentSiblingList(const CList<HWND, HWND>& list, BO
     target.RemoveAll();
     for (POSITION at = list.GetHeadPosition(); at;)
         target.AddTail(list.GetNext(at));
+}
+
+CZYSPSlider* CZYSPRecentDockInfo::GetRecentDefaultSlider() const
+{
+    if (!m_hRecentDefaultSlider || !::IsWindow(m_hRecentDefaultSlider))
+        return nullptr;
+    return DYNAMIC_DOWNCAST(CZYSPSlider, CWnd::FromHandlePermanent(m_hRecentDefaultSlider));
 }

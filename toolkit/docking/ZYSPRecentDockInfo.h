@@ -12,6 +12,7 @@ class CZYSPBaseControlBar;
 class CZYSPControlBar;
 class CZYSPDockBar;
 class CZYSPDockBarRow;
+class CZYSPSlider;
 
 // One place in a container tree: the node that held the pane (or, for a
 // tab, the node that held its tabbed bar), with the pane's rectangle, share
@@ -72,6 +73,9 @@ public:
     void SetRecentSiblingList(const CList<HWND, HWND>& list, BOOL dockedPart);
     // The docked part's rectangle, in the dock bar's client coordinates.
     CRect& GetRecentDockedRect() { return m_recentSliderInfo.m_rectDockedRect; }
+    // The slider the pane was last docked beside, while its window is still
+    // a slider of this program; null otherwise.
+    CZYSPSlider* GetRecentDefaultSlider() const;
 
     CRect m_rectRecentFloatingRect{10, 10, 110, 110};   // screen
     DWORD m_dwRecentAlignmentToFrame = 0x1000;          // CBRS_ALIGN_LEFT

@@ -159,7 +159,7 @@ void CZYSPSlider::RemoveControlBar(CZYSPDockingControlBar* bar)
     // The slider stays while a node is kept for a pane coming back, or while
     // the pane remembers it as its place.
     const HWND own = m_hWnd;
-    if (bar->GetRecentDockInfo().m_hRecentDefaultSlider != own) {
+    if (bar->GetRecentDockInfo().GetRecentDefaultSlider() != this) {
         CheckEmpty();
         if (!::IsWindow(own))
             return;

@@ -198,3 +198,12 @@ BOOL CZYSPStackBarDockingPane::OnBeforeFloat(CRect& rect, int method)
         return FALSE;
     return CZYSPDockingCBWrapper::OnBeforeFloat(rect, method);
 }
+
+BOOL CZYSPStackBarDockingPane::SetWrappedWnd(CWnd* window)
+{
+    if (!CZYSPDockingCBWrapper::SetWrappedWnd(window))
+        return FALSE;
+    if (DYNAMIC_DOWNCAST(CZYSPStackBarPane, window))
+        EnableDocking(CBRS_ALIGN_ANY);
+    return TRUE;
+}

@@ -69,4 +69,7 @@ public:
 
     // A wrapped bar that refuses to float keeps the wrapper in place too.
     BOOL OnBeforeFloat(CRect& rect, int method) override;
+    // A stack page's wrapper may dock wherever a pane may, so that a
+    // floating page goes back to its bar with a double click.
+    BOOL SetWrappedWnd(CWnd* window) override;
 };

@@ -38,6 +38,7 @@ BEGIN_MESSAGE_MAP(CZYSPMDIFrameWnd, CMDIFrameWnd)
     ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
     ON_COMMAND_EX(ID_VIEW_REBAR, OnBarCheck)
     ON_COMMAND(ID_WINDOW_NEW, OnWindowNew)
+    ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
 END_MESSAGE_MAP()
 
 namespace {
@@ -455,6 +456,16 @@ BOOL CZYSPMDIFrameWnd::OnBarCheck(UINT id)
         return FALSE;
     ShowControlBar(bar, !bar->IsWindowVisible(), FALSE, FALSE);
     return TRUE;
+}
+
+void CZYSPMDIFrameWnd::OnContextHelp()
+{
+    m_bContextHelp = TRUE;
+    const BOOL hooked = !m_bHelpMode && CanEnterHelpMode() && CZYSPToolBar::SetHelpModeHook(TRUE);
+    CMDIFrameWnd::OnContextHelp();
+    if (hooked && !m_bHelpMode)
+        CZYSPToolBar::SetHelpModeHook(FALSE);
+    m_bContextHelp = FALSE;
 }
 
 void CZYSPMDIFrameWnd::OnWindowNew()

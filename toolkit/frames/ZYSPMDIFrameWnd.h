@@ -96,6 +96,16 @@ public:
     // The menu bar shows the active child's buttons while it is maximised.
     void UpdateMenuBarMaximizeMode();
     HMENU GetWindowMenu() const { return m_hmenuWindow; }
+    // An extra item of the Window menu that opens a dialog of the windows;
+    // command 0 for none. showAlways: also while the window list is short.
+    void EnableWindowsDialog(UINT command, LPCWSTR text, BOOL showAlways = FALSE)
+    {
+        m_uiWindowsDlgMenuId = command;
+        m_strWindowsDlgMenuText = text ? text : L"";
+        m_bShowWindowsDlgAlways = showAlways;
+    }
+    UINT GetWindowsDialogCommand() const { return m_uiWindowsDlgMenuId; }
+    const CString& GetWindowsDialogText() const { return m_strWindowsDlgMenuText; }
     BOOL IsClosing() const { return m_bClosing; }
 
 protected:
@@ -115,6 +125,9 @@ protected:
     afx_msg void OnUpdateBarMenu(CCmdUI* pCmdUI);
     afx_msg BOOL OnBarCheck(UINT id);
     afx_msg void OnWindowNew();
+    // The class library's context help, with the toolbars following the
+    // help cursor meanwhile.
+    afx_msg void OnContextHelp();
 
     CZYSPMainClientAreaWnd m_wndClientArea;
     HMENU m_hmenuWindow = nullptr;   // not owned: the Window popup last found

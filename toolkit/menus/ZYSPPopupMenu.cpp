@@ -103,6 +103,11 @@ const ZYSPPopupMenuLink& BarLink()
         l.recalcLayout = [](CZYSPPopupMenu* popup) { popup->RecalcLayout(); };
         l.playCommandSound = [] { PlayMenuSound(ZYSPMenuSoundCommand); };
         l.showAllCommands = [](CZYSPPopupMenu* popup) { popup->ShowAllCommands(); };
+        l.drawMenuImage = [](CZYSPPopupMenu* popup, CDC* dc, const CZYSPToolbarMenuButton* button,
+                             const CRect& imageRect) -> BOOL {
+            CZYSPToolkitFrame* frame = AsToolkitFrame(popup->GetMenuFrame());
+            return frame && frame->OnDrawMenuImage(dc, button, imageRect);
+        };
         l.chooseTrackedCommand = [](UINT command) {
             if (g_pContextMenuManager)
                 g_pContextMenuManager->SetTrackedCommand(command);

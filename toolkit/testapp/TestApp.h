@@ -20,6 +20,7 @@
 #include "classlib/View.h"
 #include "classlib/WinApp.h"
 
+#include <functional>
 #include <vector>
 
 class CTkAppDoc : public CDocument {
@@ -79,6 +80,12 @@ public:
         if (popup && m_refusePopups)
             return FALSE;
         return CZYSPMDIFrameWnd::OnShowPopupMenu(popup);
+    }
+    // Draws the image of a menu row that has none; unset, the frame draws none.
+    std::function<BOOL(CDC*, const CObject*, const CRect&)> m_drawMenuImage;
+    BOOL OnDrawMenuImage(CDC* dc, const CObject* menuButton, const CRect& imageRect) override
+    {
+        return m_drawMenuImage ? m_drawMenuImage(dc, menuButton, imageRect) : FALSE;
     }
 
     void RecalcLayout(BOOL notify = TRUE) override

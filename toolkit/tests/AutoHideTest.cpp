@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
 using namespace docking_pane_tests;
 
@@ -209,6 +210,64 @@ TEST_F(AutoHideTest, AShortHoverSlidesNothingAndALongOneSlidesOutInTwelveStepsTo
     EXPECT_EQ(ScreenRect(pane->GetDefaultSlider()).left, ScreenRect(pane).right);
     EXPECT_TRUE(Visible(pane));
     EXPECT_TRUE(pane->IsMouseLeaveCheckRunning());
+}
+
+// In stretch mode the pane grows out of its strip: its inner edge moves a
+// twelfth of its width per tick of the slide timer, its outer edge stays at
+// the strip and the slider follows the inner edge; sliding in shrinks it the
+// same way until it is gone.
+TEST_F(AutoHideTest, InStretchModeThePaneGrowsOutOfItsStripAndShrinksBackInTwelveSteps)
+{
+    CRecordingPane* pane = NewPane(850, CSize(180, 200));
+    ASSERT_NE(pane, nullptr);
+    pane->UseStretchAnimation();
+    ASSERT_TRUE(pane->DockToFrameWindow(CBRS_ALIGN_LEFT));
+    PumpPending();
+    const int width = ScreenRect(pane).Width();
+    ASSERT_GT(width, 24);
+    PressAndRelease(pane, ButtonCentre(pane, 1), ButtonCentre(pane, 1));
+    ASSERT_TRUE(pane->IsAutoHideMode());
+    pane->Slide(FALSE, FALSE);
+    PumpPending();
+    ASSERT_FALSE(Visible(pane));
+    CZYSPAutoHideDockBar* strip = Strip(CBRS_ALIGN_LEFT);
+    const int step = width / 12;
+    const size_t steps = size_t((width + step - 1) / step);   // twelve, and one more for a remainder
+    // The slide timer's ticks, delivered one by one.
+    const auto tick = [&](UINT timer) {
+        for (int ticks = 0; ticks < 50 && pane->IsSliding(); ++ticks)
+            pane->SendMessage(WM_TIMER, timer);
+    };
+
+    pane->m_slides.clear();
+    pane->Slide(TRUE, TRUE);
+    ASSERT_TRUE(pane->IsSliding());
+    tick(2);
+    EXPECT_FALSE(pane->IsSliding());
+    ASSERT_EQ(pane->m_slides.size(), steps);
+    for (size_t i = 0; i < pane->m_slides.size(); ++i) {
+        const CRect& rect = pane->m_slides[i].rect;
+        EXPECT_TRUE(pane->m_slides[i].out);
+        EXPECT_EQ(rect.left, ScreenRect(strip).right) << "step " << i;
+        EXPECT_EQ(rect.Width(), std::min(width, step * int(i + 1))) << "step " << i;
+    }
+    EXPECT_EQ(ScreenRect(pane).Width(), width);
+    EXPECT_EQ(ScreenRect(pane->GetDefaultSlider()).left, ScreenRect(pane).right);
+    EXPECT_TRUE(Visible(pane));
+
+    pane->m_slides.clear();
+    pane->Slide(FALSE, TRUE);
+    tick(1);
+    EXPECT_FALSE(pane->IsSliding());
+    ASSERT_EQ(pane->m_slides.size(), steps);
+    for (size_t i = 0; i < pane->m_slides.size(); ++i) {
+        const CRect& rect = pane->m_slides[i].rect;
+        EXPECT_FALSE(pane->m_slides[i].out);
+        EXPECT_EQ(rect.left, ScreenRect(strip).right) << "step " << i;
+        EXPECT_EQ(rect.Width(), std::max(0, width - step * int(i + 1))) << "step " << i;
+    }
+    EXPECT_FALSE(Visible(pane));
+    EXPECT_FALSE(Visible(pane->GetDefaultSlider()));
 }
 
 TEST_F(AutoHideTest, TheMouseLeaveCheckSlidesAnUnfocusedPaneInAndKeepsAFocusedOneOut)

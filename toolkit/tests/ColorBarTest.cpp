@@ -181,7 +181,7 @@ TEST_F(ColorBarTest, TwentyDefaultColoursWithoutAColumnSettingMakeFiveColumnsAnd
 TEST_F(ColorBarTest, OtherOnlyPopupOfTheDefaultColoursIs93By100WithSixteenByFifteenMenuImages)
 {
     Steps([&] {
-        ASSERT_EQ(CZYSPToolBar::GetMenuImageSize(), CSize(16, 15));
+        ASSERT_EQ(CZYSPToolBar::GetMenuItemImageSize(), CSize(16, 15));
         CFixedPickButton* button = AddColorButton(m_frame->m_wndToolBar, *m_frame);
         ASSERT_NE(button, nullptr);
         button->EnableOtherButton(L"More Color...");

@@ -20,7 +20,9 @@
 #include "toolkit/customize/ZYSPOptionsPage.h"
 #include "toolkit/customize/ZYSPToolbarCustomize.h"
 #include "toolkit/customize/ZYSPToolbarsPage.h"
+#include "toolkit/docking/ZYSPStackBar.h"
 #include "toolkit/frames/ZYSPMenuBar.h"
+#include "toolkit/res/ToolkitResource.h"
 #include "toolkit/res/ZYSPCustomizeResource.h"
 
 #include "ToolkitTestStrings.h"
@@ -35,6 +37,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,6 +275,20 @@ TEST_F(CustomizeSheetTest, WhileOpenTheFrameWindowsAreDisabledAndTheBarsCustomis
     }));
 }
 
+TEST_F(CustomizeSheetTest, WhileOpenAStackBarStaysUsable)
+{
+    ASSERT_TRUE(m_frame->CreateStackBar());
+    CZYSPStackBar& stack = m_frame->m_wndStackBar;
+    ASSERT_EQ(stack.GetParent(), m_frame) << "not a window of the frame itself";
+    CZYSPToolbarCustomize* sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(stack.IsWindowEnabled());
+    EXPECT_FALSE(m_status.IsWindowEnabled());
+    Close(sheet);
+    EXPECT_TRUE(stack.IsWindowEnabled());
+    EXPECT_TRUE(m_status.IsWindowEnabled());
+}
+
 // A sheet whose window refuses to be made.
 class RefusingSheet : public CZYSPToolbarCustomize {
 public:
@@ -376,6 +394,134 @@ TEST_F(CustomizeSheetTest, BarredAndSystemCommandsAreLeftOut)
     EXPECT_EQ(Ids(sheet.GetCategory(L"Files")), std::vector<UINT>{ID_TEST_SAVE});
     EXPECT_STREQ(sheet.GetCommandText(ID_TEST_SAVE), L"Save");
     EXPECT_EQ(sheet.GetCommandText(ID_TEST_OPEN), nullptr);
+}
+
+// With sub-menu buttons, a menu holding the class library's window commands
+// brings the frame's windows-dialog command into its category.
+TEST_F(CustomizeSheetTest, WindowCommandsBringTheWindowsDialogCommandWithSubMenuButtons)
+{
+    constexpr UINT kWindowsDialog = 41995;
+    m_frame->EnableWindowsDialog(kWindowsDialog, L"&Windows...");
+    BuiltMenu menu;
+    // Names of no menu of the application, whose categories exist already.
+    menu.Popup(L"&Panes", {{ID_WINDOW_NEW, L"&New Window"}, {ID_WINDOW_CASCADE, L"&Cascade"}});
+    menu.Popup(L"&Storing", {{ID_TEST_SAVE, L"Save"}});
+    const struct {
+        BOOL subMenuButtons;
+        std::vector<UINT> panes;
+    } rows[] = {
+        {FALSE, {ID_WINDOW_NEW, ID_WINDOW_CASCADE}},
+        {TRUE, {static_cast<UINT>(-1), ID_WINDOW_NEW, ID_WINDOW_CASCADE, kWindowsDialog}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.subMenuButtons);
+        CZYSPToolbarCustomize sheet(m_frame, TRUE, 31);
+        sheet.AddMenuCommands(menu.Get(), row.subMenuButtons);
+        EXPECT_EQ(Ids(sheet.GetCategory(L"Panes")), row.panes);
+        // Only the menu of window commands brings it.
+        const std::vector<UINT> tools = Ids(sheet.GetCategory(L"Storing"));
+        EXPECT_EQ(std::count(tools.begin(), tools.end(), kWindowsDialog), 0);
+        const CZYSPToolbarButton* entry = FindButton(sheet.GetCategory(L"All Commands"), kWindowsDialog);
+        EXPECT_EQ(entry != nullptr, row.subMenuButtons != FALSE);
+        if (entry)
+            EXPECT_STREQ(entry->m_strText.GetString(), L"Windows...");
+    }
+    m_frame->EnableWindowsDialog(0, nullptr);
+}
+
+// The visible top-level window of this thread with that class, or with
+// that caption when className is null; null when there is none.
+HWND ThreadWindow(LPCWSTR className, LPCWSTR caption)
+{
+    struct Search {
+        LPCWSTR className;
+        LPCWSTR caption;
+        HWND found;
+    } search{className, caption, nullptr};
+    ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        wchar_t text[64] = L"";
+        if (s->className)
+            ::GetClassNameW(window, text, 64);
+        else
+            ::GetWindowTextW(window, text, 64);
+        if (::IsWindowVisible(window) && wcscmp(text, s->className ? s->className : s->caption) == 0) {
+            s->found = window;
+            return FALSE;
+        }
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Steps that run from a thread timer inside whatever modal loop is running.
+struct TimerSteps {
+    static inline std::function<bool()> step;   // true: done
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR timer, DWORD)
+    {
+        if (!step || step()) {
+            ::KillTimer(nullptr, timer);
+            step = nullptr;
+        }
+    }
+};
+
+// While customising, a toolbar button's context menu offers "&Button
+// Appearance...", which opens the appearance dialog on that button.
+TEST_F(CustomizeSheetTest, ButtonAppearanceInAButtonsContextMenuOpensTheDialogOnTheButton)
+{
+    CZYSPToolbarCustomize* sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    CZYSPToolBar& bar = Standard();
+    int index = 0;
+    while (index < bar.GetCount() && bar.GetButton(index)->IsSeparator())
+        ++index;
+    ASSERT_LT(index, bar.GetCount());
+    bar.GetButton(index)->m_strText = L"Open &Picture";
+    CRect rect;
+    bar.GetItemRect(index, &rect);
+    CPoint at = rect.CenterPoint();
+    bar.ClientToScreen(&at);
+
+    bool menuShown = false;
+    bool dialogShown = false;
+    CString shownText;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    TimerSteps::step = [&] {
+        if (std::chrono::steady_clock::now() > deadline) {
+            if (HWND menu = ThreadWindow(L"#32768", nullptr))
+                ::PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+            return true;
+        }
+        if (!menuShown) {
+            HWND menu = ThreadWindow(L"#32768", nullptr);
+            if (!menu)
+                return false;
+            menuShown = true;
+            ::PostMessageW(menu, WM_CHAR, L'b', 0);   // &Button Appearance...
+            return false;
+        }
+        HWND dialog = ThreadWindow(nullptr, L"Button Appearance");
+        if (!dialog)
+            return false;
+        dialogShown = true;
+        wchar_t edit[128] = L"";
+        ::GetDlgItemTextW(dialog, IDC_ZYSP_BUTTON_TEXT, edit, 128);
+        shownText = edit;
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+    };
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 30, &TimerSteps::Tick);
+    ASSERT_TRUE(InForeground(m_frame->GetSafeHwnd(), [&] {
+        bar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar.GetSafeHwnd()), MAKELPARAM(at.x, at.y));
+        return PumpUntil([&] { return !TimerSteps::step; }, std::chrono::seconds(25));
+    }));
+    ::KillTimer(nullptr, timer);
+    TimerSteps::step = nullptr;
+    EXPECT_TRUE(menuShown) << "no context menu";
+    EXPECT_TRUE(dialogShown) << "the command did not open the dialog";
+    EXPECT_STREQ(shownText.GetString(), L"Open &Picture") << "the dialog is not on the button";
+    Close(sheet);
 }
 
 // ---- Commands page ----

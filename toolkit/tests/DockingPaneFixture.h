@@ -37,6 +37,8 @@ public:
         m_slides.push_back({slideOut, rect});
         return moved;
     }
+    // Auto-hidden, the pane grows out of its strip instead of moving out.
+    void UseStretchAnimation() { m_nAnimationMode = 2; }
     BOOL CheckStopSlideCondition() override
     {
         ++m_stopChecks;

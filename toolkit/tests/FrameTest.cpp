@@ -13,10 +13,16 @@
 #include "toolkit/docking/ZYSPFrameKinds.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 #include "toolkit/frames/ZYSPFrameImpl.h"
+#include "toolkit/commandbars/ZYSPToolBar.h"
+#include "toolkit/commandbars/ZYSPToolbarButton.h"
 
 #include "classlib/Archive.h"
 #include "classlib/tests/ForegroundTestSupport.h"
 #include "classlib/tests/WindowTestSupport.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -315,6 +321,87 @@ TEST_F(ToolkitFrameTest, AStateOfAnotherClassEndsTheLoadingOfTornOffBarsWithoutM
     EXPECT_EQ(CForeignState::made, 0) << "the stored class is refused before an object is made";
     ASSERT_EQ(impl.GetTearOffBars().GetCount(), 1);
     EXPECT_EQ(static_cast<CWnd*>(impl.GetTearOffBars().GetHead())->GetDlgCtrlID(), 0xE870);
+}
+
+// Steps that run from a thread timer inside whatever loop is running, until
+// one of them answers that it is done.
+struct LoopSteps {
+    static inline std::function<bool()> step;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR timer, DWORD)
+    {
+        if (!step || step()) {
+            ::KillTimer(nullptr, timer);
+            step = nullptr;
+        }
+    }
+};
+
+// While the frame waits for the click that names a help topic it holds the
+// mouse, yet the toolbars follow the help cursor through their help hook;
+// Esc ends the mode and takes the hook away again.
+TEST_F(ToolkitFrameTest, ContextHelpLetsTheToolbarsFollowTheHelpCursor)
+{
+    CWinApp* app = AfxGetApp();
+    ASSERT_NE(app, nullptr);
+    free(const_cast<LPWSTR>(app->m_pszHelpFilePath));
+    app->m_pszHelpFilePath = _wcsdup(L"ToolkitTests.chm");
+    CZYSPToolBar& bar = m_frame->m_wndToolBar;
+    int button = 0;
+    while (button < bar.GetCount() &&
+           (bar.GetButton(button)->IsSeparator() || (bar.GetButton(button)->m_nStyle & TBBS_DISABLED)))
+        ++button;
+    ASSERT_LT(button, bar.GetCount());
+    CRect rect;
+    bar.GetItemRect(button, &rect);
+    CPoint on = rect.CenterPoint();
+    bar.ClientToScreen(&on);
+    CRect client;
+    ::GetWindowRect(m_frame->m_hWndMDIClient, &client);
+    const CPoint off = client.CenterPoint();
+
+    bool hooked = false;
+    bool followed = false;
+    bool moved = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto moveTo = [](CPoint at) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        input.mi.dx = MulDiv(at.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(at.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        ::SendInput(1, &input, sizeof input);
+    };
+    const bool ran = InForeground(m_frame->GetSafeHwnd(), [&] {
+        moveTo(off);
+        if (!PumpUntil([&] { POINT at{}; ::GetCursorPos(&at); return CPoint(at) == off; }))
+            return false;
+        LoopSteps::step = [&] {
+            if (!moved) {
+                hooked = m_frame->m_bHelpMode && CZYSPToolBar::IsHelpModeHookInstalled();
+                moveTo(on);
+                moved = true;
+                return false;
+            }
+            followed = bar.GetHighlightedIndex() == button;
+            if (!followed && std::chrono::steady_clock::now() < deadline)
+                return false;
+            ::PostMessageW(m_frame->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+            return true;
+        };
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &LoopSteps::Tick);
+        m_frame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+        ::KillTimer(nullptr, timer);
+        LoopSteps::step = nullptr;
+        return true;
+    });
+    free(const_cast<LPWSTR>(app->m_pszHelpFilePath));
+    app->m_pszHelpFilePath = nullptr;
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(hooked) << "the frame entered help mode without the toolbars' hook";
+    EXPECT_TRUE(followed) << "the toolbar under the help cursor did not highlight its button";
+    EXPECT_FALSE(m_frame->m_bHelpMode);
+    EXPECT_FALSE(CZYSPToolBar::IsHelpModeHookInstalled());
+    EXPECT_EQ(bar.GetHighlightedIndex(), -1) << "the hook's end cancels the highlight";
 }
 
 TEST_F(ToolkitFrameTest, AcceleratorsAreSwallowedWhileTheFrameIsMinimized)

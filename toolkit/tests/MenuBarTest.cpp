@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,87 @@ TEST_F(MenuBarTest, DownOpensTheHotTitlesPopupOnItsFirstItem)
         m_frame->SetFocus();
         return true;
     }));
+}
+
+// Every way the keys open a title's popup starts it on its first item: the
+// title dropped down, the next title while a popup is open, and a title's
+// mnemonic.
+TEST_F(MenuBarTest, PopupsOpenedFromTheKeyboardStartOnTheirFirstItem)
+{
+    auto* file = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, Bar().GetButton(0));
+    auto* view = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, Bar().GetButton(1));
+    ASSERT_TRUE(file && view);
+    const auto firstItem = [](CZYSPToolbarMenuButton* title) {
+        CZYSPPopupMenu* popup = title->GetPopupMenu();
+        return popup ? popup->GetMenuBar()->GetHighlightedIndex() : -2;
+    };
+    const auto close = [](CZYSPToolbarMenuButton* title) {
+        if (CZYSPPopupMenu* popup = title->GetPopupMenu())
+            popup->SendMessage(WM_CLOSE);
+        PumpPending();
+    };
+    ASSERT_TRUE(InForeground(m_frame->GetSafeHwnd(), [&] {
+        if (!Bar().DropDownMenu(file))
+            return false;
+        EXPECT_EQ(firstItem(file), 0) << "dropped down";
+        EXPECT_TRUE(Bar().NextMenu());
+        EXPECT_EQ(firstItem(view), 0) << "the next title";
+        close(file);
+        close(view);
+        EXPECT_TRUE(Bar().TranslateChar('v'));
+        EXPECT_EQ(firstItem(view), 0) << "by its mnemonic";
+        close(view);
+        return true;
+    }));
+}
+
+// A popup row that shows no image of its own leaves its image column to the
+// frame: the frame is asked for each such row, with the row's image area,
+// and never for a row that has an image.
+TEST_F(MenuBarTest, RowsWithoutAnImageOfTheirOwnAskTheFrameForOne)
+{
+    auto* file = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, Bar().GetButton(0));
+    ASSERT_NE(file, nullptr);
+    std::vector<std::pair<const CObject*, CRect>> asked;
+    m_frame->m_drawMenuImage = [&](CDC* dc, const CObject* row, const CRect& imageRect) {
+        asked.emplace_back(row, imageRect);
+        dc->FillSolidRect(imageRect, RGB(255, 0, 255));
+        return TRUE;
+    };
+    const auto callsFor = [&](const CZYSPToolbarButton* row) {
+        return std::find_if(asked.begin(), asked.end(), [&](const auto& call) { return call.first == row; });
+    };
+    int without = 0;
+    ASSERT_TRUE(InForeground(m_frame->GetSafeHwnd(), [&] {
+        asked.clear();
+        if (!Bar().DropDownMenu(file) || !file->GetPopupMenu())
+            return false;
+        CZYSPPopupMenu* popup = file->GetPopupMenu();
+        popup->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        CZYSPPopupMenuBar* rows = popup->GetMenuBar();
+        for (int i = 0; i < rows->GetCount(); ++i) {
+            const CZYSPToolbarButton* row = rows->GetButton(i);
+            if (row->IsSeparator() || row->IsKindOf(RUNTIME_CLASS(CZYSPShowAllButton)))
+                continue;
+            const auto call = callsFor(row);
+            if (row->HasImage()) {
+                EXPECT_EQ(call, asked.end()) << "the frame was asked for row " << row->m_nID << ", which has an image";
+                continue;
+            }
+            ++without;
+            if (call == asked.end()) {
+                ADD_FAILURE() << "row " << row->m_nID << " was drawn without asking the frame";
+                continue;
+            }
+            EXPECT_TRUE(row->Rect().PtInRect(call->second.CenterPoint())) << row->m_nID;
+            EXPECT_LT(call->second.Width(), row->Rect().Width() / 2) << "not the image column of " << row->m_nID;
+        }
+        popup->SendMessage(WM_CLOSE);
+        PumpPending();
+        return true;
+    }));
+    m_frame->m_drawMenuImage = nullptr;
+    EXPECT_GT(without, 0) << "the File menu has no row without an image";
 }
 
 // ---- Personalised menus ----

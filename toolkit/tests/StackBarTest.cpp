@@ -8,6 +8,7 @@
 
 #include "toolkit/controls/ZYSPStackBarPane.h"
 #include "toolkit/controls/ZYSPStackWnd.h"
+#include "toolkit/docking/ZYSPMiniFrameWnd.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 #include "toolkit/docking/ZYSPStackBar.h"
 #include "toolkit/docking/ZYSPStackBarPages.h"
@@ -601,4 +602,84 @@ TEST_F(StackBarTest, EachLoadOfAStoredPagesRecordLeavesTheBarWithItsPagesOnly)
             EXPECT_EQ(afterFirst, bare);
         ZYSPClearCustomPageIds();
     }
+}
+
+// A page dragged out of a fixed stack bar floats in a frame of its own; a
+// drag of that frame back over the bar, or a double click on its caption,
+// makes it the bar's last page again, shown and under its caption.
+TEST_F(StackBarTest, AFloatingPageGoesBackToItsBarByTheMouseAndByADoubleClick)
+{
+    StorePages(PagesKey(205, -1), Concat({Int32(2), Int32(61454), Caption(L"Left"), Int32(61455), Caption(L"Right")}));
+    CZYSPStackBar* bar = NewStackBar(205, ZYSP_CBRS_RESIZE);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->CanFloat());
+    ASSERT_TRUE(bar->LoadState(WorkspacePath(), -1, -1));
+    ASSERT_EQ(bar->GetTabsNum(), 2);
+    CZYSPStackWnd* stack = StackOf(bar);
+    CZYSPStackBarPane* page = bar->GetCustomPage(0);
+    const HWND wrapper = page->GetParent()->GetSafeHwnd();
+
+    // The mouse as a user moves it: the cursor goes there and the window that
+    // holds the capture (else fallback) hears of it.
+    const auto mouse = [](UINT message, CPoint screen, CWnd* fallback) {
+        ::SetCursorPos(screen.x, screen.y);
+        const HWND capture = ::GetCapture();
+        const HWND window = capture ? capture : fallback->GetSafeHwnd();
+        CPoint client = screen;
+        ::ScreenToClient(window, &client);
+        ::SendMessageW(window, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, PointParam(client));
+    };
+    const CPoint away(ClientAreaOnScreen().right - 60, ClientAreaOnScreen().bottom - 60);
+    // Page "Left" dragged from its caption and let go away from the bar.
+    const auto dragOut = [&] {
+        CRect caption = CaptionRect(stack, stack->GetTabFromHwnd(wrapper));
+        stack->ClientToScreen(&caption);
+        mouse(WM_LBUTTONDOWN, caption.CenterPoint(), stack);
+        mouse(WM_MOUSEMOVE, away, stack);
+        mouse(WM_MOUSEMOVE, away + CPoint(4, 4), stack);
+        mouse(WM_LBUTTONUP, away + CPoint(4, 4), stack);
+        PumpPending();
+        return DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, CWnd::FromHandlePermanent(::GetParent(wrapper)));
+    };
+    const auto backAsLastPage = [&] {
+        const int index = stack->GetTabFromHwnd(wrapper);
+        CString label;
+        stack->GetTabLabel(1, label);
+        return bar->GetTabsNum() == 2 && index == 1 && stack->GetActiveTab() == 1 && label == L"Left" &&
+               ::IsWindowVisible(wrapper);
+    };
+
+    bool floated = false, dropped = false, doubleClicked = false;
+    ASSERT_TRUE(InForeground(m_frame->GetSafeHwnd(), [&] {
+        CZYSPMiniFrameWnd* frame = dragOut();
+        floated = frame && bar->GetTabsNum() == 1 && page->GetSourceBar() == bar;
+        if (!frame)
+            return true;
+        // The floating frame's caption taken and let go over the bar.
+        const CRect outside = ScreenRect(frame);
+        mouse(WM_LBUTTONDOWN, CPoint(outside.CenterPoint().x, outside.top + 8), frame);
+        const CPoint over = ScreenRect(bar).CenterPoint();
+        for (int step = 0; step < 4; ++step)
+            mouse(WM_MOUSEMOVE, over + CPoint(step, step), frame);
+        mouse(WM_LBUTTONUP, over + CPoint(3, 3), frame);
+        PumpPending();
+        dropped = backAsLastPage();
+
+        frame = dragOut();
+        if (!frame)
+            return true;
+        const CRect caption = ScreenRect(frame);
+        CPoint click(caption.CenterPoint().x, caption.top + 8);
+        frame->ScreenToClient(&click);
+        frame->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(click));
+        frame->SendMessage(WM_LBUTTONUP, 0, PointParam(click));
+        frame->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, PointParam(click));
+        frame->SendMessage(WM_LBUTTONUP, 0, PointParam(click));
+        PumpPending();
+        doubleClicked = backAsLastPage();
+        return true;
+    }));
+    EXPECT_TRUE(floated) << "the page did not float out of its bar";
+    EXPECT_TRUE(dropped) << "let go over its bar, the page did not go back";
+    EXPECT_TRUE(doubleClicked) << "double-clicked, the page did not go back";
 }

@@ -7,6 +7,11 @@
 #include "base/win/PayloadFormats.h"
 #include "document/payloads/PicturesData.h"
 #include "document/payloads/SectionData.h"
+#include "document/model/SectionWalk.h"
+#include "document/model/TextNote.h"
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -102,3 +107,73 @@ TEST(PayloadClipboard, ADamagedBlobFromAnotherProgramPastesNothing)
 }
 
 }  // namespace
+
+// Runs work on a thread of its own with stack for small jobs only: work
+// that took a nested call per level of a deep tree would overrun it.
+void OnSmallStack(const std::function<void()>& work)
+{
+    constexpr SIZE_T kStack = 256 * 1024;
+    HANDLE thread = ::CreateThread(
+        nullptr, kStack,
+        [](LPVOID param) -> DWORD {
+            (*static_cast<const std::function<void()>*>(param))();
+            return 0;
+        },
+        const_cast<std::function<void()>*>(&work), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    ASSERT_NE(nullptr, thread);
+    ::WaitForSingleObject(thread, INFINITE);
+    ::CloseHandle(thread);
+}
+
+// A section chain ten thousand deep, each the only child of the one before,
+// copied to the clipboard and pasted back on a thread with little stack:
+// stored and read level by level without a nested call per level, every
+// title, note and picture in place.
+TEST(PayloadClipboard, ATenThousandLevelChainIsCopiedAndPastedWhole)
+{
+    LiveObjectCheck leaks;
+    constexpr int kDepth = 10000;
+    FakeImagePaths paths;
+    CKavBaseDocument document;
+    CQVRefPtr<CKavSection> top = AddChild(document.GetRoot(), L"S1");
+    CQVRefPtr<CKavSection> deepest = top;
+    for (int level = 2; level <= kDepth; ++level)
+        deepest = AddChild(deepest, (L"S" + std::to_wstring(level)).c_str());
+    deepest->GetNote()->ReplaceRange(L"Deepest note", 12, 0, 0);
+    AddPicture(paths, deepest, L"C:\\p\\deep.jpg", L"deep");
+    AddPicture(paths, top, L"C:\\p\\top.jpg", L"top");
+
+    CKavSectionData pasted;
+    bool copied = false, read = false;
+    OnSmallStack([&] {
+        ClipboardSession clipboard;
+        if (!clipboard.Open() || !clipboard.Empty())
+            return;
+        CKavSectionData copy(top, false);
+        copied = PutPayloadOnClipboard(clipboard, GetSectionsClipboardFormat(), copy);
+        clipboard.Close();
+        ClipboardSession again;
+        if (!again.Open())
+            return;
+        read = GetPayloadFromClipboard(again, GetSectionsClipboardFormat(), pasted);
+        again.Empty();
+    });
+    ASSERT_TRUE(copied);
+    ASSERT_TRUE(read);
+    pasted.SetOwnsTree(true);
+    ASSERT_TRUE(pasted.GetSection());
+    int level = 0;
+    const CKavSection* last = nullptr;
+    for (CKavConstSectionWalk walk(pasted.GetSection().Get()); !walk.Done(); walk.Next()) {
+        ++level;
+        last = walk.Get();
+        ASSERT_EQ(L"S" + std::to_wstring(level), last->GetTitle());
+        ASSERT_EQ(size_t(level - 1), walk.Depth()) << "not one chain";
+    }
+    EXPECT_EQ(kDepth, level);
+    ASSERT_NE(nullptr, last);
+    EXPECT_EQ(L"Deepest note", std::wstring(last->GetNote()->GetText().GetString(), 12));
+    EXPECT_EQ(PictureDescriptions(*last), std::vector<std::wstring>{L"deep"});
+    EXPECT_EQ(PictureDescriptions(*pasted.GetSection()), std::vector<std::wstring>{L"top"});
+    EXPECT_EQ(deepest->GetId(), last->GetId()) << "the payload carries the ids as they were";
+}

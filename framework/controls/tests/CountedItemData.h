@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class CCountedItemData : public CQVItemData {
+class CCountedItemData : public CQVDBItemUserData {
 public:
     CCountedItemData(std::vector<int>& deletions, int number) : m_deletions(deletions), m_number(number) {}
     ~CCountedItemData() override { m_deletions.push_back(m_number); }

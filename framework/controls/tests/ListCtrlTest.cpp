@@ -121,7 +121,7 @@ TEST_F(ListFixture, GetItemDataAnswersMinusOneForIndexesOutsideTheList)
         {-1, -1}, {4, -1}, {9, -1}, {-7, -1}, {0, 0}, {2, 2}, {3, -2},
     };
     for (const auto& c : cases) {
-        CQVItemData* data = list->GetItemData(c.index);
+        CQVDBItemUserData* data = list->GetItemData(c.index);
         if (c.number == -1)
             EXPECT_EQ(data, NoListItemData()) << c.index;
         else if (c.number == -2)
@@ -134,7 +134,7 @@ TEST_F(ListFixture, GetItemDataAnswersMinusOneForIndexesOutsideTheList)
 TEST_F(ListFixture, SetItemDataOfTheControlLeavesTheOldObjectAndTheWindowsCanDeleteIt)
 {
     AddThree();
-    CQVItemData* old = list->GetItemData(1);
+    CQVDBItemUserData* old = list->GetItemData(1);
     EXPECT_TRUE(list->SetItemData(1, new CCountedItemData(deletions, 10)));
     EXPECT_TRUE(deletions.empty());
     delete old;  // its owner's to delete

@@ -297,7 +297,7 @@ TEST_F(ListImagesViewTest, AllItemDataComesInListOrder)
     EXPECT_TRUE(m_view.GetAllItemData().empty());
     for (int number = 0; number < 3; ++number)
         Add(L"Item", number);
-    const std::vector<CQVItemData*> data = m_view.GetAllItemData();
+    const std::vector<CQVDBItemUserData*> data = m_view.GetAllItemData();
     ASSERT_EQ(data.size(), 3u);
     for (int index = 0; index < 3; ++index) {
         EXPECT_EQ(data[size_t(index)], m_view.GetItemData(index));

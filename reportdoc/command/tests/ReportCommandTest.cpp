@@ -5,6 +5,7 @@
 
 #include "ReportCommandFixture.h"
 
+#include "ProgressRecorder.h"
 #include "TestFiles.h"
 
 #include "document/model/DocProperties.h"
@@ -299,3 +300,52 @@ TEST_F(ReportCommandTest, AReportThatCannotBeWrittenIsNotOpened)
 }
 
 }  // namespace
+
+// The PDF writer's window starts at ten steps a page; once the pages are
+// collected its range becomes the pages done plus a step per content
+// stream, font and picture to write. The presentation's window names the
+// file and steps after the master, each slide and the persist directory.
+TEST_F(ReportCommandTest, ThePdfAndPresentationWritersShowTheirProgress)
+{
+    {
+        ProgressRecorder progress;
+        ASSERT_TRUE(progress.IsRecording());
+        const std::wstring path = folder_.File(L"progress.pdf");
+        ASSERT_TRUE(doc_->ExportPDF(path));
+        const int pages = doc_->GetPageCount();
+        ASSERT_GT(pages, 0);
+        EXPECT_EQ(std::vector<std::wstring>{L"Generating Report..."}, progress.Texts());
+        // The window's own ranges come first; the writer's start at ten steps a page.
+        int first = progress.Find(ProgressEvent::Range);
+        while (first >= 0 && progress.events[size_t(first)].second != 10 * pages)
+            first = progress.Find(ProgressEvent::Range, size_t(first) + 1);
+        ASSERT_GE(first, 0) << "no range of ten steps a page";
+        const int second = progress.Find(ProgressEvent::Range, size_t(first) + 1);
+        ASSERT_GE(second, 0) << "the range was not set again after collecting the pages";
+        EXPECT_EQ(pages, progress.Count(ProgressEvent::Step, size_t(first), size_t(second)));
+        ASSERT_LT(size_t(second) + 1, progress.events.size());
+        EXPECT_EQ(ProgressEvent::Position, progress.events[size_t(second) + 1].kind);
+        EXPECT_EQ(pages, progress.events[size_t(second) + 1].first);
+        const int written = progress.Count(ProgressEvent::Step, size_t(second));
+        EXPECT_GT(written, pages) << "no step for the fonts";
+        EXPECT_EQ(0, progress.events[size_t(second)].first);
+        EXPECT_EQ(pages + written, progress.events[size_t(second)].second);
+        EXPECT_EQ(path, WaitForShellOpen(path));
+    }
+    {
+        ProgressRecorder progress;
+        const std::wstring path = folder_.File(L"progress.ppt");
+        ASSERT_TRUE(doc_->ExportPowerPoint(path));
+        const int pages = doc_->GetPageCount();
+        EXPECT_EQ(std::vector<std::wstring>{L"Generating report progress.ppt"}, progress.Texts());
+        int last = -1;
+        for (int at = progress.Find(ProgressEvent::Range); at >= 0;
+             at = progress.Find(ProgressEvent::Range, size_t(at) + 1))
+            last = at;
+        ASSERT_GE(last, 0) << "no progress window";
+        EXPECT_EQ(1, progress.events[size_t(last)].first);
+        EXPECT_EQ(pages + 2, progress.events[size_t(last)].second);
+        EXPECT_EQ(pages + 2, progress.Count(ProgressEvent::Step, size_t(last)));
+        EXPECT_EQ(path, WaitForShellOpen(path));
+    }
+}
