@@ -353,7 +353,11 @@ BOOL CZYSPRegistry::Read(LPCTSTR name, CObList& list)
 {
     while (!list.IsEmpty())
         delete list.RemoveHead();
-    return Read(name, static_cast<CObject&>(list));
+    if (Read(name, static_cast<CObject&>(list)))
+        return TRUE;
+    // A failed read frees every object it made, those the list took too.
+    list.RemoveAll();
+    return FALSE;
 }
 
 BOOL CZYSPRegistry::Read(LPCTSTR name, BYTE*& data, UINT& size)

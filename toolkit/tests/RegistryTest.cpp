@@ -205,11 +205,19 @@ TEST_F(RegistryTest, EveryValueFormReadsBackWhatWasWritten)
     list.AddTail(L"one");
     list.AddTail(L"two");
     ASSERT_TRUE(m_registry.Write(L"List", list));
+    CRegistrySample second(5, 1);
     CObList objects;
     objects.AddTail(&sample);
-    objects.AddTail(&sample);
+    objects.AddTail(&second);
     ASSERT_TRUE(m_registry.Write(L"Objects", objects));
+    // A list naming one object twice: a reader that owns what it reads
+    // would free it twice.
+    CObList twice;
+    twice.AddTail(&sample);
+    twice.AddTail(&sample);
+    ASSERT_TRUE(m_registry.Write(L"Twice", twice));
     objects.RemoveAll();
+    twice.RemoveAll();
 
     int number = 0;
     EXPECT_TRUE(m_registry.Read(L"Int", number));
@@ -256,11 +264,15 @@ TEST_F(RegistryTest, EveryValueFormReadsBackWhatWasWritten)
     readObjects.AddTail(new CRegistrySample(1, 1));   // deleted before loading
     EXPECT_TRUE(m_registry.Read(L"Objects", readObjects));
     ASSERT_EQ(readObjects.GetCount(), 2);
-    // One object stored twice loads as one object listed twice.
-    EXPECT_EQ(readObjects.GetHead(), readObjects.GetTail());
+    EXPECT_NE(readObjects.GetHead(), readObjects.GetTail());
     EXPECT_EQ(static_cast<CRegistrySample*>(readObjects.GetHead())->m_number, -42);
+    EXPECT_EQ(static_cast<CRegistrySample*>(readObjects.GetTail())->m_number, 5);
     delete readObjects.GetHead();
+    delete readObjects.GetTail();
     readObjects.RemoveAll();
+    CObList readTwice;
+    EXPECT_FALSE(m_registry.Read(L"Twice", readTwice)) << "one object met twice is refused";
+    EXPECT_TRUE(readTwice.IsEmpty());
 }
 
 TEST_F(RegistryTest, DamagedOrMissingValuesReadAsFailuresAndKeepTheTarget)
