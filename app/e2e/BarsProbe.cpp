@@ -12,6 +12,8 @@
 // and a docked pane are). Rectangles are on screen. It waits up to 40 s for
 // the main window and prints nothing else; exit 1 without one.
 
+#include "app/e2e/WindowLists.h"
+
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -49,31 +51,6 @@ DWORD ProcessOf(HWND window)
     DWORD pid = 0;
     ::GetWindowThreadProcessId(window, &pid);
     return pid;
-}
-
-std::vector<HWND> TopWindows()
-{
-    std::vector<HWND> windows;
-    ::EnumWindows(
-        [](HWND window, LPARAM list) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
-    return windows;
-}
-
-std::vector<HWND> Descendants(HWND parent)
-{
-    std::vector<HWND> windows;
-    ::EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM list) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
-    return windows;
 }
 
 // The visible top-level frame with an MDI client of a Quillet.exe process.

@@ -6,6 +6,7 @@
 // Every action waits for its effect with a deadline and fails with a line
 // that says what did not happen.
 
+#include "app/e2e/WindowLists.h"
 #include "framework/dialogs/tests/FileDialogDriver.h"
 
 #include <windows.h>
@@ -105,31 +106,6 @@ bool IsQuilletProcess(DWORD pid)
         if (p == pid)
             return true;
     return false;
-}
-
-std::vector<HWND> TopWindows()
-{
-    std::vector<HWND> windows;
-    ::EnumWindows(
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
-    return windows;
-}
-
-std::vector<HWND> Descendants(HWND parent)
-{
-    std::vector<HWND> windows;
-    ::EnumChildWindows(
-        parent,
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
-    return windows;
 }
 
 HWND FindDescendant(HWND parent, const std::function<bool(HWND)>& match)
