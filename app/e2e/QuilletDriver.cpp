@@ -47,6 +47,9 @@ constexpr int kWatermarkAdd = 1049;
 constexpr int kWatermarkText = 1082;   // the text edit of the watermark dialog (171)
 constexpr int kWatermarkName = 1069;
 constexpr int kWizardNext = 0x3024;   // a wizard sheet's Next button
+constexpr int kGalleryBar = 5971;      // the image gallery and its folder list and thumbnail view
+constexpr int kGalleryList = 1;
+constexpr int kGalleryView = 2;
 
 const std::chrono::seconds kStepDeadline(40);
 
@@ -922,15 +925,12 @@ void ClickDownTo(HWND tree, const std::wstring& path)
                 },
                 kStepDeadline))
             Fail(L"the folder chooser shows no folder " + parts[next]);
+        // Selected as the arrow keys do (a click posted to the tree is not
+        // taken by Wine's chooser).
         Send(tree, TVM_ENSUREVISIBLE, 0, LPARAM(child));
-        RemoteBuffer remote(tree, sizeof(RECT));
-        remote.Write(&child, sizeof(child));
-        Send(tree, TVM_GETITEMRECT, TRUE, LPARAM(remote.Address()));
-        RECT r{};
-        remote.Read(&r, sizeof(r));
-        Click(tree, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Send(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(child));
         if (!WaitFor([&] { return HTREEITEM(Send(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)) == child; }, kStepDeadline))
-            Fail(L"a click on the folder " + parts[next] + L" did not select it");
+            Fail(L"the folder " + parts[next] + L" could not be selected");
         caret = child;
     }
 }
@@ -1164,6 +1164,39 @@ bool IsPopupWindow(HWND hWnd, HWND main)
     return r.right - r.left > 8 && r.bottom - r.top > 8 && ClassOf(hWnd).rfind(L"Qlt:", 0) == 0;
 }
 
+// The image gallery shown docked in the main window, or null.
+HWND DockedGallery(HWND main)
+{
+    for (HWND hWnd : Descendants(main))
+        if (::GetDlgCtrlID(hWnd) == kGalleryBar && ::IsWindowVisible(hWnd) && WindowText(hWnd) == L"Image Gallery")
+            return hWnd;
+    return nullptr;
+}
+
+// The docked gallery painted anew as a whole, as when another window has
+// covered it: its window and panels invalidated, and the program idle with
+// nothing of it left to paint.
+void RepaintGallery(const Args&)
+{
+    HWND main = MainWindow();
+    WaitIdle(main);
+    HWND gallery = DockedGallery(main);
+    if (!gallery)
+        Fail(L"no docked image gallery is shown");
+    ::RedrawWindow(gallery, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    auto painted = [&] {
+        if (::GetUpdateRect(gallery, nullptr, FALSE))
+            return false;
+        for (HWND child : Descendants(gallery))
+            if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE))
+                return false;
+        return true;
+    };
+    if (!WaitFor(painted, kStepDeadline))
+        Fail(L"the gallery was not painted again");
+    WaitIdle(main);
+}
+
 // The program's state as facts "key value", one a line:
 //   main-title, main-rect (window), main-client (client area in screen
 //   coordinates), main-zoomed, screen (size), work-area;
@@ -1173,7 +1206,8 @@ bool IsPopupWindow(HWND hWnd, HWND main)
 //   (the document window that holds the focus, the caret), caret (the
 //   caret's window class), popups (the count of open menu windows) and
 //   popup-N (each one's rectangle), dialogs (visible dialog titles),
-//   capture, in-menu-mode.
+//   capture, in-menu-mode; gallery (the docked image gallery's window or
+//   "-"), gallery-client, gallery-list and gallery-view.
 std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
 {
     std::vector<std::pair<std::wstring, std::wstring>> facts;
@@ -1268,6 +1302,25 @@ std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
                               (style & (WS_HSCROLL | WS_VSCROLL) ? L"" : L"-"));
     } else {
         add(L"pane", L"-");
+    }
+    // The image gallery docked in the main window: its window, its client
+    // area and its two panels (folders on top, thumbnails below).
+    if (HWND gallery = DockedGallery(main)) {
+        RECT g{};
+        ::GetWindowRect(gallery, &g);
+        add(L"gallery", RectText(g));
+        ::GetClientRect(gallery, &g);
+        ::MapWindowPoints(gallery, nullptr, reinterpret_cast<POINT*>(&g), 2);
+        add(L"gallery-client", RectText(g));
+        for (const auto& [id, key] : {std::pair{kGalleryList, L"gallery-list"}, std::pair{kGalleryView, L"gallery-view"}}) {
+            HWND panel = ::GetDlgItem(gallery, id);
+            RECT p{};
+            if (panel && ::IsWindowVisible(panel))
+                ::GetWindowRect(panel, &p);
+            add(key, panel ? RectText(p) : L"-");
+        }
+    } else {
+        add(L"gallery", L"-");
     }
 
     GUITHREADINFO info{};
@@ -1378,7 +1431,7 @@ const std::map<std::wstring, void (*)(const Args&)> kActions = {
     {L"paste-dib", PasteDib},         {L"note", TypeNote},            {L"watermark", AddWatermark},
     {L"save-as", SaveAs},             {L"exit", Exit},                {L"close-document", CloseDocument},
     {L"dde-open", DdeOpen},           {L"report", Report},            {L"print-preview", PrintPreview},
-    {L"wizard", OpenWizard},          {L"maximize-document", Maximize}, {L"cancel-dialog", CancelDialog}, {L"restore", Restore},          {L"add-gallery-folder", AddGalleryFolder},          {L"rect", WindowRect},          {L"watch-hidden", WatchHidden},
+    {L"wizard", OpenWizard},          {L"maximize-document", Maximize}, {L"cancel-dialog", CancelDialog}, {L"restore", Restore},          {L"add-gallery-folder", AddGalleryFolder}, {L"repaint-gallery", RepaintGallery},          {L"rect", WindowRect},          {L"watch-hidden", WatchHidden},
     {L"record", Record},              {L"windows", ListWindows},              {L"select-section", SelectSection},              {L"register-handler", RegisterHandler},
     {L"state", State},                {L"expect", Expect},
 };

@@ -359,9 +359,78 @@ case_preview() {
   expect 'pane=-' popups=0
 }
 
+# gallery_whole NAME: the docked gallery as the program reports it (its
+# window at the right edge of the main window's client area, its folder
+# list on top of its thumbnail view, the two filling its client area) is
+# what the screen shows: its client area, once the screen there is still
+# (kept as gallery-NAME), is the same after the gallery is painted anew.
+gallery_whole() {
+  local gl gt gr gb cl ct cr cb ll lt lr lb vl vt vr vb
+  read -r gl gt gr gb <<<"$(fact gallery)"
+  read -r cl ct cr cb <<<"$(fact gallery-client)"
+  read -r ll lt lr lb <<<"$(fact gallery-list)"
+  read -r vl vt vr vb <<<"$(fact gallery-view)"
+  say "gallery $gl $gt $gr $gb: client $cl $ct $cr $cb, folders $ll $lt $lr $lb, thumbnails $vl $vt $vr $vb"
+  [ "$gr" = "$(rect_part main-client 2)" ] || fail "the gallery ends at x=$gr, not at the main window's right edge"
+  [ "$ll $lt $lr" = "$cl $ct $cr" ] && [ "$vl $vt $vr $vb" = "$cl $lb $cr $cb" ] && [ "$lb" -gt "$lt" ] ||
+    fail "the gallery's panels do not fill its client area"
+  local name=gallery-$1 end=$((SECONDS + 20))
+  grab "$name" "$cl" "$ct" $((cr - cl)) $((cb - ct))
+  until [ "$(region_change "$name")" = 0 ]; do
+    [ $SECONDS -ge $end ] && fail "the gallery's pixels kept changing"
+    sleep 0.3
+    grab "$name" "$cl" "$ct" $((cr - cl)) $((cb - ct))
+  done
+  act repaint-gallery
+  wait_same "$name"
+}
+
+# The image gallery docked at the right, shown from the View menu, then a
+# toolbar hidden and shown again from View > Toolbars: each time the
+# gallery takes its new place whole, its two panels fill its client area,
+# and every pixel of it is the gallery's own painting (no white strip
+# left where the layout moved it), as a full repaint draws it.
+case_gallery() {
+  say "case: the docked gallery after a toolbar change"
+  local pics=$run/gallery-pictures
+  mkdir -p "$pics"
+  convert -size 120x90 xc:'#2050a0' "$pics/blue.jpg" || fail "ImageMagick could not make the picture"
+  # The folder chooser opens on the desktop: down from it through the
+  # file system's root to the folder.
+  act add-gallery-folder "Desktop\\/$(printf '%s' "$pics" | tr / '\\')" >/dev/null
+  expect popups=0 'windows=-' 'gallery!=-'
+  # Hidden and shown again from the View menu, by keys.
+  keys alt+v i
+  expect popups=0 gallery=-
+  keys alt+v i
+  expect popups=0 'gallery!=-'
+  gallery_whole shown
+  # View > Toolbars > Format Text by the mouse: off, then on again.
+  local toggle
+  for toggle in off on; do
+    learn_title v
+    local vx=$title_x vy=$title_y pl pt sl st
+    read -r pl pt _ _ <<<"$menu_rect"
+    click_at "$vx" "$vy"
+    expect popups=1
+    move_to "$vx" "$(row_y 0 "$pt")"
+    move_to $((pl + 50)) "$(row_y 0 "$pt")"
+    expect popups=2
+    read -r sl st _ _ <<<"$(fact popup-0)"
+    move_to $((sl + 40)) "$(row_y 0 "$st")"
+    click_at $((sl + 40)) "$(row_y 2 "$st")"
+    if [ $toggle = off ]; then
+      expect popups=0 'bars!~|Format Text Toolbar|' 'gallery!=-'
+    else
+      expect popups=0 'bars~|Format Text Toolbar|' 'gallery!=-'
+    fi
+    gallery_whole "toolbar-$toggle"
+  done
+}
+
 # ---- The run ----
 
-cases=(first_start menu_keys menu_mouse documents dialogs preview)
+cases=(first_start menu_keys menu_mouse documents dialogs preview gallery)
 [ -n "${QUILLET_CASES:-}" ] && read -r -a cases <<<"$QUILLET_CASES"
 for name in "${cases[@]}"; do
   "case_$name"

@@ -524,8 +524,11 @@ void CZYSPBarContainerManager::GetAvailableSpace(CRect& rect) const
 
 void CZYSPBarContainerManager::ResizeContainers(CRect rect, HDWP& hdwp)
 {
+    // The panes are moved with redrawing: one moved without it keeps the
+    // picture of its old place (a band left white where it grew) and leaves
+    // its own pixels on the bars it uncovers.
     if (m_pRootContainer)
-        m_pRootContainer->ResizeContainer(rect, hdwp, FALSE);
+        m_pRootContainer->ResizeContainer(rect, hdwp, TRUE);
 }
 
 int CZYSPBarContainerManager::StretchContainer(int dockingMethod, BOOL grow, int amount, HDWP& hdwp)
