@@ -160,6 +160,16 @@ TEST(GalleryResourcesTest, TheContextMenusCarryTheGalleryCommands)
 
 class GalleryTest : public DocWindowTest {
 protected:
+    // The pointer is away from the frame before the program starts: a
+    // toolbar button under a resting pointer shows its tooltip after the
+    // hover delay, and on a busy machine that falls between two readings of
+    // the screen.
+    void SetUp() override
+    {
+        ASSERT_TRUE(PointerAway());
+        DocWindowTest::SetUp();
+    }
+
     CPictCollectBar* Bar() { return m_app->GetImageGalleryBar(); }
 
     // A folder below the test's folder with pictures of one colour,
@@ -715,3 +725,37 @@ TEST_F(GalleryTest, ShownTheFirstTimeTheDockedGalleryLeavesNothingWhereItWasMade
         stale += shown[i] != repainted[i] ? 1 : 0;
     EXPECT_EQ(0u, stale) << "pixels the windows there do not paint";
 }
+
+// A toolbar hidden and shown again moves the docked gallery up and down:
+// each time the screen over its old and new places (and the slider beside
+// it) is what a full repaint draws there, with no band left white where it
+// grew and none of its pixels left where it was.
+TEST_F(GalleryTest, AToolbarHiddenAndShownAgainLeavesTheDockedGalleryPaintedWhole)
+{
+    CPictCollectBar* bar = Bar();
+    ASSERT_NE(nullptr, bar);
+    Add(Folder(L"a", 1));
+    HWND frame = Frame()->m_hWnd;
+    ASSERT_TRUE(InForeground(frame, [&] {
+        Send(ID_VIEW_IMAGE_GALLERY);
+        EXPECT_TRUE(bar->IsShown());
+        for (const bool shown : {false, true}) {
+            CRect before;
+            bar->GetWindowRect(&before);
+            Send(ID_VIEW_FORMAT_TEXT);
+            CRect after;
+            bar->GetWindowRect(&after);
+            EXPECT_NE(before, after) << "the gallery moved with the toolbar " << (shown ? "shown" : "hidden");
+            CRect area;
+            area.UnionRect(&before, &after);
+            area.left -= 8;   // the slider beside it
+            ::RedrawWindow(frame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            const std::vector<COLORREF> moved = SettledScreenPixels(area);
+            ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            const std::vector<COLORREF> repainted = SettledScreenPixels(area);
+            EXPECT_TRUE(moved == repainted) << "pixels the gallery did not paint with the toolbar " << (shown ? "shown" : "hidden");
+        }
+        return true;
+    }));
+}
+

@@ -392,17 +392,8 @@ void CZYSPDockingControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate
         CZYSPControlBar::ShowControlBar(show, delay, activate);
         return;
     }
+    ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
     CZYSPSlider* slider = GetDefaultSlider();
-    // The layout leaves a hidden pane where it was: one docked while hidden
-    // still lies at its creation rectangle. Shown there it would paint first
-    // and leave its caption on the bars it covered, so it shows without
-    // drawing, takes its place, and paints there.
-    const bool placeFirst = show && !delay && slider && !(GetStyle() & WS_VISIBLE);
-    if (placeFirst)
-        CWnd::SetWindowPos(nullptr, 0, 0, 0, 0,
-                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
-    else
-        ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
     if (!slider)
         return;
     // A pane that comes back takes at most half of its node.
@@ -411,8 +402,6 @@ void CZYSPDockingControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate
     slider->ShowControlBar(this, show);
     if (!delay)
         AdjustDockingLayout();
-    if (placeFirst)
-        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // ---- Parents ----
