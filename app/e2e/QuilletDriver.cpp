@@ -892,9 +892,11 @@ void PrintPreview(const Args&)
 // Add Folder To Image Gallery: the folder chooser opens on the last folder
 // added (the preferences' AddFolderPath), OK takes it; the gallery then shows
 // its pictures.
-// Clicks the tree's items down from the selected one along path's folders:
-// the chooser may open on a folder above the one it was asked for.
-void ClickDownTo(HWND tree, const std::wstring& path)
+// Selects the tree's items down from the selected one along path's folders:
+// the chooser may open on a folder above the one it was asked for (on a
+// fresh prefix, the desktop: "Desktop\/\work\..." goes down through the
+// file system's root).
+void SelectDownTo(HWND tree, const std::wstring& path)
 {
     std::vector<std::wstring> parts;
     for (size_t start = 0; start <= path.size();) {
@@ -948,7 +950,7 @@ void AddGalleryFolder(const Args& args)
     HWND tree = FindDescendant(chooser, [](HWND c) { return ClassOf(c) == WC_TREEVIEWW; });
     if (!WaitFor([&] { return Send(tree, TVM_GETNEXTITEM, TVGN_CARET, 0) != 0; }, kStepDeadline))
         Fail(L"the folder chooser selected no folder");
-    ClickDownTo(tree, args[0]);
+    SelectDownTo(tree, args[0]);
     PressButton(chooser, IDOK);
     WaitGone(chooser, L"the folder chooser");
     // The gallery bar docks in the main window or floats in a window of its own.
