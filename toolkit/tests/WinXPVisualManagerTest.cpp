@@ -533,6 +533,13 @@ namespace {
 
 class ThemeLookAppTest : public ToolkitAppTest {
 protected:
+    // The pointer is away from the frame before it is made: a button under
+    // a pointer that an earlier test left there paints hot.
+    void SetUp() override
+    {
+        ASSERT_TRUE(PointerAway());
+        ToolkitAppTest::SetUp();
+    }
     void TearDown() override
     {
         CZYSPVisualManager::SetDefaultManager(nullptr);
