@@ -440,7 +440,8 @@ say "the end: Exit, changes not saved"
 keys alt+f x
 end=$((SECONDS + 60))
 while kill -0 "$app_job" 2>/dev/null; do
-  if drv state 2>/dev/null | grep -q '^window Quillet @'; then
+  # The window list answers at once; the state waits for a main window.
+  if drv windows 2>/dev/null | grep -q '\] "Quillet".* quillet$'; then
     keys n
   fi
   [ $SECONDS -ge $end ] && fail "the program did not end after Exit"
