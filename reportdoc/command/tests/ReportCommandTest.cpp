@@ -8,7 +8,10 @@
 #include "ProgressRecorder.h"
 #include "TestFiles.h"
 
+#include "base/images/ImageManager.h"
 #include "document/model/DocProperties.h"
+#include "document/model/Picture.h"
+#include "document/model/Section.h"
 #include "document/prefs/KavPrefs.h"
 #include "reportdoc/res/ReportDialogs.h"
 
@@ -348,4 +351,52 @@ TEST_F(ReportCommandTest, ThePdfAndPresentationWritersShowTheirProgress)
         EXPECT_EQ(pages + 2, progress.Count(ProgressEvent::Step, size_t(last)));
         EXPECT_EQ(path, WaitForShellOpen(path));
     }
+// A damaged JPEG in a report was left out of the PDF without a word: the
+// report now names it in its error list and writes nothing for it.
+TEST_F(ReportCommandTest, APictureThatCannotBeReadIsLeftOutOfTheReportAndNamedInItsErrorList)
+{
+    auto countImages = [](const std::string& pdf) {
+        size_t count = 0;
+        for (size_t at = 0; (at = pdf.find("/Subtype /Image", at)) != std::string::npos; ++at)
+            ++count;
+        return count;
+    };
+    const std::wstring whole = folder_.File(L"whole.pdf");
+    ASSERT_TRUE(doc_->ExportPDF(whole));
+    const size_t images = countImages(ReadFileBytes(whole));
+    ASSERT_GT(images, 0u);
+
+    // The report's first picture, and a JPEG cut short beside it.
+    CQVRefPtr<CKavSection> section = doc_->GetRoot();
+    while (section->GetPictures().empty() && !section->GetChildren().empty())
+        section = section->GetChildren().front();
+    ASSERT_FALSE(section->GetPictures().empty());
+    const std::wstring damaged = folder_.File(L"cut short.jpg");
+    ASSERT_TRUE(WriteFileBytes(damaged, std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20)));
+    CQVRefPtr<CKavPicture> picture(new CKavPicture(section));
+    picture->SetImageId(static_cast<int32_t>(GetImageManager().AddImageFile(damaged)));
+    picture->SetDescription(L"damaged");
+    ASSERT_TRUE(doc_->InsertPictures({picture}, 0, section, true));
+
+    std::vector<std::wstring> lines;
+    CDialogScript script([&](DWORD thread) {
+        HWND errors = WaitForThreadWindow(thread, DialogTitled(L"Errors"));
+        ASSERT_NE(nullptr, errors);
+        lines.push_back(WindowText(::GetDlgItem(errors, 1175)));
+        HWND list = ::GetDlgItem(errors, 1174);
+        const int count = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            std::wstring line(static_cast<size_t>(::SendMessageW(list, LB_GETTEXTLEN, i, 0)), L'\0');
+            ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+            lines.push_back(line);
+        }
+        PressButton(errors, IDOK);
+    });
+    const std::wstring report = folder_.File(L"report.pdf");
+    EXPECT_TRUE(doc_->ExportPDF(report));
+    script.Finish();
+    EXPECT_EQ((std::vector<std::wstring>{L"These pictures cannot be read and are left out of the report:",
+                                         L"Cannot read the picture " + damaged}),
+              lines);
+    EXPECT_EQ(images, countImages(ReadFileBytes(report)));
 }
