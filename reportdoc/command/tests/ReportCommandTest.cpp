@@ -351,6 +351,8 @@ TEST_F(ReportCommandTest, ThePdfAndPresentationWritersShowTheirProgress)
         EXPECT_EQ(pages + 2, progress.Count(ProgressEvent::Step, size_t(last)));
         EXPECT_EQ(path, WaitForShellOpen(path));
     }
+}
+
 // A damaged JPEG in a report was left out of the PDF without a word: the
 // report now names it in its error list and writes nothing for it.
 TEST_F(ReportCommandTest, APictureThatCannotBeReadIsLeftOutOfTheReportAndNamedInItsErrorList)
