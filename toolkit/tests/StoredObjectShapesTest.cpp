@@ -9,6 +9,7 @@
 
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
+#include "toolkit/commandbars/ZYSPToolbarMenuButton.h"
 #include "toolkit/customize/ZYSPUserToolsManager.h"
 #include "toolkit/docking/ZYSPRegistry.h"
 
@@ -30,6 +31,7 @@ constexpr UINT kFirstTool = 41301;
 constexpr UINT kLastTool = 41310;
 constexpr UINT kBarId = 0xE830;
 constexpr UINT kCommands[] = {0x8101, 0x8102, 0x8103};
+constexpr UINT kMenuCommand = 0x8100;
 
 // A value as a reader finds it, and what it read.
 struct Reader {
@@ -45,8 +47,11 @@ struct Reader {
     // them, and the load-map index of the first object of the list.
     std::function<Bytes()> secondObject;
     WORD firstIndex;
-    // The class whose objects make the list.
+    // The class whose objects make the list, when its first object brings
+    // the class's name; null when the list's objects name a class stored
+    // before, and then the fields of the first object of the list.
     const char* elementClass;
+    std::function<Bytes()> firstObject = nullptr;
 };
 
 // The value with the second object's tag and fields replaced by a tag
@@ -65,8 +70,19 @@ Bytes WithObjectMetTwice(const Bytes& value, const Bytes& second, WORD firstInde
 
 // The value whose list count, the WORD before the first object's class,
 // claims 0x7FFF objects.
-Bytes WithCountBeyondTheData(const Bytes& value, const char* elementClass)
+Bytes WithCountBeyondTheData(const Bytes& value, const char* elementClass, const Bytes& firstObject)
 {
+    if (!elementClass) {
+        // A class tag naming a class stored before stands before the fields.
+        const auto at = std::search(value.begin(), value.end(), firstObject.begin(), firstObject.end());
+        if (at == value.end() || at - value.begin() < 4 || !(*(at - 1) & 0x80))
+            return {};
+        Bytes more = value;
+        const size_t count = static_cast<size_t>(at - value.begin()) - 4;
+        more[count] = 0xFF;
+        more[count + 1] = 0x7F;
+        return more;
+    }
     const size_t length = std::strlen(elementClass);
     const auto name = std::search(value.begin(), value.end(), elementClass, elementClass + length);
     // The new-class tag, schema and name length stand before the name.
@@ -118,6 +134,26 @@ protected:
         for (UINT id : kCommands)
             bar.InsertButton(new CZYSPToolbarButton(id, 0, nullptr, FALSE, TRUE));
     }
+    // A bar of one menu button whose sub-items are the commands.
+    static void FillMenuBar(CZYSPToolBar& bar)
+    {
+        bar.RemoveAllButtons();
+        auto* menu = new CZYSPToolbarMenuButton(kMenuCommand, nullptr, -1, L"&Menu");
+        for (UINT id : kCommands)
+            menu->AddSubItem(new CZYSPToolbarMenuButton(id, nullptr, -1, L"&Item"));
+        bar.InsertButton(menu);
+    }
+    static CZYSPToolbarMenuButton* MenuOf(CZYSPToolBar& bar)
+    {
+        return bar.GetCount() == 1 ? DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, bar.GetButton(0)) : nullptr;
+    }
+    static CObject* SubItem(CZYSPToolBar& bar, int index)
+    {
+        CZYSPToolbarMenuButton* menu = MenuOf(bar);
+        if (!menu || index >= menu->GetCommands().GetCount())
+            return nullptr;
+        return menu->GetCommands().GetAt(menu->GetCommands().FindIndex(index));
+    }
     static std::vector<UINT> IdsOf(const CZYSPToolBar& bar)
     {
         std::vector<UINT> ids;
@@ -148,6 +184,32 @@ protected:
              },
              [this] { return IdsOf(m_bar); },
              [this] { return FieldsOf(*m_bar.GetButton(1)); }, 2, "CZYSPToolbarButton"},
+            // The same shape in a menu button's sub-items, as the menu bar
+            // stores its menus.
+            {"a toolbar menu button's sub-items",
+             [this] {
+                 if (!m_bar.m_hWnd)
+                     m_bar.CreateEx(m_frame, TBSTYLE_FLAT, WS_CHILD | CBRS_ALIGN_TOP, CRect(1, 1, 1, 1), kBarId);
+                 FillMenuBar(m_bar);
+                 m_bar.SaveState(WorkspacePath());
+                 return ReadValue(BarKey(), L"Buttons");
+             },
+             [this](const Bytes& bytes) {
+                 FillMenuBar(m_bar);
+                 return WriteValue(BarKey(), L"Buttons", bytes) && m_bar.LoadState(WorkspacePath());
+             },
+             [this] {
+                 std::vector<UINT> ids;
+                 if (CZYSPToolbarMenuButton* menu = MenuOf(m_bar)) {
+                     for (POSITION at = menu->GetCommands().GetHeadPosition(); at;)
+                         ids.push_back(static_cast<CZYSPToolbarButton*>(menu->GetCommands().GetNext(at))->m_nID);
+                 }
+                 return ids;
+             },
+             // The menu button's class is 1, the menu button 2, its first
+             // sub-item 3.
+             [this] { return FieldsOf(*SubItem(m_bar, 1)); }, 3, nullptr,
+             [this] { return FieldsOf(*SubItem(m_bar, 0)); }},
             {"the user tools",
              [&tools, this] {
                  while (!tools.GetUserTools().IsEmpty())
@@ -237,7 +299,8 @@ TEST_F(StoredObjectShapesTest, EveryReaderRefusesAnObjectMetTwiceAndTakesNoListL
                 damaged.assign(whole.begin(), whole.end() - 3);
                 break;
             case Shape::countBeyondTheData:
-                damaged = WithCountBeyondTheData(whole, reader.elementClass);
+                damaged = WithCountBeyondTheData(whole, reader.elementClass,
+                                                 reader.firstObject ? reader.firstObject() : Bytes());
                 break;
             }
             ASSERT_FALSE(damaged.empty());
