@@ -873,8 +873,12 @@ void CKavControlsWnd::ShowPictureInfo()
     std::wstring text = picture->GetDescription();
     if (!text.empty())
         text += L" | ";
-    text += ResourceString(IDS_WIDTH) + L": " + std::to_wstring(width) + L" " + ResourceString(IDS_HEIGHT) + L": "
-            + std::to_wstring(height);
+    // A picture that cannot be read has no size to tell.
+    if (width <= 0 || height <= 0)
+        text += ResourceString(IDS_PICTURE_UNREADABLE);
+    else
+        text += ResourceString(IDS_WIDTH) + L": " + std::to_wstring(width) + L" " + ResourceString(IDS_HEIGHT) + L": "
+                + std::to_wstring(height);
     app->SetStatusTexts(L"", text.c_str(), nullptr);
 }
 

@@ -970,9 +970,18 @@ void CKavReportWizardPage3::AddImages()
         return;
     CImageManager& images = GetImageManager();
     std::vector<uint32_t>& ids = m_pictureIds[m_current];
+    std::wstring unreadable;
     for (const std::wstring& path : paths) {
         m_lastImageFolder = GetPathFolder(path);
         const uint32_t id = images.AddImageFile(path);
+        // A file that cannot be read would be a picture that is not there;
+        // the user hears of them all at once.
+        int width = 0;
+        int height = 0;
+        if (id == 0 || !images.GetImageSize(id, width, height) || width <= 0 || height <= 0) {
+            unreadable += L"\n" + path;
+            continue;
+        }
         ids.push_back(id);
         CQVRefPtr<CKavPicture> picture(new CKavPicture(section.Get()));
         picture->SetImageId(int32_t(id));
@@ -982,6 +991,8 @@ void CKavReportWizardPage3::AddImages()
         section->AppendPictures({picture});
     }
     FillPictureList();
+    if (!unreadable.empty())
+        wizard->Warn(std::wstring(LoadText(IDS_PICTURES_NOT_ADDED).GetString()) + unreadable);
 }
 
 void CKavReportWizardPage3::RemoveImages()

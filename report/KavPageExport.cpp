@@ -1,6 +1,11 @@
 #include "report/KavPageExport.h"
 
+#include "base/images/ImageManager.h"
 #include "document/model/Section.h"
+
+#include <windows.h>
+
+#include <map>
 
 #include <atomic>
 
@@ -93,6 +98,40 @@ KavObjExport& KavPageExport::AddObject(std::unique_ptr<KavObjExport> object)
 {
     objects_.push_back(std::move(object));
     return *objects_.back();
+}
+
+void KavPageExport::RemoveObjects(const std::function<bool(const KavObjExport&)>& drop)
+{
+    std::erase_if(objects_, [&drop](const std::unique_ptr<KavObjExport>& object) { return drop(*object); });
+}
+
+std::vector<KavUnreadablePicture> TakeOutUnreadablePictures(KavPageList& pages, CImageManager& images)
+{
+    std::vector<KavUnreadablePicture> unreadable;
+    std::map<uint32_t, bool> readable;  // by image id, once looked at
+    auto isReadable = [&](uint32_t id) {
+        const auto known = readable.find(id);
+        if (known != readable.end())
+            return known->second;
+        // Id 0 is no picture at all, which nothing draws.
+        int width = 0;
+        int height = 0;
+        const bool ok = id == 0 || (images.GetImageSize(id, width, height) && width > 0 && height > 0);
+        readable[id] = ok;
+        if (!ok) {
+            const std::wstring path = images.GetImagePath(id);
+            const DWORD attributes = ::GetFileAttributesW(path.c_str());
+            unreadable.push_back({path, attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)});
+        }
+        return ok;
+    };
+    for (const auto& page : pages) {
+        page->RemoveObjects([&](const KavObjExport& object) {
+            const ExportImageData* image = object.GetImageObject();
+            return image && !isReadable(image->GetImageId());
+        });
+    }
+    return unreadable;
 }
 
 KavPageExport* GetPageByNumber(const KavPageList& pages, int n)

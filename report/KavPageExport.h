@@ -9,10 +9,12 @@
 #include "report/ExportObjectData.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CImageManager;
 class CKavSection;
 
 enum KavPageKind : int32_t {
@@ -68,6 +70,8 @@ public:
     KavPageExport& operator=(const KavPageExport&) = delete;
 
     KavObjExport& AddObject(std::unique_ptr<KavObjExport> object);
+    // Removes the objects for which drop answers true.
+    void RemoveObjects(const std::function<bool(const KavObjExport&)>& drop);
 
     int32_t GetKind() const { return kind_; }
     const std::wstring& GetName() const { return name_; }
@@ -94,5 +98,17 @@ using KavPageList = std::vector<std::unique_ptr<KavPageExport>>;
 KavPageExport* GetPageByNumber(const KavPageList& pages, int n);
 // The pages that count for page numbers: every page but the title page.
 int CountNumberedPages(const KavPageList& pages);
+// A picture of the report whose file cannot be read: missing, or there but
+// not a picture the image manager can decode.
+struct KavUnreadablePicture {
+    std::wstring path;
+    bool missing = false;
+};
+
+// Takes every picture whose file cannot be read out of the pages (report
+// pictures, picture watermarks and template images alike), so that no
+// report claims it is there; answers each such file once, in page order.
+std::vector<KavUnreadablePicture> TakeOutUnreadablePictures(KavPageList& pages, CImageManager& images);
+
 // The text after the last "." when that is not the path's last character.
 bool GetFileExtension(const std::wstring& path, std::wstring& extension);

@@ -186,6 +186,12 @@ std::wstring KavDocumentText(KavDocumentString id)
         return L"Generating Report...";
     case kIdsBadFontSize:
         return L"Font Size must be an integer positive number.";
+    case kIdsPicturesNotAdded:
+        return L"These pictures cannot be read and were not added:";
+    case kIdsPicturesLeftOut:
+        return L"These pictures cannot be read and are left out of the report:";
+    case kIdsCannotReadPicture:
+        return L"Cannot read the picture %s";
     }
     return text;
 }

@@ -122,6 +122,9 @@ enum KavDocumentString : UINT {
     kIdsGeneratingReport = 32886,
     kIdsCannotSave = 32901,
     kIdsBadFontSize = 32898,
+    kIdsPicturesNotAdded = 32920,
+    kIdsPicturesLeftOut = 32921,
+    kIdsCannotReadPicture = 32922,
 };
 
 // The text of one of the ids above: the string table's, else the program's
@@ -210,6 +213,8 @@ public:
     // Lay the report out and write it; a finished PDF or presentation is
     // opened with the shell (the HTML writer opens its frameset itself).
     // False when there was no page or the file could not be written.
+    // Pictures whose files cannot be read are left out of the report, and
+    // the report's error list names them.
     bool ExportPDF(const std::wstring& path);
     bool ExportHTML(const std::wstring& path);
     bool ExportPowerPoint(const std::wstring& path);
@@ -284,8 +289,9 @@ public:
     // Images"; without, appended directly and not recorded.
     bool InsertPictures(const CKavCommander::PictureList& pictures, int32_t position,
                         CQVRefPtr<CKavSection> section, bool ownGroup);
-    // Registers each file and inserts a picture for each that gave an id;
-    // answers the section used.
+    // Registers each file and inserts a picture for each that gave an id and
+    // can be read; one message names the files that cannot be read. Answers
+    // the section used.
     CQVRefPtr<CKavSection> InsertImageFiles(const std::vector<std::wstring>& paths, int32_t position,
                                             CQVRefPtr<CKavSection> section, bool ownGroup, bool fileTitles);
     void ReorderPictures(const std::vector<int32_t>& positions, int32_t newPosition);
@@ -507,6 +513,10 @@ private:
     void TrackFile(const std::wstring& path);
     CKavPrefs& Prefs();
     HWND OwnerWindow();
+    // Takes the pictures that cannot be read out of the laid-out pages.
+    std::vector<KavUnreadablePicture> TakeOutUnreadablePictures();
+    // The report's error list of the pictures left out; nothing for none.
+    void ReportUnreadablePictures(const std::vector<KavUnreadablePicture>& pictures);
     PageBuildServices MakeBuildServices();
 
     IKavDocFrame* frame_ = nullptr;  // not owned

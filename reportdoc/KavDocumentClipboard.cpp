@@ -411,11 +411,20 @@ CQVRefPtr<CKavSection> CKavDocument::InsertImageFiles(const std::vector<std::wst
         return nullptr;
     CImageManager& images = GetImageManager();
     CKavCommander::PictureList pictures;
+    std::wstring unreadable;
     for (const std::wstring& path : paths) {
         const uint32_t id = images.AddImageFile(path);
         // A file the image manager cannot register is passed over.
         if (id == 0)
             continue;
+        // Nor is one it cannot read: the report would show a picture that
+        // is not there. The user hears of them all at once.
+        int width = 0;
+        int height = 0;
+        if (!images.GetImageSize(id, width, height) || width <= 0 || height <= 0) {
+            unreadable += L"\n" + path;
+            continue;
+        }
         CQVRefPtr<CKavPicture> picture(new CKavPicture(section));
         picture->SetImageId(id);
         std::wstring description = fileTitles ? GetPathFileName(path, false) : std::wstring();
@@ -426,6 +435,8 @@ CQVRefPtr<CKavSection> CKavDocument::InsertImageFiles(const std::vector<std::wst
     }
     if (!pictures.empty() && InsertPictures(pictures, position, section, ownGroup))
         SetModifiedFlag(TRUE);
+    if (!unreadable.empty())
+        ShowMessage(KavDocumentText(kIdsPicturesNotAdded) + unreadable, MB_OK | MB_ICONWARNING);
     return section;
 }
 

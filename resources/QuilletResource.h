@@ -56,6 +56,10 @@
 #define IDS_CANNOT_SAVE          32901
 #define IDS_OPEN_IMAGE           32904
 #define IDS_UPDATE_URL           32907
+#define IDS_PICTURES_NOT_ADDED   32920
+#define IDS_PICTURES_LEFT_OUT    32921
+#define IDS_CANNOT_READ_PICTURE  32922
+#define IDS_PICTURE_UNREADABLE   32923
 
 // ---- Commands of the application ----
 #define ID_NEW_FROM_TEMPLATE     32775

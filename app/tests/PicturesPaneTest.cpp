@@ -10,6 +10,7 @@
 #include "RealMouse.h"
 
 #include "app/KavControlsWnd.h"
+#include "framework/StatusBar.h"
 #include "app/KavDragDropTask.h"
 #include "app/KavPicThreadWin.h"
 #include "resources/PicturesPane.h"
@@ -978,5 +979,37 @@ TEST_F(PicturesPaneTest, ThemedButtonsTrackHoverCheckAndTooltipAndDrawClassicall
         ::DeleteObject(bitmap);
         ::DeleteDC(memory);
         ::ReleaseDC(nullptr, screen);
+    }
+}
+
+// A picture whose file cannot be read (a damaged JPEG, a missing file) was
+// said to be "Width: 0 Height: 0" in the status bar: the bar says that the
+// picture cannot be read.
+TEST_F(PicturesPaneTest, APictureThatCannotBeReadIsSaidSoInTheStatusBarInsteadOfASize)
+{
+    CQVRefPtr<CKavSection> section = Find(*m_w.doc, L"Beta");
+    const std::vector<CQVRefPtr<CKavPicture>> good = AddPictures(L"Beta", 1);
+    const std::wstring damaged = m_folder.File(L"cut short.jpg");
+    ASSERT_TRUE(WriteFileBytes(damaged, std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20)));
+    CQVRefPtr<CKavPicture> picture(new CKavPicture(section));
+    picture->SetImageId(int32_t(GetImageManager().AddImageFile(damaged)));
+    picture->SetDescription(L"cut");
+    section->AppendPictures({picture});
+    Show(L"Beta");
+    ASSERT_TRUE(WaitForLoads());
+    CQVStatusBar* status = m_app->GetStatusBar();
+    ASSERT_NE(nullptr, status);
+    const struct {
+        int index;
+        const wchar_t* text;
+    } rows[] = {
+        {0, L"p0 | Width: 40 Height: 30"},
+        {1, L"cut | The picture cannot be read"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.index);
+        Pane()->SelectPicture(row.index, row.index == 0 ? L"p0" : L"cut", false);
+        Pane()->UpdatePaneControls();
+        EXPECT_STREQ(row.text, status->GetPaneText(1).GetString());
     }
 }

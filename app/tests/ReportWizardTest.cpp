@@ -539,6 +539,63 @@ TEST_F(ReportWizardTest, PicturesPageAddsSharesCaptionsPerImageAndRemovesTheSele
     EXPECT_EQ(m_folder.File(L"d.bmp"), GetImageManager().GetImagePath(beta->GetPictures()[1]->GetImageId()));
 }
 
+// Damaged JPEGs added on the pictures page became grey placeholders without
+// a word: they are not added, and one message names them.
+TEST_F(ReportWizardTest, PicturesThatCannotBeReadAreNotAddedAndNamedInOneMessage)
+{
+    CImageManager& images = GetImageManager();
+    ImageExportRequest request(0, 0, L"JPG", 0, false);
+    ASSERT_TRUE(images.EncodeImage(images.AddImageFile(m_folder.File(L"a.bmp")), &request));
+    const std::string jpeg(reinterpret_cast<const char*>(request.GetBytes()), request.GetSize());
+    const size_t scan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(std::string::npos, scan);
+    ASSERT_TRUE(WriteFileBytes(m_folder.File(L"cut.jpg"), jpeg.substr(0, jpeg.size() / 2)));
+    ASSERT_TRUE(WriteFileBytes(m_folder.File(L"garbage.jpg"), jpeg.substr(0, scan + 2) + std::string(3000, '\x5A')));
+
+    CKavReportWizard wizard(L"");
+    CKavWizardDocument* document = wizard.GetDocument();
+    std::vector<std::wstring> messages;
+    int listed = -1;
+    RunWizard(wizard, [&](DWORD thread, HWND sheet) {
+        ToStructure(sheet);
+        SelectSection(CurrentPage(sheet), L"Beta");
+        Go(sheet, kNext);
+        HWND pictures = CurrentPage(sheet);
+        HWND list = ::GetDlgItem(pictures, IDC_WIZARD_PICTURES);
+        // A good picture first, which opens the folder for the next choice.
+        ::PostMessageW(::GetDlgItem(pictures, IDC_WIZARD_ADD_IMAGES), BM_CLICK, 0, 0);
+        HWND files = WaitForThreadWindow(thread, IsFileDialog);
+        if (!files)
+            return;
+        TypeFileName(files, m_folder.File(L"b.bmp"));
+        PressButton(files, IDOK);
+        WaitFor([&] { return ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }, std::chrono::seconds(10));
+        ::PostMessageW(::GetDlgItem(pictures, IDC_WIZARD_ADD_IMAGES), BM_CLICK, 0, 0);
+        files = WaitForThreadWindow(thread, IsFileDialog);
+        if (!files)
+            return;
+        TypeFileName(files, L"\"cut.jpg\" \"garbage.jpg\"");
+        PressButton(files, IDOK);
+        const std::wstring start = std::wstring(LoadText(IDS_PICTURES_NOT_ADDED).GetString()) + L"\n";
+        while (HWND box = WaitForThreadWindow(thread, MessageBoxStarting(start), std::chrono::seconds(10))) {
+            for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                if (WindowText(child).compare(0, start.size(), start) == 0)
+                    messages.push_back(WindowText(child));
+            PressButton(box, IDOK);
+            WaitFor([&] { return !::IsWindow(box); }, std::chrono::seconds(10));
+        }
+        listed = int(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        PressButton(sheet, IDCANCEL);
+    });
+    EXPECT_EQ((std::vector<std::wstring>{L"These pictures cannot be read and were not added:\n" + m_folder.File(L"cut.jpg") +
+                                         L"\n" + m_folder.File(L"garbage.jpg")}),
+              messages);
+    EXPECT_EQ(1, listed);
+    CQVRefPtr<CKavSection> beta = FindSection(document->GetRoot(), L"Beta");
+    ASSERT_TRUE(beta);
+    EXPECT_EQ((std::vector<std::wstring>{L"b"}), Descriptions(*beta));
+}
+
 TEST_F(ReportWizardTest, FinishMakesTheReportFromTheWizardsDocumentAfterGoingBackToTheLoadedTemplate)
 {
     Prefs().SaveTemplateList({m_first, m_second});

@@ -95,6 +95,11 @@ public:
     DROPEFFECT OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint) override
     {
         Log(m_file, "over");
+        if (m_mode == L"die") {
+            // The program ends in the middle of the source's call.
+            Log(m_file, "dying");
+            ::TerminateProcess(::GetCurrentProcess(), 3);
+        }
         return DROPEFFECT_COPY;
     }
     void OnDragLeave(CWnd*) override { Log(m_file, "leave"); }
@@ -230,6 +235,47 @@ TEST(DISABLED_DragSourceProgram, Drag)
     PumpPending();
     DataInStorage data;
     DragOverTheTarget(data.Make());
+    data.Drop();
+    window.DestroyWindow();
+    AfxOleTerm();
+    Log(file, "source whole");
+}
+
+// The other program as the drag's source, for a user's real hand (the
+// pointer and keys of the X server, driven from outside): a press in its
+// window starts the drag of its data; it says how the drag ended, then ends
+// OLE, which releases whatever another program left with it.
+TEST(DISABLED_DragSourceProgram, DragWhenTheUserPresses)
+{
+    const std::wstring file = Environment(kFileVariable);
+    ASSERT_FALSE(file.empty());
+    ASSERT_TRUE(AfxOleInit());
+    CWnd window;
+    ASSERT_TRUE(MakeSourceWindow(window));
+    PumpPending();
+    DataInStorage data;
+    data.Make();
+    Log(file, "source ready");
+    bool pressed = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (!pressed && std::chrono::steady_clock::now() < end) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_LBUTTONDOWN && msg.hwnd == window.m_hWnd) {
+                pressed = true;
+                break;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        if (!pressed)
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    ASSERT_TRUE(pressed);
+    Log(file, "pressed");
+    CRect start(kSourceCentre.x - 2, kSourceCentre.y - 2, kSourceCentre.x + 2, kSourceCentre.y + 2);
+    const DROPEFFECT effect = (*data).DoDragDrop(DROPEFFECT_COPY, &start);
+    Log(file, ("drag ended " + std::to_string(effect)).c_str());
     data.Drop();
     window.DestroyWindow();
     AfxOleTerm();

@@ -7,6 +7,8 @@
 #include "base/win/ShellHelpers.h"
 #include "framework/ActiveView.h"
 #include "classlib/View.h"
+#include "document/files/LoadErrorReport.h"
+#include "document/files/XmlErrorDlg.h"
 #include "document/model/DocProperties.h"
 #include "document/prefs/KavPrefs.h"
 #include "reportdoc/ScopedProgress.h"
@@ -14,6 +16,21 @@
 #include "report/html/KavHTMLExp.h"
 #include "report/pdf/PdfExporter.h"
 #include "report/ppt/PPTWriter.h"
+
+#include "base/images/ImageManager.h"
+
+namespace {
+
+// A message with its %s filled by path.
+std::wstring WithPath(std::wstring format, const std::wstring& path)
+{
+    const size_t at = format.find(L"%s");
+    if (at != std::wstring::npos)
+        format.replace(at, 2, path);
+    return format;
+}
+
+} // namespace
 
 void CKavDocument::OnGenerateReportPdf()
 {
@@ -62,10 +79,29 @@ void CKavDocument::GenerateReport(int32_t offeredKinds, int32_t preselectedKind)
     Prefs().defaultExportFormat = kind;
 }
 
+std::vector<KavUnreadablePicture> CKavDocument::TakeOutUnreadablePictures()
+{
+    return ::TakeOutUnreadablePictures(pages_, GetImageManager());
+}
+
+void CKavDocument::ReportUnreadablePictures(const std::vector<KavUnreadablePicture>& pictures)
+{
+    if (pictures.empty())
+        return;
+    std::vector<std::wstring> lines;
+    for (const KavUnreadablePicture& picture : pictures)
+        lines.push_back(WithPath(picture.missing ? KavLoadSaveText(kIdsCannotOpenFile)
+                                                 : KavDocumentText(kIdsCannotReadPicture),
+                                 picture.path));
+    CXmlErrorDlg errors(CWnd::FromHandle(OwnerWindow()));
+    errors.ShowErrorList(KavDocumentText(kIdsPicturesLeftOut), lines);
+}
+
 bool CKavDocument::ExportPDF(const std::wstring& path)
 {
     if (!BuildPages(false))
         return false;
+    const std::vector<KavUnreadablePicture> unreadable = TakeOutUnreadablePictures();
     const ReportBuildData data = MakeReportBuildData(GetProperties(), currentSection_);
     ScopedProgress progress(OwnerWindow(), KavDocumentText(kIdsGeneratingReport).c_str());
     progress.Window()->SetRange(0, 10 * GetPageCount());
@@ -74,6 +110,7 @@ bool CKavDocument::ExportPDF(const std::wstring& path)
     PdfExporter exporter;
     const bool written = exporter.ExportPages(pages_, data, path, progress.Window());
     progress.Hide();
+    ReportUnreadablePictures(unreadable);
     if (written)
         OpenWithShell(path, {}, SW_SHOWNORMAL);
     return written;
@@ -85,17 +122,23 @@ bool CKavDocument::ExportHTML(const std::wstring& path)
     // The writer opens its frameset with the shell itself.
     CKavHTMLExp writer;
     const bool withContents = GetProperties().GetInsertContents();
+    std::vector<KavUnreadablePicture> unreadable;
     auto layout = [&](KavPageList&) {
         BuildPages(false);
+        unreadable = TakeOutUnreadablePictures();
         progress.Window()->SetRange(0, 2 * GetPageCount() + (withContents ? 5 : 4));
     };
-    return writer.Export(GetProperties(), layout, pages_, path, progress.Window());
+    const bool written = writer.Export(GetProperties(), layout, pages_, path, progress.Window());
+    progress.Hide();
+    ReportUnreadablePictures(unreadable);
+    return written;
 }
 
 bool CKavDocument::ExportPowerPoint(const std::wstring& path)
 {
     if (!BuildPages(false))
         return false;
+    const std::vector<KavUnreadablePicture> unreadable = TakeOutUnreadablePictures();
     const ReportBuildData data = MakeReportBuildData(GetProperties(), currentSection_);
     const size_t slash = path.find_last_of(L"\\/");
     const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
@@ -107,6 +150,7 @@ bool CKavDocument::ExportPowerPoint(const std::wstring& path)
     writer.SetProgress(progress.Window());
     const bool written = writer.ExportPages(data, path, pages_);
     progress.Hide();
+    ReportUnreadablePictures(unreadable);
     if (written)
         OpenWithShell(path, {}, SW_SHOWNORMAL);
     return written;

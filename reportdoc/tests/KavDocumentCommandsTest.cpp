@@ -4,6 +4,7 @@
 // update rule.
 
 #include "DocumentCommandsFixture.h"
+#include "TestPictures.h"
 
 #include "base/images/ImageDecoding.h"
 #include "base/richtext/FontSizes.h"
@@ -803,6 +804,8 @@ TEST_F(DocumentCommands, ClipboardGalleryPicturesCopyAndAddAsFilesTitledByTheirN
     EXPECT_FALSE(Update(kIdCopyImages).enabled);
     const std::wstring first = folder_.File(L"first shot.bmp");
     const std::wstring second = folder_.File(L"second.bmp");
+    ASSERT_TRUE(WriteFileBytes(first, MakeSolidBmp(4, 4, {200, 0, 0})));
+    ASSERT_TRUE(WriteFileBytes(second, MakeSolidBmp(4, 4, {0, 200, 0})));
     paper_.gallery = {first, second};
     EXPECT_TRUE(Update(kIdCopyImages).enabled);
     EXPECT_TRUE(Update(kIdAddImagesToDocument).enabled);

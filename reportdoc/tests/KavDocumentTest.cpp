@@ -8,8 +8,10 @@
 #include "DocFileFixtures.h"
 #include "FormatListFixture.h"
 #include "ProgressRecorder.h"
+#include "TestPictures.h"
 #include "ReportDocTestResource.h"
 
+#include "base/images/ImageManager.h"
 #include "classlib/AfxRes.h"
 #include "classlib/DocTemplate.h"
 #include "classlib/OleServerItem.h"
@@ -18,6 +20,7 @@
 #include "document/files/KavTags.h"
 #include "document/files/PictureSaveMode.h"
 #include "document/model/DocProperties.h"
+#include "document/model/Picture.h"
 #include "document/model/Section.h"
 #include "document/prefs/KavPrefs.h"
 #include "reportdoc/KavDocument.h"
@@ -623,6 +626,45 @@ TEST_F(ReportDocumentTest, AFileThatIsNoReportFailsToLoadAndShowsItsErrors)
     EXPECT_EQ(fixture_, doc->GetTrackedPath());
     EXPECT_EQ(fixture_, host_.prefs.GetLastFile());
     EXPECT_EQ("this is no report", ReadFileBytes(damaged));
+}
+
+// Damaged JPEGs were inserted without a word and shown as grey placeholders
+// with "Width: 0 Height: 0": a picture that cannot be read is not inserted,
+// and one message names every such file of the insertion.
+TEST_F(ReportDocumentTest, PicturesThatCannotBeReadAreNotInsertedAndNamedInOneMessage)
+{
+    std::unique_ptr<CKavDocument> doc = Open(fixture_);
+    ASSERT_NE(nullptr, doc);
+    CImageManager& images = GetImageManager();
+    const std::wstring bmp = folder_.File(L"pattern.bmp");
+    ASSERT_TRUE(WriteFileBytes(bmp, MakePatternBmp(160, 120)));
+    ImageExportRequest request(0, 0, L"JPG", 0, false);
+    ASSERT_TRUE(images.EncodeImage(images.AddImageFile(bmp), &request));
+    const std::string jpeg(reinterpret_cast<const char*>(request.GetBytes()), request.GetSize());
+    const size_t scan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(std::string::npos, scan);
+    const std::wstring good = folder_.File(L"good.jpg");
+    const std::wstring cut = folder_.File(L"cut short.jpg");
+    const std::wstring garbage = folder_.File(L"garbage after the header.jpg");
+    ASSERT_TRUE(WriteFileBytes(good, jpeg));
+    ASSERT_TRUE(WriteFileBytes(cut, jpeg.substr(0, jpeg.size() / 2)));
+    ASSERT_TRUE(WriteFileBytes(garbage, jpeg.substr(0, scan + 2) + std::string(3000, '\x5A')));
+
+    CQVRefPtr<CKavSection> section = doc->GetRoot();
+    const size_t before = section->GetPictures().size();
+    int messages = 0;
+    CDialogScript script([&](DWORD thread) {
+        HWND box = WaitForThreadWindow(
+            thread, MessageBoxShowing(L"These pictures cannot be read and were not added:\n" + cut + L"\n" + garbage));
+        ASSERT_NE(nullptr, box);
+        ++messages;
+        PressButton(box, IDOK);
+    });
+    doc->InsertImageFiles({cut, good, garbage}, -1, section, true, true);
+    script.Finish();
+    EXPECT_EQ(1, messages);
+    ASSERT_EQ(before + 1, section->GetPictures().size());
+    EXPECT_EQ(L"good", section->GetPictures().back()->GetDescription());
 }
 
 TEST_F(ReportDocumentTest, SavingAnUntitledDocumentAsksForAName)

@@ -1,5 +1,7 @@
 #include "DocFileFixtures.h"
 
+#include "TestPictures.h"
+
 #include "document/model/DocProperties.h"
 #include "document/files/KavTags.h"
 #include "document/model/Picture.h"
@@ -318,10 +320,10 @@ void GiveSectionPicturesFiles(CKavSection& section, const TempFolder& folder, st
     for (const auto& picture : section.GetPictures()) {
         auto known = ids.find(picture->GetImageId());
         if (known == ids.end()) {
+            // A picture the image manager reads, of a colour of its own.
             const std::wstring path = folder.File(L"picture" + std::to_wstring(picture->GetImageId()) + L".jpg");
-            FILE* file = _wfopen(path.c_str(), L"wb");
-            std::fprintf(file, "picture %d", picture->GetImageId());
-            std::fclose(file);
+            const auto shade = static_cast<uint8_t>(picture->GetImageId() * 37);
+            WriteFileBytes(path, MakeSolidBmp(4, 3, {shade, static_cast<uint8_t>(255 - shade), 128}));
             known = ids.emplace(picture->GetImageId(), int32_t(GetImageManager().AddImageFile(path))).first;
         }
         picture->SetImageId(known->second);

@@ -3,6 +3,8 @@
 #include "PictureFiles.h"
 #include "CountingProgress.h"
 
+#include "document/model/Section.h"
+#include "report/KavPageExport.h"
 #include "report/pdf/PdfContentWriter.h"
 #include "report/pdf/PdfFileWriter.h"
 #include "report/pdf/PdfFontData.h"
@@ -284,3 +286,52 @@ TEST_F(PdfImages, AnImageThatCannotBeReadStillGivesAValidObject)
 }
 
 } // namespace
+
+// Damaged JPEGs (cut short, garbage after their header) and missing files
+// are taken out of the laid-out report, so that no writer claims them; the
+// files are named once each.
+TEST(UnreadablePictures, AreTakenOutOfTheReportAndNamedOnce)
+{
+    TempFolder temp;
+    std::unique_ptr<CImageManager> manager = MakeImageManager(temp);
+    ASSERT_TRUE(WriteFileBytes(temp.File(L"pattern.bmp"), MakePatternBmp(160, 120)));
+    EncodePicture(*manager, temp.File(L"pattern.bmp"), temp.File(L"good.jpg"), L"JPG", false);
+    const std::string good = ReadFileBytes(temp.File(L"good.jpg"));
+    const size_t scan = good.find("\xFF\xDA");
+    ASSERT_NE(std::string::npos, scan);
+    ASSERT_TRUE(WriteFileBytes(temp.File(L"cut.jpg"), good.substr(0, good.size() / 2)));
+    std::string garbage = good.substr(0, scan + 2);
+    for (int i = 0; i < 3000; ++i)
+        garbage += static_cast<char>((i * 37 + 11) & 0xFF);
+    ASSERT_TRUE(WriteFileBytes(temp.File(L"garbage.jpg"), garbage));
+    const uint32_t goodId = manager->AddImageFile(temp.File(L"good.jpg"));
+    const uint32_t cutId = manager->AddImageFile(temp.File(L"cut.jpg"));
+    const uint32_t garbageId = manager->AddImageFile(temp.File(L"garbage.jpg"));
+    const uint32_t missingId = manager->AddImageFile(temp.File(L"missing.jpg"));
+
+    KavPageList pages;
+    pages.push_back(std::make_unique<KavPageExport>(kPageSection, L"One"));
+    pages.push_back(std::make_unique<KavPageExport>(kPageSection, L"Two"));
+    const DoubleRect box{0.1, 0.1, 0.5, 0.5};
+    pages[0]->AddObject(std::make_unique<KavObjExport>(goodId, box, 0, false));
+    pages[0]->AddObject(std::make_unique<KavObjExport>(cutId, box, 0, false));
+    pages[0]->AddObject(std::make_unique<KavObjExport>(L"caption", box, nullptr));
+    pages[1]->AddObject(std::make_unique<KavObjExport>(garbageId, 2.0, 1.0, 0));  // a picture watermark
+    pages[1]->AddObject(std::make_unique<KavObjExport>(missingId));                // a template image
+    pages[1]->AddObject(std::make_unique<KavObjExport>(cutId, box, 90, true));
+    pages[1]->AddObject(std::make_unique<KavObjExport>(0u));                       // no picture at all
+
+    const std::vector<KavUnreadablePicture> left = TakeOutUnreadablePictures(pages, *manager);
+    ASSERT_EQ(3u, left.size());
+    EXPECT_EQ(temp.File(L"cut.jpg"), left[0].path);
+    EXPECT_FALSE(left[0].missing);
+    EXPECT_EQ(temp.File(L"garbage.jpg"), left[1].path);
+    EXPECT_FALSE(left[1].missing);
+    EXPECT_EQ(temp.File(L"missing.jpg"), left[2].path);
+    EXPECT_TRUE(left[2].missing);
+    ASSERT_EQ(2u, pages[0]->GetObjects().size());
+    EXPECT_EQ(goodId, pages[0]->GetObjects()[0]->GetImageObject()->GetImageId());
+    EXPECT_EQ(nullptr, pages[0]->GetObjects()[1]->GetImageObject());
+    ASSERT_EQ(1u, pages[1]->GetObjects().size());
+    EXPECT_EQ(0u, pages[1]->GetObjects()[0]->GetImageObject()->GetImageId());
+}

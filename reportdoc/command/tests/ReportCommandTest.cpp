@@ -7,12 +7,17 @@
 
 #include "ProgressRecorder.h"
 #include "TestFiles.h"
+#include "TestPictures.h"
 
+#include "base/images/ImageManager.h"
 #include "document/model/DocProperties.h"
+#include "document/model/Picture.h"
+#include "document/model/Section.h"
 #include "document/prefs/KavPrefs.h"
 #include "reportdoc/res/ReportDialogs.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -24,6 +29,25 @@ std::string Utf8(const std::wstring& text)
     std::string out(size_t(size), '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), out.data(), size, nullptr, nullptr);
     return out;
+}
+
+// The slides' stream of a presentation, whole.
+std::string PresentationStream(const std::wstring& path)
+{
+    IStorage* storage = nullptr;
+    if (FAILED(::StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage)))
+        return {};
+    std::string bytes;
+    IStream* stream = nullptr;
+    if (SUCCEEDED(storage->OpenStream(L"PowerPoint Document", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) {
+        char buffer[4096];
+        ULONG read = 0;
+        while (SUCCEEDED(stream->Read(buffer, sizeof buffer, &read)) && read > 0)
+            bytes.append(buffer, read);
+        stream->Release();
+    }
+    storage->Release();
+    return bytes;
 }
 
 bool Exists(const std::wstring& path)
@@ -346,6 +370,144 @@ TEST_F(ReportCommandTest, ThePdfAndPresentationWritersShowTheirProgress)
         EXPECT_EQ(1, progress.events[size_t(last)].first);
         EXPECT_EQ(pages + 2, progress.events[size_t(last)].second);
         EXPECT_EQ(pages + 2, progress.Count(ProgressEvent::Step, size_t(last)));
+        EXPECT_EQ(path, WaitForShellOpen(path));
+    }
+}
+
+// Damaged JPEGs in a report were left out of the PDF without a word: every
+// writer now names them in the report's error list and writes nothing for
+// them, neither a picture nor a copy or link of the file.
+TEST_F(ReportCommandTest, PicturesThatCannotBeReadAreLeftOutOfEveryReportAndNamedInItsErrorList)
+{
+    // A real JPEG, cut short and with garbage after its header.
+    CImageManager& images = GetImageManager();
+    const std::wstring bmp = folder_.File(L"pattern.bmp");
+    ASSERT_TRUE(WriteFileBytes(bmp, MakePatternBmp(160, 120)));
+    ImageExportRequest request(0, 0, L"JPG", 0, false);
+    ASSERT_TRUE(images.EncodeImage(images.AddImageFile(bmp), &request));
+    const std::string jpeg(reinterpret_cast<const char*>(request.GetBytes()), request.GetSize());
+    const size_t scan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(std::string::npos, scan);
+    const std::wstring cut = folder_.File(L"cut short.jpg");
+    const std::wstring garbage = folder_.File(L"garbage after the header.jpg");
+    const std::string cutBytes = jpeg.substr(0, jpeg.size() / 2);
+    const std::string garbageBytes = jpeg.substr(0, scan + 2) + std::string(3000, '\x5A');
+    ASSERT_TRUE(WriteFileBytes(cut, cutBytes));
+    ASSERT_TRUE(WriteFileBytes(garbage, garbageBytes));
+
+    auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size())
+            ++n;
+        return n;
+    };
+    // Everything a writer wrote for a report at path: the file itself (the
+    // slides' stream of a presentation) and the files of the folder beside
+    // it, the HTML pages' data or the presentation's pictures.
+    auto written = [](const std::wstring& path) {
+        std::vector<std::string> files{path.ends_with(L".ppt") ? PresentationStream(path) : ReadFileBytes(path)};
+        const std::wstring stem = path.substr(0, path.rfind(L'.'));
+        for (const std::wstring folder : {stem + L"_data\\", stem + L"_Images\\"}) {
+            WIN32_FIND_DATAW found{};
+            HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &found);
+            if (find == INVALID_HANDLE_VALUE)
+                continue;
+            do {
+                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    files.push_back(ReadFileBytes(folder + found.cFileName));
+            } while (::FindNextFileW(find, &found));
+            ::FindClose(find);
+        }
+        return files;
+    };
+    auto wide = [](const std::wstring& text) {
+        return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    };
+    // What claims a picture in each kind of report: a PDF image, an HTML
+    // IMG tag, a presentation's link to the picture's file.
+    struct Writer {
+        const char* name;
+        const wchar_t* file;
+        bool (CKavDocument::*exporter)(const std::wstring&);
+        std::function<size_t(const std::vector<std::string>&)> pictures;
+    };
+    const Writer writers[] = {
+        {"PDF", L".pdf", &CKavDocument::ExportPDF,
+         [&](const std::vector<std::string>& files) { return count(files[0], "/Subtype /Image"); }},
+        {"HTML", L".html", &CKavDocument::ExportHTML,
+         [&](const std::vector<std::string>& files) {
+             size_t n = 0;
+             for (const std::string& file : files)
+                 n += count(file, "_image");
+             return n;
+         }},
+        {"PowerPoint", L".ppt", &CKavDocument::ExportPowerPoint,
+         [&](const std::vector<std::string>& files) {
+             // The pictures are JPEGs, linked as copies beside the presentation.
+             return count(files[0], wide(L".jpg"));
+         }},
+    };
+    // Two good pictures beside the report's first picture give each report
+    // its pictures and its pages; then their files are the damaged ones.
+    CQVRefPtr<CKavSection> section = doc_->GetRoot();
+    while (section->GetPictures().empty() && !section->GetChildren().empty())
+        section = section->GetChildren().front();
+    ASSERT_FALSE(section->GetPictures().empty());
+    CKavCommander::PictureList added;
+    for (const wchar_t* name : {L"good one.jpg", L"good two.jpg"}) {
+        ASSERT_TRUE(WriteFileBytes(folder_.File(name), jpeg));
+        CQVRefPtr<CKavPicture> picture(new CKavPicture(section));
+        picture->SetImageId(static_cast<int32_t>(images.AddImageFile(folder_.File(name))));
+        picture->SetDescription(L"damaged");
+        added.push_back(picture);
+    }
+    ASSERT_TRUE(doc_->InsertPictures(added, 0, section, true));
+    std::vector<size_t> before;
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        const std::wstring path = folder_.File(std::wstring(L"whole") + writer.file);
+        ASSERT_TRUE((doc_.get()->*writer.exporter)(path));
+        before.push_back(writer.pictures(written(path)));
+        ASSERT_GE(before.back(), 3u);
+        EXPECT_EQ(path, WaitForShellOpen(path));
+    }
+    added[0]->SetImageId(static_cast<int32_t>(images.AddImageFile(cut)));
+    added[1]->SetImageId(static_cast<int32_t>(images.AddImageFile(garbage)));
+
+    for (size_t i = 0; i < std::size(writers); ++i) {
+        const Writer& writer = writers[i];
+        SCOPED_TRACE(writer.name);
+        std::vector<std::wstring> lines;
+        int shown = 0;
+        CDialogScript script([&](DWORD thread) {
+            HWND errors = WaitForThreadWindow(thread, DialogTitled(L"Errors"));
+            ASSERT_NE(nullptr, errors);
+            ++shown;
+            lines.push_back(WindowText(::GetDlgItem(errors, 1175)));
+            HWND list = ::GetDlgItem(errors, 1174);
+            const int rows = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+            for (int row = 0; row < rows; ++row) {
+                std::wstring line(static_cast<size_t>(::SendMessageW(list, LB_GETTEXTLEN, row, 0)), L'\0');
+                ::SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(line.data()));
+                lines.push_back(line);
+            }
+            PressButton(errors, IDOK);
+        });
+        const std::wstring path = folder_.File(std::wstring(L"report") + writer.file);
+        EXPECT_TRUE((doc_.get()->*writer.exporter)(path));
+        script.Finish();
+        EXPECT_EQ(1, shown);
+        EXPECT_EQ((std::vector<std::wstring>{L"These pictures cannot be read and are left out of the report:",
+                                             L"Cannot read the picture " + cut,
+                                             L"Cannot read the picture " + garbage}),
+                  lines);
+        const std::vector<std::string> files = written(path);
+        EXPECT_EQ(before[i] - 2, writer.pictures(files));
+        for (const std::string& file : files) {
+            EXPECT_EQ(0u, count(file, wide(L"cut short"))) << "the presentation links the damaged file";
+            EXPECT_EQ(std::string::npos, file.find(cutBytes)) << "the damaged file was copied";
+            EXPECT_EQ(std::string::npos, file.find(garbageBytes)) << "the damaged file was copied";
+        }
         EXPECT_EQ(path, WaitForShellOpen(path));
     }
 }
