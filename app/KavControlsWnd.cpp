@@ -4,6 +4,7 @@
 #include "app/KavDocFrame.h"
 #include "app/KavDragDropTask.h"
 #include "app/KavPicThreadWin.h"
+#include "app/KavReadyThumbnails.h"
 #include "resources/PicturesPane.h"
 #include "resources/QuilletResource.h"
 
@@ -138,6 +139,7 @@ void CKavControlsWnd::InitControls()
     m_list.Attach(GetControlHandle(IDC_PICTURE_LIST), true);
 
     m_list.SetThumbnailSize(kThumbnailSide, kThumbnailSide);
+    m_ready = std::make_shared<CKavReadyThumbnails>(GetImageManager(), kThumbnailSide);
     m_list.SetContextMenu(IDR_EDIT_THUMBNAILS_POPUP);
     m_list.LoadPlaceholderBitmap(IDB_PICTURE_PLACEHOLDER);
     m_list.LoadBackgroundBitmap(IDB_PICTURES_BANNER);
@@ -456,6 +458,9 @@ bool CKavControlsWnd::StartLoadingThread(const PictureList& pictures, bool follo
         return false;
     thread->SetTargetWindow(m_hWnd);
     thread->SetOwner(this);
+    thread->SetPostedCounter(m_postedLoads);
+    if (m_ready)
+        thread->SetOnLoaded([ready = m_ready](uint32_t id, bool) { ready->Prepare(id); });
     thread->SetPictures(pictures);
     if (followsView) {
         m_loading = thread->MakeBatch();
@@ -504,6 +509,9 @@ void CKavControlsWnd::LoadMissingThumbnails(const PictureList& missing)
 
 void CKavControlsWnd::ShowSectionPictures(const PictureList& pictures)
 {
+    m_itemsOfImageValid = false;
+    if (m_ready)
+        m_ready->Clear();
     m_list.DeleteAllItems();
     m_loadedAgain.clear();
     m_current = -1;
@@ -541,6 +549,7 @@ void CKavControlsWnd::ShowSectionPictures(const PictureList& pictures)
 
 void CKavControlsWnd::LoadPictureThumbnails(const PictureList& pictures, const Positions* positions, int count)
 {
+    m_itemsOfImageValid = false;
     if (!positions && count > 0) {
         const int total = int(pictures.size());
         const int first = std::max(0, total - count);
@@ -633,6 +642,19 @@ RasterImagePtr CKavControlsWnd::MakeAdjustedImage(const RasterImage* image, cons
     return rotated;
 }
 
+const CKavControlsWnd::ItemsOfImage& CKavControlsWnd::GetItemsOfImage()
+{
+    if (!m_itemsOfImageValid) {
+        m_itemsOfImage.clear();
+        const std::vector<CQVDBItemUserData*> items = m_list.GetAllItemData();
+        for (int i = 0; i < int(items.size()); ++i)
+            if (const auto* data = dynamic_cast<const CKavImageViewData*>(items[size_t(i)]))
+                m_itemsOfImage[data->GetImageId()].emplace_back(i, data);
+        m_itemsOfImageValid = true;
+    }
+    return m_itemsOfImage;
+}
+
 LRESULT CKavControlsWnd::OnImageItemLoaded(WPARAM imageId, LPARAM)
 {
     // The messages already waiting are taken too, in their order, so that
@@ -640,21 +662,79 @@ LRESULT CKavControlsWnd::OnImageItemLoaded(WPARAM imageId, LPARAM)
     std::vector<uint32_t> loadedIds{uint32_t(imageId)};
     const UINT loaded = GetKavRegisteredIds().imageLoaded;
     MSG waiting;
-    while (loadedIds.size() < 256 && ::PeekMessageW(&waiting, m_hWnd, loaded, loaded, PM_REMOVE))
+    // Only as many as the loading threads posted are looked for: a peek
+    // that finds nothing also pushes the windows' drawing to the screen
+    // and waits for the window system, which cost more than the thumbnails.
+    auto takeCounted = [this] {
+        int posted = m_postedLoads->load();
+        while (posted > 0 && !m_postedLoads->compare_exchange_weak(posted, posted - 1)) {
+        }
+        return posted > 0;
+    };
+    takeCounted();   // this message's
+    while (loadedIds.size() < 256 && takeCounted() && ::PeekMessageW(&waiting, m_hWnd, loaded, loaded, PM_REMOVE))
         loadedIds.push_back(uint32_t(waiting.wParam));
     std::unordered_map<uint32_t, bool> evicted;   // by image id: some item found no thumbnail
     for (const uint32_t id : loadedIds)
         evicted.emplace(id, false);
 
     const PictureList pictures = SectionPictures();
-    const std::vector<CQVDBItemUserData*> items = m_list.GetAllItemData();
-    for (int i = 0; i < int(items.size()); ++i) {
-        const auto* data = dynamic_cast<const CKavImageViewData*>(items[size_t(i)]);
-        auto found = data ? evicted.find(data->GetImageId()) : evicted.end();
-        if (found == evicted.end())
-            continue;
-        if (!PutThumbnail(i, data->GetImageId(), i < int(pictures.size()) ? pictures[size_t(i)].Get() : nullptr))
-            found->second = true;
+    const bool documentGrayscale = DocumentGrayscale();
+    CImageManager& images = GetImageManager();
+    // The squares the loading threads made ready, taken once for all items.
+    std::unordered_map<uint32_t, RasterImagePtr> squares;
+    for (const auto& entry : evicted)
+        if (RasterImagePtr square = m_ready ? m_ready->Take(entry.first) : nullptr)
+            squares.emplace(entry.first, std::move(square));
+    // The items of each image come from a table kept between messages, and
+    // the new thumbnails go to the list in one operation. An item found
+    // holding another object than the table says (the list changed without
+    // the table knowing) has the table made again and the batch done anew.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const ItemsOfImage& itemsOfImage = GetItemsOfImage();
+        std::vector<ThumbnailUpdate> updates;
+        std::vector<RasterImageRef> thumbnails;   // kept while the list copies them
+        std::vector<RasterImagePtr> adjusted;
+        for (auto& [id, missing] : evicted) {
+            const auto items = itemsOfImage.find(id);
+            if (items == itemsOfImage.end())
+                continue;
+            const auto square = squares.find(id);
+            // Only a cached thumbnail: the reference keeps it while it is
+            // drawn, whatever the loading threads evict meanwhile.
+            RasterImageRef thumbnail;
+            auto cached = [&]() -> const RasterImage* {
+                if (!thumbnail)
+                    thumbnail = images.FindThumbnail(id);
+                return thumbnail.get();
+            };
+            missing = square == squares.end() && !cached();
+            if (missing)
+                continue;
+            for (const auto& [index, data] : items->second) {
+                const CKavPicture* picture = index < int(pictures.size()) ? pictures[size_t(index)].Get() : nullptr;
+                const bool adjust = picture && (picture->GetAngle() != 0 || picture->IsGrayscale(documentGrayscale));
+                if (!adjust && square != squares.end()) {
+                    updates.push_back(ThumbnailUpdate{index, square->second.get(), data});
+                    continue;
+                }
+                if (!cached()) {
+                    missing = true;
+                    continue;
+                }
+                RasterImagePtr made = adjust ? MakeAdjustedImage(thumbnail.get(), *picture) : nullptr;
+                updates.push_back(ThumbnailUpdate{index, made ? made.get() : thumbnail.get(), data});
+                if (made)
+                    adjusted.push_back(std::move(made));
+            }
+            if (thumbnail)
+                thumbnails.push_back(std::move(thumbnail));
+        }
+        std::vector<bool> done;
+        m_list.UpdateItemImages(updates, done);
+        if (std::find(done.begin(), done.end(), false) == done.end())
+            break;
+        m_itemsOfImageValid = false;
     }
     // Loaded, then evicted by later loads before this message came: asked
     // once more (a picture without any thumbnail, not even the

@@ -24,9 +24,12 @@
 #include "reportdoc/KavDocumentLinks.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CKavDocFrame;
@@ -34,6 +37,7 @@ class CKavDocument;
 class CKavDragDropTask;
 class CQVFocusManager;
 class CKavPicture;
+class CKavReadyThumbnails;
 class CKavSection;
 class ThumbnailBatch;
 
@@ -128,6 +132,9 @@ public:
     RasterImagePtr MakeAdjustedImage(const RasterImage* image, const CKavPicture& picture);
     // "IMAGE_ITEM_LOADED__REPL_IMG": the thumbnail of imageId can be taken. Answers 1.
     LRESULT OnImageItemLoaded(WPARAM imageId, LPARAM wasCached);
+    // The list items of each image id, with their data objects.
+    using ItemsOfImage = std::unordered_map<uint32_t, std::vector<std::pair<int, const CQVDBItemUserData*>>>;
+    const ItemsOfImage& GetItemsOfImage();
     void ShowPicture(int index, bool skipIfCurrent);
 
     // ---- Drags ----
@@ -238,6 +245,15 @@ private:
     UINT m_dragTimerId = 0;
     std::shared_ptr<ThumbnailBatch> m_loading;   // the latest loading thread's
     std::set<uint32_t> m_loadedAgain;           // evicted before they were shown, asked once more
+    // The list items of each image id with their data objects, made from
+    // the list when needed; whatever fills or inserts items drops it.
+    ItemsOfImage m_itemsOfImage;
+    bool m_itemsOfImageValid = false;
+    // Thumbnails the loading threads made ready at the list's size.
+    std::shared_ptr<CKavReadyThumbnails> m_ready;
+    // Loaded-thumbnail messages the loading threads posted and the pane has
+    // not taken yet.
+    std::shared_ptr<std::atomic<int>> m_postedLoads = std::make_shared<std::atomic<int>>(0);
     CPoint m_lastCursor{0, 0};
     DWORD m_lastMoveTime = 0;
 };

@@ -54,7 +54,7 @@ bool CKavPicThreadWin::QuitRequested()
 std::shared_ptr<ThumbnailBatch> CKavPicThreadWin::MakeBatch()
 {
     if (!m_batch)
-        m_batch = std::make_shared<ThumbnailBatch>(m_ids);
+        m_batch = std::make_shared<ThumbnailBatch>(m_ids, m_onLoaded);
     return m_batch;
 }
 
@@ -75,12 +75,21 @@ int CKavPicThreadWin::Run()
         }
         uint32_t id = 0;
         bool wasCached = false;
+        bool posted = false;
         while (!m_stop && batch->TakeLoaded(id, wasCached)) {
-            if (m_target)
-                ::PostMessageW(m_target, loaded, WPARAM(id), wasCached ? 1 : 0);
+            if (m_target && ::PostMessageW(m_target, loaded, WPARAM(id), wasCached ? 1 : 0)) {
+                posted = true;
+                if (m_posted)
+                    ++*m_posted;
+            }
         }
         if (batch->IsDone())
             break;
+        // Loads end a few milliseconds apart on all the cores: passed on in
+        // groups, the pane takes several in one go and draws them at once.
+        // A quit message ends the wait.
+        if (posted)
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kGroupMilliseconds, QS_ALLINPUT);
         HANDLE loadEnded = batch->GetEvent();
         ::MsgWaitForMultipleObjects(1, &loadEnded, FALSE, INFINITE, QS_ALLINPUT);
     }

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,11 @@ public:
     // Appends the image id of every picture, skipping empty entries.
     void SetPictures(const std::vector<CQVRefPtr<CKavPicture>>& pictures);
     void AppendImageId(uint32_t id) { m_ids.push_back(id); }
+    // Called on a pool thread after each load, before the load is passed on.
+    void SetOnLoaded(std::function<void(uint32_t id, bool wasCached)> onLoaded) { m_onLoaded = std::move(onLoaded); }
+    // Counts each message posted, so that the target knows how many wait
+    // for it without asking the queue.
+    void SetPostedCounter(std::shared_ptr<std::atomic<int>> counter) { m_posted = std::move(counter); }
     // The pool that loads (the program's when none is set).
     void SetPool(ThumbnailPool* pool) { m_pool = pool; }
     // Made from the queue: the pane marks the ids in view on it. Call after
@@ -55,6 +61,9 @@ public:
     // outlives its pane.
     static int GetLiveCount() { return s_live.load(); }
 
+    // The least time between two groups of messages.
+    static constexpr DWORD kGroupMilliseconds = 30;
+
 private:
     // Removes every waiting message; true when one of them was WM_QUIT.
     static bool QuitRequested();
@@ -62,6 +71,8 @@ private:
 
     std::vector<uint32_t> m_ids;
     std::shared_ptr<ThumbnailBatch> m_batch;
+    std::function<void(uint32_t, bool)> m_onLoaded;
+    std::shared_ptr<std::atomic<int>> m_posted;
     ThumbnailPool* m_pool = nullptr;         // not owned
     std::atomic<bool> m_stop{false};
     HWND m_target = nullptr;                 // not owned: the pane's window

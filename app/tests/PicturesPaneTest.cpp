@@ -13,6 +13,7 @@
 #include "framework/StatusBar.h"
 #include "app/KavDragDropTask.h"
 #include "app/KavPicThreadWin.h"
+#include "app/KavReadyThumbnails.h"
 #include "resources/PicturesPane.h"
 
 #include "base/images/ImageManager.h"
@@ -26,6 +27,7 @@
 #include "document/model/Picture.h"
 #include "document/payloads/PicturesData.h"
 #include "framework/AbstractApp.h"
+#include "framework/controls/ThumbnailBitmap.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -1012,4 +1014,34 @@ TEST_F(PicturesPaneTest, APictureThatCannotBeReadIsSaidSoInTheStatusBarInsteadOf
         Pane()->UpdatePaneControls();
         EXPECT_STREQ(row.text, status->GetPaneText(1).GetString());
     }
+}
+
+TEST(ReadyThumbnailsTest, ALoadedThumbnailIsMadeReadyOnceAsTheListsSquare)
+{
+    TempFolder folder;
+    const std::wstring path = folder.File(L"wide.bmp");
+    ASSERT_TRUE(WriteFileBytes(path, MakePatternBmp(300, 150)));
+    CImageManager& images = GetImageManager();
+    const uint32_t id = images.AddImageFile(path);
+    CKavReadyThumbnails ready(images, 124);
+    // Nothing is made for a picture whose thumbnail is not in the cache.
+    ready.Prepare(id);
+    EXPECT_EQ(nullptr, ready.Take(id));
+
+    const RasterImageRef thumbnail = images.GetThumbnailRef(id);
+    ASSERT_TRUE(thumbnail);
+    ready.Prepare(id);
+    RasterImagePtr square = ready.Take(id);
+    ASSERT_TRUE(square);
+    EXPECT_EQ(124, square->width);
+    EXPECT_EQ(124, square->height);
+    std::vector<uint8_t> expected(size_t(124) * 124 * 4);
+    ASSERT_TRUE(DrawThumbnailInto(thumbnail.get(), 124, 124, RGB(255, 255, 255), expected.data()));
+    EXPECT_EQ(0, std::memcmp(expected.data(), RasterImageConstPixels(square.get()), expected.size()))
+        << "the square is the list's thumbnail of the cached picture";
+    EXPECT_EQ(nullptr, ready.Take(id)) << "taken once";
+
+    ready.Prepare(id);
+    ready.Clear();
+    EXPECT_EQ(nullptr, ready.Take(id));
 }

@@ -203,14 +203,16 @@ void ThumbnailPool::Work()
         const uint32_t id = batch->ids_[size_t(index)];
         const bool wasCached = images_.IsThumbnailCached(id);
         images_.GetThumbnailRef(id);
+        // Before the load is passed on, so that what the callback prepares
+        // is there when the load's message is handled.
+        if (batch->onLoaded_)
+            batch->onLoaded_(id, wasCached);
         {
             std::lock_guard guard(batch->mutex_);
             batch->states_[size_t(index)] = ThumbnailBatch::State::Loaded;
             batch->wasCached_[size_t(index)] = wasCached;
         }
         ::SetEvent(batch->event_);
-        if (batch->onLoaded_)
-            batch->onLoaded_(id, wasCached);
     }
 }
 

@@ -22,7 +22,8 @@ class CImageManager;
 
 class ThumbnailBatch {
 public:
-    // Called on a pool thread after each load, with the batch's lock let go.
+    // Called on a pool thread after each load, with the batch's lock let
+    // go, before TakeLoaded can pass the load on.
     using LoadedCallback = std::function<void(uint32_t id, bool wasCached)>;
 
     explicit ThumbnailBatch(std::vector<uint32_t> ids, LoadedCallback onLoaded = {});

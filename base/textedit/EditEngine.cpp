@@ -485,9 +485,14 @@ void CQVEditEngine::EnsureCaretVisible()
     const double scroll = GetScrollY();
     const DoubleRect& frame = text_->GetFrameRect();
     const double height = frame.bottom - frame.top;
-    if (line.y - scroll < 0)
+    // Compared in whole pixels, as the bar keeps its position: in text
+    // units a line a fraction of a pixel past the bottom asked for a scroll
+    // at every keystroke, and each set the bar (and redrew it) in vain.
+    auto device = [&](double y) { return TextViewMapping::Round(y * mapping_.scale); };
+    const int position = device(scroll);
+    if (device(line.y) < position)
         ScrollTo(0, line.y, true);
-    else if (line.Bottom() - scroll > height)
+    else if (device(line.Bottom() - height) > position)
         ScrollTo(0, line.Bottom() - height, true);
 }
 

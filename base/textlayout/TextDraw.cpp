@@ -8,6 +8,40 @@
 #include "base/textlayout/TextObject.h"
 #include "base/textlayout/TextViewMapping.h"
 
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The fonts of one drawing, made once for each face, size and style: a
+// note's runs take turns among a few formats, and each font made is a trip
+// through the font tables.
+class RunFonts {
+public:
+    const CQVFont& Get(const TextCharFormat& run, const CQVIndexDecoder* table, double pixelSize)
+    {
+        const int style = run.style & (kFontBold | kFontItalic | kFontUnderline);
+        for (const Entry& entry : entries_)
+            if (entry.font == run.font && entry.size == run.size && entry.style == style)
+                return *entry.made;
+        Entry entry{run.font, run.size, style, std::make_unique<CQVFont>()};
+        CreateRunFont(*entry.made, run, table, pixelSize);
+        entries_.push_back(std::move(entry));
+        return *entries_.back().made;
+    }
+
+private:
+    struct Entry {
+        decltype(TextCharFormat::font) font;
+        decltype(TextCharFormat::size) size;
+        int style;
+        std::unique_ptr<CQVFont> made;
+    };
+    std::vector<Entry> entries_;
+};
+
+}  // namespace
+
 bool CQVTextObject::Draw(const TextViewMapping& mapping, const DoubleRect* clip)
 {
     if (GetLength() == 0 || !mapping.graphics)
@@ -25,6 +59,7 @@ bool CQVTextObject::Draw(const TextViewMapping& mapping, const DoubleRect* clip)
     auto deviceX = [&](double x) { return double(originX + TextViewMapping::Round(x * mapping.scale)); };
     auto deviceY = [&](double y) { return double(originY + TextViewMapping::Round(y * mapping.scale)); };
 
+    RunFonts fonts;
     int lineStart = 0;
     for (int line = 0; line < lines_.GetCount(); lineStart = lines_[line].end, ++line) {
         const TextLineRecord& record = lines_[line];
@@ -45,7 +80,7 @@ bool CQVTextObject::Draw(const TextViewMapping& mapping, const DoubleRect* clip)
         double x = record.x;
         int runIndex = 0, runEnd = 0;
         const TextCharFormat* run = nullptr;
-        CQVFont font;
+        const CQVFont* font = nullptr;
         CQVBrush brush;
         double runAscent = 0;
         for (int pos = lineStart; pos < record.end;) {
@@ -54,7 +89,7 @@ bool CQVTextObject::Draw(const TextViewMapping& mapping, const DoubleRect* clip)
                 if (!run)
                     runEnd = 0;
                 run = &GetCharFormatAt(pos, runIndex, runEnd);
-                CreateRunFont(font, *run, table, run->size * dpi / 72);
+                font = &fonts.Get(*run, table, run->size * dpi / 72);
                 brush.foreground = run->color;
                 const FontLineMetrics* metrics = measurer.GetLineMetrics(*run, table);
                 runAscent = metrics ? metrics->ascent : 0;
@@ -68,8 +103,8 @@ bool CQVTextObject::Draw(const TextViewMapping& mapping, const DoubleRect* clip)
             int stop = pos;
             while (stop < record.end && stop < runEnd && text.GetAt(stop) != L'\t' && text.GetAt(stop) != L'\n')
                 ++stop;
-            if (font.IsValid())
-                graphics.DrawText(deviceX(x), deviceY(baseline - runAscent), chars + pos, stop - pos, font, &brush,
+            if (font && font->IsValid())
+                graphics.DrawText(deviceX(x), deviceY(baseline - runAscent), chars + pos, stop - pos, *font, &brush,
                                   nullptr);
             x += TextLines::SumWidths(widths_.data(), pos, stop);
             pos = stop;

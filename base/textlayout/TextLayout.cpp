@@ -253,7 +253,28 @@ void CQVTextObject::RelayoutAfterReplace(int start, int oldEnd, int newLength, D
     else
         shift = fresh.Last().Bottom() - lines_[last].Bottom();
 
-    oldArea = AreaOfLines(lines_, first, last);
+    // With as many lines as before and nothing below moving, only the
+    // lines that differ are drawn again: the lines before the edit that
+    // still break where they did, and those after it that hold the same
+    // characters at the same places, look as they did.
+    int changedFirst = 0;
+    int changedLast = fresh.GetCount() - 1;
+    if (shift == 0 && fresh.GetCount() == last - first + 1) {
+        auto samePlace = [](const TextLineRecord& a, const TextLineRecord& b) {
+            return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height && a.flags == b.flags
+                   && a.metrics == b.metrics;
+        };
+        while (changedFirst < changedLast && lines_[first + changedFirst].end <= start
+               && fresh[changedFirst].end == lines_[first + changedFirst].end
+               && samePlace(fresh[changedFirst], lines_[first + changedFirst]))
+            ++changedFirst;
+        while (changedLast > changedFirst && lines_.LineStart(first + changedLast) >= oldEnd
+               && fresh.LineStart(changedLast) == lines_.LineStart(first + changedLast) + delta
+               && fresh[changedLast].end == lines_[first + changedLast].end + delta
+               && samePlace(fresh[changedLast], lines_[first + changedLast]))
+            --changedLast;
+    }
+    oldArea = AreaOfLines(lines_, first + changedFirst, first + changedLast);
     lines_.Replace(first, last - first + 1, fresh);
     const int firstAfter = first + fresh.GetCount();
     lines_.OffsetEnds(firstAfter, -1, delta);
@@ -268,7 +289,7 @@ void CQVTextObject::RelayoutAfterReplace(int start, int oldEnd, int newLength, D
         if (firstAfter < lines_.GetCount() && shift - above != 0)
             lines_.OffsetY(firstAfter, -1, shift - above);
     }
-    newArea = AreaOfLines(lines_, first, firstAfter - 1);
+    newArea = AreaOfLines(lines_, first + changedFirst, first + changedLast);
     if (shift != 0) {
         // Everything below moved too; with another alignment, everything above.
         oldArea.bottom = std::max(oldArea.bottom, oldBottom);

@@ -9,10 +9,13 @@ void CQVProgressInterface::BeginStage(int steps)
     stepSize_ = steps != 0 ? range / steps : 1.0;
 }
 
-void CQVProgressInterface::Step()
+void CQVProgressInterface::Step(int count)
 {
-    ++stepCount_;
+    if (count <= 0)
+        return;
+    stepCount_ += count;
     int p = static_cast<int>(stepCount_ * stepSize_) + stageStart_;
+    // Past the stage's end (more steps than it was begun with) the bar stays.
     if (p > position_ && p <= stageEnd_) {
         SetPos(p);
         position_ = p;

@@ -23,7 +23,8 @@ public:
     double GetStageShare() const { return stageShare_; }
 
     void BeginStage(int steps);
-    void Step();
+    // count steps at once: the bar is set once, not once a step.
+    void Step(int count = 1);
     void EndStage();
 
 private:

@@ -362,9 +362,13 @@ int CNewXmlArch::Parse(CQVProgressInterface* progress)
                 break;
             }
             if (progress && length > 0) {
-                int target = static_cast<int>(reader.GetRawBytes() * kProgressSteps / length);
-                for (; stepsDone < target && stepsDone < kProgressSteps; ++stepsDone)
-                    progress->Step();
+                // The steps a chunk covers go to the bar at once: a small
+                // file's one chunk redrew the bar a hundred times.
+                const int target = std::min(kProgressSteps, static_cast<int>(reader.GetRawBytes() * kProgressSteps / length));
+                if (target > stepsDone) {
+                    progress->Step(target - stepsDone);
+                    stepsDone = target;
+                }
             }
         }
         // The end of the data can still reveal an error (an unclosed

@@ -30,5 +30,10 @@ public:
     // windows are delivered: the thread holding the mutex may be inside a
     // list operation that sends to a list of this thread, and would never
     // release it otherwise. An abandoned mutex counts as acquired.
+    // A thread that holds the mutex already takes it again, and lets go of
+    // all but the outermost hold, without asking the system: operations
+    // nest (an operation calls others), and each wait and release is a
+    // round trip to the system's server under Wine.
     BOOL Lock(DWORD timeout = INFINITE) override;
+    BOOL Unlock() override;
 };

@@ -72,6 +72,10 @@ CQVListImageViewImpWin::~CQVListImageViewImpWin()
         ImageList_Destroy(m_imageList);
     if (m_placeholder)
         ::DeleteObject(m_placeholder);
+    if (m_fittedPlaceholder)
+        ::DeleteObject(m_fittedPlaceholder);
+    if (m_scratch)
+        ::DeleteObject(m_scratch);
 }
 
 bool CQVListImageViewImpWin::Create(DWORD exStyle, DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -99,6 +103,13 @@ constexpr int kImageListGrowth = 128;
 void CQVListImageViewImpWin::SetThumbnailSize(int width, int height, int, int, int)
 {
     m_thumbnailSize = SIZE{width, height};
+    if (m_fittedPlaceholder)
+        ::DeleteObject(m_fittedPlaceholder);
+    m_fittedPlaceholder = nullptr;
+    if (m_scratch)
+        ::DeleteObject(m_scratch);
+    m_scratch = nullptr;
+    m_scratchBits = nullptr;
     // The image list grows by many thumbnails at once: growing by a few
     // copies every thumbnail again each time, which turns a section of
     // hundreds of pictures into seconds of filling.
@@ -180,7 +191,15 @@ int CQVListImageViewImpWin::PutThumbnail(const RasterImage* picture, int slot)
     if (!m_imageList)
         return -1;
     bool owned = false;
-    HBITMAP thumbnail = MakeThumbnailBitmap(picture, owned, kThumbnailFill);
+    HBITMAP thumbnail = nullptr;
+    if (picture && !m_scratch)
+        m_scratch = CreateTopDownDib(m_thumbnailSize.cx, m_thumbnailSize.cy, &m_scratchBits);
+    // Drawing earlier thumbnails into the scratch bitmap is done before its pixels change.
+    if (picture && m_scratch && (::GdiFlush(), true)
+        && DrawThumbnailInto(picture, m_thumbnailSize.cx, m_thumbnailSize.cy, kThumbnailFill, m_scratchBits))
+        thumbnail = m_scratch;
+    else
+        thumbnail = MakeThumbnailBitmap(picture, owned, kThumbnailFill);
     if (!thumbnail)
         return -1;
     if (slot >= 0 && slot < ImageList_GetImageCount(m_imageList)) {
@@ -233,6 +252,36 @@ bool CQVListImageViewImpWin::UpdateItemImage(int index, const RasterImage* pictu
     if (!m_list.GetItem(&item))
         return false;
     return PutThumbnail(picture, item.iImage) == item.iImage;
+}
+
+
+void CQVListImageViewImpWin::UpdateItemImages(const std::vector<ThumbnailUpdate>& updates, std::vector<bool>& done)
+{
+    done.assign(updates.size(), false);
+    // The items are repainted through one region: each invalidation is a
+    // trip to the window system.
+    HRGN repaint = nullptr;
+    for (size_t i = 0; i < updates.size(); ++i) {
+        const ThumbnailUpdate& update = updates[i];
+        if (!IsIndex(update.index) || (update.data && m_list.GetItemData(update.index) != update.data)
+            || !CQVListImageViewImpWin::UpdateItemImage(update.index, update.picture))
+            continue;
+        done[i] = true;
+        RECT item = {LVIR_BOUNDS, 0, 0, 0};
+        if (!m_list.SendMessage(LVM_GETITEMRECT, WPARAM(update.index), LPARAM(&item)))
+            continue;
+        HRGN one = ::CreateRectRgnIndirect(&item);
+        if (!repaint)
+            repaint = one;
+        else if (one) {
+            ::CombineRgn(repaint, repaint, one, RGN_OR);
+            ::DeleteObject(one);
+        }
+    }
+    if (repaint) {
+        ::InvalidateRgn(m_list.m_hWnd, repaint, TRUE);
+        ::DeleteObject(repaint);
+    }
 }
 
 int CQVListImageViewImpWin::GetItemCount() const
@@ -484,6 +533,9 @@ bool CQVListImageViewImpWin::LoadPlaceholderBitmap(UINT bitmapId)
     if (m_placeholder)
         ::DeleteObject(m_placeholder);
     m_placeholder = loaded;
+    if (m_fittedPlaceholder)
+        ::DeleteObject(m_fittedPlaceholder);
+    m_fittedPlaceholder = nullptr;
     return true;
 }
 
@@ -508,6 +560,11 @@ HBITMAP CQVListImageViewImpWin::MakeThumbnailBitmap(const RasterImage* picture, 
     if (info.bmWidth == m_thumbnailSize.cx && info.bmHeight == m_thumbnailSize.cy)
         return m_placeholder;
     // The image list takes only bitmaps of its cell size.
-    owned = true;
-    return FitBitmapToThumbnail(m_placeholder, m_thumbnailSize, fill);
+    if (fill != kThumbnailFill) {
+        owned = true;
+        return FitBitmapToThumbnail(m_placeholder, m_thumbnailSize, fill);
+    }
+    if (!m_fittedPlaceholder)
+        m_fittedPlaceholder = FitBitmapToThumbnail(m_placeholder, m_thumbnailSize, fill);
+    return m_fittedPlaceholder;
 }

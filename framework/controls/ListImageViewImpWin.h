@@ -37,6 +37,7 @@ public:
     int FillNextReserved(const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data) override;
     int FillReservedAt(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data) override;
     bool UpdateItemImage(int index, const RasterImage* picture) override;
+    void UpdateItemImages(const std::vector<ThumbnailUpdate>& updates, std::vector<bool>& done) override;
     void ReservedImageOp() override {}
     int GetItemCount() const override;
     void DeleteAllItems() override;
@@ -119,6 +120,14 @@ private:
     int m_filledCount = 0;
     bool m_redrawHeld = false;          // the list view draws nothing until the places are filled
     HBITMAP m_placeholder = nullptr;    // owned
+    // The placeholder at the thumbnail size, made once: fitting it again
+    // for each of hundreds of places filled the list slowly.
+    HBITMAP m_fittedPlaceholder = nullptr;
+    // One bitmap of the thumbnail size that each new thumbnail is drawn
+    // into before the image list copies it, instead of a bitmap made and
+    // deleted per thumbnail.
+    HBITMAP m_scratch = nullptr;
+    uint8_t* m_scratchBits = nullptr;
 };
 
 class CQVListImageViewImpWin_MThread : public CQVListImageViewImpWin {
@@ -156,6 +165,7 @@ public:
     int FillNextReserved(const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data) override;
     int FillReservedAt(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data) override;
     bool UpdateItemImage(int index, const RasterImage* picture) override;
+    void UpdateItemImages(const std::vector<ThumbnailUpdate>& updates, std::vector<bool>& done) override;
     void ReservedImageOp() override;
     int GetItemCount() const override;
     void DeleteAllItems() override;

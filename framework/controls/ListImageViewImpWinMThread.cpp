@@ -148,6 +148,12 @@ bool CQVListImageViewImpWin_MThread::UpdateItemImage(int index, const RasterImag
     return Locked([&]() -> bool { return CQVListImageViewImpWin::UpdateItemImage(index, picture); });
 }
 
+void CQVListImageViewImpWin_MThread::UpdateItemImages(const std::vector<ThumbnailUpdate>& updates,
+                                                      std::vector<bool>& done)
+{
+    Locked([&]() -> void { CQVListImageViewImpWin::UpdateItemImages(updates, done); });
+}
+
 void CQVListImageViewImpWin_MThread::ReservedImageOp()
 {
     Locked([&]() -> void { CQVListImageViewImpWin::ReservedImageOp(); });

@@ -57,6 +57,13 @@ bool CQVListImagesView::UpdateItemImage(int index, const RasterImage* picture)
     return imp ? imp->UpdateItemImage(index, picture) : false;
 }
 
+void CQVListImagesView::UpdateItemImages(const std::vector<ThumbnailUpdate>& updates, std::vector<bool>& done)
+{
+    done.assign(updates.size(), false);
+    if (auto* imp = Imp())
+        imp->UpdateItemImages(updates, done);
+}
+
 int CQVListImagesView::GetItemCount() const
 {
     auto* imp = Imp();

@@ -14,6 +14,15 @@
 
 class CQVDBItemUserData;
 
+// One item's new thumbnail for UpdateItemImages.
+struct ThumbnailUpdate {
+    int index = -1;
+    const RasterImage* picture = nullptr;
+    // The data object the item must still hold; an item that holds another
+    // (the list changed meanwhile) is left alone.
+    const CQVDBItemUserData* data = nullptr;
+};
+
 class CQVListImageViewImp : public virtual CQVCtrlImp {
 public:
     // The three values after the size are not used.
@@ -29,6 +38,10 @@ public:
     virtual int FillReservedAt(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data) = 0;
     // The item is not repainted.
     virtual bool UpdateItemImage(int index, const RasterImage* picture) = 0;
+    // UpdateItemImage for several items at once, each item then repainted:
+    // a batch of thumbnails costs the list's lock once, not three times an
+    // item. done[i] tells whether updates[i] was made.
+    virtual void UpdateItemImages(const std::vector<ThumbnailUpdate>& updates, std::vector<bool>& done) = 0;
     virtual void ReservedImageOp() = 0;
     virtual int GetItemCount() const = 0;
     virtual void DeleteAllItems() = 0;
@@ -96,6 +109,7 @@ public:
     int FillNextReserved(const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data);
     int FillReservedAt(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data);
     bool UpdateItemImage(int index, const RasterImage* picture);
+    void UpdateItemImages(const std::vector<ThumbnailUpdate>& updates, std::vector<bool>& done);
     int GetItemCount() const;
     void DeleteAllItems();
     int InsertSelectedItem(int index, const wchar_t* caption, const RasterImage* picture, CQVDBItemUserData* data);

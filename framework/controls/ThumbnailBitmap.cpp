@@ -73,6 +73,31 @@ RasterImagePtr ShrinkRasterImage(const RasterImage* picture, int width, int heig
     return shrunk;
 }
 
+namespace {
+
+// The picture placed on the fill colour, into pixels of the placement's bitmap size.
+void DrawPlaced(const RasterImage* picture, const ThumbnailPlacement& place, COLORREF fill, uint8_t* bits)
+{
+    const uint8_t pixel[4] = {GetBValue(fill), GetGValue(fill), GetRValue(fill), 0};
+    const size_t stride = size_t(place.bitmapWidth) * 4;
+    if (place.width < place.bitmapWidth || place.height < place.bitmapHeight)
+        for (size_t i = 0; i < stride * place.bitmapHeight; i += 4)
+            std::copy(pixel, pixel + 4, bits + i);
+    CopyPixelsInto(picture, bits, stride, place.left, place.top);
+}
+
+// The picture at its size in the thumbnail: itself, or a shrunk copy in
+// shrunk; null when the copy cannot be made.
+const RasterImage* PlacedPicture(const RasterImage* picture, const ThumbnailPlacement& place, RasterImagePtr& shrunk)
+{
+    if (place.width == picture->width && place.height == picture->height)
+        return picture;
+    shrunk = ShrinkRasterImage(picture, place.width, place.height);
+    return shrunk.get();
+}
+
+}  // namespace
+
 HBITMAP MakeThumbnailBitmap(const RasterImage* picture, int thumbWidth, int thumbHeight, COLORREF fill)
 {
     ThumbnailPlacement place;
@@ -82,20 +107,28 @@ HBITMAP MakeThumbnailBitmap(const RasterImage* picture, int thumbWidth, int thum
         return CreateDibFromPixels(picture);
 
     RasterImagePtr shrunk;
-    if (place.width != picture->width || place.height != picture->height) {
-        shrunk = ShrinkRasterImage(picture, place.width, place.height);
-        if (!shrunk)
-            return nullptr;
-        picture = shrunk.get();
-    }
+    picture = PlacedPicture(picture, place, shrunk);
+    if (!picture)
+        return nullptr;
     uint8_t* bits = nullptr;
     HBITMAP dib = CreateTopDownDib(place.bitmapWidth, place.bitmapHeight, &bits);
     if (!dib)
         return nullptr;
-    const uint8_t pixel[4] = {GetBValue(fill), GetGValue(fill), GetRValue(fill), 0};
-    const size_t stride = size_t(place.bitmapWidth) * 4;
-    for (size_t i = 0; i < stride * place.bitmapHeight; i += 4)
-        std::copy(pixel, pixel + 4, bits + i);
-    CopyPixelsInto(picture, bits, stride, place.left, place.top);
+    DrawPlaced(picture, place, fill, bits);
     return dib;
+}
+
+bool DrawThumbnailInto(const RasterImage* picture, int thumbWidth, int thumbHeight, COLORREF fill, uint8_t* bits)
+{
+    ThumbnailPlacement place;
+    if (!bits || !RasterImageByteSize(picture)
+        || !PlaceThumbnail(picture->width, picture->height, thumbWidth, thumbHeight, place)
+        || place.bitmapWidth != thumbWidth || place.bitmapHeight != thumbHeight)
+        return false;
+    RasterImagePtr shrunk;
+    picture = PlacedPicture(picture, place, shrunk);
+    if (!picture)
+        return false;
+    DrawPlaced(picture, place, fill, bits);
+    return true;
 }

@@ -33,3 +33,9 @@ RasterImagePtr ShrinkRasterImage(const RasterImage* picture, int width, int heig
 // caller owns; null for a null or damaged picture, a thumbnail size below 1
 // or when the bitmap cannot be made.
 HBITMAP MakeThumbnailBitmap(const RasterImage* picture, int thumbWidth, int thumbHeight, COLORREF fill);
+
+// The same thumbnail drawn into the pixels of a top-down, 32-bit bitmap of
+// exactly the thumbnail size (bits, rows of thumbWidth * 4 bytes), so that
+// one bitmap serves thumbnail after thumbnail. False, and the pixels left
+// alone, where MakeThumbnailBitmap answers null.
+bool DrawThumbnailInto(const RasterImage* picture, int thumbWidth, int thumbHeight, COLORREF fill, uint8_t* bits);

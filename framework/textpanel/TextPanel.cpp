@@ -473,6 +473,16 @@ void CQVTextPanel::SetScrollY(double y)
 
 void CQVTextPanel::ScrollTo(double /*x*/, double y, bool update)
 {
+    // Setting the bar redraws it, however little changed: a position the
+    // bar already has, or one it would clamp back to it, is not set.
+    if (!(GetStyle() & WS_VSCROLL))
+        return;
+    SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+    if (::GetScrollInfo(m_hWnd, SB_VERT, &info)) {
+        const int largest = std::max(info.nMin, info.nMax - std::max(int(info.nPage) - 1, 0));
+        if (std::clamp(TextViewMapping::Round(y * mapping_.scale), info.nMin, largest) == info.nPos)
+            return;
+    }
     const int old = GetScrollPos();
     SetScrollY(y);
     // The bar keeps the position inside its range: scroll by what it took.
@@ -494,6 +504,12 @@ void CQVTextPanel::SetScrollRanges(SIZE frame, SIZE content)
 {
     const int sizes = sizeCount_;
     const bool shown = (GetStyle() & WS_VSCROLL) != 0;
+    // Most keystrokes leave the range as it is; the range this panel set
+    // last is known without asking the bar, which takes a while under Wine.
+    if (shown && content.cy > frame.cy && rangeSet_.window == m_hWnd && rangeSet_.content == content.cy
+        && rangeSet_.page == frame.cy)
+        return;
+    rangeSet_ = {};
     SCROLLINFO old{sizeof(old), SIF_ALL, 0, 0, 0, 0, 0};
     if (shown)
         ::GetScrollInfo(m_hWnd, SB_VERT, &old);
@@ -508,11 +524,16 @@ void CQVTextPanel::SetScrollRanges(SIZE frame, SIZE content)
             return;
     }
     if (wanted) {
-        // Most keystrokes leave the range as it is: the bar is not drawn again for them.
-        if (shown && old.nMin == 0 && old.nMax == content.cy && old.nPage == UINT(frame.cy))
+        // The bar is not drawn again for a range it has.
+        const bool same = shown && old.nMin == 0 && old.nMax == content.cy && old.nPage == UINT(frame.cy);
+        if (!same) {
+            SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE, 0, int(content.cy), UINT(frame.cy), 0, 0};
+            ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
+        }
+        if (GetStyle() & WS_VSCROLL)
+            rangeSet_ = {m_hWnd, int(content.cy), int(frame.cy)};
+        if (same)
             return;
-        SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE, 0, int(content.cy), UINT(frame.cy), 0, 0};
-        ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
         if (!shown || (old.nPage == UINT(frame.cy) && old.nPos > content.cy - frame.cy))
             InvalidateAll();
     } else if (old.nMax >= int(old.nPage) && shown) {

@@ -142,4 +142,10 @@ private:
     int listenerValue_ = 0;
     UINT contextMenuId_ = 0;
     int sizeCount_ = 0;  // WM_SIZE messages handled, to tell a nested relayout
+    // The vertical bar's range and page as this panel set them last (no window: not known).
+    struct RangeSet {
+        HWND window = nullptr;
+        int content = 0;
+        int page = 0;
+    } rangeSet_;
 };

@@ -7,7 +7,7 @@
 # Usage: base/images/bench/compare_vipsthumbnail.sh [BUILD_DIR] [RUNS] [PICTURES]
 # Needs vipsthumbnail (Debian's libvips-tools, which scripts/setup.sh installs).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=${1:-$root/build}
 runs=${2:-5}
 pictures=${3:-40}

@@ -457,6 +457,24 @@ TEST_F(EditEngineTest, CaretIsScrolledIntoViewOnlyWithAScrollBar)
     EXPECT_DOUBLE_EQ(80, engine_.scrollY);
 }
 
+TEST_F(EditEngineTest, ACaretLineLessThanAPixelPastTheBottomIsNotScrolledTo)
+{
+    // The bar keeps whole pixels: with the view at 100, the bottom of line
+    // 4 (200) lies 0.4 below a frame 99.6 high, which no position can mend.
+    engine_.frameHeight = 99.6;
+    Load(L"a\nb\nc\nd\ne\nf");
+    engine_.verticalBar = true;
+    engine_.scrollY = 100;
+    engine_.scrolledTo.clear();
+    engine_.SetSelection(8, 8);
+    EXPECT_TRUE(engine_.scrolledTo.empty());
+    // A whole pixel short is scrolled.
+    engine_.scrollY = 99;
+    engine_.SetSelection(8, 8);
+    ASSERT_EQ(1u, engine_.scrolledTo.size());
+    EXPECT_DOUBLE_EQ(200 - 99.6, engine_.scrolledTo[0]);
+}
+
 TEST_F(EditEngineTest, MouseSelectsFromThePressAndADoubleClickTakesWords)
 {
     Load(L"one two three\nfour");

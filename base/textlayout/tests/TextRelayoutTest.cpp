@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,14 @@ void ExpectSameLines(const CQVTextObject& expected, const CQVTextObject& actual,
     }
     for (int pos = 0; pos < expected.GetLength(); ++pos)
         ASSERT_NEAR(expected.GetWidths()[pos], actual.GetWidths()[pos], 1e-9) << "edit " << edit << " pos " << pos;
+}
+
+std::vector<TextLineRecord> LineRecords(const CQVTextObject& text)
+{
+    std::vector<TextLineRecord> records;
+    for (int i = 0; i < text.GetLines().GetCount(); ++i)
+        records.push_back(text.GetLines()[i]);
+    return records;
 }
 
 std::wstring RandomInsert(std::mt19937& random)
@@ -72,14 +81,37 @@ TEST(TextRelayout, EqualsAFullLayoutAfterRandomEdits)
         const std::wstring inserted = RandomInsert(random);
         if (start == end && inserted.empty())
             continue;
+        const std::vector<TextLineRecord> linesBefore = LineRecords(text);
+        const std::wstring charsBefore(text.GetText().View());
         text.ReplaceRange(inserted.c_str(), static_cast<int>(inserted.size()), start, end);
-        if (random() % 4 == 0 && !inserted.empty())
+        const bool formatChanged = random() % 4 == 0 && !inserted.empty();
+        if (formatChanged)
             SetSize(text, start, start + static_cast<int>(inserted.size()), 8 + static_cast<int>(random() % 3) * 6);
         DoubleRect oldArea, newArea;
         text.RelayoutAfterReplace(start, end, static_cast<int>(inserted.size()), oldArea, newArea);
         ASSERT_TRUE(text.IsMeasured() && text.IsLayoutValid());
         if (oldArea.top > 0 && newArea.top > 0)
             ++partialRepaints;
+        // A line outside the repainted areas looks as a line did before:
+        // the same characters at the same place.
+        DoubleRect area;
+        area.Union(oldArea, newArea);
+        const TextLines& lines = text.GetLines();
+        for (int i = 0; i < lines.GetCount() && !formatChanged; ++i) {
+            if (lines[i].Bottom() > area.top && lines[i].y < area.bottom)
+                continue;
+            const std::wstring chars(text.GetText().View().substr(
+                static_cast<size_t>(lines.LineStart(i)), static_cast<size_t>(lines[i].end - lines.LineStart(i))));
+            bool same = false;
+            for (size_t j = 0; j < linesBefore.size() && !same; ++j) {
+                const int from = j > 0 ? linesBefore[j - 1].end : 0;
+                same = linesBefore[j].y == lines[i].y && linesBefore[j].x == lines[i].x
+                       && linesBefore[j].height == lines[i].height && linesBefore[j].flags == lines[i].flags
+                       && charsBefore.substr(static_cast<size_t>(from), static_cast<size_t>(linesBefore[j].end - from))
+                              == chars;
+            }
+            ASSERT_TRUE(same) << "edit " << edit << ": line " << i << " changed outside the repainted areas";
+        }
 
         CQVTextObject full;
         full.Assign(text);
@@ -111,6 +143,27 @@ TEST(TextRelayout, AreasCoverTheChangedLinesAndWhatMoved)
     EXPECT_DOUBLE_EQ(0, newArea.left);
     EXPECT_DOUBLE_EQ(100, newArea.right);
     EXPECT_DOUBLE_EQ(120, text.GetLines()[3].y);
+}
+
+TEST(TextRelayout, TypingThatKeepsTheBreaksRepaintsOnlyItsLine)
+{
+    FixedMeasurer measurer;
+    CQVTextObject text;
+    // The second paragraph takes two lines: "bb bb bb " and "bb bb bb".
+    SetUpText(text, measurer, L"aaa aaa\nbb bb bb bb bb bb\ncc", 100);
+    text.EnsureLayout();
+    ASSERT_EQ(4, text.GetLines().GetCount());
+    ASSERT_EQ(17, text.GetLines()[1].end);
+    // A letter into the first word of the paragraph's second line, which still fits.
+    text.ReplaceRange(L"b", 1, 18, 18);
+    DoubleRect oldArea, newArea;
+    text.RelayoutAfterReplace(18, 18, 1, oldArea, newArea);
+    ASSERT_EQ(4, text.GetLines().GetCount());
+    EXPECT_EQ(17, text.GetLines()[1].end);
+    EXPECT_DOUBLE_EQ(80, oldArea.top);
+    EXPECT_DOUBLE_EQ(120, oldArea.bottom);
+    EXPECT_DOUBLE_EQ(80, newArea.top);
+    EXPECT_DOUBLE_EQ(120, newArea.bottom);
 }
 
 TEST(TextRelayout, VerticalAlignmentSharesTheHeightChange)

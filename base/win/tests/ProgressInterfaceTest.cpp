@@ -34,6 +34,21 @@ TEST(ProgressInterface, TwoHalfStagesFillTheBar)
     EXPECT_EQ(bar.moves, (std::vector<int>{125, 250, 375, 500, 750, 1000}));
 }
 
+TEST(ProgressInterface, SeveralStepsAtOnceMoveTheBarOnce)
+{
+    RecordingBar bar;
+    bar.BeginStage(10);
+    bar.Step(3);
+    EXPECT_EQ(bar.moves, (std::vector<int>{300}));
+    bar.Step(0);
+    bar.Step(-2);
+    EXPECT_EQ(bar.moves, (std::vector<int>{300}));
+    bar.Step(7);
+    EXPECT_EQ(bar.moves, (std::vector<int>{300, 1000}));
+    bar.EndStage();
+    EXPECT_EQ(bar.moves.size(), 2u);
+}
+
 TEST(ProgressInterface, ZeroStepsMoveOneUnitPerStep)
 {
     RecordingBar bar;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(NewXmlArch, SetErrorReportsTheCodesMessage)
@@ -182,7 +184,7 @@ public:
     int moves = 0;
 };
 
-TEST(NewXmlArch, ProgressMovesAtMostAHundredTimes)
+TEST(NewXmlArch, ProgressMovesOnceAChunkAtMostAHundredTimes)
 {
     TempFolder folder;
     std::string text = "<Doc>\n";
@@ -198,8 +200,24 @@ TEST(NewXmlArch, ProgressMovesAtMostAHundredTimes)
     EXPECT_EQ(archive.Parse(&bar), 0);
     EXPECT_EQ(tags.events.size(), 2u + 2000u * 4u);
     EXPECT_EQ(bar.pos, 1000);
-    EXPECT_GE(bar.moves, 50);
-    EXPECT_LE(bar.moves, 101);
+    // Forward only (RecordingBar), with each chunk the parser takes.
+    const int chunks = int((text.size() - 8 + CNewXmlArch::kChunkSize - 1) / CNewXmlArch::kChunkSize);
+    ASSERT_GE(chunks, 2);
+    EXPECT_EQ(bar.moves, std::min(chunks, 100));
+}
+
+TEST(NewXmlArch, ASmallFileMovesTheBarOnce)
+{
+    TempFolder folder;
+    std::wstring path = folder.File(L"small.xml");
+    WriteFileBytes(path, "<Doc>\n\t<Section Name='s'><Note>n</Note></Section>\n</Doc>\n");
+    TestTags tags;
+    RecordingBar bar;
+    CNewXmlArch archive(path.c_str(), kXmlModeRead, false);
+    archive.SetTagTable(&tags);
+    EXPECT_EQ(archive.Parse(&bar), 0);
+    EXPECT_EQ(bar.pos, 1000);
+    EXPECT_EQ(bar.moves, 1) << "each move redraws the bar";
 }
 
 TEST(NewXmlArch, WritersGiveTheFileForm)

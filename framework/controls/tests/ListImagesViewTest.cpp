@@ -305,6 +305,42 @@ TEST_F(ListImagesViewTest, AllItemDataComesInListOrder)
     }
 }
 
+TEST_F(ListImagesViewTest, ImagesOfSeveralItemsAreReplacedAndRepaintedInOneGo)
+{
+    for (int number = 0; number < 3; ++number)
+        ASSERT_EQ(Add(L"Item", number), number);
+    HWND list = m_imp->GetHwnd();
+    ::UpdateWindow(list);
+    ::ValidateRect(list, nullptr);
+    RasterImagePtr red = MakePicture(40, 40, 0x00FF0000u);
+    RasterImagePtr blue = MakePicture(40, 40, 0x000000FFu);
+    RasterImagePtr green = MakePicture(40, 40, 0x0000FF00u);
+    const std::vector<ThumbnailUpdate> updates = {
+        {0, red.get(), m_view.GetItemData(0)},     // the item still holds that object
+        {2, green.get(), m_view.GetItemData(1)},   // it holds another: left alone
+        {1, blue.get(), nullptr},                  // any object
+        {7, green.get(), nullptr},                 // no such item
+    };
+    std::vector<bool> done;
+    m_view.UpdateItemImages(updates, done);
+    EXPECT_EQ(done, (std::vector<bool>{true, false, true, false}));
+
+    const uint32_t expected[] = {0x00FF0000u, 0x000000FFu, 0x00112233u * 3};
+    HRGN repaint = ::CreateRectRgn(0, 0, 0, 0);
+    ::GetUpdateRgn(list, repaint, FALSE);
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        CImagePixels image(m_imp->GetImageList(), ImageOf(index));
+        ASSERT_TRUE(image.Valid());
+        EXPECT_EQ(image.At(62, 62), expected[index]);
+        RECT item = {LVIR_BOUNDS, 0, 0, 0};
+        ASSERT_TRUE(::SendMessageW(list, LVM_GETITEMRECT, WPARAM(index), LPARAM(&item)));
+        EXPECT_EQ(index != 2, ::PtInRegion(repaint, (item.left + item.right) / 2, (item.top + item.bottom) / 2) != 0)
+            << "only the items given new images are repainted";
+    }
+    ::DeleteObject(repaint);
+}
+
 TEST_F(ListImagesViewTest, SelectAllSelectsOnlyInMultipleSelection)
 {
     ASSERT_EQ(Add(L"A", 0), 0);

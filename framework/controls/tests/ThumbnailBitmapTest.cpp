@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -197,4 +198,45 @@ TEST(ThumbnailBitmapTest, MissingOrDamagedPictureGivesNoBitmap)
     picture->bytesPerRow = 40;
     picture->width = 0;
     EXPECT_EQ(MakeThumbnailBitmap(picture.get(), 32, 32, RGB(255, 255, 255)), nullptr);
+}
+
+TEST(ThumbnailBitmapTest, DrawingIntoPixelsGivesTheBitmapsPixels)
+{
+    struct Case {
+        int width, height, padding, thumbWidth, thumbHeight;
+        COLORREF fill;
+    };
+    const Case cases[] = {
+        {100, 60, 12, 124, 124, RGB(255, 255, 255)},   // smaller: centred on the fill
+        {10, 20, 0, 32, 32, RGB(0x10, 0x20, 0x30)},    // another fill colour
+        {40, 30, 20, 40, 30, RGB(255, 255, 255)},      // the thumbnail size: copied as it is
+        {248, 130, 4, 124, 124, RGB(255, 255, 255)},   // larger: shrunk into the square
+        {128, 96, 0, 124, 124, RGB(255, 255, 255)},    // a cached thumbnail into the pictures list
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        RasterImagePtr picture = MakePicture(c.width, c.height, c.padding);
+        HBITMAP bitmap = MakeThumbnailBitmap(picture.get(), c.thumbWidth, c.thumbHeight, c.fill);
+        ASSERT_NE(bitmap, nullptr);
+        DibPixels dib(bitmap);
+        ::DeleteObject(bitmap);
+        // Every pixel is written: none of the old contents shows.
+        std::vector<uint32_t> drawn(size_t(c.thumbWidth) * c.thumbHeight, 0xABABABABu);
+        ASSERT_TRUE(DrawThumbnailInto(picture.get(), c.thumbWidth, c.thumbHeight, c.fill,
+                                      reinterpret_cast<uint8_t*>(drawn.data())));
+        EXPECT_EQ(dib.pixels, drawn);
+    }
+}
+
+TEST(ThumbnailBitmapTest, DrawingIntoPixelsRefusesWhatNeedsAnotherSize)
+{
+    std::vector<uint32_t> drawn(40 * 30, 0xABABABABu);
+    const std::vector<uint32_t> untouched = drawn;
+    auto* bits = reinterpret_cast<uint8_t*>(drawn.data());
+    // A picture that is not the size of a thumbnail that is not square lands on a square.
+    RasterImagePtr picture = MakePicture(10, 20);
+    EXPECT_FALSE(DrawThumbnailInto(picture.get(), 40, 30, RGB(255, 255, 255), bits));
+    EXPECT_FALSE(DrawThumbnailInto(nullptr, 40, 30, RGB(255, 255, 255), bits));
+    EXPECT_FALSE(DrawThumbnailInto(picture.get(), 40, 30, RGB(255, 255, 255), nullptr));
+    EXPECT_EQ(untouched, drawn);
 }

@@ -2,7 +2,7 @@
 // note, as a user does, and prints the mean time per keystroke: each
 // keystroke's layout and repaint are inside the time.
 //
-//     scripts/wine-run.sh build build/framework/textpanel/bench/typing_bench.exe [keystrokes] [pages]
+//     scripts/wine-run.sh build build/framework/textpanel/bench/typing_bench.exe [keystrokes] [pages] [width height]
 //
 // The note has 3,000 characters a page in paragraphs of about 600, with a
 // change of bold, italic, size or colour every 40 characters. Typing goes
@@ -85,6 +85,8 @@ int wmain(int argc, wchar_t** argv)
 {
     const int keystrokes = argc > 1 ? std::max(1, _wtoi(argv[1])) : 10000;
     const int pages = argc > 2 ? std::max(1, _wtoi(argv[2])) : 50;
+    const int width = argc > 4 ? std::max(100, _wtoi(argv[3])) : 640;
+    const int height = argc > 4 ? std::max(100, _wtoi(argv[4])) : 480;
     if (!StartupGdiPlus()) {
         std::fprintf(stderr, "GDI+ does not start\n");
         return 1;
@@ -92,13 +94,13 @@ int wmain(int argc, wchar_t** argv)
     int result = 0;
     {
         CWnd frame;
-        if (!frame.CreateEx(0, AfxRegisterWndClass(0), L"typing", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+        if (!frame.CreateEx(0, AfxRegisterWndClass(0), L"typing", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
                             nullptr)) {
             std::fprintf(stderr, "cannot create the window\n");
             return 1;
         }
         CQVTextPanel panel;
-        if (!panel.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 480), &frame, 1159)) {
+        if (!panel.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &frame, 1159)) {
             std::fprintf(stderr, "cannot create the panel\n");
             return 1;
         }
