@@ -21,8 +21,8 @@
 #include "reportdoc/print/KavPrintIFace.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,25 +49,20 @@ bool MakeFont(CQVFont& font, const ExportFont& fontInfo, double pointScale)
                                    static_cast<int>(fontInfo.style));
 }
 
-// Two run edges closer than this (tenths of a millimetre) are one edge.
-constexpr double kSameEdge = 1e-6;
-
-// The width the text takes when drawn in the font, blanks at its end included.
-double DrawnWidth(IQVGraphics& graphics, const std::wstring& chars, const CQVFont& font)
+// A character of a script whose letters stand alone (Latin, Greek,
+// Cyrillic, their punctuation): no shaping joins it to its neighbours.
+bool IsSeparateLetter(wchar_t c)
 {
-    if (chars.empty())
-        return 0;
-    double width = 0;
-    if (chars.back() != L' ') {
-        graphics.DrawText(0, 0, chars.c_str(), static_cast<int>(chars.size()), font, nullptr, &width);
-        return width;
-    }
-    // The measure drops trailing blanks: a letter after them keeps them.
-    const std::wstring padded = chars + L'A';
-    double letter = 0;
-    graphics.DrawText(0, 0, padded.c_str(), static_cast<int>(padded.size()), font, nullptr, &width);
-    graphics.DrawText(0, 0, L"A", 1, font, nullptr, &letter);
-    return width - letter;
+    return (c >= 0x20 && c < 0x300) || (c >= 0x370 && c < 0x590) || (c >= 0x1E00 && c < 0x2070);
+}
+
+// Whether c starts a piece of its own after the character before it: a
+// letter after a letter does; blanks go with the letter after them (an
+// underline runs under them), and a combining mark or a letter of a script
+// that joins its letters stays with what is before it.
+bool StartsOwnPiece(wchar_t before, wchar_t c)
+{
+    return before != L' ' && IsSeparateLetter(before) && IsSeparateLetter(c);
 }
 
 // A fraction rectangle of the page in device pixels.
@@ -196,11 +191,11 @@ void CKavView::DrawTextFrame(IQVGraphics& graphics, const CRect& page, const Exp
     const DoubleRect box = ToDevice(frame.GetRect(), page);
     const double lengthScale = dpi / kTenthsMmPerInch;
     const double pointScale = dpi / kPointsPerInch;
-    // The device draws a text wider or narrower than its design width (its
-    // glyphs fit the device's pixels), so a run that goes on from the one
-    // before it on the line starts where that one was drawn to end.
-    const TextRunBox* previous = nullptr;
-    double previousEnd = 0;
+    // Each letter is drawn where the layout put it. Drawn whole, a run's
+    // glyphs advance by the device's own widths, which at some pixel sizes
+    // differ from the layout's and from every measure of them by some
+    // percent: the runs after it would be shifted by that much of a line.
+    const std::vector<double>& widths = frame.note->GetDesignWidths();
     for (const TextRunBox& run : frame.runs.runs) {
         const TextCharFormat& format = run.run ? *run.run : TextCharFormat::Default();
         const std::wstring face = fonts ? fonts->GetName(format.font) : std::wstring();
@@ -209,13 +204,22 @@ void CKavView::DrawTextFrame(IQVGraphics& graphics, const CRect& page, const Exp
             continue;
         const CQVBrush brush = SolidBrush(format.color);
         const std::wstring chars = frame.note->GetTextRange(run.start, run.end);
-        const bool continues = previous && run.start == previous->end &&
-                               std::abs(run.Left() - previous->Right()) < kSameEdge;
-        const double x = continues ? previousEnd : box.left + run.Left() * lengthScale;
-        graphics.DrawText(x, box.top + run.Top() * lengthScale, chars.c_str(), static_cast<int>(chars.size()), font,
-                          &brush, nullptr);
-        previous = &run;
-        previousEnd = x + DrawnWidth(graphics, chars, font);
+        const double y = box.top + run.Top() * lengthScale;
+        // Without a width for every character the run is drawn whole.
+        const bool placed = run.start >= 0 && static_cast<size_t>(run.end) <= widths.size() &&
+                            chars.size() == static_cast<size_t>(run.end - run.start);
+        double left = run.Left();
+        size_t from = 0;
+        for (size_t i = 1; i <= chars.size(); ++i) {
+            if (i < chars.size() && (!placed || !StartsOwnPiece(chars[i - 1], chars[i])))
+                continue;
+            graphics.DrawText(box.left + left * lengthScale, y, chars.c_str() + from, static_cast<int>(i - from), font,
+                              &brush, nullptr);
+            if (placed)
+                for (size_t k = from; k < i; ++k)
+                    left += widths[static_cast<size_t>(run.start) + k];
+            from = i;
+        }
     }
 }
 

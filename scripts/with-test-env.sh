@@ -74,7 +74,9 @@ trap 'exit 143' TERM INT HUP
 
 if [ -z "${DISPLAY:-}" ]; then
   dfile=$(mktemp "$wdir/display.XXXXXX")
-  Xvfb -displayfd 8 -screen 0 "${QUILLET_SCREEN:-1280x1024x24}" -nolisten tcp </dev/null >/dev/null 2>&1 8>"$dfile" &
+  # No auto-repeat (-r): on a loaded machine a key's release can reach the
+  # server after the repeat delay, and the server would type the key again.
+  Xvfb -displayfd 8 -screen 0 "${QUILLET_SCREEN:-1280x1024x24}" -nolisten tcp -r </dev/null >/dev/null 2>&1 8>"$dfile" &
   xvfb_pid=$!
   for _ in $(seq 200); do [ -s "$dfile" ] && break; sleep 0.05; done
   [ -s "$dfile" ] || { echo "Xvfb did not start" >&2; exit 1; }

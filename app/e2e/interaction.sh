@@ -330,6 +330,8 @@ case_preview() {
   expect 'pane-bars~v'
   click_at $(((l + r) / 2)) $(((t + b) / 2))
   expect 'pane-bars~v'
+  # Zooming shows the same page: the status bar keeps its number.
+  wait_same opened-number
   # The page moves under the wheel; the vertical scroll bar's thumb shows
   # every move (a blank stretch of page looks the same scrolled).
   local cw=$((w - 40)) ch=$((h - 40)) bar_x=$((r - 17)) bar_h=$((h - 34))
@@ -349,6 +351,7 @@ case_preview() {
   keys Home
   wait_same top
   wait_same bar-top
+  wait_same opened-number
   # The scroll bar's lower arrow.
   click_at $((r - 8)) $((b - 26))
   wait_differs bar-top

@@ -435,6 +435,118 @@ TEST_F(ReportPrintTest, ARunInAnotherStyleStartsWhereTheTextBeforeItEnds)
     EXPECT_EQ(3, tested);
 }
 
+// A page drawn as print preview draws it: in the printer's pixels, on a
+// screen DC whose mapping shrinks the printer's page to the page on the
+// screen, so fonts are laid out at the printer's size and drawn at the
+// screen's.
+struct MappedPage {
+    int side = 0;
+    double scale = 0;              // screen pixels a printer pixel
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB, side x side, top row first
+
+    CRect Bounds(const std::function<bool(int, int, int)>& match) const
+    {
+        CRect bounds(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const uint32_t c = pixels[size_t(y) * side + x];
+                if (!match(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF)))
+                    continue;
+                bounds.left = std::min<LONG>(bounds.left, x);
+                bounds.top = std::min<LONG>(bounds.top, y);
+                bounds.right = std::max<LONG>(bounds.right, x + 1);
+                bounds.bottom = std::max<LONG>(bounds.bottom, y + 1);
+            }
+        return bounds;
+    }
+};
+
+TEST_F(ReportPrintTest, ANotesRunsKeepTheirLayoutPlacesAtEveryZoomOfThePreview)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    auto* printIFace = dynamic_cast<CKavPrintIFace*>(w.view->GetPrintIFace());
+    ASSERT_NE(nullptr, printIFace);
+    CKavTextNote* note = Find(*w.doc, L"Beta")->GetNote();
+    ASSERT_NE(nullptr, note);
+    // A plain run ending in a blank, then a bold red word.
+    const std::wstring text = L"We walked through the market in the morning sunshine";
+    const int bold = static_cast<int>(text.find(L"sunshine"));
+    note->SetText(text.c_str(), static_cast<int>(text.size()));
+    TextCharFormatChange change;
+    change.start = bold;
+    change.end = static_cast<int>(text.size());
+    change.mask = kFontBold | kCharMaskColor;
+    change.style = kFontBold;
+    change.color = QVColor::FromRgb(kRed.red, kRed.green, kRed.blue);
+    note->ApplyCharFormat(change);
+
+    constexpr int kPrinterDpi = 300;
+    constexpr int kPrinterPage = 1600;  // printer pixels
+    const double lengthScale = kPrinterDpi / 254.0;
+    const DoubleRect fraction{0.02, 0.1, 0.98, 0.5};
+    const double pageLength = kPrinterPage / lengthScale;  // tenths of a millimetre
+    TextFrameRuns runs;
+    note->LayoutRange(runs, DoubleRect{0, 0, pageLength * 0.96, pageLength * 0.4}, 0);
+    ASSERT_EQ(2u, runs.runs.size());
+    ASSERT_DOUBLE_EQ(runs.runs[0].Right(), runs.runs[1].Left()) << "one line, the runs side by side";
+    KavPageExport page(kPageSection);
+    page.AddObject(std::make_unique<KavObjExport>(note, 0, -1, fraction, runs));
+    const double boldLeft = fraction.left * kPrinterPage + runs.runs[1].Left() * lengthScale;
+    const double boldWidth = (runs.runs[1].Right() - runs.runs[1].Left()) * lengthScale;
+    const double frameRight = fraction.right * kPrinterPage;
+
+    int tested = 0;
+    // The preview's zooms put the note's ten points at some 8 to 21 screen
+    // pixels; 16.5 and 17.5 are sizes whose drawn glyphs advance less than
+    // the device measures them.
+    for (const double scale : {0.2, 0.3, 0.396, 0.42, 0.5}) {
+        SCOPED_TRACE(scale);
+        MappedPage shown;
+        shown.side = int(kPrinterPage * scale + 0.5);
+        shown.scale = double(shown.side) / kPrinterPage;
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), shown.side, -shown.side, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        HBITMAP dib = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        ASSERT_NE(nullptr, dib);
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ old = ::SelectObject(dc, dib);
+        ::PatBlt(dc, 0, 0, shown.side, shown.side, WHITENESS);
+        ::SetMapMode(dc, MM_ANISOTROPIC);
+        ::SetWindowExtEx(dc, kPrinterPage, kPrinterPage, nullptr);
+        ::SetViewportExtEx(dc, shown.side, shown.side, nullptr);
+        {
+            CQVGdiPlusDraw graphics;
+            graphics.ConstructOnDC(dc);
+            graphics.SetDpiValue(float(kPrinterDpi));
+            graphics.SetFixedDpi(true);
+            graphics.SetPreview(true);
+            w.view->DrawLaidOutPage(graphics, CRect(0, 0, kPrinterPage, kPrinterPage), page, *printIFace);
+            graphics.EndDrawing();
+        }
+        ::GdiFlush();
+        const auto* first = static_cast<const uint32_t*>(bits);
+        shown.pixels.assign(first, first + size_t(shown.side) * shown.side);
+        ::SelectObject(dc, old);
+        ::DeleteDC(dc);
+        ::DeleteObject(dib);
+
+        const CRect plain = shown.Bounds([](int r, int g, int b) { return r < 100 && g < 100 && b < 100; });
+        const CRect styled = shown.Bounds([](int r, int g, int b) { return r > 160 && g < 100 && b < 100; });
+        ASSERT_FALSE(plain.IsRectEmpty());
+        ASSERT_FALSE(styled.IsRectEmpty()) << "the bold word is drawn";
+        // Where the layout put the bold word, at the page's scale: its first
+        // letter's ink begins within a pixel or two of it.
+        EXPECT_NEAR(boldLeft * shown.scale + 0.5, styled.left, 1.5) << "plain text ends at " << plain.right;
+        EXPECT_GE(styled.left, plain.right) << "the bold word is not drawn over the text before it";
+        EXPECT_NEAR(boldWidth * shown.scale, styled.Width(), std::max(2.0, boldWidth * shown.scale * 0.1));
+        EXPECT_LE(styled.right, frameRight * shown.scale + 1) << "within its frame";
+        ++tested;
+    }
+    EXPECT_EQ(5, tested);
+}
+
 TEST_F(ReportPrintTest, ATextWatermarkIsDrawnAtItsPlace)
 {
     Window w = Open();
