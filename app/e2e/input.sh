@@ -11,24 +11,7 @@ regions=$run/regions
 mkdir -p "$regions"
 xshown=$build/wine/x-shown
 
-# Where the pointer is: "X Y".
-pointer_at() {
-  xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | tr '\n' ' '
-}
-
-# Moves the pointer to X Y in steps of at most 6 pixels, 8 ms apart, as a
-# hand does (the program sees every motion on its way).
-move_to() {
-  local tx=$1 ty=$2 x y steps i args=()
-  read -r x y <<<"$(pointer_at)"
-  local dx=$((tx - x)) dy=$((ty - y))
-  local adx=${dx#-} ady=${dy#-}
-  steps=$(((adx > ady ? adx : ady) / 6 + 1))
-  for ((i = 1; i <= steps; i++)); do
-    args+=(mousemove $((x + dx * i / steps)) $((y + dy * i / steps)) sleep 0.008)
-  done
-  xdotool "${args[@]}"
-}
+. "$src/scripts/x-hand.sh"
 
 # click X Y [HOLD_SECONDS]: moves there, presses and lets go after HOLD
 # (0.06 s unless given: a quick click is some 20 ms).

@@ -93,6 +93,21 @@ void ExpectNear(const CRect& expected, const CRect& actual, int tolerance = 1)
     EXPECT_LE(std::abs(expected.bottom - actual.bottom), tolerance) << "bottom " << actual.bottom;
 }
 
+// A plain run ending in a blank, then the last word bold and red, so that its
+// pixels tell from those before it.
+void WriteMorningSunshine(CKavTextNote& note)
+{
+    const std::wstring text = L"We walked through the market in the morning sunshine";
+    note.SetText(text.c_str(), static_cast<int>(text.size()));
+    TextCharFormatChange change;
+    change.start = static_cast<int>(text.find(L"sunshine"));
+    change.end = static_cast<int>(text.size());
+    change.mask = kFontBold | kCharMaskColor;
+    change.style = kFontBold;
+    change.color = QVColor::FromRgb(kRed.red, kRed.green, kRed.blue);
+    note.ApplyCharFormat(change);
+}
+
 }  // namespace
 
 class ReportPrintTest : public DocWindowTest {
@@ -382,17 +397,7 @@ TEST_F(ReportPrintTest, ARunInAnotherStyleStartsWhereTheTextBeforeItEnds)
     ASSERT_TRUE(w.frame);
     CKavTextNote* note = Find(*w.doc, L"Beta")->GetNote();
     ASSERT_NE(nullptr, note);
-    const std::wstring text = L"We walked through the market in the morning sunshine";
-    const int bold = static_cast<int>(text.find(L"sunshine"));
-    note->SetText(text.c_str(), static_cast<int>(text.size()));
-    // The last word bold and red, so that its pixels tell from those before it.
-    TextCharFormatChange change;
-    change.start = bold;
-    change.end = static_cast<int>(text.size());
-    change.mask = kFontBold | kCharMaskColor;
-    change.style = kFontBold;
-    change.color = QVColor::FromRgb(kRed.red, kRed.green, kRed.blue);
-    note->ApplyCharFormat(change);
+    WriteMorningSunshine(*note);
 
     int tested = 0;
     // Small and large sizes: the smaller the font, the further device widths
@@ -469,17 +474,7 @@ TEST_F(ReportPrintTest, ANotesRunsKeepTheirLayoutPlacesAtEveryZoomOfThePreview)
     ASSERT_NE(nullptr, printIFace);
     CKavTextNote* note = Find(*w.doc, L"Beta")->GetNote();
     ASSERT_NE(nullptr, note);
-    // A plain run ending in a blank, then a bold red word.
-    const std::wstring text = L"We walked through the market in the morning sunshine";
-    const int bold = static_cast<int>(text.find(L"sunshine"));
-    note->SetText(text.c_str(), static_cast<int>(text.size()));
-    TextCharFormatChange change;
-    change.start = bold;
-    change.end = static_cast<int>(text.size());
-    change.mask = kFontBold | kCharMaskColor;
-    change.style = kFontBold;
-    change.color = QVColor::FromRgb(kRed.red, kRed.green, kRed.blue);
-    note->ApplyCharFormat(change);
+    WriteMorningSunshine(*note);
 
     constexpr int kPrinterDpi = 300;
     constexpr int kPrinterPage = 1600;  // printer pixels

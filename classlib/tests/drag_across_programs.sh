@@ -75,18 +75,7 @@ ended() {
   return 124
 }
 
-# The pointer to X Y in steps of at most 6 pixels, as a hand moves it.
-move_to() {
-  local tx=$1 ty=$2 x y steps i args=()
-  read -r x y <<<"$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | tr '\n' ' ')"
-  local dx=$((tx - x)) dy=$((ty - y))
-  local adx=${dx#-} ady=${dy#-}
-  steps=$(((adx > ady ? adx : ady) / 6 + 1))
-  for ((i = 1; i <= steps; i++)); do
-    args+=(mousemove $((x + dx * i / steps)) $((y + dy * i / steps)) sleep 0.008)
-  done
-  xdotool "${args[@]}"
-}
+. "$src/scripts/x-hand.sh"
 
 winlog="Z:${log//\//\\}"
 # start MODE FILTER: one of the two programs, in the background.
