@@ -547,10 +547,10 @@ TEST_F(ReportWizardTest, PicturesThatCannotBeReadAreNotAddedAndNamedInOneMessage
     ImageExportRequest request(0, 0, L"JPG", 0, false);
     ASSERT_TRUE(images.EncodeImage(images.AddImageFile(m_folder.File(L"a.bmp")), &request));
     const std::string jpeg(reinterpret_cast<const char*>(request.GetBytes()), request.GetSize());
-    const size_t scan = jpeg.find("\xFF\xDA");
-    ASSERT_NE(std::string::npos, scan);
-    ASSERT_TRUE(WriteFileBytes(m_folder.File(L"cut.jpg"), jpeg.substr(0, jpeg.size() / 2)));
-    ASSERT_TRUE(WriteFileBytes(m_folder.File(L"garbage.jpg"), jpeg.substr(0, scan + 2) + std::string(3000, '\x5A')));
+    const DamagedJpegs damaged = DamageJpeg(jpeg);
+    ASSERT_FALSE(damaged.cutShort.empty());
+    ASSERT_TRUE(WriteFileBytes(m_folder.File(L"cut.jpg"), damaged.cutShort));
+    ASSERT_TRUE(WriteFileBytes(m_folder.File(L"garbage.jpg"), damaged.garbageAfterHeader));
 
     CKavReportWizard wizard(L"");
     CKavWizardDocument* document = wizard.GetDocument();

@@ -641,14 +641,14 @@ TEST_F(ReportDocumentTest, PicturesThatCannotBeReadAreNotInsertedAndNamedInOneMe
     ImageExportRequest request(0, 0, L"JPG", 0, false);
     ASSERT_TRUE(images.EncodeImage(images.AddImageFile(bmp), &request));
     const std::string jpeg(reinterpret_cast<const char*>(request.GetBytes()), request.GetSize());
-    const size_t scan = jpeg.find("\xFF\xDA");
-    ASSERT_NE(std::string::npos, scan);
+    const DamagedJpegs damaged = DamageJpeg(jpeg);
+    ASSERT_FALSE(damaged.cutShort.empty());
     const std::wstring good = folder_.File(L"good.jpg");
     const std::wstring cut = folder_.File(L"cut short.jpg");
     const std::wstring garbage = folder_.File(L"garbage after the header.jpg");
     ASSERT_TRUE(WriteFileBytes(good, jpeg));
-    ASSERT_TRUE(WriteFileBytes(cut, jpeg.substr(0, jpeg.size() / 2)));
-    ASSERT_TRUE(WriteFileBytes(garbage, jpeg.substr(0, scan + 2) + std::string(3000, '\x5A')));
+    ASSERT_TRUE(WriteFileBytes(cut, damaged.cutShort));
+    ASSERT_TRUE(WriteFileBytes(garbage, damaged.garbageAfterHeader));
 
     CQVRefPtr<CKavSection> section = doc->GetRoot();
     const size_t before = section->GetPictures().size();

@@ -43,3 +43,14 @@ std::string MakePatternBmp(int width, int height)
 {
     return MakeBmp(width, height, PatternColour);
 }
+
+DamagedJpegs DamageJpeg(const std::string& jpeg)
+{
+    const size_t scan = jpeg.find("\xFF\xDA");
+    if (scan == std::string::npos)
+        return {};
+    std::string garbage = jpeg.substr(0, scan + 2);
+    for (int i = 0; i < 3000; ++i)
+        garbage += static_cast<char>((i * 37 + 11) & 0xFF);
+    return {jpeg.substr(0, jpeg.size() / 2), garbage};
+}

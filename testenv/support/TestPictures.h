@@ -18,3 +18,12 @@ std::string MakeSolidBmp(int width, int height, Rgb colour);
 Rgb PatternColour(int x, int y);
 // A BMP file of the pattern.
 std::string MakePatternBmp(int width, int height);
+
+// Two damaged copies of a JPEG file: cut in half, and its headers up to the
+// start of the scan followed by bytes that are no picture. Both empty when
+// the file has no scan.
+struct DamagedJpegs {
+    std::string cutShort;
+    std::string garbageAfterHeader;
+};
+DamagedJpegs DamageJpeg(const std::string& jpeg);

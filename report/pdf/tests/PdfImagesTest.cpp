@@ -297,13 +297,10 @@ TEST(UnreadablePictures, AreTakenOutOfTheReportAndNamedOnce)
     ASSERT_TRUE(WriteFileBytes(temp.File(L"pattern.bmp"), MakePatternBmp(160, 120)));
     EncodePicture(*manager, temp.File(L"pattern.bmp"), temp.File(L"good.jpg"), L"JPG", false);
     const std::string good = ReadFileBytes(temp.File(L"good.jpg"));
-    const size_t scan = good.find("\xFF\xDA");
-    ASSERT_NE(std::string::npos, scan);
-    ASSERT_TRUE(WriteFileBytes(temp.File(L"cut.jpg"), good.substr(0, good.size() / 2)));
-    std::string garbage = good.substr(0, scan + 2);
-    for (int i = 0; i < 3000; ++i)
-        garbage += static_cast<char>((i * 37 + 11) & 0xFF);
-    ASSERT_TRUE(WriteFileBytes(temp.File(L"garbage.jpg"), garbage));
+    const DamagedJpegs damaged = DamageJpeg(good);
+    ASSERT_FALSE(damaged.cutShort.empty());
+    ASSERT_TRUE(WriteFileBytes(temp.File(L"cut.jpg"), damaged.cutShort));
+    ASSERT_TRUE(WriteFileBytes(temp.File(L"garbage.jpg"), damaged.garbageAfterHeader));
     const uint32_t goodId = manager->AddImageFile(temp.File(L"good.jpg"));
     const uint32_t cutId = manager->AddImageFile(temp.File(L"cut.jpg"));
     const uint32_t garbageId = manager->AddImageFile(temp.File(L"garbage.jpg"));

@@ -386,12 +386,12 @@ TEST_F(ReportCommandTest, PicturesThatCannotBeReadAreLeftOutOfEveryReportAndName
     ImageExportRequest request(0, 0, L"JPG", 0, false);
     ASSERT_TRUE(images.EncodeImage(images.AddImageFile(bmp), &request));
     const std::string jpeg(reinterpret_cast<const char*>(request.GetBytes()), request.GetSize());
-    const size_t scan = jpeg.find("\xFF\xDA");
-    ASSERT_NE(std::string::npos, scan);
+    const DamagedJpegs damaged = DamageJpeg(jpeg);
+    ASSERT_FALSE(damaged.cutShort.empty());
     const std::wstring cut = folder_.File(L"cut short.jpg");
     const std::wstring garbage = folder_.File(L"garbage after the header.jpg");
-    const std::string cutBytes = jpeg.substr(0, jpeg.size() / 2);
-    const std::string garbageBytes = jpeg.substr(0, scan + 2) + std::string(3000, '\x5A');
+    const std::string& cutBytes = damaged.cutShort;
+    const std::string& garbageBytes = damaged.garbageAfterHeader;
     ASSERT_TRUE(WriteFileBytes(cut, cutBytes));
     ASSERT_TRUE(WriteFileBytes(garbage, garbageBytes));
 
