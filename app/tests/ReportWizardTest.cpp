@@ -40,17 +40,19 @@ std::vector<std::wstring> Lower(std::vector<std::wstring> texts)
     return texts;
 }
 
+// The text of a box's child that begins with start, or empty.
+std::wstring TextStarting(HWND box, const std::wstring& start)
+{
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (WindowText(child).compare(0, start.size(), start) == 0)
+            return WindowText(child);
+    return {};
+}
+
 // A message box whose text begins with start.
 std::function<bool(HWND)> MessageBoxStarting(std::wstring start)
 {
-    return [start](HWND window) {
-        if (!IsDialogClass(window))
-            return false;
-        for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-            if (WindowText(child).compare(0, start.size(), start) == 0)
-                return true;
-        return false;
-    };
+    return [start](HWND window) { return IsDialogClass(window) && !TextStarting(window, start).empty(); };
 }
 
 bool IsWizard(HWND window)
@@ -285,9 +287,7 @@ TEST_F(ReportWizardTest, ChooseTemplateListsAddsRemovesAndNeedsATemplateToGoOn)
         PressButton(files, IDOK);
         const std::wstring start = std::wstring(LoadText(IDS_TEMPLATE_EXISTS).GetString()) + L"\n";
         if (HWND box = WaitForThreadWindow(thread, MessageBoxStarting(start), std::chrono::seconds(10))) {
-            for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-                if (WindowText(child).compare(0, start.size(), start) == 0)
-                    warning = WindowText(child);
+            warning = TextStarting(box, start);
             PressButton(box, IDOK);
         }
         WaitFor([&] { return ListBoxTexts(list).size() == 3; }, std::chrono::seconds(10));
@@ -578,9 +578,7 @@ TEST_F(ReportWizardTest, PicturesThatCannotBeReadAreNotAddedAndNamedInOneMessage
         PressButton(files, IDOK);
         const std::wstring start = std::wstring(LoadText(IDS_PICTURES_NOT_ADDED).GetString()) + L"\n";
         while (HWND box = WaitForThreadWindow(thread, MessageBoxStarting(start), std::chrono::seconds(10))) {
-            for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-                if (WindowText(child).compare(0, start.size(), start) == 0)
-                    messages.push_back(WindowText(child));
+            messages.push_back(TextStarting(box, start));
             PressButton(box, IDOK);
             WaitFor([&] { return !::IsWindow(box); }, std::chrono::seconds(10));
         }
