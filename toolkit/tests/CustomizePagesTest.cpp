@@ -72,17 +72,6 @@ bool HasEntry(HACCEL table, BYTE flags, WORD key, WORD command)
     return false;
 }
 
-Bytes RegistryBytes(const CString& key, LPCWSTR name)
-{
-    CZYSPRegistry registry(FALSE, TRUE);
-    BYTE* data = nullptr;
-    UINT size = 0;
-    if (!registry.Open(key) || !registry.Read(name, data, size))
-        return {};
-    Bytes bytes(data, data + size);
-    delete[] data;
-    return bytes;
-}
 
 std::vector<UINT> ToolIds()
 {

@@ -113,24 +113,9 @@ protected:
 
     CString PagesKey(int id, int index) { return ZYSPStackBarKeyName(WorkspacePath(), id, index); }
 
-    Bytes StoredPages(const CString& key)
-    {
-        CZYSPRegistry registry(FALSE, TRUE);
-        BYTE* data = nullptr;
-        UINT size = 0;
-        if (!registry.Open(key) || !registry.Read(kPagesValue, data, size))
-            return {};
-        Bytes bytes(data, data + size);
-        delete[] data;
-        return bytes;
-    }
+    Bytes StoredPages(const CString& key) { return RegistryBytes(key, kPagesValue); }
 
-    void StorePages(const CString& key, const Bytes& bytes)
-    {
-        CZYSPRegistry registry(FALSE, FALSE);
-        ASSERT_TRUE(registry.CreateKey(key));
-        ASSERT_TRUE(registry.Write(kPagesValue, bytes.data(), static_cast<UINT>(bytes.size())));
-    }
+    void StorePages(const CString& key, const Bytes& bytes) { ASSERT_TRUE(StoreRegistryBytes(key, kPagesValue, bytes)); }
 
     std::vector<std::unique_ptr<CZYSPStackBar>> m_bars;
     std::vector<std::unique_ptr<CWnd>> m_windows;

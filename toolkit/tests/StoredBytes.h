@@ -5,6 +5,7 @@
 
 #include "classlib/Archive.h"
 #include "classlib/MemFile.h"
+#include "toolkit/docking/ZYSPRegistry.h"
 
 #include <cstdlib>
 #include <functional>
@@ -48,4 +49,23 @@ inline Bytes Concat(std::initializer_list<Bytes> parts)
     for (const Bytes& part : parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
+}
+
+// A binary registry value as stored, empty when it cannot be read.
+inline Bytes RegistryBytes(const CString& key, LPCWSTR name)
+{
+    CZYSPRegistry registry(FALSE, TRUE);
+    BYTE* data = nullptr;
+    UINT size = 0;
+    if (!registry.Open(key) || !registry.Read(name, data, size))
+        return {};
+    Bytes bytes(data, data + size);
+    delete[] data;
+    return bytes;
+}
+
+inline bool StoreRegistryBytes(const CString& key, LPCWSTR name, const Bytes& bytes)
+{
+    CZYSPRegistry registry(FALSE, FALSE);
+    return registry.CreateKey(key) && registry.Write(name, bytes.data(), static_cast<UINT>(bytes.size()));
 }

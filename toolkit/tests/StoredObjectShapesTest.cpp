@@ -105,23 +105,6 @@ protected:
         ToolkitAppTest::TearDown();
     }
 
-    Bytes ReadValue(const CString& key, LPCWSTR name)
-    {
-        CZYSPRegistry registry(FALSE, TRUE);
-        BYTE* data = nullptr;
-        UINT size = 0;
-        if (!registry.Open(key) || !registry.Read(name, data, size))
-            return {};
-        Bytes bytes(data, data + size);
-        delete[] data;
-        return bytes;
-    }
-    bool WriteValue(const CString& key, LPCWSTR name, const Bytes& bytes)
-    {
-        CZYSPRegistry registry(FALSE, FALSE);
-        return registry.CreateKey(key) && registry.Write(name, bytes.data(), static_cast<UINT>(bytes.size()));
-    }
-
     CString BarKey() const
     {
         CString key;
@@ -176,11 +159,11 @@ protected:
                      m_bar.CreateEx(m_frame, TBSTYLE_FLAT, WS_CHILD | CBRS_ALIGN_TOP, CRect(1, 1, 1, 1), kBarId);
                  FillBar(m_bar);
                  m_bar.SaveState(WorkspacePath());
-                 return ReadValue(BarKey(), L"Buttons");
+                 return RegistryBytes(BarKey(), L"Buttons");
              },
              [this](const Bytes& bytes) {
                  FillBar(m_bar);
-                 return WriteValue(BarKey(), L"Buttons", bytes) && m_bar.LoadState(WorkspacePath());
+                 return StoreRegistryBytes(BarKey(), L"Buttons", bytes) && m_bar.LoadState(WorkspacePath());
              },
              [this] { return IdsOf(m_bar); },
              [this] { return FieldsOf(*m_bar.GetButton(1)); }, 2, "CZYSPToolbarButton"},
@@ -192,11 +175,11 @@ protected:
                      m_bar.CreateEx(m_frame, TBSTYLE_FLAT, WS_CHILD | CBRS_ALIGN_TOP, CRect(1, 1, 1, 1), kBarId);
                  FillMenuBar(m_bar);
                  m_bar.SaveState(WorkspacePath());
-                 return ReadValue(BarKey(), L"Buttons");
+                 return RegistryBytes(BarKey(), L"Buttons");
              },
              [this](const Bytes& bytes) {
                  FillMenuBar(m_bar);
-                 return WriteValue(BarKey(), L"Buttons", bytes) && m_bar.LoadState(WorkspacePath());
+                 return StoreRegistryBytes(BarKey(), L"Buttons", bytes) && m_bar.LoadState(WorkspacePath());
              },
              [this] {
                  std::vector<UINT> ids;
@@ -217,10 +200,10 @@ protected:
                  for (LPCWSTR label : {L"one", L"two", L"three"})
                      tools.CreateNewTool()->m_strLabel = label;
                  tools.SaveState(WorkspacePath());
-                 return ReadValue(WorkspacePath(), L"Tools");
+                 return RegistryBytes(WorkspacePath(), L"Tools");
              },
              [&tools, this](const Bytes& bytes) {
-                 return WriteValue(WorkspacePath(), L"Tools", bytes) && tools.LoadState(WorkspacePath());
+                 return StoreRegistryBytes(WorkspacePath(), L"Tools", bytes) && tools.LoadState(WorkspacePath());
              },
              [&tools] {
                  std::vector<UINT> ids;
@@ -241,11 +224,11 @@ protected:
                  if (!registry.CreateKey(WorkspacePath()) || !registry.Write(L"State", static_cast<CObject*>(&state)))
                      return Bytes();
                  m_secondButton = FieldsOf(*state.GetButton(1));
-                 return ReadValue(WorkspacePath(), L"State");
+                 return RegistryBytes(WorkspacePath(), L"State");
              },
              [this](const Bytes& bytes) {
                  m_loadedState.reset();
-                 if (!WriteValue(WorkspacePath(), L"State", bytes))
+                 if (!StoreRegistryBytes(WorkspacePath(), L"State", bytes))
                      return false;
                  CZYSPRegistry registry(FALSE, TRUE);
                  CObject* object = nullptr;
