@@ -512,6 +512,7 @@ void CKavControlsWnd::ShowSectionPictures(const PictureList& pictures)
     m_itemsOfImageValid = false;
     if (m_ready)
         m_ready->Clear();
+    m_handledAhead.clear();
     m_list.DeleteAllItems();
     m_loadedAgain.clear();
     m_current = -1;
@@ -657,14 +658,6 @@ const CKavControlsWnd::ItemsOfImage& CKavControlsWnd::GetItemsOfImage()
 
 LRESULT CKavControlsWnd::OnImageItemLoaded(WPARAM imageId, LPARAM)
 {
-    // The messages already waiting are taken too, in their order, so that
-    // the list and the section are looked at once for all of them.
-    std::vector<uint32_t> loadedIds{uint32_t(imageId)};
-    const UINT loaded = GetKavRegisteredIds().imageLoaded;
-    MSG waiting;
-    // Only as many as the loading threads posted are looked for: a peek
-    // that finds nothing also pushes the windows' drawing to the screen
-    // and waits for the window system, which cost more than the thumbnails.
     auto takeCounted = [this] {
         int posted = m_postedLoads->load();
         while (posted > 0 && !m_postedLoads->compare_exchange_weak(posted, posted - 1)) {
@@ -672,8 +665,32 @@ LRESULT CKavControlsWnd::OnImageItemLoaded(WPARAM imageId, LPARAM)
         return posted > 0;
     };
     takeCounted();   // this message's
-    while (loadedIds.size() < 256 && takeCounted() && ::PeekMessageW(&waiting, m_hWnd, loaded, loaded, PM_REMOVE))
-        loadedIds.push_back(uint32_t(waiting.wParam));
+    // The messages keep coming one by one and in their order, but the
+    // squares made ready meanwhile are taken in with the first of them: a
+    // later message of the batch finds its load done and ends here, without
+    // asking the window system for anything (taking the waiting messages
+    // out of the queue cost a server round trip each, more than the
+    // thumbnails).
+    const uint32_t thisId = uint32_t(imageId);
+    // A square made again for the id since (a later load of it) is still
+    // taken in here.
+    if (const auto ahead = m_handledAhead.find(thisId); ahead != m_handledAhead.end()) {
+        if (--ahead->second <= 0)
+            m_handledAhead.erase(ahead);
+        if (!m_ready || !m_ready->Has(thisId))
+            return 1;
+    }
+    std::vector<uint32_t> loadedIds{thisId};
+    if (m_ready) {
+        for (const uint32_t id : m_ready->ReadyIds()) {
+            if (loadedIds.size() >= 256)
+                break;
+            if (id == thisId)
+                continue;
+            loadedIds.push_back(id);
+            ++m_handledAhead[id];
+        }
+    }
     std::unordered_map<uint32_t, bool> evicted;   // by image id: some item found no thumbnail
     for (const uint32_t id : loadedIds)
         evicted.emplace(id, false);

@@ -254,6 +254,9 @@ private:
     // Loaded-thumbnail messages the loading threads posted and the pane has
     // not taken yet.
     std::shared_ptr<std::atomic<int>> m_postedLoads = std::make_shared<std::atomic<int>>(0);
+    // Image ids whose squares an earlier message took in ahead of their own
+    // message, with the number of such messages still to come.
+    std::unordered_map<uint32_t, int> m_handledAhead;
     CPoint m_lastCursor{0, 0};
     DWORD m_lastMoveTime = 0;
 };

@@ -37,6 +37,22 @@ RasterImagePtr CKavReadyThumbnails::Take(uint32_t id)
     return square;
 }
 
+bool CKavReadyThumbnails::Has(uint32_t id)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ready.count(id) != 0;
+}
+
+std::vector<uint32_t> CKavReadyThumbnails::ReadyIds()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<uint32_t> ids;
+    ids.reserve(m_ready.size());
+    for (const auto& entry : m_ready)
+        ids.push_back(entry.first);
+    return ids;
+}
+
 void CKavReadyThumbnails::Clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 class CImageManager;
 
@@ -24,6 +25,10 @@ public:
     // The square made for the id, which the caller then owns; null when none
     // is ready.
     RasterImagePtr Take(uint32_t id);
+    // Whether a square waits for the id.
+    bool Has(uint32_t id);
+    // The ids with a square waiting now.
+    std::vector<uint32_t> ReadyIds();
     // Drops every square not taken.
     void Clear();
 

@@ -116,6 +116,13 @@ if [ -z "${DISPLAY:-}" ]; then
     for _ in $(seq 200); do [ -f "$ready" ] && break; sleep 0.05; done
     rm -f "$ready"
   fi
+  # A desktop session loads a resource database into the display. Without
+  # one, Xlib reads ~/.Xdefaults anew at every default it is asked for, and
+  # Wine asks (through Xcursor) at every pixmap it makes: thousands of file
+  # look-ups in a start of the program. One harmless entry is enough; it is
+  # set once a client stays connected (the server forgets its properties
+  # when its last client leaves).
+  [ -n "$wm_state_pid" ] && xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER 'quillet.session: test' 2>/dev/null
 fi
 
 if [ "$display_only" = 0 ]; then

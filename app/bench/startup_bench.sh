@@ -3,7 +3,9 @@
 # in the same Wine prefix and session, the two in turn, and prints each run
 # and the medians. "Settled": the screen stays still for a second after its
 # last change (scripts/x-settled.c; a blinking caret does not count); the
-# time is from the process's start to that last change.
+# time is from the process's start to that last change. A second figure for
+# the program, "ready", leaves out the splash's going: the main window ready
+# and painted, which the splash's fixed display time may come after.
 # Usage: app/bench/startup_bench.sh [BUILD_DIR] [RUNS] [dialog|new] [kept|fresh]
 #   dialog: the start shows the welcome dialog (the default start-up mode);
 #   new: the start makes a new report;
@@ -29,24 +31,25 @@ case $mode in
   *) echo "startup_bench: the mode is dialog or new" >&2; exit 2 ;;
 esac
 "$wine" reg add 'HKCU\Software\Quorvan\Tessaform Quillet' /v StartUpMode /t REG_DWORD /d "$value" /f >/dev/null 2>&1
-settled() { "$build/wine/x-settled" 60000 1000 "$wine" "$@"; }
+settled() { "$build/wine/x-settled" "$@"; }
 forget() {
   [ "$state" = fresh ] && "$wine" reg delete 'HKCU\Software\Quorvan\Tessaform Quillet\Quorvan' /f >/dev/null 2>&1
   true
 }
 # A first start of each, not counted: Wine's files and fonts in the cache.
 forget
-settled "$build/app/Quillet.exe" >/dev/null || true
-settled notepad >/dev/null || true
-program=() notepad=()
+settled -s 60000 1000 "$wine" "$build/app/Quillet.exe" >/dev/null || true
+settled 60000 1000 "$wine" notepad >/dev/null || true
+program=() ready=() notepad=()
 for ((r = 0; r < runs; r++)); do
   forget
-  p=$(settled "$build/app/Quillet.exe") || true
-  n=$(settled notepad) || true
-  printf 'run %d: Quillet %s ms, notepad %s ms\n' $((r + 1)) "$p" "$n"
-  [ "$p" != timeout ] && [ "$n" != timeout ] && program+=("$p") notepad+=("$n")
+  read -r p pr < <(settled -s 60000 1000 "$wine" "$build/app/Quillet.exe") || true
+  n=$(settled 60000 1000 "$wine" notepad) || true
+  printf 'run %d: Quillet %s ms (ready %s ms), notepad %s ms\n' $((r + 1)) "$p" "${pr:-}" "$n"
+  [ "$p" != timeout ] && [ "$n" != timeout ] && program+=("$p") ready+=("$pr") notepad+=("$n")
 done
 [ ${#program[@]} -gt 0 ] || { echo "no run settled" >&2; exit 1; }
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-mp=$(median "${program[@]}") mn=$(median "${notepad[@]}")
-printf 'median (%s, %s settings): Quillet %.0f ms, notepad %.0f ms, ratio %.2f\n' "$mode" "$state" "$mp" "$mn" "$(echo "$mp / $mn" | bc -l)"
+mp=$(median "${program[@]}") mr=$(median "${ready[@]}") mn=$(median "${notepad[@]}")
+printf 'median (%s, %s settings): Quillet %.0f ms, notepad %.0f ms, ratio %.2f; ready without the splash %.0f ms, ratio %.2f\n' \
+  "$mode" "$state" "$mp" "$mn" "$(echo "$mp / $mn" | bc -l)" "$mr" "$(echo "$mr / $mn" | bc -l)"

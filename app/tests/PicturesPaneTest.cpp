@@ -30,6 +30,7 @@
 #include "framework/controls/ThumbnailBitmap.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -469,6 +470,53 @@ TEST_F(PicturesPaneTest, TheInterfaceThreadNeverWaitsForADecode)
     EXPECT_EQ(0, gate.Here());
     for (int i = 0; i < 40; ++i)
         EXPECT_TRUE(SameColour(ItemCentre(i), ColourOf(i, 60))) << i;
+}
+
+TEST_F(PicturesPaneTest, TheFirstLoadedMessageTakesInEveryReadyThumbnailAndTheLaterOnesStayQueuedWithNothingToDo)
+{
+    const auto pictures = AddPictures(L"Beta", 12, 140);
+    const UINT loadedId = GetKavRegisteredIds().imageLoaded;
+    HWND pane = Pane()->m_hWnd;
+    LoadedMessages loaded(pane);
+    {
+        DecodeGate gate;   // no load ends before the list is filled
+        Show(L"Beta");
+        ASSERT_TRUE(gate.WaitForArrivals(1));
+    }
+    // Every load ends; their messages wait, the pane's other messages are handled.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    MSG msg;
+    while (CKavPicThreadWin::GetLiveCount() != 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), end);
+        while (::PeekMessageW(&msg, nullptr, 0, loadedId - 1, PM_REMOVE)
+               || ::PeekMessageW(&msg, nullptr, loadedId + 1, 0xFFFF, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    ASSERT_TRUE(loaded.messages.empty());
+
+    // The first message shows all twelve thumbnails...
+    ASSERT_TRUE(::PeekMessageW(&msg, pane, loadedId, loadedId, PM_REMOVE));
+    ::DispatchMessageW(&msg);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(SameColour(ItemCentre(i), ColourOf(i, 140))) << i << std::hex << " " << ItemCentre(i);
+    // ...and took none of the others out of the queue: they come in their
+    // order and find their thumbnails shown.
+    int waiting = 0;
+    while (::PeekMessageW(&msg, pane, loadedId, loadedId, PM_REMOVE)) {
+        ++waiting;
+        ::DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(11, waiting);
+    ASSERT_EQ(12u, loaded.messages.size());
+    std::set<uint32_t> ids;
+    for (const auto& message : loaded.messages)
+        ids.insert(message.id);
+    EXPECT_EQ(12u, ids.size()) << "one message per picture";
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(SameColour(ItemCentre(i), ColourOf(i, 140))) << i;
 }
 
 TEST_F(PicturesPaneTest, ScrolledToTheEndTheThumbnailsInViewComeBeforeTheRowsAbove)
