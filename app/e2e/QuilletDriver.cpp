@@ -1208,7 +1208,8 @@ void RepaintGallery(const Args&)
 //   (the document window that holds the focus, the caret), caret (the
 //   caret's window class), popups (the count of open menu windows) and
 //   popup-N (each one's rectangle), dialogs (visible dialog titles),
-//   capture, in-menu-mode; gallery (the docked image gallery's window or
+//   capture, in-menu-mode; file-name (the name box of an open file
+//   dialog); gallery (the docked image gallery's window or
 //   "-"), gallery-client, gallery-list and gallery-view.
 std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
 {
@@ -1350,6 +1351,10 @@ std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
             ::GetWindowRect(hWnd, &d);
             add(L"window", WindowText(hWnd) + L" @ " + RectText(d));
             dialogs += (dialogs.empty() ? L"" : L"|") + WindowText(hWnd);
+            if (IsFileDialog(hWnd)) {
+                const std::wstring name = FileNameBoxText(hWnd);
+                add(L"file-name", name.empty() ? L"-" : name);
+            }
         }
     }
     add(L"popups", std::to_wstring(popups));

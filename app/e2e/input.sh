@@ -45,10 +45,11 @@ keys() {
 # expect FACT...: polls the program's state until every fact holds (see the
 # driver's "expect"); the state is logged. Fails the suite otherwise.
 expect() {
-  local result
+  local result status
   result=$(drv expect "$@") || {
+    status=$?
     printf '%s\n' "$result" | sed 's/^/  | /' >&2
-    fail "expected: $*"
+    fail "expected: $* (the driver ended with status $status)"
   }
   state=$result
 }

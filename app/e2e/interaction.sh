@@ -257,6 +257,82 @@ case_documents() {
   wait_same fresh-note $((cl + 206)) $((ct + 46))
 }
 
+# file_dialog TITLE PATH: the file dialog TITLE shown, its name box with
+# the keys and filled as it opens (Save As offers the report's name), PATH
+# typed over it and Return pressed. Sets dialog_rect (L T R B).
+file_dialog() {
+  expect popups=0 "windows=$1" focus=Edit
+  [ "$1" = "Save As" ] && expect "windows=$1" focus=Edit 'file-name!=-'
+  dialog_rect=$(sed -n "s/^window $1 @ //p" <<<"$state" | head -n1)
+  xdotool type --delay 30 "$2"
+  expect "windows=$1" "file-name=$2"
+  keys Return
+}
+
+# A report saved and opened again by keys: Ctrl+S names it in the Save As
+# dialog, Ctrl+F4 closes it, Ctrl+O opens it from its path; then once more
+# from the File menu's list of recent files by the mouse. Each time it opens
+# maximised (as every report does), active, drawn, its name in the main
+# title.
+case_open() {
+  say "case: a report saved, closed and opened again"
+  expect popups=0 'windows=-' active-zoomed=1
+  local name count cl ct
+  name=$(fact active)
+  count=$(fact child-count)
+  cl=$(rect_part active-client 0)
+  ct=$(rect_part active-client 1)
+  # Something of its own in the note, seen with the tree holding the keys.
+  click_at $((cl + 700)) $((ct + 80))
+  expect focus=QVTextPanelWindow focus-doc="$name"
+  xdotool type --delay 50 "Saved and opened"
+  click_at $((cl + 100)) $((ct + 300))
+  expect focus=SysTreeView32
+  grab saved-note $((cl + 206)) $((ct + 46)) 260 40
+  local path
+  path=$(winpath "$run/Harbour walk.kvd")
+  keys ctrl+s
+  file_dialog "Save As" "$path"
+  expect popups=0 'windows=-' 'active=Harbour walk' 'main-title~Harbour walk' active-zoomed=1 child-count="$count"
+  wait_unmapped $dialog_rect
+  [ -f "$run/Harbour walk.kvd" ] || fail "Save As wrote no file $run/Harbour walk.kvd"
+  # Closed by its window's accelerator: no question, as it is saved.
+  keys ctrl+F4
+  expect popups=0 'windows=-' child-count=$((count - 1)) 'children!~Harbour walk' 'main-title!~Harbour walk'
+  # Ctrl+O, the path typed into the Open dialog.
+  keys ctrl+o
+  file_dialog Open "$path"
+  expect popups=0 'windows=-' 'active=Harbour walk' child-count="$count" active-zoomed=1 \
+    'shown-at-center=Harbour walk' 'main-title~Harbour walk'
+  wait_unmapped $dialog_rect
+  cl=$(rect_part active-client 0)
+  ct=$(rect_part active-client 1)
+  click_at $((cl + 100)) $((ct + 300))
+  expect focus=SysTreeView32 'focus-doc=Harbour walk'
+  wait_same saved-note $((cl + 206)) $((ct + 46))
+  # Closed again, then opened from the File menu's list of recent files
+  # by the mouse: its one entry is the row above the separator over Exit,
+  # the menu's last row (17 pixels above the menu window's bottom, its
+  # shadow included; a separator is 8 pixels high).
+  keys ctrl+F4
+  expect popups=0 'windows=-' child-count=$((count - 1)) 'children!~Harbour walk'
+  learn_title f
+  local fx=$title_x fy=$title_y pl pt pr pb
+  read -r pl pt pr pb <<<"$menu_rect"
+  click_at "$fx" "$fy"
+  expect popups=1
+  move_to "$fx" $((pb - 47))
+  click_at $((pl + 60)) $((pb - 47))
+  expect popups=0 'windows=-' 'active=Harbour walk' child-count="$count" active-zoomed=1 \
+    'shown-at-center=Harbour walk' 'main-title~Harbour walk'
+  wait_unmapped "$pl" "$pt" "$pr" "$pb"
+  cl=$(rect_part active-client 0)
+  ct=$(rect_part active-client 1)
+  click_at $((cl + 100)) $((ct + 300))
+  expect focus=SysTreeView32 'focus-doc=Harbour walk'
+  wait_same saved-note $((cl + 206)) $((ct + 46))
+}
+
 # A title's top-level window of any process (the help viewer runs in one of
 # its own) shown, or gone: wait_window shown|gone TITLE.
 wait_window() {
@@ -433,7 +509,7 @@ case_gallery() {
 
 # ---- The run ----
 
-cases=(first_start menu_keys menu_mouse documents dialogs preview gallery)
+cases=(first_start menu_keys menu_mouse documents open dialogs preview gallery)
 [ -n "${QUILLET_CASES:-}" ] && read -r -a cases <<<"$QUILLET_CASES"
 for name in "${cases[@]}"; do
   "case_$name"
