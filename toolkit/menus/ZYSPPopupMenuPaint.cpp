@@ -201,29 +201,36 @@ void CZYSPPopupMenu::UpdateShadow(LPCRECT rectChanged)
     m_iShadowSize = 0;
     SetWindowPos(nullptr, 0, 0, window.Width() - depth, window.Height() - depth,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-    if (CWnd* top = TopLevelUnder(*this)) {
+    CWnd* top = TopLevelUnder(*this);
+    CRect topRect;
+    if (top) {
+        top->GetWindowRect(&topRect);
         for (const CRect& strip : {right, bottom}) {
             CRect inTop = strip;
             top->ScreenToClient(&inTop);
             top->RedrawWindow(&inTop, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_ALLCHILDREN);
         }
     }
-    // The popup is narrower now: what lay under the strips is on the screen.
-    HDC screen = ::GetDC(nullptr);
+    // The popup is narrower now: what lay under the strips is uncovered. It
+    // is read from the window under, just repainted, rather than from the
+    // screen, which may not show that painting yet.
+    HWND source = top ? top->GetSafeHwnd() : nullptr;
+    HDC from = ::GetWindowDC(source);
+    const CPoint origin = top ? topRect.TopLeft() : CPoint(0, 0);
     if (!m_bmpScreenUnder.GetSafeHandle()) {
-        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, window.Width(), window.Height());
+        HBITMAP bitmap = ::CreateCompatibleBitmap(from, window.Width(), window.Height());
         if (bitmap)
             m_bmpScreenUnder.Attach(bitmap);
     }
-    if (HDC memory = m_bmpScreenUnder.GetSafeHandle() ? ::CreateCompatibleDC(screen) : nullptr) {
+    if (HDC memory = m_bmpScreenUnder.GetSafeHandle() ? ::CreateCompatibleDC(from) : nullptr) {
         HGDIOBJ old = ::SelectObject(memory, m_bmpScreenUnder.GetSafeHandle());
         for (const CRect& strip : {right, bottom})
-            ::BitBlt(memory, strip.left - window.left, strip.top - window.top, strip.Width(), strip.Height(), screen,
-                     strip.left, strip.top, SRCCOPY);
+            ::BitBlt(memory, strip.left - window.left, strip.top - window.top, strip.Width(), strip.Height(), from,
+                     strip.left - origin.x, strip.top - origin.y, SRCCOPY);
         ::SelectObject(memory, old);
         ::DeleteDC(memory);
     }
-    ::ReleaseDC(nullptr, screen);
+    ::ReleaseDC(source, from);
     m_iShadowSize = depth;
     SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     for (CRect strip : {right, bottom}) {
