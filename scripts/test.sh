@@ -15,7 +15,7 @@ build=$root/build
 # windows: a small machine still runs four at once.
 jobs=$(nproc)
 [ "$jobs" -lt 4 ] && jobs=4
-spec=$build/test-slots.json
+slots_file=$build/test-slots.json
 {
   printf '{"version": {"major": 1, "minor": 0}, "local": [{"slots": ['
   for ((i = 0; i < jobs; i++)); do
@@ -23,6 +23,6 @@ spec=$build/test-slots.json
     printf '{"id": "%d", "slots": 1}' "$i"
   done
   printf ']}]}\n'
-} >"$spec"
+} >"$slots_file"
 QUILLET_SLOTS=$jobs "$root/scripts/with-test-env.sh" "$build" \
-  ctest --test-dir "$build" -j "$jobs" --resource-spec-file "$spec" --output-on-failure --timeout 600 "$@"
+  ctest --test-dir "$build" -j "$jobs" --resource-spec-file "$slots_file" --output-on-failure --timeout 600 "$@"

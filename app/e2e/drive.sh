@@ -32,12 +32,9 @@ drv() {
   local result status
   result=$("$wine" "$driver" "$@" 2>&1 </dev/null)
   status=$?
-  # The driver says why whenever it fails: a failure with nothing said is
-  # Wine that never got it going (as wine-run.sh tells), run once more.
+  # The driver says why whenever it fails: nothing said is worth telling.
   if [ "$status" != 0 ] && [ -z "$result" ]; then
-    printf 'drv: Wine failed to start the driver (exit %s), running it again\n' "$status" >>"$log"
-    result=$("$wine" "$driver" "$@" 2>&1 </dev/null)
-    status=$?
+    result="drv: the driver exited $status and said nothing"
   fi
   result=${result//$'\r'/}
   printf '%s\n' "$result" >>"$log"
