@@ -147,31 +147,38 @@ void CKavThemedButton::SetTooltip(UINT stringId)
 void CKavThemedButton::SetTooltipText(const std::wstring& text)
 {
     m_tipText = text;
-    if (!m_hWnd)
+    if (!m_tooltip)
         return;
-    const HWND parent = ::GetParent(m_hWnd);
-    if (!m_tooltip) {
-        m_tooltip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr,
-                                      ::GetModuleHandleW(nullptr), nullptr);
-        if (!m_tooltip)
-            return;
-        TOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = parent;
-        tool.uId = UINT_PTR(m_hWnd);
-        tool.lpszText = m_tipText.data();
-        ::SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, LPARAM(&tool));
-        return;
-    }
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND;
-    tool.hwnd = parent;
+    tool.hwnd = ::GetParent(m_hWnd);
     tool.uId = UINT_PTR(m_hWnd);
     tool.lpszText = m_tipText.data();
     ::SendMessageW(m_tooltip, TTM_UPDATETIPTEXTW, 0, LPARAM(&tool));
+}
+
+// A tooltip is a top-level window, which costs the window system far more
+// than a button: a pane full of buttons made its own at start-up. It is made
+// when the pointer first comes over the button, and told of that move.
+void CKavThemedButton::MakeTooltip(const MSG& firstMove)
+{
+    if (m_tooltip || m_tipText.empty())
+        return;
+    const HWND parent = ::GetParent(m_hWnd);
+    m_tooltip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+    if (!m_tooltip)
+        return;
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = parent;
+    tool.uId = UINT_PTR(m_hWnd);
+    tool.lpszText = m_tipText.data();
+    ::SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, LPARAM(&tool));
+    ::SendMessageW(m_tooltip, TTM_RELAYEVENT, 0, LPARAM(&firstMove));
 }
 
 LRESULT CALLBACK CKavThemedButton::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -192,6 +199,10 @@ LRESULT CKavThemedButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_MOUSEMOVE:
+        if (!m_tooltip) {
+            const MSG move{m_hWnd, message, wParam, lParam, ::GetMessageTime(), {}};
+            MakeTooltip(move);
+        }
         if (!m_hot) {
             m_hot = true;
             TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, m_hWnd, 0};

@@ -61,7 +61,8 @@ public:
     // Icon resources of the program (0: none), loaded at the size the
     // button fits: 32 pixels from a height of 40, else 16.
     void SetIcons(UINT normalId, UINT disabledId = 0);
-    // The tooltip's text: a string resource of the program.
+    // The tooltip's text: a string resource of the program. The tooltip
+    // window itself is made when the pointer first comes over the button.
     void SetTooltip(UINT stringId);
     void SetTooltipText(const std::wstring& text);
 
@@ -85,6 +86,7 @@ private:
                                          DWORD_PTR data);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void ReleaseIcons();
+    void MakeTooltip(const MSG& firstMove);
     void DrawClassic(HDC dc, const RECT& rect, int state) const;
     void DrawFace(HDC dc, const RECT& rect, int state, bool focused);
 

@@ -992,11 +992,20 @@ TEST_F(PicturesPaneTest, ThemedButtonsTrackHoverCheckAndTooltipAndDrawClassicall
     CKavThemedButton* grayscale = Pane()->GetThemedButton(IDC_GRAYSCALE);
     ASSERT_TRUE(add && grayscale);
     EXPECT_EQ(L"Add Images", add->GetTooltipText());
-    EXPECT_TRUE(add->GetTooltip());
     EXPECT_EQ(L"Go To Next Image", Pane()->GetThemedButton(IDC_NEXT_PICTURE)->GetTooltipText());
+    // The tooltip window is made when the pointer first comes over the button.
+    EXPECT_FALSE(add->GetTooltip());
 
     ::SendMessageW(add->GetHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
     EXPECT_TRUE(add->IsHot());
+    ASSERT_TRUE(add->GetTooltip());
+    wchar_t shown[64] = {};
+    TOOLINFOW tool{sizeof tool};
+    tool.hwnd = ::GetParent(add->GetHwnd());
+    tool.uId = UINT_PTR(add->GetHwnd());
+    tool.lpszText = shown;
+    ::SendMessageW(add->GetTooltip(), TTM_GETTEXTW, std::size(shown), LPARAM(&tool));
+    EXPECT_STREQ(L"Add Images", shown);
     ::RedrawWindow(add->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_EQ(CKavThemedButton::kHot, add->GetDrawnState());
     ::SendMessageW(add->GetHwnd(), WM_MOUSELEAVE, 0, 0);

@@ -312,8 +312,6 @@ int CZYSPToolBar::OnCreate(LPCREATESTRUCT)
         return -1;
     LoadSizingCursors();
     m_penDrag.CreatePen(PS_SOLID, 1, zyspGlobalData.buttonTextColor);
-    if (m_wndToolTip.Create(this, TTS_ALWAYSTIP))
-        m_wndToolTip.Activate(TRUE);
     LiveToolbars().AddTail(this);
     // Without OLE the bar simply takes no drops.
     m_pDropTarget = std::make_unique<CZYSPToolbarDropTarget>();
@@ -691,6 +689,19 @@ void CZYSPToolBar::ResetAllImages()
         static_cast<CZYSPToolbarButton*>(m_Buttons.GetNext(pos))->ResetImageToDefault();
     if (IsFloating())
         AdjustButtonLayout();
+}
+
+// A tooltip is a top-level window, which costs the window system many times
+// a bar: the bar makes its own when the pointer first comes over it, with a
+// tool for every button.
+void CZYSPToolBar::MakeToolTip()
+{
+    if (m_wndToolTip.GetSafeHwnd() || !m_hWnd || !m_wndToolTip.Create(this, TTS_ALWAYSTIP))
+        return;
+    m_wndToolTip.Activate(TRUE);
+    m_nTooltipsCount = 0;
+    m_toolRects.clear();
+    UpdateTooltips();
 }
 
 void CZYSPToolBar::UpdateTooltips()

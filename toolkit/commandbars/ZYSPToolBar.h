@@ -266,6 +266,7 @@ public:
     // A locked bar's own strip.
     CZYSPToolBarImages& GetOwnImages(ZYSPToolBarStrip strip) { return m_OwnImages[strip]; }
     void UpdateTooltips();
+    // Made when the pointer first moves over the bar (PreTranslateMessage).
     CToolTipCtrl& GetToolTip() { return m_wndToolTip; }
     int GetToolCount() const { return m_nTooltipsCount; }
 
@@ -441,6 +442,7 @@ protected:
     CObList m_OrigButtons;                  // owned
     BOOL m_bNewResourceItems = FALSE;
     CToolTipCtrl m_wndToolTip;
+    void MakeToolTip();
     int m_nTooltipsCount = 0;
     std::vector<CRect> m_toolRects;          // the rectangle each tool was given
     int m_iDragIndex = -1;                  // drop index of a customisation drag

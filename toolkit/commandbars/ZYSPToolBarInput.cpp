@@ -584,6 +584,8 @@ BOOL CZYSPToolBar::PreTranslateMessage(MSG* msg)
     const bool relayed = (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
                          || (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK) || message == WM_KEYDOWN
                          || message == WM_SYSKEYDOWN;
+    if (!m_wndToolTip.GetSafeHwnd() && (message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE))
+        MakeToolTip();
     if (relayed && m_wndToolTip.GetSafeHwnd())
         m_wndToolTip.RelayEvent(msg);
     return CZYSPBaseToolBar::PreTranslateMessage(msg);

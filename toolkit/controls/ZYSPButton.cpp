@@ -263,19 +263,30 @@ void CZYSPButton::SetTooltip(LPCWSTR text)
 {
     if (!m_hWnd)
         return;
+    m_bTooltipOn = text != nullptr;
+    if (text)
+        m_strTooltip = text;
+    if (!m_pToolTip)
+        return;
     if (!text) {
-        if (m_pToolTip && m_pToolTip->m_hWnd)
+        if (m_pToolTip->m_hWnd)
             m_pToolTip->Activate(FALSE);
         return;
     }
-    if (!m_pToolTip) {
-        auto tip = std::make_unique<CToolTipCtrl>();
-        if (!tip->Create(this, TTS_ALWAYSTIP) || !tip->AddTool(this, text))
-            return;
-        m_pToolTip = std::move(tip);
-    } else {
-        m_pToolTip->UpdateTipText(text, this);
-    }
+    m_pToolTip->UpdateTipText(text, this);
+    m_pToolTip->Activate(TRUE);
+}
+
+// A tooltip is a top-level window, which costs the window system many times a
+// button: it is made when the pointer first comes over a button that has a text.
+void CZYSPButton::MakeToolTip()
+{
+    if (m_pToolTip || !m_bTooltipOn || !m_hWnd)
+        return;
+    auto tip = std::make_unique<CToolTipCtrl>();
+    if (!tip->Create(this, TTS_ALWAYSTIP) || !tip->AddTool(this, m_strTooltip.GetString()))
+        return;
+    m_pToolTip = std::move(tip);
     m_pToolTip->Activate(TRUE);
 }
 
@@ -531,6 +542,8 @@ LRESULT CZYSPButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CZYSPButton::PreTranslateMessage(MSG* msg)
 {
+    if (msg->message == WM_MOUSEMOVE && !m_pToolTip)
+        MakeToolTip();
     if (m_pToolTip && m_pToolTip->m_hWnd && msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST)
         m_pToolTip->RelayEvent(msg);
 

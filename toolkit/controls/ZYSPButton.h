@@ -68,7 +68,8 @@ public:
     // ---- Behaviour ----
     // text null: an existing tooltip is deactivated.
     void SetTooltip(LPCWSTR text);
-    // The tooltip control, null until a text was set.
+    // The tooltip control, null until the pointer first moved over the
+    // button with a text set (PreTranslateMessage).
     CToolTipCtrl* GetToolTipCtrl() const { return m_pToolTip.get(); }
     void SetAutoRepeat(int delayMs) { m_nAutoRepeatTimeDelay = delayMs > 0 ? delayMs : 0; }
     int GetAutoRepeat() const { return m_nAutoRepeatTimeDelay; }
@@ -139,7 +140,10 @@ protected:
     int m_nStdImageTone = 0;
     COLORREF m_clrSourceTransparent = RGB(192, 192, 192);   // of the last bitmap set
 
+    void MakeToolTip();
     std::unique_ptr<CToolTipCtrl> m_pToolTip;   // owned; made on first use
+    CString m_strTooltip;
+    bool m_bTooltipOn = false;
     BOOL m_bFullTextTooltip = FALSE;
     BOOL m_bDelayFullTextTooltipSet = FALSE;
 

@@ -153,11 +153,6 @@ int CZYSPTabWnd::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     if (m_bFlat) {
         RebuildActiveTabBrush();
-    } else if (!m_bScroll) {
-        if (m_ToolTip.Create(this, TTS_ALWAYSTIP)) {
-            m_ToolTip.Activate(TRUE);
-            m_ToolTip.SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        }
     }
     if (m_bSharedScroll)
         zyspGlobalData.LoadSplitCursors();
@@ -1034,9 +1029,28 @@ void CZYSPTabWnd::ActivateNeighbourTab(bool next)
     }
 }
 
+// Tabs cut short show their whole label in a tooltip. A tooltip is a
+// top-level window, which costs the window system many times the tabs: it
+// is made when the pointer first comes over the tabs, with a tool a tab.
+void CZYSPTabWnd::MakeToolTip()
+{
+    if (m_bFlat || m_bScroll || m_ToolTip.GetSafeHwnd() || !m_hWnd || !m_ToolTip.Create(this, TTS_ALWAYSTIP))
+        return;
+    m_ToolTip.Activate(TRUE);
+    m_ToolTip.SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (int i = 0; i < GetTabsNum(); ++i) {
+        const CZYSPTabInfo& tab = *m_arTabs[static_cast<size_t>(i)];
+        const bool cut = tab.m_bVisible && tab.m_rect.Width() < tab.m_nFullWidth;
+        const CRect rect = cut ? tab.m_rect : CRect(0, 0, 0, 0);
+        m_ToolTip.AddTool(this, tab.m_strText.GetString(), &rect, static_cast<UINT_PTR>(tab.m_iTabID));
+    }
+}
+
 BOOL CZYSPTabWnd::PreTranslateMessage(MSG* msg)
 {
     const UINT message = msg->message;
+    if (message == WM_MOUSEMOVE && !m_ToolTip.GetSafeHwnd())
+        MakeToolTip();
     if (m_ToolTip.GetSafeHwnd() && ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
                                     (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK)))
         m_ToolTip.RelayEvent(msg);

@@ -61,6 +61,7 @@ public:
     virtual void Draw3DTab(CDC* dc, int tab, BOOL active);
     virtual void DrawFlatTab(CDC* dc, int tab, BOOL active);
 
+    // Also makes the tooltip on the pointer's first move over the tabs.
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // ---- Settings ----
@@ -114,6 +115,7 @@ protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    void MakeToolTip();
     afx_msg void OnDestroy();
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* dc);

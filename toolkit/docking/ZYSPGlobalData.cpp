@@ -100,7 +100,7 @@ CZYSPGlobalData::CZYSPGlobalData()
 {
     UpdateSysColors();
     UpdateFonts();
-    ReadSmallIconSize();
+    smallIconReader = std::async(std::launch::async, ReadSmallIconSize);
     OSVERSIONINFOW version = {};
     version.dwOSVersionInfoSize = sizeof version;
     if (GetVersionExW(&version))
@@ -211,9 +211,9 @@ void CZYSPGlobalData::UpdateFonts()
     ReleaseDC(nullptr, screen);
 }
 
-void CZYSPGlobalData::ReadSmallIconSize()
+SIZE CZYSPGlobalData::ReadSmallIconSize()
 {
-    smallIconSize = {GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)};
+    SIZE size = {GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)};
     const HRESULT com = CoInitialize(nullptr);
     SHFILEINFOW info = {};
     const auto list = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(
@@ -221,9 +221,17 @@ void CZYSPGlobalData::ReadSmallIconSize()
         SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | SHGFI_SHELLICONSIZE | SHGFI_SMALLICON));
     int width = 0, height = 0;
     if (list && ImageList_GetIconSize(list, &width, &height))
-        smallIconSize = {width, height};
+        size = {width, height};
     if (SUCCEEDED(com))
         CoUninitialize();
+    return size;
+}
+
+SIZE CZYSPGlobalData::SmallIconSize()
+{
+    if (smallIconReader.valid())
+        smallIconSize = smallIconReader.get();
+    return smallIconSize;
 }
 
 void CZYSPGlobalData::CleanUp()

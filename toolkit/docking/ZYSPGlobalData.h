@@ -6,6 +6,8 @@
 #include "classlib/GdiObject.h"
 #include "classlib/Wnd.h"
 
+#include <future>
+
 class CFrameWnd;
 
 class CZYSPGlobalData {
@@ -59,7 +61,10 @@ public:
     HCURSOR sizeAllCursor = nullptr;
     HICON defaultToolIcon = nullptr;
 
-    SIZE smallIconSize = {};
+    // The shell's small icon size. Asking the shell builds its image list,
+    // the longest step of a start, so it is read on a thread of its own from
+    // construction; the first caller waits for the answer.
+    SIZE SmallIconSize();
 
     CFont regularFont;
     CFont statusWeightFont;
@@ -85,7 +90,10 @@ public:
 
 private:
     void RebuildDitherBrush();
-    void ReadSmallIconSize();
+    static SIZE ReadSmallIconSize();
+
+    std::future<SIZE> smallIconReader;
+    SIZE smallIconSize = {};
 };
 
 // Built at start-up before the application object, with the toolkit's names.

@@ -488,6 +488,10 @@ TEST_F(ButtonTest, TooltipIsMadeOnFirstUseAndDeactivatedWithoutText)
     m_push.SetTooltip(nullptr);
     EXPECT_EQ(m_push.GetToolTipCtrl(), nullptr);
     m_push.SetTooltip(L"Push me");
+    // The window is made when the pointer first comes over the button.
+    EXPECT_EQ(m_push.GetToolTipCtrl(), nullptr);
+    MSG move = {m_push.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2)};
+    m_push.PreTranslateMessage(&move);
     ASSERT_NE(m_push.GetToolTipCtrl(), nullptr);
     EXPECT_EQ(ButtonTooltipText(m_push), CString(L"Push me"));
     m_push.SetTooltip(L"Again");

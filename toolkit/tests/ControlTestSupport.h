@@ -5,9 +5,12 @@
 
 #include "classlib/String.h"
 
-// The text a button's tooltip shows for the whole button; empty without one.
-inline CString ButtonTooltipText(const CZYSPButton& button)
+// The text a button's tooltip shows for the whole button once the pointer
+// came over it (its first move makes the tooltip); empty without one.
+inline CString ButtonTooltipText(CZYSPButton& button)
 {
+    MSG move = {button.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1)};
+    button.PreTranslateMessage(&move);
     CToolTipCtrl* tip = button.GetToolTipCtrl();
     if (!tip || !tip->m_hWnd)
         return CString();

@@ -67,8 +67,8 @@ TEST(GlobalData, ColoursAndMetricsFollowTheSystem)
     EXPECT_EQ(zyspGlobalData.autoHideStripSpacing, 14);
     EXPECT_EQ(zyspGlobalData.autoHideStripMargin, 4);
     EXPECT_EQ(zyspGlobalData.maxDockedPanePercent, 50);
-    EXPECT_GT(zyspGlobalData.smallIconSize.cx, 0);
-    EXPECT_GT(zyspGlobalData.smallIconSize.cy, 0);
+    EXPECT_GT(zyspGlobalData.SmallIconSize().cx, 0);
+    EXPECT_GT(zyspGlobalData.SmallIconSize().cy, 0);
     EXPECT_GT(zyspGlobalData.screenBitsPerPixel, 0);
     EXPECT_EQ(zyspGlobalData.horzSplitCursor, nullptr);
 }

@@ -481,6 +481,10 @@ TEST_F(TabWndTest, ManyThreeDimensionalTabsShrinkToFitAndATruncatedOneTipsItsLab
     }
     CRect truncated;
     m_tabs.GetTabRect(4, truncated);
+    // The tooltip is made on the pointer's first move over the tabs.
+    EXPECT_EQ(nullptr, m_tabs.GetToolTip());
+    MSG move = {m_tabs.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(truncated.left + 1, truncated.top + 1)};
+    m_tabs.PreTranslateMessage(&move);
     ASSERT_NE(nullptr, m_tabs.GetToolTip());
     TOOLINFOW info = {};
     info.cbSize = sizeof(info);

@@ -601,12 +601,15 @@ TEST_F(ToolBarInputTest, TooltipRequestGetsTheTextOfTheButtonUnderTheCursor)
     AddButtons({ID_TEST_OPEN, ID_TEST_SAVE});
     CString key;
     CZYSPKeyHelper(&save).Format(key);
-    ASSERT_NE(m_bar.GetToolTip().GetSafeHwnd(), nullptr);
 
     CPoint screen = Center(1);
     m_bar.ClientToScreen(&screen);
     ASSERT_TRUE(SetCursorPos(screen.x, screen.y));
     ASSERT_TRUE(PumpUntil([&] { return CursorAt(screen); }));
+    const CPoint client = Center(1);
+    MSG move = {m_bar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y)};
+    m_bar.PreTranslateMessage(&move);
+    ASSERT_NE(m_bar.GetToolTip().GetSafeHwnd(), nullptr);
     NMTTDISPINFOW request = {};
     request.hdr.hwndFrom = m_bar.GetToolTip().GetSafeHwnd();
     request.hdr.idFrom = 2;

@@ -156,6 +156,10 @@ TEST_F(ToolBarTest, CreateRegistersTheClassJoinsTheListAndKeepsTheBarStyle)
     EXPECT_TRUE(m_bar.GetStyle() & TBSTYLE_FLAT);
     EXPECT_TRUE(m_bar.GetStyle() & CCS_NORESIZE);
     EXPECT_TRUE(CZYSPToolBar::GetAllToolbars().Find(&m_bar));
+    // The tooltip, a top-level window, waits for the pointer.
+    EXPECT_EQ(m_bar.GetToolTip().GetSafeHwnd(), nullptr);
+    MSG move = {m_bar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2)};
+    m_bar.PreTranslateMessage(&move);
     EXPECT_NE(m_bar.GetToolTip().GetSafeHwnd(), nullptr);
 
     m_bar.DestroyWindow();
@@ -511,6 +515,10 @@ TEST_F(ToolBarTest, TooltipToolsFollowTheButtonRectangles)
     CreateBar();
     AddButtons(5);
     m_bar.AdjustButtonLayout();
+    // Made on the pointer's first move, the tooltip gets every button's tool.
+    MSG move = {m_bar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2)};
+    m_bar.PreTranslateMessage(&move);
+    ASSERT_NE(m_bar.GetToolTip().GetSafeHwnd(), nullptr);
     auto checkTools = [this]() {
         ASSERT_EQ(m_bar.GetToolCount(), m_bar.GetCount());
         EXPECT_EQ(m_bar.GetToolTip().GetToolCount(), m_bar.GetCount());
