@@ -23,6 +23,11 @@ const IID kSourceTransformIid = {0x3B16811B, 0x6A43, 0x4EC9, {0xB7, 0x13, 0x3D, 
 // Rows read at once while reducing: a few megabytes whatever the width.
 constexpr size_t kBandBytes = 4u << 20;
 
+uint32_t Le32At(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
 } // namespace
 
 bool PictureSizeAllowed(int64_t width, int64_t height, const RasterSettings& settings)
@@ -58,6 +63,8 @@ bool PictureDecoder::Open(WicSession& com, const uint8_t* data, size_t size, con
     const PictureFormatInfo* info = FindPictureFormat(header_.format);
     if (!info)
         return false;
+    if (header_.format == PictureFormat::Bmp && OpenPlainBmp(data))
+        return true;
     if (header_.format == PictureFormat::Jpeg && header_.precision == 8) {
         useJpeg_ = jpeg_.Open(data, size) && jpeg_.Width() == header_.width && jpeg_.Height() == header_.height;
         width_ = jpeg_.Width();
@@ -92,6 +99,33 @@ bool PictureDecoder::Open(WicSession& com, const uint8_t* data, size_t size, con
                                             WICBitmapPaletteTypeCustom));
 }
 
+// Uncompressed 24- and 32-bit bitmaps with the plain header are read from
+// their rows: starting the imaging component for one costs more than many
+// such pictures take to read (a template's previews are bitmaps). The header
+// was inspected: every row is there.
+bool PictureDecoder::OpenPlainBmp(const uint8_t* data)
+{
+    const uint8_t* dib = data + 14;
+    const uint32_t bits = uint32_t(dib[14]) | (uint32_t(dib[15]) << 8);
+    if (Le32At(dib) != 40 || Le32At(dib + 16) != 0 || (bits != 24 && bits != 32))
+        return false;
+    const int32_t height = static_cast<int32_t>(Le32At(dib + 8));
+    width_ = static_cast<int32_t>(header_.width);
+    height_ = static_cast<int32_t>(header_.height);
+    bmpPixelBytes_ = static_cast<int>(bits / 8);
+    bmpStride_ = ((static_cast<size_t>(width_) * bits + 31) / 32) * 4;
+    bmpRows_ = data + Le32At(data + 10);
+    bmpTopDown_ = height < 0;
+    usePlainBmp_ = true;
+    return true;
+}
+
+const uint8_t* PictureDecoder::BmpRow(int32_t y) const
+{
+    const int32_t stored = bmpTopDown_ ? y : height_ - 1 - y;
+    return bmpRows_ + static_cast<size_t>(stored) * bmpStride_;
+}
+
 void PictureDecoder::FinishRows(uint8_t* rows, size_t count) const
 {
     uint8_t* pixel = rows;
@@ -110,6 +144,18 @@ bool PictureDecoder::DecodeFull(uint8_t* dst)
 {
     if (useJpeg_)
         return jpeg_.DecodeFull(dst);
+    if (usePlainBmp_) {
+        for (int32_t y = 0; y < height_; ++y) {
+            const uint8_t* from = BmpRow(y);
+            for (int32_t x = 0; x < width_; ++x, from += bmpPixelBytes_, dst += 4) {
+                dst[0] = from[0];
+                dst[1] = from[1];
+                dst[2] = from[2];
+                dst[3] = 0;
+            }
+        }
+        return true;
+    }
     if (!converter_)
         return false;
     const UINT stride = static_cast<UINT>(width_) * 4;
@@ -146,6 +192,15 @@ bool PictureDecoder::DecodeFitted(PixelSize size, uint8_t* dst)
 {
     if (useJpeg_)
         return jpeg_.DecodeFitted(size, settings_.scaledDecoding, dst);
+    if (usePlainBmp_ && size.width > 0 && size.height > 0 && size.width <= width_ && size.height <= height_) {
+        if (size.width == width_ && size.height == height_)
+            return DecodeFull(dst);
+        Resampler resampler(width_, height_, size.width, size.height, dst, static_cast<size_t>(size.width) * 4,
+                            bmpPixelBytes_);
+        for (int32_t y = 0; y < height_; ++y)
+            resampler.AddRow(BmpRow(y));
+        return resampler.Finished();
+    }
     if (!converter_ || size.width <= 0 || size.height <= 0 || size.width > width_ || size.height > height_)
         return false;
     if (size.width == width_ && size.height == height_)

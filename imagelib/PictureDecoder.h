@@ -1,7 +1,7 @@
 #pragma once
 // Decoding of one encoded picture into tightly packed blue, green, red, 0
-// rows: 8-bit JPEGs through libjpeg-turbo, everything else through the
-// imaging component; transparent pixels are laid over the background colour.
+// rows: 8-bit JPEGs through libjpeg-turbo, uncompressed 24- and 32-bit
+// bitmaps from their rows, everything else through the imaging component; transparent pixels are laid over the background colour.
 
 #include "FittedSize.h"
 #include "JpegDecoder.h"
@@ -29,6 +29,8 @@ public:
 
 private:
     bool ScaledDecode(PixelSize size, uint8_t* dst);
+    bool OpenPlainBmp(const uint8_t* data);
+    const uint8_t* BmpRow(int32_t y) const;
     void FinishRows(uint8_t* rows, size_t count) const;
 
     IWICImagingFactory* factory_ = nullptr;  // not owned
@@ -40,6 +42,11 @@ private:
     ComPtr<IWICFormatConverter> converter_;
     JpegDecoder jpeg_;
     bool useJpeg_ = false;
+    bool usePlainBmp_ = false;
+    const uint8_t* bmpRows_ = nullptr;  // in the caller's data
+    size_t bmpStride_ = 0;
+    int bmpPixelBytes_ = 0;
+    bool bmpTopDown_ = false;
     bool keepAlpha_ = false;
     int32_t width_ = 0;
     int32_t height_ = 0;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 struct DecodeCase {
@@ -85,6 +87,63 @@ TEST(RasterDecode, PackedDibsDecodeUnderDibAndBmp)
                         << bits << " " << name << " at " << x << "," << y;
         }
     }
+}
+
+// A bitmap file of a packed DIB, its rows stored top row first when asked.
+std::vector<uint8_t> BmpFile(const Pixels& pixels, int bits, bool topDown)
+{
+    std::vector<uint8_t> dib = MakePackedDib(pixels, bits);
+    if (topDown) {
+        const size_t stride = ((static_cast<size_t>(pixels.width) * bits / 8) + 3) & ~size_t(3);
+        std::vector<uint8_t> flipped(dib);
+        for (int y = 0; y < pixels.height; ++y)
+            std::memcpy(flipped.data() + 40 + y * stride, dib.data() + 40 + (pixels.height - 1 - y) * stride, stride);
+        const int32_t height = -pixels.height;
+        std::memcpy(flipped.data() + 8, &height, 4);
+        dib = flipped;
+    }
+    const uint32_t size = static_cast<uint32_t>(14 + dib.size()), offset = 14 + 40;
+    std::vector<uint8_t> file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::memcpy(file.data() + 2, &size, 4);
+    std::memcpy(file.data() + 10, &offset, 4);
+    file.insert(file.end(), dib.begin(), dib.end());
+    return file;
+}
+
+// Plain 24- and 32-bit bitmaps are read from their own rows: the pixels, whole
+// and reduced, are those of the same picture read through the imaging component.
+TEST(RasterDecode, PlainBitmapsGiveThePixelsOfThePictureWholeAndReduced)
+{
+    TempFolder folder;
+    const Pixels pattern = BlockPattern(61, 45, 3);  // odd width: padded rows
+    WriteBytes(folder.File(L"same.png"), WicEncode(GUID_ContainerFormatPng, pattern, GUID_WICPixelFormat24bppBGR));
+    int pngWidth = 20, pngHeight = 20;
+    const Picture reducedPng = ReadFitted(folder.FileA("same.png"), pngWidth, pngHeight);
+    ASSERT_FALSE(reducedPng.Empty());
+    for (int bits : {24, 32})
+        for (bool topDown : {false, true}) {
+            const std::string name = std::to_string(bits) + (topDown ? "-top-down" : "-bottom-up");
+            WriteBytes(folder.File(std::wstring(name.begin(), name.end()) + L".bmp"), BmpFile(pattern, bits, topDown));
+            const std::string path = folder.FileA(name + ".bmp");
+            const Picture whole = ReadFile(path);
+            ASSERT_FALSE(whole.Empty()) << name;
+            ASSERT_EQ(61, whole.Width()) << name;
+            ASSERT_EQ(45, whole.Height()) << name;
+            int wrong = 0;
+            for (int y = 0; y < 45; ++y)
+                for (int x = 0; x < 61; ++x)
+                    wrong += PixelDistance(whole.Pixel(x, y), pattern.At(x, y)) != 0 || whole.Pixel(x, y)[3] != 0;
+            EXPECT_EQ(0, wrong) << name;
+
+            int width = 20, height = 20;
+            const Picture reduced = ReadFitted(path, width, height);
+            ASSERT_FALSE(reduced.Empty()) << name;
+            ASSERT_EQ(pngWidth, width) << name;
+            ASSERT_EQ(pngHeight, height) << name;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(0, PixelDistance(reduced.Pixel(x, y), reducedPng.Pixel(x, y))) << name << " at " << x << "," << y;
+        }
 }
 
 TEST(RasterDecode, TwoPassProtocolAnswersSizeThenFillsExactly)
