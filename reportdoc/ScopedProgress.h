@@ -1,6 +1,6 @@
 #pragma once
 // A progress window for one load, save or report, shown while the object
-// lives and gone with it.
+// lives once the operation has taken half a second, and gone with it.
 
 #include "framework/dialogs/ProgressWnd.h"
 #include "classlib/Wnd.h"
@@ -13,7 +13,7 @@ public:
         window_.SetStep(1);
         if (text)
             window_.SetText(text);
-        window_.Show();
+        window_.ShowAfter(kShowDelayMs);
     }
     ~ScopedProgress() { Hide(); }
     ScopedProgress(const ScopedProgress&) = delete;
@@ -27,6 +27,8 @@ public:
         }
     }
     CQVProgressWnd* Window() { return &window_; }
+
+    static constexpr DWORD kShowDelayMs = 500;
 
 private:
     CQVProgressWnd window_;

@@ -22,14 +22,28 @@ BOOL CQVProgressWnd::OnInitDialog()
 
 void CQVProgressWnd::Show()
 {
+    m_showPending = false;
     if (!m_hWnd)
         return;
     ShowWindow(SW_SHOWNORMAL);
     UpdateWindow();
 }
 
+void CQVProgressWnd::ShowAfter(DWORD delayMs)
+{
+    m_showPending = true;
+    m_showAt = ::GetTickCount64() + delayMs;
+}
+
+void CQVProgressWnd::ShowIfDue()
+{
+    if (m_showPending && ::GetTickCount64() >= m_showAt)
+        Show();
+}
+
 void CQVProgressWnd::Hide()
 {
+    m_showPending = false;
     if (m_hWnd)
         ShowWindow(SW_HIDE);
 }
@@ -37,6 +51,7 @@ void CQVProgressWnd::Hide()
 void CQVProgressWnd::SetText(LPCWSTR text)
 {
     m_text.SetText(text ? text : L"");
+    ShowIfDue();
     m_text.Redraw(true);
 }
 
@@ -52,6 +67,7 @@ void CQVProgressWnd::SetStep(int step)
 
 void CQVProgressWnd::StepIt()
 {
+    ShowIfDue();
     m_bar.StepIt();
 }
 
@@ -62,6 +78,7 @@ int CQVProgressWnd::GetPos()
 
 void CQVProgressWnd::SetPos(int position)
 {
+    ShowIfDue();
     m_bar.SetPos(position);
     m_bar.Redraw(true);
 }

@@ -18,6 +18,9 @@ public:
     int GetValue() const { return m_nValue; }
 
     void Show();
+    // Shown by the first change of text or bar once delayMs have passed: a
+    // quick operation ends without a window coming and going.
+    void ShowAfter(DWORD delayMs);
     void Hide();
     void SetText(LPCWSTR text) override;
     void SetRange(int lower, int upper) override;
@@ -36,7 +39,11 @@ protected:
     void OnCancel() override {}
 
 private:
+    void ShowIfDue();
+
     CQVControl m_text;
     CQVProgressControl m_bar;
     int m_nValue;
+    bool m_showPending = false;
+    ULONGLONG m_showAt = 0;
 };

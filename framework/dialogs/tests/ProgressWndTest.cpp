@@ -81,6 +81,30 @@ TEST_F(ProgressWndTest, MadeHiddenFromItsTemplate)
     EXPECT_FALSE(::IsWindowVisible(window.m_hWnd));
 }
 
+// Shown late, the window stays hidden through the changes of a quick
+// operation and comes with the first change once the time has passed.
+TEST_F(ProgressWndTest, ShownLateByTheFirstChangeAfterItsDelay)
+{
+    window.ShowAfter(60000);
+    window.SetText(L"Loading...");
+    window.SetPos(100);
+    window.StepIt();
+    EXPECT_FALSE(::IsWindowVisible(window.m_hWnd));
+
+    window.ShowAfter(0);
+    EXPECT_FALSE(::IsWindowVisible(window.m_hWnd));
+    window.SetPos(200);
+    EXPECT_TRUE(::IsWindowVisible(window.m_hWnd));
+
+    // Hidden at the operation's end, a later change does not bring it back.
+    window.Hide();
+    window.ShowAfter(0);
+    window.Hide();
+    window.SetText(L"Saving...");
+    window.StepIt();
+    EXPECT_FALSE(::IsWindowVisible(window.m_hWnd));
+}
+
 TEST_F(ProgressWndTest, StagesMoveTheBarAndTheTextIsShown)
 {
     window.Show();
