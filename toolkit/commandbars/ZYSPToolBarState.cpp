@@ -559,7 +559,10 @@ BOOL CZYSPToolBar::LoadParameters(LPCTSTR profileName)
                      && registry.Read(L"Look2000", look2000)
                      && registry.Read(kCommandsUsageValue, static_cast<CObject&>(ZYSPCommandUsage()));
     s_menuAnimation = menuAnimation;
-    SetLargeIcons(largeIcons);
+    // Every bar is laid out again for a change of size only: the bars are
+    // still being loaded, each lays itself out when its state is read.
+    if ((largeIcons != 0) != (s_bLargeIcons != 0))
+        SetLargeIcons(largeIcons);
     if (CZYSPVisualManager* look = CZYSPVisualManager::GetInstance())
         look->SetLook2000(look2000);
     return all;
