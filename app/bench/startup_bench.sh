@@ -9,9 +9,10 @@
 # Usage: app/bench/startup_bench.sh [BUILD_DIR] [RUNS] [dialog|new] [kept|fresh]
 #   dialog: the start shows the welcome dialog (the default start-up mode);
 #   new: the start makes a new report;
-#   kept: the settings a closed program stored (bars, docking, placement)
-#   stay as the prefix has them; fresh: they are removed before each start,
-#   as at a first start.
+#   kept: the settings a closed program stores (bars, docking, placement):
+#   one start making a new report is closed as by its user first
+#   (close_by_user.exe), since the counted starts are killed and store
+#   nothing; fresh: they are removed before each start, as at a first start.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -30,7 +31,15 @@ case $mode in
   new) value=3 ;;
   *) echo "startup_bench: the mode is dialog or new" >&2; exit 2 ;;
 esac
-"$wine" reg add 'HKCU\Software\Quorvan\Tessaform Quillet' /v StartUpMode /t REG_DWORD /d "$value" /f >/dev/null 2>&1
+mode_key() { "$wine" reg add 'HKCU\Software\Quorvan\Tessaform Quillet' /v StartUpMode /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
+if [ "$state" = kept ]; then
+  mode_key 3
+  "$wine" "$build/app/Quillet.exe" >/dev/null 2>&1 &
+  started=$!
+  "$wine" "$build/app/bench/close_by_user.exe" || { echo "startup_bench: the program was not closed" >&2; kill $started; exit 1; }
+  wait $started || true
+fi
+mode_key "$value"
 settled() { "$build/wine/x-settled" "$@"; }
 forget() {
   [ "$state" = fresh ] && "$wine" reg delete 'HKCU\Software\Quorvan\Tessaform Quillet\Quorvan' /f >/dev/null 2>&1
