@@ -40,6 +40,7 @@ constexpr int kPrintDocName = 0xE340;   // the printing status dialog's document
 constexpr int kStartupNewButton = 2530;
 constexpr int kSectionsTree = 1126;
 constexpr int kPictureList = 1122;
+constexpr int kAddPictures = 1117;    // the pictures pane's Add Images button
 constexpr int kReportPropertiesShowAgain = 1099;   // a control only the report properties dialog has with 1008
 constexpr int kReportPropertiesTitlePage = 1008;
 constexpr int kWatermarkList = 1048;
@@ -1210,7 +1211,9 @@ void RepaintGallery(const Args&)
 //   popup-N (each one's rectangle), dialogs (visible dialog titles),
 //   capture, in-menu-mode; file-name (the name box of an open file
 //   dialog); gallery (the docked image gallery's window or
-//   "-"), gallery-client, gallery-list and gallery-view.
+//   "-"), gallery-client, gallery-list and gallery-view; add-images (the
+//   active report's Add Images button), tooltip (the text of the tooltip
+//   shown, or "-").
 std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
 {
     std::vector<std::pair<std::wstring, std::wstring>> facts;
@@ -1265,6 +1268,11 @@ std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
         ::GetClientRect(active, &a);
         ::MapWindowPoints(active, nullptr, reinterpret_cast<POINT*>(&a), 2);
         add(L"active-client", RectText(a));
+        if (HWND button = FindDescendant(active, [](HWND h) { return ::GetDlgCtrlID(h) == kAddPictures && ::IsWindowVisible(h); })) {
+            RECT b{};
+            ::GetWindowRect(button, &b);
+            add(L"add-images", RectText(b));
+        }
         if (HWND tree = FindDescendant(active, [](HWND h) { return ClassOf(h) == WC_TREEVIEWW && ::IsWindowVisible(h); })) {
             HTREEITEM item = TreeView_GetSelection(tree);
             add(L"tree-selection", item ? TreeItemText(tree, item) : L"-");
@@ -1365,6 +1373,11 @@ std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
             !(::GetWindowLongW(hWnd, GWL_STYLE) & WS_CAPTION) && ClassOf(hWnd).rfind(L"Qlt:", 0) == 0)
             splash = true;
     add(L"splash", splash ? L"1" : L"0");
+    std::wstring tip;
+    for (HWND hWnd : TopWindows())
+        if (ProcessOf(hWnd) == pid && ::IsWindowVisible(hWnd) && ClassOf(hWnd) == TOOLTIPS_CLASSW)
+            tip = WindowText(hWnd);
+    add(L"tooltip", tip.empty() ? L"-" : tip);
     add(L"windows", dialogs.empty() ? L"-" : dialogs);
     return facts;
 }

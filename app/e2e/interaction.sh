@@ -507,9 +507,28 @@ case_gallery() {
   done
 }
 
+# Tooltips come under the resting pointer: over the Main toolbar's first
+# button (New) and over the pictures pane's Add Images button; away from
+# them they go.
+case_tooltips() {
+  say "case: tooltips under the pointer"
+  expect 'active!=-' 'add-images!=-'
+  local ml mb al at ar ab
+  read -r ml _ _ mb <<<"$(fact menubar)"
+  read -r al at ar ab <<<"$(fact add-images)"
+  move_to $((ml + 19)) $((mb + 13))
+  expect 'tooltip~New'
+  move_to 640 400
+  expect tooltip=-
+  move_to $(((al + ar) / 2)) $(((at + ab) / 2))
+  expect 'tooltip=Add Images'
+  move_to 640 400
+  expect tooltip=-
+}
+
 # ---- The run ----
 
-cases=(first_start menu_keys menu_mouse documents open dialogs preview gallery)
+cases=(first_start tooltips menu_keys menu_mouse documents open dialogs preview gallery)
 [ -n "${QUILLET_CASES:-}" ] && read -r -a cases <<<"$QUILLET_CASES"
 for name in "${cases[@]}"; do
   "case_$name"
