@@ -474,7 +474,9 @@ void CPreviewView::UpdateScrollBars()
     const int width = m_nZoomState == ZOOM_OUT ? 0 : page.right + margin + 3;
     const int height = m_nZoomState == ZOOM_OUT ? 0 : page.bottom + margin + 3;
     auto set = [this](int bar, int extent, int shown, LONG& pos) {
-        SCROLLINFO info{sizeof(info), SIF_ALL | SIF_DISABLENOSCROLL};
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
         info.nMin = 0;
         if (extent > shown) {
             info.nMax = extent - 1;
@@ -502,7 +504,9 @@ void CPreviewView::ScrollBy(int dx, int dy)
 {
     const CPoint before = m_ptScroll;
     for (const int bar : {SB_HORZ, SB_VERT}) {
-        SCROLLINFO info{sizeof(info), SIF_ALL};
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_ALL;
         if (!::GetScrollInfo(m_hWnd, bar, &info) || info.nPage == 0)
             continue;
         LONG& pos = bar == SB_HORZ ? m_ptScroll.x : m_ptScroll.y;
@@ -518,7 +522,9 @@ void CPreviewView::OnHScroll(UINT nSBCode, UINT, CScrollBar*)
 {
     CRect client;
     GetClientRect(&client);
-    SCROLLINFO info{sizeof(info), SIF_ALL};
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
     ::GetScrollInfo(m_hWnd, SB_HORZ, &info);
     switch (nSBCode) {
     case SB_LINELEFT: ScrollBy(-40, 0); break;
@@ -537,7 +543,9 @@ void CPreviewView::OnVScroll(UINT nSBCode, UINT, CScrollBar*)
 {
     CRect client;
     GetClientRect(&client);
-    SCROLLINFO info{sizeof(info), SIF_ALL};
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
     ::GetScrollInfo(m_hWnd, SB_VERT, &info);
     switch (nSBCode) {
     case SB_LINEUP: ScrollBy(0, -40); break;
@@ -572,7 +580,9 @@ void CPreviewView::OnKeyDown(UINT nChar, UINT, UINT)
     CRect client;
     GetClientRect(&client);
     const bool zoomed = m_nZoomState != ZOOM_OUT;
-    SCROLLINFO info{sizeof(info), SIF_ALL};
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
     const LONG bottom = ::GetScrollInfo(m_hWnd, SB_VERT, &info) && info.nPage ? info.nMax - LONG(info.nPage) + 1 : 0;
     switch (nChar) {
     case VK_NEXT:

@@ -154,7 +154,9 @@ void CButtonsList::RebuildLocations()
         m_wndScrollBar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, bar, this, 1);
     }
     if (m_wndScrollBar.GetSafeHwnd()) {
-        SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS};
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
         info.nMin = 0;
         info.nMax = m_iScrollTotal;
         info.nPage = 0;

@@ -490,8 +490,7 @@ TEST_F(ButtonTest, TooltipIsMadeOnFirstUseAndDeactivatedWithoutText)
     m_push.SetTooltip(L"Push me");
     // The window is made when the pointer first comes over the button.
     EXPECT_EQ(m_push.GetToolTipCtrl(), nullptr);
-    MSG move = {m_push.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2)};
-    m_push.PreTranslateMessage(&move);
+    PointerMovesOver(m_push, CPoint(2, 2));
     ASSERT_NE(m_push.GetToolTipCtrl(), nullptr);
     EXPECT_EQ(ButtonTooltipText(m_push), CString(L"Push me"));
     m_push.SetTooltip(L"Again");

@@ -5,12 +5,22 @@
 
 #include "classlib/String.h"
 
+// The pointer moving over a window at a point of its client area, as the
+// message loop shows it to the window first (PreTranslateMessage).
+inline void PointerMovesOver(CWnd& window, CPoint point)
+{
+    MSG move{};
+    move.hwnd = window.m_hWnd;
+    move.message = WM_MOUSEMOVE;
+    move.lParam = MAKELPARAM(point.x, point.y);
+    window.PreTranslateMessage(&move);
+}
+
 // The text a button's tooltip shows for the whole button once the pointer
 // came over it (its first move makes the tooltip); empty without one.
 inline CString ButtonTooltipText(CZYSPButton& button)
 {
-    MSG move = {button.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1)};
-    button.PreTranslateMessage(&move);
+    PointerMovesOver(button, CPoint(1, 1));
     CToolTipCtrl* tip = button.GetToolTipCtrl();
     if (!tip || !tip->m_hWnd)
         return CString();

@@ -25,6 +25,7 @@
 
 #include "classlib/tests/ForegroundTestSupport.h"
 #include "classlib/tests/WindowTestSupport.h"
+#include "ControlTestSupport.h"
 
 #include <memory>
 #include <vector>
@@ -483,8 +484,7 @@ TEST_F(TabWndTest, ManyThreeDimensionalTabsShrinkToFitAndATruncatedOneTipsItsLab
     m_tabs.GetTabRect(4, truncated);
     // The tooltip is made on the pointer's first move over the tabs.
     EXPECT_EQ(nullptr, m_tabs.GetToolTip());
-    MSG move = {m_tabs.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(truncated.left + 1, truncated.top + 1)};
-    m_tabs.PreTranslateMessage(&move);
+    PointerMovesOver(m_tabs, truncated.TopLeft() + CPoint(1, 1));
     ASSERT_NE(nullptr, m_tabs.GetToolTip());
     TOOLINFOW info = {};
     info.cbSize = sizeof(info);

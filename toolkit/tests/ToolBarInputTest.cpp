@@ -17,6 +17,7 @@
 
 #include "classlib/WinApp.h"
 #include "classlib/tests/ForegroundTestSupport.h"
+#include "ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -606,9 +607,7 @@ TEST_F(ToolBarInputTest, TooltipRequestGetsTheTextOfTheButtonUnderTheCursor)
     m_bar.ClientToScreen(&screen);
     ASSERT_TRUE(SetCursorPos(screen.x, screen.y));
     ASSERT_TRUE(PumpUntil([&] { return CursorAt(screen); }));
-    const CPoint client = Center(1);
-    MSG move = {m_bar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y)};
-    m_bar.PreTranslateMessage(&move);
+    PointerMovesOver(m_bar, Center(1));
     ASSERT_NE(m_bar.GetToolTip().GetSafeHwnd(), nullptr);
     NMTTDISPINFOW request = {};
     request.hdr.hwndFrom = m_bar.GetToolTip().GetSafeHwnd();

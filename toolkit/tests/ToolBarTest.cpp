@@ -14,6 +14,7 @@
 #include "toolkit/docking/ZYSPGlobalData.h"
 
 #include "classlib/ControlBar.h"
+#include "ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -158,8 +159,7 @@ TEST_F(ToolBarTest, CreateRegistersTheClassJoinsTheListAndKeepsTheBarStyle)
     EXPECT_TRUE(CZYSPToolBar::GetAllToolbars().Find(&m_bar));
     // The tooltip, a top-level window, waits for the pointer.
     EXPECT_EQ(m_bar.GetToolTip().GetSafeHwnd(), nullptr);
-    MSG move = {m_bar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2)};
-    m_bar.PreTranslateMessage(&move);
+    PointerMovesOver(m_bar, CPoint(2, 2));
     EXPECT_NE(m_bar.GetToolTip().GetSafeHwnd(), nullptr);
 
     m_bar.DestroyWindow();
@@ -516,8 +516,7 @@ TEST_F(ToolBarTest, TooltipToolsFollowTheButtonRectangles)
     AddButtons(5);
     m_bar.AdjustButtonLayout();
     // Made on the pointer's first move, the tooltip gets every button's tool.
-    MSG move = {m_bar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2)};
-    m_bar.PreTranslateMessage(&move);
+    PointerMovesOver(m_bar, CPoint(2, 2));
     ASSERT_NE(m_bar.GetToolTip().GetSafeHwnd(), nullptr);
     auto checkTools = [this]() {
         ASSERT_EQ(m_bar.GetToolCount(), m_bar.GetCount());
