@@ -521,14 +521,19 @@ void CZYSPToolBar::AdjustButtonLayout()
         }
         CRect window;
         GetWindowRect(&window);
-        if (window.Size() != size) {
+        const bool resized = window.Size() != size;
+        if (resized) {
             CWnd::SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             UpdateDesiredRect();
         }
         if (s_bCustomizeMode)
             SetDesiredSize(size.cx, size.cy);
-        if (CFrameWnd* frame = GetDockSiteFrame())
-            frame->RecalcLayout();
+        // The frame's layout reads the bar's size only: a bar that kept it
+        // leaves the layout as it was (a start restoring its bars laid the
+        // whole frame out again for each).
+        if (resized || s_bCustomizeMode)
+            if (CFrameWnd* frame = GetDockSiteFrame())
+                frame->RecalcLayout();
     }
 
     AdjustLocations();
