@@ -11,8 +11,6 @@
 #include "toolkit/docking/ZYSPNames.h"
 
 #include <commctrl.h>
-#include <objbase.h>
-#include <shellapi.h>
 
 #include <cstddef>
 
@@ -100,7 +98,7 @@ CZYSPGlobalData::CZYSPGlobalData()
 {
     UpdateSysColors();
     UpdateFonts();
-    smallIconReader = std::async(std::launch::async, ReadSmallIconSize);
+    ReadSmallIconSize();
     OSVERSIONINFOW version = {};
     version.dwOSVersionInfoSize = sizeof version;
     if (GetVersionExW(&version))
@@ -211,27 +209,21 @@ void CZYSPGlobalData::UpdateFonts()
     ReleaseDC(nullptr, screen);
 }
 
-SIZE CZYSPGlobalData::ReadSmallIconSize()
+// The size the shell gives its small icons, read as the shell sizes them:
+// its own desktop metric when one is set, else the system's small icon
+// size. Asking the shell itself (SHGetFileInfo on its image list) built the
+// whole list, the longest step of a start.
+void CZYSPGlobalData::ReadSmallIconSize()
 {
-    SIZE size = {GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)};
-    const HRESULT com = CoInitialize(nullptr);
-    SHFILEINFOW info = {};
-    const auto list = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(
-        L"C:\\", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
-        SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | SHGFI_SHELLICONSIZE | SHGFI_SMALLICON));
-    int width = 0, height = 0;
-    if (list && ImageList_GetIconSize(list, &width, &height))
-        size = {width, height};
-    if (SUCCEEDED(com))
-        CoUninitialize();
-    return size;
-}
-
-SIZE CZYSPGlobalData::SmallIconSize()
-{
-    if (smallIconReader.valid())
-        smallIconSize = smallIconReader.get();
-    return smallIconSize;
+    smallIconSize = {GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)};
+    wchar_t text[16] = L"";
+    DWORD bytes = sizeof text - sizeof text[0];
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop\\WindowMetrics", L"Shell Small Icon Size",
+                     RRF_RT_REG_SZ, nullptr, text, &bytes) == ERROR_SUCCESS) {
+        const int size = _wtoi(text);
+        if (size > 0)
+            smallIconSize = {size, size};
+    }
 }
 
 void CZYSPGlobalData::CleanUp()

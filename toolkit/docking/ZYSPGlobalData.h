@@ -6,8 +6,6 @@
 #include "classlib/GdiObject.h"
 #include "classlib/Wnd.h"
 
-#include <future>
-
 class CFrameWnd;
 
 class CZYSPGlobalData {
@@ -61,10 +59,8 @@ public:
     HCURSOR sizeAllCursor = nullptr;
     HICON defaultToolIcon = nullptr;
 
-    // The shell's small icon size. Asking the shell builds its image list,
-    // the longest step of a start, so it is read on a thread of its own from
-    // construction; the first caller waits for the answer.
-    SIZE SmallIconSize();
+    // The shell's small icon size, taken at construction.
+    SIZE SmallIconSize() const { return smallIconSize; }
 
     CFont regularFont;
     CFont statusWeightFont;
@@ -90,9 +86,8 @@ public:
 
 private:
     void RebuildDitherBrush();
-    static SIZE ReadSmallIconSize();
+    void ReadSmallIconSize();
 
-    std::future<SIZE> smallIconReader;
     SIZE smallIconSize = {};
 };
 

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+#include <objbase.h>
+#include <shellapi.h>
+
 namespace {
 
 LOGFONTW FontOf(CFont& font)
@@ -69,6 +73,18 @@ TEST(GlobalData, ColoursAndMetricsFollowTheSystem)
     EXPECT_EQ(zyspGlobalData.maxDockedPanePercent, 50);
     EXPECT_GT(zyspGlobalData.SmallIconSize().cx, 0);
     EXPECT_GT(zyspGlobalData.SmallIconSize().cy, 0);
+    // The shell's own answer, from its image list, is the same size.
+    const HRESULT com = CoInitialize(nullptr);
+    SHFILEINFOW info = {};
+    const auto shellList = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(
+        L"C:\\", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
+        SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | SHGFI_SHELLICONSIZE | SHGFI_SMALLICON));
+    int width = 0, height = 0;
+    ASSERT_TRUE(shellList && ImageList_GetIconSize(shellList, &width, &height));
+    EXPECT_EQ(width, zyspGlobalData.SmallIconSize().cx);
+    EXPECT_EQ(height, zyspGlobalData.SmallIconSize().cy);
+    if (SUCCEEDED(com))
+        CoUninitialize();
     EXPECT_GT(zyspGlobalData.screenBitsPerPixel, 0);
     EXPECT_EQ(zyspGlobalData.horzSplitCursor, nullptr);
 }
