@@ -42,15 +42,8 @@ run() {
 
 run "$@"
 status=$?
-if [ "$status" != 0 ] && [ ! -s "$output" ]; then
-  # Every test program prints before it runs a case, so a failure with no
-  # output at all means Wine never got the program going (exit 66 is the
-  # loader's STATUS_DLL_INIT_FAILED; other codes were seen under load). A
-  # program that truly fails before main fails the second run too. A program
-  # that printed anything is never run again.
-  echo "wine-run: Wine failed to start $1 (exit $status), running it again"
-  run "$@"
-  status=$?
-  [ "$status" != 0 ] && [ ! -s "$output" ] && echo "wine-run: $1 printed nothing and exited $status"
-fi
+# Every test program prints before it runs a case: a failure with no output
+# at all is said plainly (exit 66 is the loader's STATUS_DLL_INIT_FAILED). It
+# is a failure like any other, never run again.
+[ "$status" != 0 ] && [ ! -s "$output" ] && echo "wine-run: $1 printed nothing and exited $status"
 exit "$status"
