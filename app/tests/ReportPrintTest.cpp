@@ -54,15 +54,14 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kGreen{0, 160, 0};
 
-// The smallest rectangle holding every pixel of the bitmap that matches.
-CRect Bounds(Gdiplus::Bitmap& bitmap, const std::function<bool(Gdiplus::Color)>& match)
+// The smallest rectangle holding every pixel (x, y) of a width x height
+// picture that matches.
+CRect BoundsWhere(int width, int height, const std::function<bool(int, int)>& match)
 {
     CRect bounds(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (UINT y = 0; y < bitmap.GetHeight(); ++y)
-        for (UINT x = 0; x < bitmap.GetWidth(); ++x) {
-            Gdiplus::Color colour;
-            bitmap.GetPixel(x, y, &colour);
-            if (!match(colour))
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!match(x, y))
                 continue;
             bounds.left = std::min<LONG>(bounds.left, x);
             bounds.top = std::min<LONG>(bounds.top, y);
@@ -70,6 +69,16 @@ CRect Bounds(Gdiplus::Bitmap& bitmap, const std::function<bool(Gdiplus::Color)>&
             bounds.bottom = std::max<LONG>(bounds.bottom, y + 1);
         }
     return bounds;
+}
+
+// The smallest rectangle holding every pixel of the bitmap that matches.
+CRect Bounds(Gdiplus::Bitmap& bitmap, const std::function<bool(Gdiplus::Color)>& match)
+{
+    return BoundsWhere(int(bitmap.GetWidth()), int(bitmap.GetHeight()), [&](int x, int y) {
+        Gdiplus::Color colour;
+        bitmap.GetPixel(UINT(x), UINT(y), &colour);
+        return match(colour);
+    });
 }
 
 std::function<bool(Gdiplus::Color)> Near(Rgb rgb)
@@ -451,18 +460,10 @@ struct MappedPage {
 
     CRect Bounds(const std::function<bool(int, int, int)>& match) const
     {
-        CRect bounds(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                const uint32_t c = pixels[size_t(y) * side + x];
-                if (!match(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF)))
-                    continue;
-                bounds.left = std::min<LONG>(bounds.left, x);
-                bounds.top = std::min<LONG>(bounds.top, y);
-                bounds.right = std::max<LONG>(bounds.right, x + 1);
-                bounds.bottom = std::max<LONG>(bounds.bottom, y + 1);
-            }
-        return bounds;
+        return BoundsWhere(side, side, [&](int x, int y) {
+            const uint32_t c = pixels[size_t(y) * side + x];
+            return match(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF));
+        });
     }
 };
 

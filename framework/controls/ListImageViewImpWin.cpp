@@ -15,6 +15,14 @@ namespace {
 
 const COLORREF kThumbnailFill = RGB(255, 255, 255);
 
+// Deletes a bitmap the list owns, if any, and forgets it.
+void FreeBitmap(HBITMAP& bitmap)
+{
+    if (bitmap)
+        ::DeleteObject(bitmap);
+    bitmap = nullptr;
+}
+
 // The bitmap drawn on a fill-coloured bitmap of the thumbnail size, at its
 // own size and centred, or shrunk into it with its proportions kept.
 HBITMAP FitBitmapToThumbnail(HBITMAP source, SIZE thumbnail, COLORREF fill)
@@ -70,12 +78,9 @@ CQVListImageViewImpWin::~CQVListImageViewImpWin()
     }
     if (m_imageList)
         ImageList_Destroy(m_imageList);
-    if (m_placeholder)
-        ::DeleteObject(m_placeholder);
-    if (m_fittedPlaceholder)
-        ::DeleteObject(m_fittedPlaceholder);
-    if (m_scratch)
-        ::DeleteObject(m_scratch);
+    FreeBitmap(m_placeholder);
+    FreeBitmap(m_fittedPlaceholder);
+    FreeBitmap(m_scratch);
 }
 
 bool CQVListImageViewImpWin::Create(DWORD exStyle, DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -103,12 +108,8 @@ constexpr int kImageListGrowth = 128;
 void CQVListImageViewImpWin::SetThumbnailSize(int width, int height, int, int, int)
 {
     m_thumbnailSize = SIZE{width, height};
-    if (m_fittedPlaceholder)
-        ::DeleteObject(m_fittedPlaceholder);
-    m_fittedPlaceholder = nullptr;
-    if (m_scratch)
-        ::DeleteObject(m_scratch);
-    m_scratch = nullptr;
+    FreeBitmap(m_fittedPlaceholder);
+    FreeBitmap(m_scratch);
     m_scratchBits = nullptr;
     // The image list grows by many thumbnails at once: growing by a few
     // copies every thumbnail again each time, which turns a section of
@@ -530,12 +531,9 @@ bool CQVListImageViewImpWin::LoadPlaceholderBitmap(UINT bitmapId)
                                            LR_CREATEDIBSECTION);
     if (!loaded)
         return false;
-    if (m_placeholder)
-        ::DeleteObject(m_placeholder);
+    FreeBitmap(m_placeholder);
     m_placeholder = loaded;
-    if (m_fittedPlaceholder)
-        ::DeleteObject(m_fittedPlaceholder);
-    m_fittedPlaceholder = nullptr;
+    FreeBitmap(m_fittedPlaceholder);
     return true;
 }
 

@@ -698,9 +698,8 @@ void CZYSPToolBar::MakeToolTip()
 {
     if (m_wndToolTip.GetSafeHwnd() || !m_hWnd || !m_wndToolTip.Create(this, TTS_ALWAYSTIP))
         return;
+    // No tool was counted without the window: every button gets one.
     m_wndToolTip.Activate(TRUE);
-    m_nTooltipsCount = 0;
-    m_toolRects.clear();
     UpdateTooltips();
 }
 

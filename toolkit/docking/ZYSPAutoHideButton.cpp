@@ -79,7 +79,7 @@ CSize CZYSPAutoHideButton::GetSize() const
 {
     const CSize text = GetTextSize();
     const HICON icon = m_pAutoHideWindow ? m_pAutoHideWindow->GetBarIcon(FALSE) : nullptr;
-    const CSize iconSize = icon ? CSize(zyspGlobalData.SmallIconSize()) : CSize(0, 0);
+    const CSize iconSize = icon ? CSize(zyspGlobalData.smallIconSize) : CSize(0, 0);
     const BOOL horizontal = IsHorizontal();
     int gap = 0;
     if (icon && text.cx > 0)
@@ -126,7 +126,7 @@ void CZYSPAutoHideButton::OnDraw(CDC* dc)
 
     const BOOL horizontal = IsHorizontal();
     const HICON icon = m_pAutoHideWindow->GetBarIcon(FALSE);
-    const CSize iconSize(zyspGlobalData.SmallIconSize());
+    const CSize iconSize(zyspGlobalData.smallIconSize);
     CRect text = rect;
     if (icon) {
         if (horizontal) {

@@ -59,8 +59,7 @@ public:
     HCURSOR sizeAllCursor = nullptr;
     HICON defaultToolIcon = nullptr;
 
-    // The shell's small icon size, taken at construction.
-    SIZE SmallIconSize() const { return smallIconSize; }
+    SIZE smallIconSize = {};
 
     CFont regularFont;
     CFont statusWeightFont;
@@ -87,8 +86,6 @@ public:
 private:
     void RebuildDitherBrush();
     void ReadSmallIconSize();
-
-    SIZE smallIconSize = {};
 };
 
 // Built at start-up before the application object, with the toolkit's names.

@@ -53,7 +53,7 @@ void CZYSPMainClientAreaWnd::PreSubclassWindow()
     m_wndTab.SetBoldActiveTab(TRUE);
     if (!m_bTabIsVisible)
         m_wndTab.ShowWindow(SW_HIDE);
-    m_TabIcons.Create(zyspGlobalData.SmallIconSize().cx, zyspGlobalData.SmallIconSize().cy, ILC_MASK | ILC_COLOR8, 0, 1);
+    m_TabIcons.Create(zyspGlobalData.smallIconSize.cx, zyspGlobalData.smallIconSize.cy, ILC_MASK | ILC_COLOR8, 0, 1);
 }
 
 void CZYSPMainClientAreaWnd::CalcWindowRect(LPRECT rect, UINT adjustType)

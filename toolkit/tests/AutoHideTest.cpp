@@ -324,7 +324,7 @@ TEST_F(AutoHideTest, AButtonShowsItsTitleWhenActiveInItsGroupOrWhenThePaneHasNoI
         const CSize size = button->GetSize();
         MemoryCanvas canvas(size.cx, size.cy, RGB(1, 2, 3));
         button->OnDraw(&canvas.Dc());
-        const int textStart = icon ? 3 + zyspGlobalData.SmallIconSize().cx + 10 : 5;
+        const int textStart = icon ? 3 + zyspGlobalData.smallIconSize.cx + 10 : 5;
         int count = 0;
         for (int y = 0; y < size.cy; ++y) {
             for (int x = textStart; x < size.cx; ++x)
@@ -352,8 +352,8 @@ TEST_F(AutoHideTest, AButtonShowsItsTitleWhenActiveInItsGroupOrWhenThePaneHasNoI
         EXPECT_EQ(textPixels(c.icon) > 0, c.title);
         // Only the active button's length counts the title.
         EXPECT_EQ(button->GetTextSize().cx > 0, c.activeInGroup == TRUE);
-        const int gap = c.icon ? (c.activeInGroup ? 10 + zyspGlobalData.SmallIconSize().cx : 3) : 22;
-        const int iconWidth = c.icon ? zyspGlobalData.SmallIconSize().cx : 0;
+        const int gap = c.icon ? (c.activeInGroup ? 10 + zyspGlobalData.smallIconSize.cx : 3) : 22;
+        const int iconWidth = c.icon ? zyspGlobalData.smallIconSize.cx : 0;
         EXPECT_EQ(button->GetSize().cx, 4 + button->GetTextSize().cx + gap + iconWidth);
     }
 }

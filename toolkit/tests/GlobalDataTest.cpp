@@ -71,8 +71,8 @@ TEST(GlobalData, ColoursAndMetricsFollowTheSystem)
     EXPECT_EQ(zyspGlobalData.autoHideStripSpacing, 14);
     EXPECT_EQ(zyspGlobalData.autoHideStripMargin, 4);
     EXPECT_EQ(zyspGlobalData.maxDockedPanePercent, 50);
-    EXPECT_GT(zyspGlobalData.SmallIconSize().cx, 0);
-    EXPECT_GT(zyspGlobalData.SmallIconSize().cy, 0);
+    EXPECT_GT(zyspGlobalData.smallIconSize.cx, 0);
+    EXPECT_GT(zyspGlobalData.smallIconSize.cy, 0);
     // The shell's own answer, from its image list, is the same size.
     const HRESULT com = CoInitialize(nullptr);
     SHFILEINFOW info = {};
@@ -81,8 +81,8 @@ TEST(GlobalData, ColoursAndMetricsFollowTheSystem)
         SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | SHGFI_SHELLICONSIZE | SHGFI_SMALLICON));
     int width = 0, height = 0;
     ASSERT_TRUE(shellList && ImageList_GetIconSize(shellList, &width, &height));
-    EXPECT_EQ(width, zyspGlobalData.SmallIconSize().cx);
-    EXPECT_EQ(height, zyspGlobalData.SmallIconSize().cy);
+    EXPECT_EQ(width, zyspGlobalData.smallIconSize.cx);
+    EXPECT_EQ(height, zyspGlobalData.smallIconSize.cy);
     if (SUCCEEDED(com))
         CoUninitialize();
     EXPECT_GT(zyspGlobalData.screenBitsPerPixel, 0);
