@@ -175,6 +175,8 @@ public:
     // stored: the resource layout when the state was saved. Buttons that
     // the resource lost since go, buttons it gained come in at their place.
     virtual BOOL MergeOriginalItems(CObList& stored);
+    // Swaps each read button storing as the one in its place for that one.
+    void KeepUnchangedButtons(CObList& read);
 
     // ---- Customisation ----
     // entering: the mode starts; every button leaves what it was doing.

@@ -17,6 +17,7 @@
 #include "classlib/FrameWnd.h"
 #include "classlib/MemFile.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -303,6 +304,46 @@ BOOL CZYSPToolBar::RestoreOriginalState()
 
 // ---- The "Buttons" archive ----
 
+// A stored button that stores as a button the bar already has is that
+// button: a combo box or edit box made from the resource keeps its windows
+// instead of being made again (each is a window, a combo's list a top-level
+// one). The kept buttons leave the bar's list; read holds them instead.
+void CZYSPToolBar::KeepUnchangedButtons(CObList& read)
+{
+    auto bytesOf = [](CZYSPToolbarButton& button) {
+        return ArchiveBytes([&button](CArchive& ar) { button.Serialize(ar); });
+    };
+    struct Current {
+        POSITION at;
+        CZYSPToolbarButton* button;
+        std::vector<BYTE> bytes;
+    };
+    std::vector<Current> current;
+    for (POSITION pos = m_Buttons.GetHeadPosition(); pos;) {
+        const POSITION at = pos;
+        auto* button = static_cast<CZYSPToolbarButton*>(m_Buttons.GetNext(pos));
+        if (button != m_pCustomizeBtn && !button->IsSeparator())
+            current.push_back({at, button, bytesOf(*button)});
+    }
+    for (POSITION pos = read.GetHeadPosition(); pos;) {
+        const POSITION at = pos;
+        auto* stored = static_cast<CZYSPToolbarButton*>(read.GetNext(pos));
+        if (stored->IsSeparator())
+            continue;
+        const std::vector<BYTE> bytes = bytesOf(*stored);
+        auto same = std::find_if(current.begin(), current.end(), [&](const Current& c) {
+            return c.button && c.button->GetRuntimeClass() == stored->GetRuntimeClass() && !bytes.empty()
+                && c.bytes == bytes;
+        });
+        if (same == current.end())
+            continue;
+        m_Buttons.RemoveAt(same->at);
+        read.SetAt(at, same->button);
+        delete stored;
+        same->button = nullptr;
+    }
+}
+
 void CZYSPToolBar::Serialize(CArchive& ar)
 {
     // A damaged base record raises out of here: the caller restores the
@@ -331,9 +372,11 @@ void CZYSPToolBar::Serialize(CArchive& ar)
         }
 
         std::unique_ptr<CZYSPToolbarButton> chevron(m_pCustomizeBtn ? NewCopyOf(*m_pCustomizeBtn) : nullptr);
-        RemoveAllButtons();
         CObList read;
         const ListRead result = ReadButtonList(ar, read);
+        if (result != ListRead::refused)
+            KeepUnchangedButtons(read);
+        RemoveAllButtons();
         while (!read.IsEmpty()) {
             auto* button = static_cast<CZYSPToolbarButton*>(read.RemoveHead());
             button->m_nStyle &= ~(TBBS_CHECKED | TBBS_PRESSED);

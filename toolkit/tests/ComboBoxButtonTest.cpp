@@ -355,3 +355,39 @@ TEST_F(ComboButtonTest, CopyTakesTheItemsAndTheSelectionButNotTheWindow)
     listed.OnAddToCustomizePage();
     EXPECT_EQ(listed.GetCount(), 3) << "the customise list shows the live button's items";
 }
+
+TEST_F(ComboButtonTest, ARestoredBarKeepsTheBoxItStoresAsAndMakesAChangedOneAgain)
+{
+    const CString profile = L"Software\\QuilletTests\\ComboBoxButtonState\\";
+    RegDeleteTreeW(HKEY_CURRENT_USER, profile);
+    CZYSPToolBar& bar = m_frame->m_wndToolBar;
+    ASSERT_NE(AddCombo(bar), nullptr);
+    const int index = bar.CommandToIndex(kCombo);
+    auto comboAt = [&] { return dynamic_cast<CZYSPToolbarComboBoxButton*>(bar.GetButton(bar.CommandToIndex(kCombo))); };
+    ASSERT_TRUE(comboAt()->SelectItem(1, FALSE));
+    ASSERT_TRUE(bar.SaveState(profile));
+    const int count = bar.GetCount();
+    const HWND box = comboAt()->GetComboBox()->GetSafeHwnd();
+    ASSERT_NE(box, nullptr);
+
+    // Stored as it stands: the same box, nothing made again.
+    ASSERT_TRUE(bar.LoadState(profile));
+    EXPECT_EQ(bar.GetCount(), count);
+    EXPECT_EQ(bar.CommandToIndex(kCombo), index);
+    ASSERT_NE(comboAt(), nullptr);
+    EXPECT_EQ(comboAt()->GetComboBox()->GetSafeHwnd(), box);
+    EXPECT_TRUE(::IsWindow(box));
+    EXPECT_EQ(comboAt()->GetCurSel(), 1);
+
+    // Changed since: the stored button with a box of its own, the old one gone.
+    ASSERT_TRUE(comboAt()->SelectItem(2, FALSE));
+    ASSERT_TRUE(bar.LoadState(profile));
+    ASSERT_NE(comboAt(), nullptr);
+    EXPECT_EQ(comboAt()->GetCurSel(), 1);
+    ASSERT_NE(comboAt()->GetComboBox(), nullptr);
+    EXPECT_NE(comboAt()->GetComboBox()->GetSafeHwnd(), box);
+    EXPECT_FALSE(::IsWindow(box));
+    EXPECT_EQ(comboAt()->GetComboBox()->GetCurSel(), 1);
+    EXPECT_EQ(bar.GetCount(), count);
+    RegDeleteTreeW(HKEY_CURRENT_USER, profile);
+}
