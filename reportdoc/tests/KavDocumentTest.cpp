@@ -24,6 +24,7 @@
 #include "document/model/Section.h"
 #include "document/prefs/KavPrefs.h"
 #include "reportdoc/KavDocument.h"
+#include "reportdoc/ScopedProgress.h"
 #include "report/PageBuilder.h"
 #include "report/ReportBuildData.h"
 
@@ -228,6 +229,7 @@ TEST_F(ReportDocumentTest, OpensADocumentUnmodifiedTrackedAndRecorded)
 TEST_F(ReportDocumentTest, LoadingShowsItsStepsOnTheProgressWindow)
 {
     GuardAgainstDialogs();
+    const ScopedProgress::ShownAtOnce shown;
     ProgressRecorder progress;
     ASSERT_TRUE(progress.IsRecording());
     std::unique_ptr<CKavDocument> doc = Open(fixture_);

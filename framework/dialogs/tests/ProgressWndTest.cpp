@@ -145,3 +145,49 @@ TEST_F(ProgressWndTest, StagesMoveTheBarAndTheTextIsShown)
     EXPECT_EQ(5, BarPos());
     EXPECT_EQ(10, window.GetUpperLimit());
 }
+
+// Made when first shown: a quick operation makes no window, and one that
+// shows takes the text and the bar's values set before it was made.
+TEST(ProgressWndWhenShownTest, HoldsWhatItIsGivenUntilItIsShown)
+{
+    AfxInitCommonControls();
+    CQVProgressWnd window(nullptr, 0, CQVProgressWnd::Made::whenShown);
+    window.SetRange(1, 100);
+    window.SetStep(3);
+    window.SetText(L"Loading...");
+    window.ShowAfter(60000);
+    window.SetPos(40);
+    window.StepIt();
+    EXPECT_FALSE(window.IsCreated());
+    EXPECT_EQ(43, window.GetPos());
+    EXPECT_EQ(100, window.GetUpperLimit());
+    window.SetStageShare(0.5);
+    window.BeginStage(2);
+    window.Step();
+    EXPECT_EQ(68, window.GetPos());
+    EXPECT_FALSE(window.IsCreated());
+
+    window.ShowAfter(0);
+    window.SetPos(70);
+    ASSERT_TRUE(window.IsCreated());
+    EXPECT_TRUE(::IsWindowVisible(window.m_hWnd));
+    HWND bar = ::GetDlgItem(window.m_hWnd, IDC_PROGRESS_BAR);
+    EXPECT_EQ(70, (int)::SendMessageW(bar, PBM_GETPOS, 0, 0));
+    PBRANGE range{};
+    ::SendMessageW(bar, PBM_GETRANGE, FALSE, (LPARAM)&range);
+    EXPECT_EQ(1, range.iLow);
+    EXPECT_EQ(100, range.iHigh);
+    wchar_t text[64] = L"";
+    ::GetDlgItemTextW(window.m_hWnd, IDC_PROGRESS_TEXT, text, 64);
+    EXPECT_STREQ(L"Loading...", text);
+    window.StepIt();
+    EXPECT_EQ(73, window.GetPos());
+    window.DestroyWindow();
+
+    CQVProgressWnd quick(nullptr, 0, CQVProgressWnd::Made::whenShown);
+    quick.ShowAfter(60000);
+    quick.SetText(L"Saving...");
+    quick.Hide();
+    quick.SetPos(10);
+    EXPECT_FALSE(quick.IsCreated());
+}

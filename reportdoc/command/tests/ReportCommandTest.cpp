@@ -14,6 +14,7 @@
 #include "document/model/Picture.h"
 #include "document/model/Section.h"
 #include "document/prefs/KavPrefs.h"
+#include "reportdoc/ScopedProgress.h"
 #include "reportdoc/res/ReportDialogs.h"
 
 #include <algorithm>
@@ -331,6 +332,7 @@ TEST_F(ReportCommandTest, AReportThatCannotBeWrittenIsNotOpened)
 // file and steps after the master, each slide and the persist directory.
 TEST_F(ReportCommandTest, ThePdfAndPresentationWritersShowTheirProgress)
 {
+    const ScopedProgress::ShownAtOnce shown;
     {
         ProgressRecorder progress;
         ASSERT_TRUE(progress.IsRecording());
@@ -407,7 +409,7 @@ TEST_F(ReportCommandTest, PicturesThatCannotBeReadAreLeftOutOfEveryReportAndName
     auto written = [](const std::wstring& path) {
         std::vector<std::string> files{path.ends_with(L".ppt") ? PresentationStream(path) : ReadFileBytes(path)};
         const std::wstring stem = path.substr(0, path.rfind(L'.'));
-        for (const std::wstring folder : {stem + L"_data\\", stem + L"_Images\\"}) {
+        for (const std::wstring& folder : {stem + L"_data\\", stem + L"_Images\\"}) {
             WIN32_FIND_DATAW found{};
             HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &found);
             if (find == INVALID_HANDLE_VALUE)
