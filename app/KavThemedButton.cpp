@@ -3,13 +3,29 @@
 #include <commctrl.h>
 
 #include <iterator>
+#include <unordered_map>
 
 namespace {
 
 constexpr int kButtonPart = 1;          // BP_PUSHBUTTON
-constexpr UINT_PTR kSubclassId = 0x4B54;
-constexpr wchar_t kButtonProperty[] = L"KavThemedButton";
 constexpr int kLargeIconHeight = 40;
+
+// The buttons taken over, by window: the interface thread's alone. A window
+// property or the common controls' subclassing (which reads one for every
+// message) costs a round trip to the window server under Wine.
+std::unordered_map<HWND, CKavThemedButton*>& Buttons()
+{
+    static std::unordered_map<HWND, CKavThemedButton*> buttons;
+    return buttons;
+}
+
+// Windows given back while another procedure was put in after this one's:
+// the procedure each passes its messages to.
+std::unordered_map<HWND, WNDPROC>& Orphans()
+{
+    static std::unordered_map<HWND, WNDPROC> orphans;
+    return orphans;
+}
 
 template <class Proc>
 Proc EntryPoint(HMODULE module, const char* name)
@@ -68,12 +84,18 @@ CKavThemedButton::~CKavThemedButton()
 
 bool CKavThemedButton::Subclass(HWND button, Kind kind, CKavButtonTheme* theme)
 {
-    if (!button || m_hWnd || !::SetWindowSubclass(button, &SubclassProc, kSubclassId, DWORD_PTR(this)))
+    if (!button || m_hWnd || !::IsWindow(button) || Buttons().count(button) || Orphans().count(button))
         return false;
+    Buttons()[button] = this;
+    m_previous = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc)));
+    if (!m_previous) {
+        Buttons().erase(button);
+        return false;
+    }
     m_hWnd = button;
     m_kind = kind;
     m_theme = theme;
-    ::SetPropW(button, kButtonProperty, this);
     return true;
 }
 
@@ -85,16 +107,21 @@ void CKavThemedButton::Unsubclass()
     }
     if (!m_hWnd)
         return;
-    if (::IsWindow(m_hWnd)) {
-        ::RemovePropW(m_hWnd, kButtonProperty);
-        ::RemoveWindowSubclass(m_hWnd, &SubclassProc, kSubclassId);
-    }
+    // A procedure put in after this one stays, and passes messages on to
+    // the window's own one through the one left in place.
+    const auto ours = reinterpret_cast<LONG_PTR>(&WindowProc);
+    if (::IsWindow(m_hWnd) && ::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) == ours)
+        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previous));
+    else if (::IsWindow(m_hWnd))
+        Orphans()[m_hWnd] = m_previous;
+    Buttons().erase(m_hWnd);
     m_hWnd = nullptr;
 }
 
 CKavThemedButton* CKavThemedButton::FromHandle(HWND window)
 {
-    return window ? static_cast<CKavThemedButton*>(::GetPropW(window, kButtonProperty)) : nullptr;
+    const auto found = Buttons().find(window);
+    return found == Buttons().end() ? nullptr : found->second;
 }
 
 bool CKavThemedButton::HandleDrawItem(LPARAM lParam)
@@ -181,18 +208,25 @@ void CKavThemedButton::MakeTooltip(const MSG& firstMove)
     ::SendMessageW(m_tooltip, TTM_RELAYEVENT, 0, LPARAM(&firstMove));
 }
 
-LRESULT CALLBACK CKavThemedButton::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                                 DWORD_PTR data)
+LRESULT CALLBACK CKavThemedButton::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* button = reinterpret_cast<CKavThemedButton*>(data);
-    if (button && button->m_hWnd == window) {
+    if (CKavThemedButton* button = FromHandle(window)) {
         if (message == WM_NCDESTROY) {
+            const WNDPROC previous = button->m_previous;
             button->Unsubclass();
-            return ::DefSubclassProc(window, message, wParam, lParam);
+            Orphans().erase(window);
+            return ::CallWindowProcW(previous, window, message, wParam, lParam);
         }
         return button->OnMessage(message, wParam, lParam);
     }
-    return ::DefSubclassProc(window, message, wParam, lParam);
+    // Given back while a later procedure still calls this one.
+    const auto orphan = Orphans().find(window);
+    if (orphan == Orphans().end())
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    const WNDPROC previous = orphan->second;
+    if (message == WM_NCDESTROY)
+        Orphans().erase(orphan);
+    return ::CallWindowProcW(previous, window, message, wParam, lParam);
 }
 
 LRESULT CKavThemedButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -200,7 +234,7 @@ LRESULT CKavThemedButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_MOUSEMOVE:
         if (!m_tooltip) {
-            const MSG move{m_hWnd, message, wParam, lParam, ::GetMessageTime(), {}};
+            const MSG move{m_hWnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}};
             MakeTooltip(move);
         }
         if (!m_hot) {
@@ -238,7 +272,7 @@ LRESULT CKavThemedButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return ::DefSubclassProc(m_hWnd, message, wParam, lParam);
+    return ::CallWindowProcW(m_previous, m_hWnd, message, wParam, lParam);
 }
 
 void CKavThemedButton::DrawClassic(HDC dc, const RECT& rect, int state) const

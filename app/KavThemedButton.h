@@ -82,8 +82,7 @@ public:
     static CKavThemedButton* FromHandle(HWND window);
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                         DWORD_PTR data);
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void ReleaseIcons();
     void MakeTooltip(const MSG& firstMove);
@@ -91,6 +90,7 @@ private:
     void DrawFace(HDC dc, const RECT& rect, int state, bool focused);
 
     HWND m_hWnd = nullptr;                  // not owned: the dialog's button
+    WNDPROC m_previous = nullptr;           // the button's procedure before
     Kind m_kind = Kind::Push;
     CKavButtonTheme* m_theme = nullptr;     // not owned
     HICON m_icon = nullptr;                 // owned

@@ -96,7 +96,10 @@ CMenu* CMDIFrameWnd::MDISetMenu(CMenu* pFrameMenu, CMenu* pWindowMenu)
 {
     HMENU hOld = (HMENU)::SendMessageW(m_hWndMDIClient, WM_MDISETMENU, (WPARAM)pFrameMenu->GetSafeHmenu(),
                                        (LPARAM)pWindowMenu->GetSafeHmenu());
-    ::DrawMenuBar(m_hWnd);
+    // A frame whose menu is drawn by a bar of its own has none to redraw:
+    // drawing it frames and lays out the whole window again.
+    if (::GetMenu(m_hWnd))
+        ::DrawMenuBar(m_hWnd);
     return CMenu::FromHandle(hOld);
 }
 

@@ -221,8 +221,14 @@ void CZYSPFrameImpl::SetMenuBar(CZYSPMenuBar* bar)
     bar->OnDefaultMenuLoaded(m_hDefaultMenu);
     bar->CreateFromMenu(m_hDefaultMenu, TRUE, FALSE);
     if (::IsWindow(m_pFrame->GetSafeHwnd()))
-        ::SetMenu(m_pFrame->GetSafeHwnd(), nullptr);
+        PutWin32Menu(m_pFrame->GetSafeHwnd(), nullptr);
     bar->SetDefaultMenuResId(m_nIDDefaultResource);
+}
+
+void CZYSPFrameImpl::PutWin32Menu(HWND frame, HMENU menu)
+{
+    if (::GetMenu(frame) != menu)
+        ::SetMenu(frame, menu);
 }
 
 void CZYSPFrameImpl::DeactivateMenu()

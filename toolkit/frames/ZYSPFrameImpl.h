@@ -132,6 +132,9 @@ public:
     // The bar takes the frame's Win32 menu as its default menu, and the
     // window loses it.
     void SetMenuBar(CZYSPMenuBar* bar);
+    // The frame's own Win32 menu, set only when it changes: setting one
+    // frames and lays out the whole window again, even to the same menu.
+    static void PutWin32Menu(HWND frame, HMENU menu);
     CZYSPMenuBar* GetMenuBar() const { return m_pMenuBar; }
     HMENU GetDefaultMenu() const { return m_hDefaultMenu; }
     void SetDefaultMenu(HMENU menu) { m_hDefaultMenu = menu; }

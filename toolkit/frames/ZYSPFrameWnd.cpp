@@ -182,7 +182,7 @@ void CZYSPFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
     if (!menuBar || !(menuBar->GetStyle() & WS_VISIBLE))
         return;
     COleClientItem* item = GetActiveInPlaceItem();
-    ::SetMenu(m_hWnd, item && item->IsInPlaceActive() ? hMenuAlt : nullptr);
+    CZYSPFrameImpl::PutWin32Menu(m_hWnd, item && item->IsInPlaceActive() ? hMenuAlt : nullptr);
 }
 
 void CZYSPFrameWnd::DelayUpdateFrameMenu(HMENU hMenuAlt)

@@ -81,7 +81,7 @@ BOOL CZYSPMDIFrameWnd::OnSetMenu(HMENU menu)
     COleClientItem* item = GetActiveInPlaceItem();
     if (!menuBar || (item && item->IsInPlaceActive()))
         return FALSE;
-    ::SetMenu(m_hWnd, nullptr);
+    CZYSPFrameImpl::PutWin32Menu(m_hWnd, nullptr);
     menuBar->CreateFromMenu(menu ? menu : m_Impl.GetDefaultMenu(), FALSE, FALSE);
     return TRUE;
 }
@@ -130,10 +130,7 @@ void CZYSPMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
     if (!menuBar || !(menuBar->GetStyle() & WS_VISIBLE))
         return;
     COleClientItem* item = GetActiveInPlaceItem();
-    if (item && item->IsInPlaceActive())
-        ::SetMenu(m_hWnd, hMenuAlt);
-    else
-        ::SetMenu(m_hWnd, nullptr);
+    CZYSPFrameImpl::PutWin32Menu(m_hWnd, item && item->IsInPlaceActive() ? hMenuAlt : nullptr);
 }
 
 BOOL CZYSPMDIFrameWnd::OnShowPopupMenu(CWnd* popup)

@@ -573,6 +573,42 @@ TEST_F(ToolkitFrameTest, TheFrameIsListedForRedrawWhileItsWindowLives)
     EXPECT_EQ(std::find(frames.begin(), frames.end(), static_cast<CFrameWnd*>(m_frame)), frames.end());
 }
 
+// With the menu bar up the frame keeps no Win32 menu: putting none in
+// again does not frame and lay out the whole window once more.
+TEST_F(ToolkitFrameTest, AMenuUpdateWithNoWin32MenuToRemoveLeavesTheFrameAlone)
+{
+    ASSERT_EQ(::GetMenu(m_frame->GetSafeHwnd()), nullptr);
+    static HWND watched;
+    static int framings;
+    watched = m_frame->GetSafeHwnd();
+    framings = 0;
+    HHOOK hook = ::SetWindowsHookExW(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+            if (code == HC_ACTION && message->hwnd == watched && message->message == WM_NCCALCSIZE)
+                ++framings;
+            return ::CallNextHookEx(nullptr, code, wParam, lParam);
+        },
+        nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    m_frame->OnUpdateFrameMenu(nullptr);
+    m_frame->OnUpdateFrameMenu(nullptr);
+    const int unchanged = framings;
+
+    HMENU menu = ::CreateMenu();
+    ::AppendMenuW(menu, MF_STRING, 1, L"&Item");
+    CZYSPFrameImpl::PutWin32Menu(m_frame->GetSafeHwnd(), menu);
+    const int changed = framings;
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_EQ(unchanged, 0);
+    EXPECT_EQ(::GetMenu(m_frame->GetSafeHwnd()), menu);
+    EXPECT_GT(changed, 0) << "a new menu frames the window";
+    CZYSPFrameImpl::PutWin32Menu(m_frame->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(::GetMenu(m_frame->GetSafeHwnd()), nullptr);
+    ::DestroyMenu(menu);
+}
+
 // ---- The single-document frame ----
 
 // The test application's SDI frame beside its main frame, with the fake
