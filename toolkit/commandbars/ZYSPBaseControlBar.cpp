@@ -24,8 +24,26 @@ namespace {
 
 // A failed deferral has freed its batch already: the window then moves at
 // once and no batch is handed back, so callers go on moving directly.
+// A move that changes nothing is left out, as the class library's own bar
+// layout does: each is a round trip to the window server, and a frame
+// lays every bar out again on each size change.
+bool ChangesNothing(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
+{
+    constexpr UINT kMore = SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED;
+    if ((flags & kMore) || (!(flags & SWP_NOZORDER) && insertAfter) || !::IsWindow(window))
+        return false;
+    RECT now{};
+    ::GetWindowRect(window, &now);
+    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<LPPOINT>(&now), 2);
+    const bool placed = (flags & SWP_NOMOVE) || (now.left == x && now.top == y);
+    const bool sized = (flags & SWP_NOSIZE) || (now.right - now.left == cx && now.bottom - now.top == cy);
+    return placed && sized;
+}
+
 HDWP DeferOrMove(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags, HDWP deferInfo)
 {
+    if (ChangesNothing(window, insertAfter, x, y, cx, cy, flags))
+        return deferInfo;
     if (deferInfo) {
         if (HDWP next = ::DeferWindowPos(deferInfo, window, insertAfter, x, y, cx, cy, flags))
             return next;

@@ -78,6 +78,14 @@ public:
     virtual void OnPaneHook() {}
     virtual CSize StretchBar(int, BOOL) { return CSize(0, 0); }
     virtual void AdjustButtonLayout() {}
+    // The frame's layout pass: the bar lays its buttons out again, and a
+    // bar whose size and buttons stay where they were is not repainted.
+    void AdjustButtonLayoutForFrame()
+    {
+        m_bFrameLayoutPass = TRUE;
+        AdjustButtonLayout();
+        m_bFrameLayoutPass = FALSE;
+    }
     virtual void AdjustLayout() {}
     virtual CZYSPMiniFrameWnd* CreateDefaultMiniframe(CRect) { return nullptr; }
     virtual void OnRemoveFromMiniFrame(CZYSPMiniFrameWnd*) {}
@@ -142,6 +150,7 @@ public:
     CRect m_rectSavedDockedRect;                // moved with the bar by drags
 
 protected:
+    BOOL m_bFrameLayoutPass = FALSE;   // in AdjustButtonLayoutForFrame
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     afx_msg void OnSize(UINT type, int cx, int cy);

@@ -255,10 +255,10 @@ CZYSPToolBarImages::CZYSPToolBarImages()
 CZYSPToolBarImages::~CZYSPToolBarImages()
 {
     ReleaseBitmaps();
-    if (m_memoryBitmap) {
+    if (m_memoryBitmap)
         SelectObject(m_memoryDC.GetSafeHdc(), m_oldMemoryBitmap);
-        DeleteObject(m_memoryBitmap);
-    }
+    if (m_keptBitmap)
+        DeleteObject(m_keptBitmap);
 }
 
 void CZYSPToolBarImages::ReleaseBitmaps()
@@ -782,13 +782,20 @@ BOOL CZYSPToolBarImages::PrepareDraw(CZYSPDrawState& state, int destWidth, int d
         m_isStretched = m_destSize != m_imageSize;
         if (!m_memoryDC.GetSafeHdc())
             m_memoryDC.CreateCompatibleDC(nullptr);
-        HDC screen = GetDC(nullptr);
-        m_memoryBitmap = CreateCompatibleBitmap(screen, m_imageSize.cx + 2, m_imageSize.cy + 2);
-        ReleaseDC(nullptr, screen);
+        const CSize size(m_imageSize.cx + 2, m_imageSize.cy + 2);
+        if (m_keptBitmap && m_keptSize != size) {
+            DeleteObject(m_keptBitmap);
+            m_keptBitmap = nullptr;
+        }
+        if (!m_keptBitmap) {
+            HDC screen = GetDC(nullptr);
+            m_keptBitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
+            ReleaseDC(nullptr, screen);
+            m_keptSize = size;
+        }
+        m_memoryBitmap = m_keptBitmap;
         m_oldMemoryBitmap = m_memoryBitmap ? SelectObject(m_memoryDC.GetSafeHdc(), m_memoryBitmap) : nullptr;
         if (!m_oldMemoryBitmap) {
-            if (m_memoryBitmap)
-                DeleteObject(m_memoryBitmap);
             m_memoryBitmap = nullptr;
             EndDraw(state);
             return FALSE;
@@ -809,7 +816,6 @@ void CZYSPToolBarImages::EndDraw(CZYSPDrawState& state)
     m_destSize = CSize(0, 0);
     if (m_memoryBitmap) {
         SelectObject(m_memoryDC.GetSafeHdc(), m_oldMemoryBitmap);
-        DeleteObject(m_memoryBitmap);
         m_memoryBitmap = nullptr;
         m_oldMemoryBitmap = nullptr;
     }

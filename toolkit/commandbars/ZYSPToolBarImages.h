@@ -97,8 +97,12 @@ private:
     std::vector<UINT> m_resourceIds;
     CMap<UINT, UINT, int, int> m_firstImageOfResource;
     CDC m_memoryDC;                     // for stretched or transparent drawing
-    HBITMAP m_memoryBitmap = nullptr;   // owned, selected into m_memoryDC while drawing
+    HBITMAP m_memoryBitmap = nullptr;   // m_keptBitmap, selected into m_memoryDC while drawing
     HGDIOBJ m_oldMemoryBitmap = nullptr;
+    // Owned, kept from one drawing to the next: a bitmap of the screen's
+    // format is a round trip to the window server under Wine.
+    HBITMAP m_keptBitmap = nullptr;
+    CSize m_keptSize;
     BOOL m_isStretched = FALSE;
     COLORREF m_transparentColor = static_cast<COLORREF>(-1);
     BOOL m_isReadOnly = FALSE;

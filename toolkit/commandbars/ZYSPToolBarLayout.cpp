@@ -14,6 +14,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -498,7 +499,9 @@ void CZYSPToolBar::AdjustButtonLayout()
     const BOOL horizontal = IsHorizontal();
     UpdateTextBelowFlags();
 
+    bool resized = false;
     if (FindRebarBand() >= 0) {
+        resized = true;
         m_nMaxBtnHeight = CalcMaxTextHeight();
         AdjustRebarBand();
     } else {
@@ -521,7 +524,7 @@ void CZYSPToolBar::AdjustButtonLayout()
         }
         CRect window;
         GetWindowRect(&window);
-        const bool resized = window.Size() != size;
+        resized = window.Size() != size;
         if (resized) {
             CWnd::SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             UpdateDesiredRect();
@@ -536,7 +539,18 @@ void CZYSPToolBar::AdjustButtonLayout()
                 frame->RecalcLayout();
     }
 
+    std::vector<CRect> placed;
+    for (POSITION pos = m_Buttons.GetHeadPosition(); pos;)
+        placed.push_back(static_cast<CZYSPToolbarButton*>(m_Buttons.GetNext(pos))->Rect());
     AdjustLocations();
+    if (m_bFrameLayoutPass && !resized && !s_bCustomizeMode) {
+        bool moved = false;
+        size_t at = 0;
+        for (POSITION pos = m_Buttons.GetHeadPosition(); pos && !moved; ++at)
+            moved = static_cast<CZYSPToolbarButton*>(m_Buttons.GetNext(pos))->Rect() != placed[at];
+        if (!moved)
+            return;
+    }
     Invalidate();
     UpdateWindow();
 }

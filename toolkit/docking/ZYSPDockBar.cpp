@@ -621,6 +621,10 @@ CSize CZYSPDockBar::CalcFixedLayout(BOOL stretch, BOOL horizontal)
 void CZYSPDockBar::AdjustButtonLayout()
 {
     const std::vector<CZYSPControlBar*> bars = m_bars;
-    for (CZYSPControlBar* bar : bars)
-        bar->AdjustButtonLayout();
+    for (CZYSPControlBar* bar : bars) {
+        if (m_bFrameLayoutPass)
+            bar->AdjustButtonLayoutForFrame();
+        else
+            bar->AdjustButtonLayout();
+    }
 }

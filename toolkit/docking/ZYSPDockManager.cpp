@@ -605,7 +605,7 @@ BOOL CZYSPDockManager::RecalcLayout(BOOL)
         bars.push_back(AsBar(m_bars.GetNext(at)));
     for (CZYSPBaseControlBar* bar : bars) {
         if (!m_bHiddenForOLE || IsVisibleWindow(bar))
-            bar->AdjustButtonLayout();
+            bar->AdjustButtonLayoutForFrame();
     }
     if (!m_bHiddenForOLE) {
         for (POSITION at = m_miniFrames.GetHeadPosition(); at;) {

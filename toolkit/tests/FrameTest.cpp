@@ -573,6 +573,58 @@ TEST_F(ToolkitFrameTest, TheFrameIsListedForRedrawWhileItsWindowLives)
     EXPECT_EQ(std::find(frames.begin(), frames.end(), static_cast<CFrameWnd*>(m_frame)), frames.end());
 }
 
+// A frame lays every bar out again on each size change: a bar that keeps
+// its size and its buttons' places is neither moved nor repainted, one
+// whose buttons move is, and a bar's own layout always repaints it.
+TEST_F(ToolkitFrameTest, ALayoutThatLeavesABarAsItWasNeitherMovesNorRepaintsIt)
+{
+    CZYSPToolBar& bar = m_frame->m_wndToolBar;
+    PumpPending();
+    static HWND watched;
+    static int paints, moves;
+    watched = bar.GetSafeHwnd();
+    paints = moves = 0;
+    HHOOK hook = ::SetWindowsHookExW(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+            if (code == HC_ACTION && message->hwnd == watched) {
+                paints += message->message == WM_PAINT;
+                moves += message->message == WM_WINDOWPOSCHANGING;
+            }
+            return ::CallNextHookEx(nullptr, code, wParam, lParam);
+        },
+        nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    struct Unhook {
+        HHOOK hook;
+        ~Unhook() { ::UnhookWindowsHookEx(hook); }
+    } unhook{hook};
+
+    m_frame->RecalcLayout();
+    PumpPending();
+    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(moves, 0);
+
+    bar.AdjustButtonLayout();
+    EXPECT_EQ(paints, 1) << "a bar laid out by itself is repainted at once";
+
+    // A wider frame stretches no toolbar: still nothing to repaint.
+    paints = 0;
+    CRect frame;
+    m_frame->GetWindowRect(&frame);
+    m_frame->SetWindowPos(nullptr, 0, 0, frame.Width() + 40, frame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpPending();
+    EXPECT_EQ(paints, 0);
+
+    // A button gone: the others move up and the bar is painted again.
+    paints = 0;
+    ASSERT_TRUE(bar.RemoveButton(0));
+    m_frame->RecalcLayout();
+    PumpPending();
+    EXPECT_GE(paints, 1);
+}
+
 // With the menu bar up the frame keeps no Win32 menu: putting none in
 // again does not frame and lay out the whole window once more.
 TEST_F(ToolkitFrameTest, AMenuUpdateWithNoWin32MenuToRemoveLeavesTheFrameAlone)
