@@ -1042,16 +1042,16 @@ void CKavControlsWnd::LayoutControls(int width, int height)
     const int rowTop = std::max(height - kRowOffset, 0);
     m_list.SetWindowRect(RECT{0, 0, width, std::max(height - kRowHeight, 0)});
     if (HWND preview = GetControlHandle(IDC_PICTURE_PREVIEW)) {
-        ::MoveWindow(preview, 0, 0, width, std::max(height - 2 * kRowHeight, 0), FALSE);
-        ::InvalidateRect(preview, nullptr, TRUE);
+        if (PlaceControl(preview, RECT{0, 0, width, std::max(height - 2 * kRowHeight, 0)}, false))
+            ::InvalidateRect(preview, nullptr, TRUE);
     }
     const auto moveTo = [this](UINT id, int top) {
         HWND control = GetControlHandle(id);
-        RECT rect{};
-        if (!control || !::GetWindowRect(control, &rect))
+        if (!control)
             return;
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-        ::MoveWindow(control, rect.left, top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+        RECT rect = ControlRect(control);
+        ::OffsetRect(&rect, 0, top - rect.top);
+        PlaceControl(control, rect);
     };
     for (const UINT id : kBottomRow)
         moveTo(id, rowTop);

@@ -155,15 +155,15 @@ void CKavTemplatesWnd::LayOut(int width, int height)
 {
     const bool roomy = height >= kBottomBand;
     if (HWND list = GetControlHandle(IDC_TEMPLATES_LIST)) {
-        RECT rect{};
-        ::GetWindowRect(list, &rect);
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-        ::MoveWindow(list, rect.left, rect.top, width, std::max(height - kBottomBand, 0), TRUE);
-        ::SendMessageW(list, LVM_ARRANGE, LVA_DEFAULT, 0);
+        const RECT rect = ControlRect(list);
+        if (PlaceControl(list, RECT{rect.left, rect.top, rect.left + width,
+                                    rect.top + std::max(height - kBottomBand, 0)}))
+            ::SendMessageW(list, LVM_ARRANGE, LVA_DEFAULT, 0);
     }
     if (HWND check = GetControlHandle(IDC_USE_NATIVE_TEMPLATE)) {
-        ::SetWindowPos(check, nullptr, kCheckLeft, roomy ? height - kCheckFromBottom : 0, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT rect = ControlRect(check);
+        ::OffsetRect(&rect, kCheckLeft - rect.left, (roomy ? height - kCheckFromBottom : 0) - rect.top);
+        PlaceControl(check, rect);
     }
     if (HWND label = GetControlHandle(IDC_TEMPLATES_LABEL))
         ::ShowWindow(label, roomy ? SW_SHOW : SW_HIDE);

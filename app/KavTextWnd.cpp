@@ -362,16 +362,13 @@ void CKavTextWnd::LayOut(int width, int height)
 {
     if (m_panel.m_hWnd) {
         const int right = std::max(0, width - kRightMargin);
-        m_panel.MoveWindow(0, kPanelTop, right, std::max(0, height - kPanelTop));
+        PlaceControl(m_panel.m_hWnd, RECT{0, kPanelTop, right, kPanelTop + std::max(0, height - kPanelTop)});
     }
     for (UINT id : {IDC_NOTE_CAPTION, IDC_NOTE_LINE}) {
-        HWND control = GetControlHandle(id);
-        if (!control)
-            continue;
-        RECT rect{};
-        ::GetWindowRect(control, &rect);
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-        ::MoveWindow(control, 0, rect.top, width, rect.bottom - rect.top, TRUE);
+        if (HWND control = GetControlHandle(id)) {
+            const RECT rect = ControlRect(control);
+            PlaceControl(control, RECT{0, rect.top, width, rect.bottom});
+        }
     }
 }
 

@@ -39,4 +39,12 @@ class CQVControlsWnd : public CQVControlsWndWin {
 public:
     // The template's control with that id, to attach a wrapper to; null when there is none.
     HWND GetControlHandle(UINT id) const;
+
+    // Places child at rect (this window's client coordinates) unless it is
+    // there already: a pane is laid out on every size change around it, and
+    // each move is a round trip to the window server under Wine. True when
+    // it moved.
+    bool PlaceControl(HWND child, const RECT& rect, bool repaint = true) const;
+    // The child's rectangle in this window's client coordinates.
+    RECT ControlRect(HWND child) const;
 };

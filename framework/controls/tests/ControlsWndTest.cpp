@@ -133,3 +133,50 @@ TEST_F(ControlsWndFixture, DestroyingThePaneDestroysItsWindow)
 }
 
 }  // namespace
+
+// A control already where a layout puts it is not moved again: no
+// position change reaches it. One elsewhere goes there.
+TEST_F(ControlsWndFixture, PlacingAControlMovesItOnlyWhenItIsElsewhere)
+{
+    CQVControlsWnd pane;
+    ASSERT_TRUE(pane.Create(IDD_TEST_CONTROLS_PANE, kChildId, kPlace, &frame, WS_CHILD | WS_VISIBLE, 0));
+    HWND list = pane.GetControlHandle(IDC_PANE_LIST);
+    ASSERT_NE(list, nullptr);
+    static HWND watched;
+    static int moves;
+    watched = list;
+    moves = 0;
+    HHOOK hook = ::SetWindowsHookExW(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+            if (code == HC_ACTION && message->hwnd == watched && message->message == WM_WINDOWPOSCHANGING)
+                ++moves;
+            return ::CallNextHookEx(nullptr, code, wParam, lParam);
+        },
+        nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+
+    const RECT there = pane.ControlRect(list);
+    const RECT elsewhere{there.left + 3, there.top + 5, there.right + 10, there.bottom + 5};
+    struct {
+        const char* name;
+        RECT to;
+        bool moved;
+    } const steps[] = {
+        {"where it is", there, false},
+        {"elsewhere", elsewhere, true},
+        {"there again", elsewhere, false},
+        {"back", there, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        moves = 0;
+        EXPECT_EQ(pane.PlaceControl(list, step.to), step.moved);
+        EXPECT_EQ(moves > 0, step.moved);
+        const RECT now = pane.ControlRect(list);
+        EXPECT_TRUE(::EqualRect(&now, &step.to));
+    }
+    EXPECT_FALSE(pane.PlaceControl(nullptr, there));
+    ::UnhookWindowsHookEx(hook);
+}
