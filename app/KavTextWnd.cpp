@@ -149,8 +149,10 @@ void CKavTextWnd::ShowSection(CKavSection* section)
         m_caption.SetText(TrimTitle(section->GetTitle()).c_str());
     CQVRefPtr<CKavSection> current = document ? document->GetCurrentSection() : nullptr;
     CKavSection* shown = current ? current.Get() : section;
+    CQVRefPtr<CKavTextNote> note = shown ? shown->GetNote() : nullptr;
     m_panel.ReleaseText();
-    m_panel.AttachText(shown ? shown->GetNote() : nullptr);
+    m_panel.AttachText(note.Get());
+    m_shownNote = note;
     if (m_panel.m_hWnd) {
         m_panel.InvalidateAll();
         m_panel.UpdateWindow();

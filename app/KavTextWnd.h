@@ -10,6 +10,7 @@
 #include "framework/textpanel/TextPanel.h"
 #include "framework/controls/TextLabel.h"
 
+#include "document/model/TextNote.h"
 #include "reportdoc/KavDocumentLinks.h"
 
 class CKavDocFrame;
@@ -127,4 +128,8 @@ private:
     CKavDocFrame* m_frame;  // not owned
     CKavTextPanel m_panel;
     CQVTextLabel m_caption;
+    // The note in the panel, held while it is there: a document that takes
+    // a new tree frees the old one before this window shows a new section,
+    // and the panel still ends its edit on the note it had.
+    CQVRefPtr<CKavTextNote> m_shownNote;
 };

@@ -120,6 +120,29 @@ TEST_F(NotePaneTest, EachTypedCharacterAndThePasteAreOneEditTextNoteStepEachAndU
     EXPECT_EQ(before, Steps(w));
 }
 
+// A document reading a file drops its old tree, notes and all, before its
+// window shows a section of the new one; the note window still ends its
+// edit on the note it shows then. It holds that note until it shows
+// another, and lets go of it then.
+TEST_F(NotePaneTest, TheNoteWindowHoldsTheNoteItShowsUntilItShowsAnother)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    Click(w);
+    ASSERT_TRUE(Note(w).IsEditActive());
+    CQVRefPtr<CKavTextNote> old = dynamic_cast<CKavTextNote*>(Note(w).GetTextObject());
+    ASSERT_TRUE(old);
+    const int32_t byTreeAndTest = 2;
+    EXPECT_EQ(byTreeAndTest + 1, old->GetRefCount()) << "the window does not hold the note it shows";
+
+    ASSERT_TRUE(w.doc->LoadFile(m_outline.c_str(), FALSE));
+    CQVTextObject* shown = Note(w).GetTextObject();
+    ASSERT_NE(nullptr, shown);
+    EXPECT_NE(static_cast<CQVTextObject*>(old.Get()), shown);
+    EXPECT_EQ(static_cast<CQVTextObject*>(w.doc->GetCurrentSection()->GetNote()), shown);
+    EXPECT_EQ(1, old->GetRefCount()) << "the old note is still held";
+}
+
 TEST_F(NotePaneTest, BoldActsOnTheWholeNoteOutsideEditingAndOnTheSelectionInside)
 {
     Window w = Open();
