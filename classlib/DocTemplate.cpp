@@ -213,8 +213,40 @@ void CMultiDocTemplate::SetDefaultTitle(CDocument* pDocument)
     pDocument->SetTitle(title.GetString());
 }
 
+namespace {
+
+// Holds the painting of the document area from a new window's making to its
+// first activation: the window shows as it is made (its panes, its
+// document's contents, its layouts) and would paint each stage.
+class CHeldDocumentArea {
+public:
+    CHeldDocumentArea()
+    {
+        auto* frame = DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd());
+        if (frame && ::IsWindow(frame->m_hWndMDIClient) && ::IsWindowVisible(frame->m_hWndMDIClient)) {
+            m_client = frame->m_hWndMDIClient;
+            ::SendMessageW(m_client, WM_SETREDRAW, FALSE, 0);
+        }
+    }
+    ~CHeldDocumentArea()
+    {
+        if (!m_client || !::IsWindow(m_client))
+            return;
+        ::SendMessageW(m_client, WM_SETREDRAW, TRUE, 0);
+        ::RedrawWindow(m_client, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+    CHeldDocumentArea(const CHeldDocumentArea&) = delete;
+    CHeldDocumentArea& operator=(const CHeldDocumentArea&) = delete;
+
+private:
+    HWND m_client = nullptr;
+};
+
+}  // namespace
+
 CDocument* CMultiDocTemplate::OpenDocumentFile(LPCWSTR lpszPathName, BOOL bMakeVisible)
 {
+    const CHeldDocumentArea held;
     CDocument* pDocument = CreateNewDocument();
     if (!pDocument) {
         AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);

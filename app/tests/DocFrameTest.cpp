@@ -9,6 +9,9 @@
 #include "classlib/AfxRes.h"
 #include "framework/PrintPreviewView.h"
 
+#include <algorithm>
+#include <map>
+
 // The document window with its page frame's two scroll bars made, so that
 // the view would have bars to scroll.
 class CScrolledKavDocFrame : public CKavDocFrame {
@@ -77,6 +80,58 @@ TEST_F(DocWindowTest, OpeningPlacesTheTreeLeftTemplatesUnderItNoteTopRightAndPic
     EXPECT_EQ(L"Report [Alpha [Alpha One Alpha Two] Beta Gamma]", TreeOutline(w.frame->GetTree()));
     EXPECT_EQ(w.doc->GetRoot(), w.doc->GetCurrentSection());
     EXPECT_EQ(static_cast<IKavDocFrame*>(w.frame), w.doc->GetDocFrame());
+}
+
+// A window shows as it is made: its panes, its document's contents and its
+// layouts would each be painted as they come. The document area paints
+// nothing until the window is whole, then all of it once.
+TEST_F(DocWindowTest, OpeningADocumentPaintsItsWindowOnlyOnceItIsWhole)
+{
+    Window first = Open();   // a window already there is painted again too
+    ASSERT_TRUE(first.frame);
+    PumpPending();
+    auto* main = DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd());
+    ASSERT_TRUE(main && main->m_hWndMDIClient);
+    ASSERT_TRUE(::IsWindowVisible(main->m_hWndMDIClient));
+    static HWND client;
+    static std::map<HWND, int>* paints;
+    std::map<HWND, int> painted;
+    client = main->m_hWndMDIClient;
+    paints = &painted;
+    HHOOK hook = ::SetWindowsHookExW(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+            if (code == HC_ACTION && message->message == WM_PAINT && ::IsChild(client, message->hwnd))
+                ++(*paints)[message->hwnd];
+            return ::CallNextHookEx(nullptr, code, wParam, lParam);
+        },
+        nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    struct Unhook {
+        HHOOK hook;
+        ~Unhook() { ::UnhookWindowsHookEx(hook); }
+    } unhook{hook};
+
+    Window second;
+    second.doc = dynamic_cast<CKavDocument*>(m_template->OpenDocumentFile(m_outline.c_str()));
+    ASSERT_NE(nullptr, second.doc);
+    PumpPending();
+    EXPECT_TRUE(::IsWindowVisible(main->m_hWndMDIClient));
+    POSITION pos = second.doc->GetFirstViewPosition();
+    auto* view = pos ? dynamic_cast<CKavView*>(second.doc->GetNextView(pos)) : nullptr;
+    ASSERT_TRUE(view);
+    CKavDocFrame* frame = view->GetDocFrame();
+    ASSERT_TRUE(frame);
+    for (CWnd* pane : {static_cast<CWnd*>(frame->GetTemplatesPane()), static_cast<CWnd*>(frame->GetNotePane()),
+                       static_cast<CWnd*>(frame->GetPicturesPane())}) {
+        ASSERT_TRUE(pane && pane->m_hWnd);
+        EXPECT_EQ(1, painted[pane->m_hWnd]) << "painted in stages or not at all";
+    }
+    int most = 0;
+    for (const auto& [window, count] : painted)
+        most = std::max(most, count);
+    EXPECT_EQ(1, most) << "a window was painted more than once";
 }
 
 TEST_F(DocWindowTest, TheTreeBarStopsWhereTheTreeIsTwoHundredPixelsWideAndHigh)
