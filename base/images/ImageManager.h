@@ -110,7 +110,8 @@ public:
     uint32_t AddImageData(const void* bytes, int length, const std::wstring& extension);
     // A new name in the cache folder: run prefix, counter and, when taken,
     // eight hexadecimal digits; without folder and extension ("jpg" when
-    // none is given, used for the existence test).
+    // none is given). The file is made empty, so that the name stays this
+    // caller's; the caller writes it or deletes it.
     std::wstring MakeCacheFileName(const wchar_t* extension);
 
     // Fills the request; true when encoded bytes were produced.

@@ -142,8 +142,19 @@ std::wstring CImageManager::MakeCacheFileName(const wchar_t* extension)
     tail += (extension && *extension) ? extension : L"jpg";
     std::wstring suffix;
     for (int candidates = 1; candidates < 8196; ++candidates) {
-        if (!IsExistingFile(cacheFolder_ + base + suffix + tail))
+        // The name is taken by making the file: another run started in the
+        // same second cannot take it between a test and the write, and the
+        // folder is searched once (a name that is not there makes Wine read
+        // the whole folder, which keeps the files of runs that were ended).
+        const std::wstring path = cacheFolder_ + base + suffix + tail;
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
             break;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            break;   // the writer meets the same trouble and says so
         wchar_t digits[16];
         swprintf(digits, 16, L"%04X%04X", unsigned(rand()), unsigned(rand()));
         suffix = digits;
@@ -167,8 +178,10 @@ uint32_t CImageManager::SaveImageToCache(const RasterImage* image, int kind, int
     const char* format = kind == 1 ? "jpg" : "bmp";
     std::wstring extension = kind == 1 ? L"jpg" : L"bmp";
     std::wstring path = cacheFolder_ + MakeCacheFileName(extension.c_str()) + L"." + extension;
-    if (!SaveImageFile(library_, path, image, option, format))
+    if (!SaveImageFile(library_, path, image, option, format)) {
+        DeleteFileW(path.c_str());
         return 0;
+    }
     return RegisterCacheFile(path);
 }
 
@@ -178,7 +191,7 @@ uint32_t CImageManager::AddImageData(const void* bytes, int length, const std::w
         return 0;
     std::wstring path = cacheFolder_ + MakeCacheFileName(extension.c_str()) + L"." + extension;
     if (!WriteWholeFile(path, bytes, size_t(length)))
-        return 0;
+        return 0;   // the file is deleted
     return RegisterCacheFile(path);
 }
 
@@ -272,8 +285,10 @@ std::wstring CImageManager::CopyImageIntoCache(uint32_t id)
     if (extension.empty())
         extension = L"bmp";
     std::wstring target = cacheFolder_ + MakeCacheFileName(extension.c_str()) + L"." + extension;
-    if (!CopyFileTo(target, source))
+    if (!CopyFileTo(target, source)) {
+        DeleteFileW(target.c_str());
         return std::wstring();
+    }
     std::lock_guard guard(lock_);
     ownCacheFiles_.insert(target);
     return target;

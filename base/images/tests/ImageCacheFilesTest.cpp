@@ -40,6 +40,27 @@ TEST_F(CacheFiles, ATakenNameGetsEightHexadecimalDigits)
     EXPECT_EQ(L"_QZ_Files_09_05_07131", manager_->MakeCacheFileName(L"jpg"));
 }
 
+// Two runs started in the same second share the prefix and the counter: a
+// name given to one is taken at once, so the other never gets it, and what
+// one writes stays its own.
+TEST_F(CacheFiles, ANameGivenToOneRunIsNeverGivenToAnotherStartedInTheSameSecond)
+{
+    CImageManager other(MakeSetup());
+    const std::wstring mine = manager_->MakeCacheFileName(L"png");
+    EXPECT_EQ(L"_QZ_Files_09_05_07129", mine);
+    EXPECT_TRUE(Exists(manager_->GetCacheFolder() + mine + L".png")) << "the name was not taken";
+    const std::wstring theirs = other.MakeCacheFileName(L"png");
+    EXPECT_NE(mine, theirs);
+
+    const uint32_t id = manager_->AddImageData("MINE", 4, L"png");
+    const uint32_t otherId = other.AddImageData("THEIRS", 6, L"png");
+    ASSERT_NE(0u, id);
+    ASSERT_NE(0u, otherId);
+    EXPECT_NE(manager_->GetImagePath(id), other.GetImagePath(otherId));
+    EXPECT_EQ("MINE", ReadFileBytes(manager_->GetImagePath(id)));
+    EXPECT_EQ("THEIRS", ReadFileBytes(other.GetImagePath(otherId)));
+}
+
 TEST_F(CacheFiles, AddImageDataWritesNothingForNoBytesOrAnUnwritableFolder)
 {
     EXPECT_EQ(0u, manager_->AddImageData(nullptr, 5, L"png"));
