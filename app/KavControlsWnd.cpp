@@ -1037,7 +1037,8 @@ void CKavControlsWnd::OnGenerateReport()
 
 void CKavControlsWnd::LayoutControls(int width, int height)
 {
-    if (!m_hWnd)
+    // A pane not given its place yet has nothing to lay out.
+    if (!m_hWnd || (width == 0 && height == 0))
         return;
     const int rowTop = std::max(height - kRowOffset, 0);
     m_list.SetWindowRect(RECT{0, 0, width, std::max(height - kRowHeight, 0)});

@@ -113,7 +113,9 @@ BOOL CKavDocFrame::CreatePanes()
     m_view->MoveWindow(&rect, FALSE);
     m_view->GetClientRect(&rect);
 
-    m_picturesPane = CreatePicturesPane(rect);
+    // The pictures pane, under the note, gets its place from the splitting
+    // below: made without one, it lays its many controls out only once.
+    m_picturesPane = CreatePicturesPane(CRect(0, 0, 0, 0));
     m_templatesPane = CreatePane(std::make_unique<CKavTemplatesWnd>(this), IDD_TEMPLATES_PANE, rect);
     m_noteWindow = CreatePane(std::make_unique<CKavTextWnd>(this), IDD_NOTE_WINDOW, rect);
     m_tree.Create(WS_EX_WINDOWEDGE, kTreeStyle, rect, m_view, IDC_SECTIONS_TREE);

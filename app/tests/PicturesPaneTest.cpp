@@ -984,6 +984,16 @@ TEST_F(PicturesPaneTest, SizingLaysTheRowsOutFromTheBottom)
     EXPECT_GT(rectOf(IDC_GENERATE_REPORT).Width(), 2 * rectOf(IDC_NEW_PAGE).Width());
     Pane()->ShowThumbnails();
     EXPECT_EQ(CRect(0, 0, client.Width(), client.Height() - 36), rectOf(IDC_PICTURE_LIST));
+
+    // A pane given no room yet (made before its window is split) lays
+    // nothing out: its controls stay for the size it gets next.
+    const CRect add = rectOf(IDC_ADD_PICTURES);
+    const CRect title = rectOf(IDC_PICTURE_TITLE);
+    Pane()->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(add, rectOf(IDC_ADD_PICTURES));
+    EXPECT_EQ(title, rectOf(IDC_PICTURE_TITLE));
+    Pane()->SetWindowPos(nullptr, 0, 0, 500, 300, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(client.Height() - 30, rectOf(IDC_ADD_PICTURES).top);
 }
 
 TEST_F(PicturesPaneTest, ThemedButtonsTrackHoverCheckAndTooltipAndDrawClassically)
