@@ -7,10 +7,8 @@
 #include "resources/DocumentWindow.h"
 
 #include "classlib/AfxRes.h"
+#include "classlib/tests/SentMessageCounter.h"
 #include "framework/PrintPreviewView.h"
-
-#include <algorithm>
-#include <map>
 
 // The document window with its page frame's two scroll bars made, so that
 // the view would have bars to scroll.
@@ -93,25 +91,11 @@ TEST_F(DocWindowTest, OpeningADocumentPaintsItsWindowOnlyOnceItIsWhole)
     auto* main = DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd());
     ASSERT_TRUE(main && main->m_hWndMDIClient);
     ASSERT_TRUE(::IsWindowVisible(main->m_hWndMDIClient));
-    static HWND client;
-    static std::map<HWND, int>* paints;
-    std::map<HWND, int> painted;
-    client = main->m_hWndMDIClient;
-    paints = &painted;
-    HHOOK hook = ::SetWindowsHookExW(
-        WH_CALLWNDPROC,
-        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
-            const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-            if (code == HC_ACTION && message->message == WM_PAINT && ::IsChild(client, message->hwnd))
-                ++(*paints)[message->hwnd];
-            return ::CallNextHookEx(nullptr, code, wParam, lParam);
-        },
-        nullptr, ::GetCurrentThreadId());
-    ASSERT_NE(hook, nullptr);
-    struct Unhook {
-        HHOOK hook;
-        ~Unhook() { ::UnhookWindowsHookEx(hook); }
-    } unhook{hook};
+    const HWND client = main->m_hWndMDIClient;
+    SentMessageCounter painted([client](const CWPSTRUCT& sent) {
+        return sent.message == WM_PAINT && ::IsChild(client, sent.hwnd);
+    });
+    ASSERT_TRUE(painted.IsCounting());
 
     Window second;
     second.doc = dynamic_cast<CKavDocument*>(m_template->OpenDocumentFile(m_outline.c_str()));
@@ -126,12 +110,9 @@ TEST_F(DocWindowTest, OpeningADocumentPaintsItsWindowOnlyOnceItIsWhole)
     for (CWnd* pane : {static_cast<CWnd*>(frame->GetTemplatesPane()), static_cast<CWnd*>(frame->GetNotePane()),
                        static_cast<CWnd*>(frame->GetPicturesPane())}) {
         ASSERT_TRUE(pane && pane->m_hWnd);
-        EXPECT_EQ(1, painted[pane->m_hWnd]) << "painted in stages or not at all";
+        EXPECT_EQ(1, painted.Of(pane->m_hWnd)) << "painted in stages or not at all";
     }
-    int most = 0;
-    for (const auto& [window, count] : painted)
-        most = std::max(most, count);
-    EXPECT_EQ(1, most) << "a window was painted more than once";
+    EXPECT_EQ(1, painted.Most()) << "a window was painted more than once";
 }
 
 TEST_F(DocWindowTest, TheTreeBarStopsWhereTheTreeIsTwoHundredPixelsWideAndHigh)

@@ -18,6 +18,7 @@
 
 #include "classlib/Archive.h"
 #include "classlib/tests/ForegroundTestSupport.h"
+#include "classlib/tests/SentMessageCounter.h"
 #include "classlib/tests/WindowTestSupport.h"
 
 #include <chrono>
@@ -580,49 +581,36 @@ TEST_F(ToolkitFrameTest, ALayoutThatLeavesABarAsItWasNeitherMovesNorRepaintsIt)
 {
     CZYSPToolBar& bar = m_frame->m_wndToolBar;
     PumpPending();
-    static HWND watched;
-    static int paints, moves;
-    watched = bar.GetSafeHwnd();
-    paints = moves = 0;
-    HHOOK hook = ::SetWindowsHookExW(
-        WH_CALLWNDPROC,
-        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
-            const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-            if (code == HC_ACTION && message->hwnd == watched) {
-                paints += message->message == WM_PAINT;
-                moves += message->message == WM_WINDOWPOSCHANGING;
-            }
-            return ::CallNextHookEx(nullptr, code, wParam, lParam);
-        },
-        nullptr, ::GetCurrentThreadId());
-    ASSERT_NE(hook, nullptr);
-    struct Unhook {
-        HHOOK hook;
-        ~Unhook() { ::UnhookWindowsHookEx(hook); }
-    } unhook{hook};
-
+    const HWND watched = bar.GetSafeHwnd();
+    {
+        SentMessageCounter moves(SentMessageCounter::Message(WM_WINDOWPOSCHANGING, watched));
+        ASSERT_TRUE(moves.IsCounting());
+        m_frame->RecalcLayout();
+        EXPECT_EQ(moves.Total(), 0);
+    }
+    SentMessageCounter paints(SentMessageCounter::Message(WM_PAINT, watched));
+    ASSERT_TRUE(paints.IsCounting());
     m_frame->RecalcLayout();
     PumpPending();
-    EXPECT_EQ(paints, 0);
-    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(paints.Total(), 0);
 
     bar.AdjustButtonLayout();
-    EXPECT_EQ(paints, 1) << "a bar laid out by itself is repainted at once";
+    EXPECT_EQ(paints.Total(), 1) << "a bar laid out by itself is repainted at once";
 
     // A wider frame stretches no toolbar: still nothing to repaint.
-    paints = 0;
+    paints.Reset();
     CRect frame;
     m_frame->GetWindowRect(&frame);
     m_frame->SetWindowPos(nullptr, 0, 0, frame.Width() + 40, frame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     PumpPending();
-    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(paints.Total(), 0);
 
     // A button gone: the others move up and the bar is painted again.
-    paints = 0;
+    paints.Reset();
     ASSERT_TRUE(bar.RemoveButton(0));
     m_frame->RecalcLayout();
     PumpPending();
-    EXPECT_GE(paints, 1);
+    EXPECT_GE(paints.Total(), 1);
 }
 
 // With the menu bar up the frame keeps no Win32 menu: putting none in
@@ -630,29 +618,17 @@ TEST_F(ToolkitFrameTest, ALayoutThatLeavesABarAsItWasNeitherMovesNorRepaintsIt)
 TEST_F(ToolkitFrameTest, AMenuUpdateWithNoWin32MenuToRemoveLeavesTheFrameAlone)
 {
     ASSERT_EQ(::GetMenu(m_frame->GetSafeHwnd()), nullptr);
-    static HWND watched;
-    static int framings;
-    watched = m_frame->GetSafeHwnd();
-    framings = 0;
-    HHOOK hook = ::SetWindowsHookExW(
-        WH_CALLWNDPROC,
-        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
-            const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-            if (code == HC_ACTION && message->hwnd == watched && message->message == WM_NCCALCSIZE)
-                ++framings;
-            return ::CallNextHookEx(nullptr, code, wParam, lParam);
-        },
-        nullptr, ::GetCurrentThreadId());
-    ASSERT_NE(hook, nullptr);
+    SentMessageCounter framings(SentMessageCounter::Message(WM_NCCALCSIZE, m_frame->GetSafeHwnd()));
+    ASSERT_TRUE(framings.IsCounting());
     m_frame->OnUpdateFrameMenu(nullptr);
     m_frame->OnUpdateFrameMenu(nullptr);
-    const int unchanged = framings;
+    const int unchanged = framings.Total();
 
     HMENU menu = ::CreateMenu();
     ::AppendMenuW(menu, MF_STRING, 1, L"&Item");
     CZYSPFrameImpl::PutWin32Menu(m_frame->GetSafeHwnd(), menu);
-    const int changed = framings;
-    ::UnhookWindowsHookEx(hook);
+    const int changed = framings.Total();
+    framings.Stop();
     EXPECT_EQ(unchanged, 0);
     EXPECT_EQ(::GetMenu(m_frame->GetSafeHwnd()), menu);
     EXPECT_GT(changed, 0) << "a new menu frames the window";

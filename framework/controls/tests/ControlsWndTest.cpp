@@ -5,6 +5,7 @@
 
 #include "framework/controls/ControlsWnd.h"
 #include "framework/tests/TestResource.h"
+#include "classlib/tests/SentMessageCounter.h"
 #include "classlib/tests/WindowWaiting.h"
 
 #include "classlib/Controls.h"
@@ -142,20 +143,8 @@ TEST_F(ControlsWndFixture, PlacingAControlMovesItOnlyWhenItIsElsewhere)
     ASSERT_TRUE(pane.Create(IDD_TEST_CONTROLS_PANE, kChildId, kPlace, &frame, WS_CHILD | WS_VISIBLE, 0));
     HWND list = pane.GetControlHandle(IDC_PANE_LIST);
     ASSERT_NE(list, nullptr);
-    static HWND watched;
-    static int moves;
-    watched = list;
-    moves = 0;
-    HHOOK hook = ::SetWindowsHookExW(
-        WH_CALLWNDPROC,
-        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
-            const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-            if (code == HC_ACTION && message->hwnd == watched && message->message == WM_WINDOWPOSCHANGING)
-                ++moves;
-            return ::CallNextHookEx(nullptr, code, wParam, lParam);
-        },
-        nullptr, ::GetCurrentThreadId());
-    ASSERT_NE(hook, nullptr);
+    SentMessageCounter moves(SentMessageCounter::Message(WM_WINDOWPOSCHANGING, list));
+    ASSERT_TRUE(moves.IsCounting());
 
     const RECT there = pane.ControlRect(list);
     const RECT elsewhere{there.left + 3, there.top + 5, there.right + 10, there.bottom + 5};
@@ -171,12 +160,11 @@ TEST_F(ControlsWndFixture, PlacingAControlMovesItOnlyWhenItIsElsewhere)
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
-        moves = 0;
+        moves.Reset();
         EXPECT_EQ(pane.PlaceControl(list, step.to), step.moved);
-        EXPECT_EQ(moves > 0, step.moved);
+        EXPECT_EQ(moves.Total() > 0, step.moved);
         const RECT now = pane.ControlRect(list);
         EXPECT_TRUE(::EqualRect(&now, &step.to));
     }
     EXPECT_FALSE(pane.PlaceControl(nullptr, there));
-    ::UnhookWindowsHookEx(hook);
 }
