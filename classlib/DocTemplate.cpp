@@ -230,7 +230,8 @@ public:
     }
     ~CHeldDocumentArea()
     {
-        if (!m_client || !::IsWindow(m_client))
+        // The new window's activation may have let the area paint already.
+        if (!m_client || !::IsWindow(m_client) || (::GetWindowLongW(m_client, GWL_STYLE) & WS_VISIBLE))
             return;
         ::SendMessageW(m_client, WM_SETREDRAW, TRUE, 0);
         ::RedrawWindow(m_client, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);

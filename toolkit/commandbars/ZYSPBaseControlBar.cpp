@@ -26,7 +26,9 @@ namespace {
 // once and no batch is handed back, so callers go on moving directly.
 // A move that changes nothing is left out, as the class library's own bar
 // layout does: each is a round trip to the window server, and a frame
-// lays every bar out again on each size change.
+// lays every bar out again on each size change. Compared where the move
+// places it: in the parent's client area (the mini frame's or the frame's
+// unless a dock bar holds the bar).
 bool ChangesNothing(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
     constexpr UINT kMore = SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED;
@@ -260,14 +262,7 @@ BOOL CZYSPBaseControlBar::SaveState(LPCTSTR profileName, int id, int index)
 
 HDWP CZYSPBaseControlBar::MoveWindow(CRect& rect, BOOL repaint, HDWP deferInfo)
 {
-    // Compared where the move places it: in the parent's client area, which
-    // is the mini frame's or the frame's unless a dock bar holds the bar.
-    CRect current;
-    GetWindowRect(&current);
-    if (CWnd* parent = GetParent())
-        parent->ScreenToClient(&current);
-    if (current == rect)
-        return deferInfo;
+    // A bar already there stays put (DeferOrMove).
     UINT flags = SWP_NOACTIVATE | SWP_NOZORDER;
     if (!repaint)
         flags |= SWP_NOREDRAW;

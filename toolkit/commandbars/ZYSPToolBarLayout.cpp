@@ -499,7 +499,7 @@ void CZYSPToolBar::AdjustButtonLayout()
     const BOOL horizontal = IsHorizontal();
     UpdateTextBelowFlags();
 
-    bool resized = false;
+    bool resized = false;   // or set in a rebar band: repainted in any case
     if (FindRebarBand() >= 0) {
         resized = true;
         m_nMaxBtnHeight = CalcMaxTextHeight();
