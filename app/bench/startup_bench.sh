@@ -41,7 +41,12 @@ if [ "$state" = kept ]; then
 fi
 mode_key "$value"
 settled() { "$build/wine/x-settled" "$@"; }
+# A killed start leaves the cache files it made (the installed templates'
+# pictures): hundreds after a few benchmarks, which no user's folder holds
+# and which Wine reads whole at every new name. Gone before each start.
+leftovers() { rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/ImagesCache/_QZ_Files_*; }
 forget() {
+  leftovers
   [ "$state" = fresh ] && "$wine" reg delete 'HKCU\Software\Quorvan\Tessaform Quillet\Quorvan' /f >/dev/null 2>&1
   true
 }
