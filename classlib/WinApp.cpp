@@ -59,6 +59,7 @@ CWinApp::~CWinApp()
         ::GlobalDeleteAtom(m_atomApp);
     if (m_atomSystemTopic)
         ::GlobalDeleteAtom(m_atomSystemTopic);
+    WaitForPrinterRead();
     for (LPCWSTR* p : {&m_pszAppName, &m_pszExeName, &m_pszHelpFilePath, &m_pszProfileName, &m_pszRegistryKey})
         ReplaceString(*p, nullptr);
     if (m_hDevMode)

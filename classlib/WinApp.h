@@ -10,6 +10,10 @@
 
 #include <commdlg.h>
 
+#include <functional>
+#include <mutex>
+#include <thread>
+
 class CCommandLineInfo;
 class CDC;
 class CDocManager;
@@ -132,12 +136,22 @@ public:
     void SelectPrinter(HANDLE hDevNames, HANDLE hDevMode, BOOL bFreeOld = TRUE);
     virtual INT_PTR DoPrintDialog(CPrintDialog* pPD);
     afx_msg void OnFilePrintSetup();
+    // The spooler is slow to answer (tens of milliseconds): the first read
+    // of the printer may run on a thread of its own while the program
+    // starts. Every use of the printer defaults above waits for it, as must
+    // any other code that reads them; one read at a time.
+    void ReadPrinterInBackground(std::function<void()> read);
+    void WaitForPrinterRead() const;
 
 protected:
     // Takes the system's default printer when none is chosen (or when asked).
     void UpdatePrinterSelection(BOOL bForceDefaults);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    mutable std::mutex m_printerReadLock;
+    mutable std::thread m_printerRead;
 };
 
 CWinApp* AfxGetApp();

@@ -7,8 +7,35 @@
 
 #include <cderr.h>
 
+namespace {
+
+// The reading thread goes through the same functions, and waits for nothing.
+thread_local bool t_readingPrinter = false;
+
+}  // namespace
+
+void CWinApp::ReadPrinterInBackground(std::function<void()> read)
+{
+    WaitForPrinterRead();
+    std::lock_guard guard(m_printerReadLock);
+    m_printerRead = std::thread([read = std::move(read)] {
+        t_readingPrinter = true;
+        read();
+    });
+}
+
+void CWinApp::WaitForPrinterRead() const
+{
+    if (t_readingPrinter)
+        return;
+    std::lock_guard guard(m_printerReadLock);
+    if (m_printerRead.joinable())
+        m_printerRead.join();
+}
+
 void CWinApp::UpdatePrinterSelection(BOOL bForceDefaults)
 {
+    WaitForPrinterRead();
     if (m_hDevNames && !bForceDefaults)
         return;
     CPrintDialog dlg(TRUE);
@@ -18,6 +45,7 @@ void CWinApp::UpdatePrinterSelection(BOOL bForceDefaults)
 
 BOOL CWinApp::GetPrinterDeviceDefaults(PRINTDLGW* pPrintDlg)
 {
+    WaitForPrinterRead();
     UpdatePrinterSelection(m_hDevNames == nullptr);
     if (!m_hDevNames)
         return FALSE;
@@ -28,6 +56,7 @@ BOOL CWinApp::GetPrinterDeviceDefaults(PRINTDLGW* pPrintDlg)
 
 BOOL CWinApp::CreatePrinterDC(CDC& dc)
 {
+    WaitForPrinterRead();
     UpdatePrinterSelection(m_hDevNames == nullptr);
     if (!m_hDevNames)
         return FALSE;
@@ -43,6 +72,7 @@ BOOL CWinApp::CreatePrinterDC(CDC& dc)
 
 void CWinApp::SelectPrinter(HANDLE hDevNames, HANDLE hDevMode, BOOL bFreeOld)
 {
+    WaitForPrinterRead();
     if (bFreeOld) {
         if (m_hDevNames && m_hDevNames != hDevNames)
             ::GlobalFree(m_hDevNames);

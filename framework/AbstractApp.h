@@ -84,12 +84,16 @@ public:
     // At the start of each idle pass, before the class library's idle work.
     virtual void OnAppIdle() = 0;
 
-    const PrinterPageMetrics& GetPageMetrics() const { return m_page; }
-    short GetPrinterOrientation() const { return m_orientation; }
-    short GetPrinterScale() const { return m_scale; }
+    const PrinterPageMetrics& GetPageMetrics() const { WaitForPrinterMetrics(); return m_page; }
+    short GetPrinterOrientation() const { WaitForPrinterMetrics(); return m_orientation; }
+    short GetPrinterScale() const { WaitForPrinterMetrics(); return m_scale; }
     RegistryKeyStack& GetRegistry() { return m_registry; }
 
 protected:
+    // The metrics below may still be being read (the Windows layer reads the
+    // printer in the background): the accessors wait for them.
+    virtual void WaitForPrinterMetrics() const {}
+
     PrinterPageMetrics m_page;
     short m_orientation = 0;
     short m_scale = 100;   // until a printer is read

@@ -60,7 +60,9 @@ CString LoadText(UINT id)
 
 CQVBaseApplication::CQVBaseApplication(LPCWSTR appName) : CQVBaseWinApplication(appName)
 {
-    InitPrinterDefaults(TRUE);
+    // Read while the program starts; the class is still being built, so the
+    // read is this layer's own.
+    ReadPrinterInBackground([this] { CQVBaseWinApplication::InitPrinterDefaults(TRUE); });
     m_instanceStamp = ::GetCurrentProcessId();
     SetSettingsFolderSource(ApplicationSettingsFolder);
     QVSetAppKeyStackAccessor(ApplicationKeyStack);
@@ -68,6 +70,7 @@ CQVBaseApplication::CQVBaseApplication(LPCWSTR appName) : CQVBaseWinApplication(
 
 CQVBaseApplication::~CQVBaseApplication()
 {
+    WaitForPrinterRead();
     m_toolBarManager.SaveSettings();
     if (m_statusBar && m_statusBar == GetQVStatusBar())
         DeleteQVStatusBar();

@@ -150,6 +150,7 @@ int CQVBaseWinApplication::ExitInstance()
 
 void CQVBaseWinApplication::InitPrinterDefaults(BOOL reset)
 {
+    WaitForPrinterRead();
     if (reset) {
         if (m_hDevMode)
             ::GlobalFree(m_hDevMode);

@@ -41,8 +41,8 @@ public:
     // Reads the default printer into the page metrics; reset first frees the
     // printer handles, so that the system's default is read again.
     virtual void InitPrinterDefaults(BOOL reset);
-    virtual HGLOBAL* GetDevModeHandle() { return &m_hDevMode; }
-    virtual HGLOBAL* GetDevNamesHandle() { return &m_hDevNames; }
+    virtual HGLOBAL* GetDevModeHandle() { WaitForPrinterRead(); return &m_hDevMode; }
+    virtual HGLOBAL* GetDevNamesHandle() { WaitForPrinterRead(); return &m_hDevNames; }
     // Opens the toolkit's customise sheet over the main frame (modeless,
     // it deletes itself); userToolbars lets the user create toolbars.
     virtual void ShowCustomizeSheet(BOOL userToolbars);
@@ -64,4 +64,7 @@ public:
     void ResetSettings();
     // The registration of every document type, written below root.
     void WriteDocumentTypes(HKEY root);
+
+protected:
+    void WaitForPrinterMetrics() const override { WaitForPrinterRead(); }
 };
