@@ -46,4 +46,10 @@ status=$?
 # at all is said plainly (exit 66 is the loader's STATUS_DLL_INIT_FAILED). It
 # is a failure like any other, never run again.
 [ "$status" != 0 ] && [ ! -s "$output" ] && echo "wine-run: $1 printed nothing and exited $status"
+# A program that crashed ends once Wine's debugger has printed its backtrace,
+# and its exit status can then say 0: the crash is a failure.
+if [ "$status" = 0 ] && grep -q '^wine: Unhandled ' "$output"; then
+  echo "wine-run: $1 crashed (above), though it exited 0"
+  status=1
+fi
 exit "$status"
