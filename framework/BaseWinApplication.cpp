@@ -51,13 +51,25 @@ void ShowMaximised(CWnd& frame)
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
     const BOOL placed = frame.GetWindowPlacement(&placement);
+    CRect made;
+    frame.GetWindowRect(&made);
+    const BOOL zoomed = frame.IsZoomed();
     frame.ModifyStyle(WS_MAXIMIZE, 0);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     if (::GetMonitorInfoW(::MonitorFromWindow(frame.m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
         const CRect work(monitor.rcWork);
-        frame.SetWindowPos(nullptr, work.left, work.top, work.Width(), work.Height(),
-                           SWP_NOZORDER | SWP_NOACTIVATE);
+        CRect covered;
+        if (zoomed && covered.IntersectRect(made, work) && covered == work) {
+            // Made maximised already: it keeps that place as a window not
+            // maximised, which the display's window takes, and the frame's
+            // size does not change (no layout, no paint, until it is shown).
+            frame.SetWindowPos(nullptr, made.left, made.top, made.Width(), made.Height(),
+                               SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        } else {
+            frame.SetWindowPos(nullptr, work.left, work.top, work.Width(), work.Height(),
+                               SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     }
     frame.ShowWindow(SW_SHOWMAXIMIZED);
     if (placed) {

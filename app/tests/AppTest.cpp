@@ -32,6 +32,7 @@
 #include "classlib/CommandLineInfo.h"
 #include "classlib/tests/AppTestSupport.h"
 #include "classlib/tests/ForegroundTestSupport.h"
+#include "classlib/tests/SentMessageCounter.h"
 #include "toolkit/tests/BarTestSupport.h"
 
 #include <algorithm>
@@ -302,14 +303,37 @@ TEST_F(KavAppTest, AFirstStartShowsTheMainWindowMaximisedOverTheWholeScreen)
 {
     m_app->m_nCmdShow = SW_SHOWNORMAL;
     m_started = true;
+    // Made maximised, the frame is laid out at no other size on its way to
+    // the screen (each size lays out every bar and window in it).
+    std::vector<CSize> sizes;
+    SentMessageCounter sized([&](const CWPSTRUCT& sent) {
+        if (sent.message == WM_SIZE && DYNAMIC_DOWNCAST(CKavMainFrame, CWnd::FromHandlePermanent(sent.hwnd)))
+            sizes.emplace_back(LOWORD(sent.lParam), HIWORD(sent.lParam));
+        return false;
+    });
     ASSERT_TRUE(m_app->InitInstance());
+    sized.Stop();
     CKavMainFrame* main = Frame();
     ASSERT_TRUE(main);
     PumpPending();
     EXPECT_TRUE(main->IsZoomed());
+    CRect finalClient;
+    main->GetClientRect(&finalClient);
+    const auto reached = std::find(sizes.begin(), sizes.end(), finalClient.Size());
+    ASSERT_NE(sizes.end(), reached);
+    EXPECT_TRUE(std::all_of(reached, sizes.end(), [&](CSize s) { return s == finalClient.Size(); }))
+        << "laid out at another size after its maximised one";
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     ASSERT_TRUE(::GetMonitorInfoW(::MonitorFromWindow(main->m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    // Its normal place stays one of its own, for the restore button, not
+    // the whole screen it was shown over.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    ASSERT_TRUE(main->GetWindowPlacement(&placement));
+    const CRect normal(placement.rcNormalPosition);
+    EXPECT_LT(normal.Width(), CRect(monitor.rcWork).Width());
+    EXPECT_LT(normal.Height(), CRect(monitor.rcWork).Height());
     CRect client;
     main->GetClientRect(&client);
     main->ClientToScreen(&client);
