@@ -52,4 +52,10 @@ if [ "$status" = 0 ] && grep -q '^wine: Unhandled ' "$output"; then
   echo "wine-run: $1 crashed (above), though it exited 0"
   status=1
 fi
+# A test program that stops before its cases have all run (a quit or exit
+# taken from inside a case) has not passed them, whatever it exits with.
+if [ "$status" = 0 ] && grep -q '^\[==========\] Running ' "$output" && ! grep -q '^\[==========\] .* ran\.' "$output"; then
+  echo "wine-run: $1 ended before its tests did"
+  status=1
+fi
 exit "$status"
