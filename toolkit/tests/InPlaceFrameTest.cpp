@@ -13,7 +13,7 @@
 #include "toolkit/menus/ZYSPPopupMenu.h"
 
 #include "classlib/AfxRes.h"
-#include "classlib/tests/WhileActiveTestSupport.h"
+#include "classlib/tests/ForegroundStepsTestSupport.h"
 #include "classlib/tests/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ protected:
     {
         ASSERT_NE(frame, nullptr);
         ScopedMenu menu(PopupMenu());
-        WhileActive(m_frame->GetSafeHwnd(), [&] {
+        RunStepsInForeground(m_frame->GetSafeHwnd(), [&] {
             frame->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
             EXPECT_EQ(CZYSPPopupMenu::GetDesignatedMenuFrame(), frame);
             EXPECT_EQ(frame->GetPreviousMenuFrame(), m_frame->GetSafeHwnd());

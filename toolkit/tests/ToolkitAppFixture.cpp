@@ -1,7 +1,7 @@
 #include "ToolkitAppFixture.h"
 
 #include "classlib/tests/AppTestSupport.h"
-#include "classlib/tests/WhileActiveTestSupport.h"
+#include "classlib/tests/ForegroundStepsTestSupport.h"
 
 void ToolkitAppTest::SetUp()
 {
@@ -34,5 +34,5 @@ void ToolkitAppTest::TearDown()
 
 void ToolkitAppTest::WhileAppActive(const std::function<void()>& steps)
 {
-    WhileActive(m_frame->GetSafeHwnd(), steps);
+    RunStepsInForeground(m_frame->GetSafeHwnd(), steps);
 }

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace while_active_detail {
+namespace foreground_steps_detail {
 
 inline int& Deactivations()
 {
@@ -25,13 +25,13 @@ inline LRESULT CALLBACK CountDeactivations(int code, WPARAM wParam, LPARAM lPara
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-} // namespace while_active_detail
+} // namespace foreground_steps_detail
 
 // Runs steps once with top in the foreground; fails when top does not come
 // to the foreground or the program loses the activation meanwhile.
-inline void WhileActive(HWND top, const std::function<void()>& steps)
+inline void RunStepsInForeground(HWND top, const std::function<void()>& steps)
 {
-    using namespace while_active_detail;
+    using namespace foreground_steps_detail;
     ::SetForegroundWindow(top);
     if (!PumpUntil([&] { return ::GetForegroundWindow() == top; })) {
         ADD_FAILURE() << "the window did not come to the foreground";
