@@ -1050,7 +1050,7 @@ void CKavControlsWnd::LayoutControls(int width, int height)
         HWND control = GetControlHandle(id);
         if (!control)
             return;
-        RECT rect = ControlRect(control);
+        RECT rect = AfxGetRectInParent(control);
         ::OffsetRect(&rect, 0, top - rect.top);
         PlaceControl(control, rect);
     };

@@ -155,13 +155,13 @@ void CKavTemplatesWnd::LayOut(int width, int height)
 {
     const bool roomy = height >= kBottomBand;
     if (HWND list = GetControlHandle(IDC_TEMPLATES_LIST)) {
-        const RECT rect = ControlRect(list);
+        const RECT rect = AfxGetRectInParent(list);
         if (PlaceControl(list, RECT{rect.left, rect.top, rect.left + width,
                                     rect.top + std::max(height - kBottomBand, 0)}))
             ::SendMessageW(list, LVM_ARRANGE, LVA_DEFAULT, 0);
     }
     if (HWND check = GetControlHandle(IDC_USE_NATIVE_TEMPLATE)) {
-        RECT rect = ControlRect(check);
+        RECT rect = AfxGetRectInParent(check);
         ::OffsetRect(&rect, kCheckLeft - rect.left, (roomy ? height - kCheckFromBottom : 0) - rect.top);
         PlaceControl(check, rect);
     }

@@ -368,7 +368,7 @@ void CKavTextWnd::LayOut(int width, int height)
     }
     for (UINT id : {IDC_NOTE_CAPTION, IDC_NOTE_LINE}) {
         if (HWND control = GetControlHandle(id)) {
-            const RECT rect = ControlRect(control);
+            const RECT rect = AfxGetRectInParent(control);
             PlaceControl(control, RECT{0, rect.top, width, rect.bottom});
         }
     }

@@ -50,7 +50,14 @@ struct AFX_SIZEPARENTPARAMS {
     SIZE sizeTotal;     // the space the bars took
     BOOL bStretch;      // bars stretch to the free space
 };
+// Moves hWnd to lpRect (its parent's client coordinates), deferred when the
+// layout defers, unless it is there already.
 void AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect);
+// hWnd's window rectangle in its parent's client coordinates (the screen's
+// for a top-level window); empty when hWnd is not a window. Layouts compare
+// with it to leave a window in place alone: each move is a round trip to
+// the window server under Wine.
+RECT AfxGetRectInParent(HWND hWnd);
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Runs one message through pWnd's WindowProc as AfxWndProc would.

@@ -51,11 +51,17 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
     }
 }
 
+RECT AfxGetRectInParent(HWND hWnd)
+{
+    RECT rect{};
+    if (hWnd && ::GetWindowRect(hWnd, &rect))
+        ::MapWindowPoints(nullptr, ::GetParent(hWnd), reinterpret_cast<LPPOINT>(&rect), 2);
+    return rect;
+}
+
 void AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect)
 {
-    RECT old;
-    ::GetWindowRect(hWnd, &old);
-    ::MapWindowPoints(nullptr, ::GetParent(hWnd), (LPPOINT)&old, 2);
+    const RECT old = AfxGetRectInParent(hWnd);
     if (::EqualRect(&old, lpRect))
         return;
     const UINT flags = SWP_NOACTIVATE | SWP_NOZORDER;

@@ -37,19 +37,11 @@ HWND CQVControlsWnd::GetControlHandle(UINT id) const
     return m_hWnd ? ::GetDlgItem(m_hWnd, id) : nullptr;
 }
 
-RECT CQVControlsWnd::ControlRect(HWND child) const
-{
-    RECT rect{};
-    if (child && ::GetWindowRect(child, &rect))
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
 bool CQVControlsWnd::PlaceControl(HWND child, const RECT& rect, bool repaint) const
 {
     if (!child)
         return false;
-    const RECT now = ControlRect(child);
+    const RECT now = AfxGetRectInParent(child);
     if (::EqualRect(&rect, &now))
         return false;
     ::MoveWindow(child, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, repaint);

@@ -45,6 +45,4 @@ public:
     // each move is a round trip to the window server under Wine. True when
     // it moved.
     bool PlaceControl(HWND child, const RECT& rect, bool repaint = true) const;
-    // The child's rectangle in this window's client coordinates.
-    RECT ControlRect(HWND child) const;
 };

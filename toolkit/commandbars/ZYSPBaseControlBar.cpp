@@ -34,9 +34,7 @@ bool ChangesNothing(HWND window, HWND insertAfter, int x, int y, int cx, int cy,
     constexpr UINT kMore = SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED;
     if ((flags & kMore) || (!(flags & SWP_NOZORDER) && insertAfter) || !::IsWindow(window))
         return false;
-    RECT now{};
-    ::GetWindowRect(window, &now);
-    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<LPPOINT>(&now), 2);
+    const RECT now = AfxGetRectInParent(window);
     const bool placed = (flags & SWP_NOMOVE) || (now.left == x && now.top == y);
     const bool sized = (flags & SWP_NOSIZE) || (now.right - now.left == cx && now.bottom - now.top == cy);
     return placed && sized;

@@ -26,12 +26,8 @@ constexpr CImagePaintArea::Tool kToolOfCommand[] = {
 
 CRect ControlRect(CWnd& dialog, UINT id)
 {
-    CRect rect;
-    if (CWnd* control = dialog.GetDlgItem(id)) {
-        control->GetWindowRect(&rect);
-        dialog.ScreenToClient(&rect);
-    }
-    return rect;
+    CWnd* control = dialog.GetDlgItem(id);
+    return control ? CRect(AfxGetRectInParent(control->m_hWnd)) : CRect();
 }
 
 // A 16-colour palette of the stock palette's fixed entries (0 to 7, 12 to 19).

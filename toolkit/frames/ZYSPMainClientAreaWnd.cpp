@@ -82,12 +82,7 @@ void CZYSPMainClientAreaWnd::CalcWindowRect(LPRECT rect, UINT adjustType)
     CRect old;
     GetWindowRect(&old);
     // Every layout of the frame places the client: one in place stays put.
-    CRect placed = old;
-    if (CWnd* parent = GetParent())
-        parent->ScreenToClient(&placed);
-    if (placed != CRect(rect))
-        SetWindowPos(nullptr, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+    AfxRepositionWindow(nullptr, m_hWnd, rect);
     CRect now;
     GetWindowRect(&now);
     const int heightChange = now.Height() - old.Height();

@@ -146,7 +146,7 @@ TEST_F(ControlsWndFixture, PlacingAControlMovesItOnlyWhenItIsElsewhere)
     SentMessageCounter moves(SentMessageCounter::Message(WM_WINDOWPOSCHANGING, list));
     ASSERT_TRUE(moves.IsCounting());
 
-    const RECT there = pane.ControlRect(list);
+    const RECT there = AfxGetRectInParent(list);
     const RECT elsewhere{there.left + 3, there.top + 5, there.right + 10, there.bottom + 5};
     struct {
         const char* name;
@@ -163,7 +163,7 @@ TEST_F(ControlsWndFixture, PlacingAControlMovesItOnlyWhenItIsElsewhere)
         moves.Reset();
         EXPECT_EQ(pane.PlaceControl(list, step.to), step.moved);
         EXPECT_EQ(moves.Total() > 0, step.moved);
-        const RECT now = pane.ControlRect(list);
+        const RECT now = AfxGetRectInParent(list);
         EXPECT_TRUE(::EqualRect(&now, &step.to));
     }
     EXPECT_FALSE(pane.PlaceControl(nullptr, there));
