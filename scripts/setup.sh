@@ -17,7 +17,13 @@ log=$deps/setup.log
 say() { echo "setup: $*"; }
 fail() { echo "setup: $*" >&2; echo "--- last lines of $log:" >&2; tail -n 40 "$log" >&2; exit 1; }
 
+# wine64-preloader: without it Wine's loader starts with the kernel's
+# randomised heap, which now and then lies where Windows' shared user data
+# (0x7ffe0000) must go, and the program ends at once with status 1 and no
+# word (Wine's reason is an error message WINEDEBUG=-all hides). The
+# preloader reserves Wine's address ranges before anything else is mapped.
 packages=(
+  wine64-preloader
   cmake ninja-build make pkg-config dpkg-dev xz-utils nasm gcc libc6-dev libx11-dev
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev libz-mingw-w64-dev

@@ -9,7 +9,9 @@ if [ "$(LC_ALL= locale charmap 2>/dev/null)" != UTF-8 ]; then
 fi
 wdir=${QUILLET_WINE_DIR:-$build/wine}
 mkdir -p "$wdir"
-export WINEPREFIX=$wdir/prefix WINEARCH=win64 WINEDEBUG=-all
+# Wine's own messages are off, but for its memory manager's errors: they are
+# the only word when Wine cannot lay out a new process and it ends at once.
+export WINEPREFIX=$wdir/prefix WINEARCH=win64 WINEDEBUG=-all,err+virtual
 # No Mono or Gecko installer dialogs: nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
