@@ -13,6 +13,11 @@ set -u
 build=$(cd "$1" && pwd); shift
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
+# scripts/setup.sh installs Wine's preloader; a machine set up without it
+# runs the tests with programs that now and then fail at start, unexplained.
+if [ -z "${QUILLET_WINE_DIR:-}" ] && [ "$wine" = /usr/lib/wine/wine64 ] && [ ! -e /usr/lib/wine/wine64-preloader ]; then
+  echo "with-test-env: Wine's preloader (Debian package wine64-preloader) is missing: now and then a program will end at its start with status 1" >&2
+fi
 
 if [ -n "${QUILLET_SLOTS:-}" ]; then
   slots=$QUILLET_SLOTS
