@@ -85,14 +85,28 @@ inline bool DragWithTheMouse(CPoint press, CPoint over, const std::function<bool
             while (live() && !WasTaken(messages, at))
                 ::Sleep(5);
         };
-        takenAt({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_NCLBUTTONDOWN}, press);
-        for (int step = 1; live() && step < 14; ++step) {
-            const CPoint at = step < 10 ? press + CPoint(0, step) : over + CPoint(step % 2, 0);
+        // Under load Wine can lose a move: the pointer is where it was sent,
+        // but the move the program takes last is the one before (the
+        // display's report of the earlier position came in after it). A move
+        // to where the pointer already is makes no message, so the hand, like
+        // a user whose drag did not follow, moves a pixel off and back.
+        const auto moveTo = [&](CPoint at) {
             SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at);
-            takenAt({WM_MOUSEMOVE, WM_NCMOUSEMOVE}, at);
-        }
-        SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, over);
-        takenAt({WM_MOUSEMOVE, WM_NCMOUSEMOVE}, over);
+            auto sent = std::chrono::steady_clock::now();
+            while (live() && !WasTaken({WM_MOUSEMOVE, WM_NCMOUSEMOVE}, at)) {
+                ::Sleep(5);
+                const auto now = std::chrono::steady_clock::now();
+                if (now - sent > std::chrono::milliseconds(250)) {
+                    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at + CPoint(1, 0));
+                    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at);
+                    sent = now;
+                }
+            }
+        };
+        takenAt({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_NCLBUTTONDOWN}, press);
+        for (int step = 1; live() && step < 14; ++step)
+            moveTo(step < 10 ? press + CPoint(0, step) : over + CPoint(step % 2, 0));
+        moveTo(over);
         SendMouse(MOUSEEVENTF_LEFTUP);
     });
     SendMouse(MOUSEEVENTF_LEFTDOWN);
