@@ -21,19 +21,26 @@ namespace {
 constexpr int kNoWrap = 32767;
 constexpr int kRowGap = 5;
 
-// A client DC with the toolkit font of the orientation selected.
-class CBarFontDC : public CClientDC {
+// The measuring DC with the toolkit font of the orientation selected: the
+// layout only measures, and a bar's own DC is dear right after its moves.
+class CBarFontDC : public CDC {
 public:
-    CBarFontDC(CWnd* bar, BOOL horizontal)
-        : CClientDC(bar)
-        , m_old(::SelectObject(GetSafeHdc(), horizontal ? zyspGlobalData.regularFont.GetSafeHandle()
-                                                        : zyspGlobalData.verticalFont.GetSafeHandle()))
+    explicit CBarFontDC(BOOL horizontal)
     {
+        Attach(ZYSPMeasuringDC());
+        m_old = ::SelectObject(GetSafeHdc(), horizontal ? zyspGlobalData.regularFont.GetSafeHandle()
+                                                        : zyspGlobalData.verticalFont.GetSafeHandle());
     }
-    ~CBarFontDC() { ::SelectObject(GetSafeHdc(), m_old); }
+    ~CBarFontDC()
+    {
+        ::SelectObject(GetSafeHdc(), m_old);
+        Detach();
+    }
+    CBarFontDC(const CBarFontDC&) = delete;
+    CBarFontDC& operator=(const CBarFontDC&) = delete;
 
 private:
-    HGDIOBJ m_old;
+    HGDIOBJ m_old = nullptr;
 };
 
 bool IsSeparator(const CZYSPToolbarButton* button)
@@ -93,7 +100,7 @@ int CZYSPToolBar::CalcMaxTextHeight()
     m_bDrawTextLabels = FALSE;
     if (!m_bTextLabels || !IsHorizontal() || !m_hWnd)
         return 0;
-    CBarFontDC dc(this, TRUE);
+    CBarFontDC dc(TRUE);
     const CSize cell(GetColumnWidth(), GetButtonSize().cy);
     int tallest = 0;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos;) {
@@ -112,7 +119,7 @@ int CZYSPToolBar::CalcMaxTextHeight()
 int CZYSPToolBar::WrapButtons(int maxLength, int maxHeight)
 {
     const BOOL horizontal = IsHorizontal();
-    CBarFontDC dc(this, horizontal);
+    CBarFontDC dc(horizontal);
     if (IsFloating())
         maxHeight = kNoWrap;
 
@@ -160,23 +167,28 @@ void CZYSPToolBar::SizeToolBar(int length, BOOL lengthIsHeight)
             }
         }
     } else {
-        const int rowsAtZero = WrapButtons(0);
+        // One row needs no search: every width that keeps the buttons in one
+        // row lays them out alike (a docked bar's layout, asked for often).
         const int rowsAtLength = WrapButtons(length);
-        if (rowsAtZero != rowsAtLength && length > 0) {
-            // Invariant: wrapping at upper gives the row count of length,
-            // wrapping at lower does not.
-            int lower = 0;
-            int upper = length;
-            for (;;) {
-                const int middle = (lower + upper) / 2;
-                if (middle == lower) {
-                    WrapButtons(upper);
-                    break;
+        if (rowsAtLength > 1) {
+            const int rowsAtZero = WrapButtons(0);
+            WrapButtons(length);
+            if (rowsAtZero != rowsAtLength && length > 0) {
+                // Invariant: wrapping at upper gives the row count of length,
+                // wrapping at lower does not.
+                int lower = 0;
+                int upper = length;
+                for (;;) {
+                    const int middle = (lower + upper) / 2;
+                    if (middle == lower) {
+                        WrapButtons(upper);
+                        break;
+                    }
+                    if (WrapButtons(middle) == rowsAtLength)
+                        upper = middle;
+                    else
+                        lower = middle;
                 }
-                if (WrapButtons(middle) == rowsAtLength)
-                    upper = middle;
-                else
-                    lower = middle;
             }
         }
         width = CalcBarSize(FALSE).cx;
@@ -189,7 +201,7 @@ CSize CZYSPToolBar::CalcBarSize(BOOL vertical)
     if (m_Buttons.IsEmpty())
         return GetButtonSize();
 
-    CBarFontDC dc(this, !vertical);
+    CBarFontDC dc(!vertical);
     CSize size(GetColumnWidth(), GetRowHeight());
     const CSize cell(GetColumnWidth(), m_bDrawTextLabels ? GetButtonSize().cy : GetRowHeight());
     int x = vertical ? 0 : 1;
@@ -293,7 +305,7 @@ void CZYSPToolBar::AdjustLocations()
     if (m_Buttons.IsEmpty() || !m_hWnd)
         return;
     const BOOL horizontal = IsHorizontal();
-    CBarFontDC dc(this, horizontal);
+    CBarFontDC dc(horizontal);
     CRect client;
     GetClientRect(&client);
     const int start = horizontal ? client.left + 1 : client.top + 1;
@@ -400,7 +412,7 @@ void CZYSPToolBar::PlaceChevron(const CRect& client, BOOL horizontal)
         chevron->SetRect(CRect(0, 0, 0, 0));
         return;
     }
-    CBarFontDC dc(this, horizontal);
+    CBarFontDC dc(horizontal);
     const BOOL wasCollapsed = chevron->IsCollapsed();
     chevron->SetCollapsed(FALSE);
     const CSize size = chevron->OnCalculateSize(

@@ -70,6 +70,20 @@ int HalfwayChannel(int from, int to)
 
 } // namespace
 
+HDC ZYSPMeasuringDC()
+{
+    struct Holder {
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        ~Holder()
+        {
+            if (dc)
+                ::DeleteDC(dc);
+        }
+    };
+    thread_local Holder holder;
+    return holder.dc;
+}
+
 HBRUSH CreateDitherBrush(int bitsPerPixel, COLORREF face, COLORREF highlight)
 {
     if (bitsPerPixel > 8)

@@ -94,3 +94,8 @@ extern CZYSPGlobalData zyspGlobalData;
 // The brush that tints an area halfway from face to highlight: the solid
 // midpoint above 8 bits per pixel, else a checkerboard of the two.
 HBRUSH CreateDitherBrush(int bitsPerPixel, COLORREF face, COLORREF highlight);
+
+// The calling thread's memory DC for measuring text, made once and kept to
+// the thread's end. A window's DC would cost a query of the window's visible
+// region after each of its moves, and bars are measured right after moves.
+HDC ZYSPMeasuringDC();
