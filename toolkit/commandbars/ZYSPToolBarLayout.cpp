@@ -170,10 +170,10 @@ void CZYSPToolBar::SizeToolBar(int length, BOOL lengthIsHeight)
         // One row needs no search: every width that keeps the buttons in one
         // row lays them out alike (a docked bar's layout, asked for often).
         const int rowsAtLength = WrapButtons(length);
-        if (rowsAtLength > 1) {
-            const int rowsAtZero = WrapButtons(0);
-            WrapButtons(length);
-            if (rowsAtZero != rowsAtLength && length > 0) {
+        if (rowsAtLength > 1 && length > 0) {
+            if (WrapButtons(0) == rowsAtLength) {
+                WrapButtons(length);
+            } else {
                 // Invariant: wrapping at upper gives the row count of length,
                 // wrapping at lower does not.
                 int lower = 0;
