@@ -168,13 +168,31 @@ BOOL CWinThread::PumpMessage()
     return TRUE;
 }
 
+namespace {
+
+// The idle update of every window below a frame that has a class object,
+// parents before their children. Runs at each idle, over a hundred windows:
+// the system lists a window's children in one call, where stepping from
+// sibling to sibling asks for each window twice. Windows made by a handler
+// of this pass are updated at the next idle.
+void SendIdleUpdateToDescendants(HWND hWnd)
+{
+    ::EnumChildWindows(hWnd, [](HWND child, LPARAM) -> BOOL {
+        if (CWnd* pWnd = CWnd::FromHandlePermanent(child))
+            AfxCallWndProc(pWnd, child, WM_IDLEUPDATECMDUI, TRUE, 0);
+        return TRUE;
+    }, 0);
+}
+
+}  // namespace
+
 BOOL CWinThread::OnIdle(LONG lCount)
 {
     if (lCount <= 0) {
         CWnd* pMainWnd = m_pMainWnd;
         if (pMainWnd && pMainWnd->m_hWnd && ::IsWindowVisible(pMainWnd->m_hWnd) && !::IsIconic(pMainWnd->m_hWnd)) {
             AfxCallWndProc(pMainWnd, pMainWnd->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
-            pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+            SendIdleUpdateToDescendants(pMainWnd->m_hWnd);
         }
         // Other visible frames of the thread too (floating bars' frames);
         // a handler may create or destroy frames, so walk a copy and check
@@ -190,7 +208,7 @@ BOOL CWinThread::OnIdle(LONG lCount)
             if (pMainWnd && pMainWnd->m_hWnd && ::IsChild(pMainWnd->m_hWnd, hWnd))
                 continue;   // reached through the main window already
             AfxCallWndProc(pFrame, hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
-            CWnd::SendMessageToDescendants(hWnd, WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+            SendIdleUpdateToDescendants(hWnd);
         }
         return TRUE;
     }
