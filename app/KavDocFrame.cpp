@@ -69,7 +69,9 @@ BOOL CKavDocFrame::PreCreateWindow(CREATESTRUCTW& cs)
 int CKavDocFrame::OnCreate(LPCREATESTRUCT lpcs)
 {
     lpcs->style = (lpcs->style & ~WS_CLIPSIBLINGS) | WS_CLIPCHILDREN | WS_MAXIMIZE;
-    ModifyStyle(WS_CLIPSIBLINGS, WS_CLIPCHILDREN);
+    // The window itself says so as well while it is made: the frame then
+    // leaves its layout to the maximising that follows.
+    ModifyStyle(WS_CLIPSIBLINGS, WS_CLIPCHILDREN | WS_MAXIMIZE);
     return CQVSplitFrame::OnCreate(lpcs) == -1 ? -1 : 0;
 }
 

@@ -145,6 +145,7 @@ BOOL CFrameWnd::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwSt
         return FALSE;
     }
     m_hMenuDefault = hMenu;
+    LayoutAfterCreate();
     return TRUE;
 }
 
@@ -204,8 +205,23 @@ BOOL CFrameWnd::OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext)
         return FALSE;
     if (!OnCreateClient(lpcs, pContext))
         return FALSE;
-    RecalcLayout();
+    // A document window made maximised: a layout now, for the size it is
+    // made at, would place every bar and pane twice, as the maximised size
+    // comes before the window is shown.
+    if ((GetStyle() & (WS_CHILD | WS_MAXIMIZE)) == (WS_CHILD | WS_MAXIMIZE))
+        m_bLayoutAfterCreate = true;
+    else
+        RecalcLayout();
     return TRUE;
+}
+
+void CFrameWnd::LayoutAfterCreate()
+{
+    if (!m_bLayoutAfterCreate)
+        return;
+    m_bLayoutAfterCreate = false;
+    if (m_hWnd)
+        RecalcLayout();
 }
 
 BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
@@ -580,8 +596,10 @@ void CFrameWnd::OnClose()
 void CFrameWnd::OnSize(UINT nType, int cx, int cy)
 {
     CWnd::OnSize(nType, cx, cy);
-    if (nType != SIZE_MINIMIZED)
+    if (nType != SIZE_MINIMIZED && !IsSizeBeforeMaximise(nType)) {
+        m_bLayoutAfterCreate = false;
         RecalcLayout();
+    }
 }
 
 void CFrameWnd::OnSetFocus(CWnd* pOldWnd)

@@ -147,6 +147,17 @@ public:
 
 protected:
     BOOL OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    // A child frame made maximised is laid out when the system maximises it
+    // at the end of its making; its creator lays it out if that never came.
+    void LayoutAfterCreate();
+    // Such a frame is told the size it was made at first, the maximised one
+    // at once after: true for that first size, which no layout needs.
+    bool IsSizeBeforeMaximise(UINT nType) const
+    {
+        return m_bLayoutAfterCreate && nType == SIZE_RESTORED && (GetStyle() & WS_MAXIMIZE);
+    }
+
+    bool m_bLayoutAfterCreate = false;
     // The owned popup that pWnd is (or lies in) answers FS_SYNCACTIVE.
     BOOL IsSyncActivePopup(HWND hWnd) const;
 

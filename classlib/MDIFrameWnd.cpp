@@ -273,6 +273,7 @@ BOOL CMDIChildWnd::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD d
     // it (a restored report over the new maximised one, a tiled one over a
     // new one).
     ModifyStyle(0, WS_CLIPSIBLINGS);
+    LayoutAfterCreate();
     return TRUE;
 }
 

@@ -8,6 +8,11 @@ END_MESSAGE_MAP()
 
 void CQVSplitFrame::OnSize(UINT nType, int cx, int cy)
 {
+    // The size a maximised window is made at: the maximised size follows.
+    if (IsSizeBeforeMaximise(nType)) {
+        CQVBaseFrame::OnSize(nType, cx, cy);
+        return;
+    }
     // Only one window can be locked at a time: one that was not locked here
     // is not unlocked here either.
     const BOOL bLocked = LockWindowUpdate();

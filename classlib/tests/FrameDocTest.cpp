@@ -75,6 +75,26 @@ TEST_F(MdiAppTest, NewDocumentAndSecondWindowTakeTheirTitlesAndJoinTheWindowMenu
     EXPECT_STREQ(L"Test2", m_pMainFrame->MDIGetActive()->GetActiveDocument()->GetTitle().GetString());
 }
 
+// A window made maximised is told the size it is made at first, the
+// maximised one after: laid out for both, each bar and pane of a document
+// window was placed twice.
+TEST_F(MdiAppTest, AWindowMadeMaximisedIsLaidOutOnlyAtItsMaximisedSize)
+{
+    auto* pChild = new CTestChildFrame;   // deletes itself with its window
+    ASSERT_TRUE(pChild->Create(nullptr, L"Made maximised", WS_OVERLAPPEDWINDOW | WS_MAXIMIZE,
+                               CFrameWnd::rectDefault, m_pMainFrame));
+    EXPECT_TRUE(pChild->IsZoomed());
+    CRect client;
+    pChild->GetClientRect(&client);
+    CRect area;
+    ::GetClientRect(m_pMainFrame->m_hWndMDIClient, &area);
+    EXPECT_EQ(area.Size(), client.Size());
+    ASSERT_FALSE(pChild->m_layoutSizes.empty()) << "never laid out";
+    for (const CSize& size : pChild->m_layoutSizes)
+        EXPECT_EQ(client.Size(), size) << "a layout for the size the window was made at";
+    pChild->DestroyWindow();
+}
+
 TEST_F(MdiAppTest, ChildrenOfTwoTemplatesSwitchSharedMenusAndAccelerators)
 {
     auto* pText = static_cast<CTestTextDoc*>(NewText());

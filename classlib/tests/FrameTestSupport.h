@@ -94,6 +94,17 @@ protected:
 
 class CTestChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CTestChildFrame)
+public:
+    // The client size at each layout, from the window's making on.
+    std::vector<CSize> m_layoutSizes;
+    void RecalcLayout(BOOL bNotify = TRUE) override
+    {
+        CRect client;
+        GetClientRect(&client);
+        m_layoutSizes.push_back(client.Size());
+        CMDIChildWnd::RecalcLayout(bNotify);
+    }
+
 protected:
     afx_msg BOOL OnRoute(UINT)
     {

@@ -186,7 +186,7 @@ LRESULT CZYSPMDIChildWnd::OnSetIcon(WPARAM, LPARAM)
 void CZYSPMDIChildWnd::OnSize(UINT nType, int cx, int cy)
 {
     CMDIChildWnd::OnSize(nType, cx, cy);
-    if (nType != SIZE_MINIMIZED)
+    if (nType != SIZE_MINIMIZED && !IsSizeBeforeMaximise(nType))
         AdjustDockingLayout();
     // Without a Win32 menu nothing else tells the menu bar.
     if (m_pMDIFrame)
