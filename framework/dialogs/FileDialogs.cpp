@@ -257,14 +257,41 @@ CQVFolderChooseDlg::CQVFolderChooseDlg(LPCWSTR initialFolder, CWnd* pOwner)
 {
 }
 
-int CALLBACK CQVFolderChooseDlg::BrowseCallback(HWND hWnd, UINT message, LPARAM, LPARAM data)
+namespace {
+
+bool SameFolder(std::wstring a, std::wstring b)
+{
+    for (std::wstring* path : {&a, &b})
+        while (path->size() > 3 && IsPathSeparator(path->back()))
+            path->pop_back();
+    return ::CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+int CALLBACK CQVFolderChooseDlg::BrowseCallback(HWND hWnd, UINT message, LPARAM lParam, LPARAM data)
 {
     auto* self = reinterpret_cast<CQVFolderChooseDlg*>(data);
     switch (message) {
     case BFFM_INITIALIZED:
-        if (!self->m_strFolder.IsEmpty())
-            ::SendMessageW(hWnd, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(self->m_strFolder.GetString()));
+        if (!self->m_strFolder.IsEmpty()) {
+            self->m_bOnFolder = false;
+            const LPARAM folder = reinterpret_cast<LPARAM>(self->m_strFolder.GetString());
+            ::SendMessageW(hWnd, BFFM_SETSELECTIONW, TRUE, folder);
+            // Wine's chooser finds the folder by item IDs that hold each
+            // folder's last access time, and its own look-up reads the
+            // folders on the way: one changed since it was last read is
+            // missed the first time, and found the second.
+            if (!self->m_bOnFolder)
+                ::SendMessageW(hWnd, BFFM_SETSELECTIONW, TRUE, folder);
+        }
         break;
+    case BFFM_SELCHANGED: {
+        wchar_t path[MAX_PATH] = L"";
+        if (lParam && ::SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), path))
+            self->m_bOnFolder = SameFolder(path, self->m_strFolder.GetString());
+        break;
+    }
     case BFFM_VALIDATEFAILEDW:
         // A name typed that is no folder: the dialog stays open.
         return 1;

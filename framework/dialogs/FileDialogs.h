@@ -108,4 +108,5 @@ private:
 
     CString m_strFolder;
     CWnd* m_pOwner;  // not owned
+    bool m_bOnFolder = false;  // the chooser's selection is m_strFolder
 };

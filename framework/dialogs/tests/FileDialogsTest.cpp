@@ -260,6 +260,52 @@ TEST(FolderChooseDlg, OkReturnsTheInitialFolder)
     ::CoUninitialize();
 }
 
+// Opened on a folder on a drive whose parent was changed since it was last
+// read (a picture copied in beside it): the first read updates the parent's
+// access time, and the chooser must still open on the folder.
+TEST(FolderChooseDlg, OpensOnAFolderInAParentChangedSinceItWasRead)
+{
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    wchar_t windows[MAX_PATH] = L"";
+    ASSERT_GT(::GetWindowsDirectoryW(windows, MAX_PATH), 2u);
+    const std::wstring parent =
+        std::wstring(windows, 3) + L"quillet-changed-" + std::to_wstring(::GetCurrentProcessId());
+    const std::wstring folder = parent + L"\\Holiday";
+    ASSERT_TRUE(::CreateDirectoryW(parent.c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    MakeFile(parent + L"\\new.jpg");
+    // Last read an hour ago, changed just now.
+    HANDLE dir = ::CreateFileW(parent.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, dir);
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER hourAgo{{now.dwLowDateTime, now.dwHighDateTime}};
+    hourAgo.QuadPart -= 3600ull * 10000000ull;
+    const FILETIME accessed{hourAgo.LowPart, hourAgo.HighPart};
+    EXPECT_TRUE(::SetFileTime(dir, nullptr, &accessed, nullptr));
+    ::CloseHandle(dir);
+
+    CQVFolderChooseDlg chooser(folder.c_str(), nullptr);
+    std::wstring selected;
+    CDialogScript script([&](DWORD thread) {
+        HWND hDlg = WaitForThreadWindow(thread, IsDialogClass);
+        ASSERT_NE(nullptr, hDlg);
+        HWND tree = FindDescendantOfClass(hDlg, WC_TREEVIEWW);
+        ASSERT_NE(nullptr, tree);
+        WaitFor([&] { return (selected = SelectedTreeText(tree)) == L"Holiday"; }, std::chrono::seconds(10));
+        PressButton(hDlg, IDOK);
+    });
+    EXPECT_EQ(IDOK, chooser.DoModal());
+    script.Finish();
+    EXPECT_EQ(L"Holiday", selected);
+    EXPECT_TRUE(SamePath(chooser.GetFolderPath(), folder)) << CStringA(chooser.GetFolderPath()).GetString();
+    ::DeleteFileW((parent + L"\\new.jpg").c_str());
+    ::RemoveDirectoryW(folder.c_str());
+    ::RemoveDirectoryW(parent.c_str());
+    ::CoUninitialize();
+}
+
 namespace {
 
 const COLORREF kLeftColour = RGB(255, 0, 0);

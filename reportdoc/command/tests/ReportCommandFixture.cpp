@@ -69,9 +69,12 @@ void RegisterShellRecorder()
 std::wstring WaitForShellOpen(const std::wstring& path, std::chrono::milliseconds deadline)
 {
     const std::wstring note = path + L".opened";
-    if (!WaitFor([&] { return ::GetFileAttributesW(note.c_str()) != INVALID_FILE_ATTRIBUTES; }, deadline))
+    // Read until it reads: the recorder's rename shows the note while the
+    // mover still holds it open for deletion, and it cannot be opened then.
+    // A note is never empty.
+    std::string text;
+    if (!WaitFor([&] { return !(text = ReadFileBytes(note)).empty(); }, deadline))
         return {};
-    const std::string text = ReadFileBytes(note);
     const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
     std::wstring opened(size_t(size), L'\0');
     ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), opened.data(), size);
