@@ -893,10 +893,14 @@ void PrintPreview(const Args&)
 // Add Folder To Image Gallery: the folder chooser opens on the last folder
 // added (the preferences' AddFolderPath), OK takes it; the gallery then shows
 // its pictures.
-// Selects the tree's items down from the selected one along path's folders:
-// the chooser may open on a folder above the one it was asked for (on a
-// fresh prefix, the desktop: "Desktop\/\work\..." goes down through the
-// file system's root).
+//
+// Picks path in the chooser's tree as a person does, from wherever the
+// chooser opened: on the folder, on a folder above it, on a drive, on
+// nothing or at the top. path is a drive path ("Z:\\work\\pictures"), whose
+// drive is the item "label (Z:)" or "(Z:)" found at the top or up to two
+// levels below it (the desktop, "My Computer"), or the items' texts from a
+// top item down ("Desktop\\/\\work\\pictures"). Says where the chooser
+// opened.
 void SelectDownTo(HWND tree, const std::wstring& path)
 {
     std::vector<std::wstring> parts;
@@ -908,33 +912,79 @@ void SelectDownTo(HWND tree, const std::wstring& path)
             parts.push_back(Lower(path.substr(start, end - start)));
         start = end + 1;
     }
-    HTREEITEM caret = HTREEITEM(Send(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    const std::wstring at = caret ? Lower(TreeItemText(tree, caret)) : L"";
-    size_t next = 0;
-    while (next < parts.size() && parts[next] != at)
-        ++next;
-    if (next == parts.size())
-        Fail(L"the folder chooser selected \"" + at + L"\", which is not on " + path);
-    for (++next; next < parts.size(); ++next) {
-        Send(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(caret));
+    if (parts.empty())
+        Fail(L"no folder to pick");
+    auto next = [&](HTREEITEM item, UINT how) { return HTREEITEM(Send(tree, TVM_GETNEXTITEM, how, LPARAM(item))); };
+    auto isPart = [&](HTREEITEM item, size_t part) {
+        const std::wstring text = Lower(TreeItemText(tree, item));
+        if (text == parts[part])
+            return true;
+        const std::wstring& drive = parts[part];
+        return part == 0 && drive.size() == 2 && drive[1] == L':' && text.ends_with(L"(" + drive + L")");
+    };
+    auto select = [&](HTREEITEM item) {
+        // Selected as the arrow keys do (a click posted to the tree is not
+        // taken by Wine's chooser).
+        Send(tree, TVM_ENSUREVISIBLE, 0, LPARAM(item));
+        Send(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(item));
+        if (!WaitFor([&] { return next(nullptr, TVGN_CARET) == item; }, kStepDeadline))
+            Fail(L"the folder chooser did not select " + TreeItemText(tree, item));
+    };
+
+    // The items from the top down to where the chooser opened.
+    std::vector<HTREEITEM> opened;
+    for (HTREEITEM item = next(nullptr, TVGN_CARET); item; item = next(item, TVGN_PARENT))
+        opened.insert(opened.begin(), item);
+    Say(L"the folder chooser opened on " + (opened.empty() ? L"nothing" : L"\"" + TreeItemText(tree, opened.back()) + L"\""));
+    // Down from the deepest of them on the way to the folder.
+    HTREEITEM at = nullptr;
+    size_t part = 0;
+    for (size_t i = 0; i < opened.size() && !at; ++i) {
+        if (!isPart(opened[i], 0))
+            continue;
+        at = opened[i];
+        for (part = 1; i + part < opened.size() && part < parts.size() && isPart(opened[i + part], part); ++part)
+            at = opened[i + part];
+    }
+    if (!at) {
+        // From the top, a level at a time, each item opened to see its own.
+        std::vector<HTREEITEM> level;
+        for (HTREEITEM item = next(nullptr, TVGN_ROOT); item; item = next(item, TVGN_NEXT))
+            level.push_back(item);
+        for (int depth = 0; depth < 3 && !at && !level.empty(); ++depth) {
+            std::vector<HTREEITEM> below;
+            for (HTREEITEM item : level) {
+                if (isPart(item, 0)) {
+                    at = item;
+                    break;
+                }
+                if (depth < 2) {
+                    Send(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(item));
+                    for (HTREEITEM child = next(item, TVGN_CHILD); child; child = next(child, TVGN_NEXT))
+                        below.push_back(child);
+                }
+            }
+            level = std::move(below);
+        }
+        if (!at)
+            Fail(L"the folder chooser shows no " + parts[0] + L" for " + path);
+        part = 1;
+    }
+    select(at);
+    for (; part < parts.size(); ++part) {
+        Send(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(at));
         HTREEITEM child = nullptr;
         if (!WaitFor(
                 [&] {
-                    for (child = HTREEITEM(Send(tree, TVM_GETNEXTITEM, TVGN_CHILD, LPARAM(caret))); child;
-                         child = HTREEITEM(Send(tree, TVM_GETNEXTITEM, TVGN_NEXT, LPARAM(child))))
-                        if (Lower(TreeItemText(tree, child)) == parts[next])
+                    for (child = next(at, TVGN_CHILD); child; child = next(child, TVGN_NEXT))
+                        if (isPart(child, part))
                             return true;
                     return false;
                 },
                 kStepDeadline))
-            Fail(L"the folder chooser shows no folder " + parts[next]);
-        // Selected as the arrow keys do (a click posted to the tree is not
-        // taken by Wine's chooser).
-        Send(tree, TVM_ENSUREVISIBLE, 0, LPARAM(child));
-        Send(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(child));
-        if (!WaitFor([&] { return HTREEITEM(Send(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)) == child; }, kStepDeadline))
-            Fail(L"the folder " + parts[next] + L" could not be selected");
-        caret = child;
+            Fail(L"the folder chooser shows no folder " + parts[part] + L" in " + TreeItemText(tree, at));
+        select(child);
+        at = child;
     }
 }
 
@@ -949,8 +999,8 @@ void AddGalleryFolder(const Args& args)
         pid, [](HWND h) { return IsDialogClass(h) && FindDescendant(h, [](HWND c) { return ClassOf(c) == WC_TREEVIEWW; }); },
         L"the folder chooser");
     HWND tree = FindDescendant(chooser, [](HWND c) { return ClassOf(c) == WC_TREEVIEWW; });
-    if (!WaitFor([&] { return Send(tree, TVM_GETNEXTITEM, TVGN_CARET, 0) != 0; }, kStepDeadline))
-        Fail(L"the folder chooser selected no folder");
+    // Answered once the chooser has made its tree and selected its folder.
+    Send(chooser, WM_NULL, 0, 0);
     SelectDownTo(tree, args[0]);
     PressButton(chooser, IDOK);
     WaitGone(chooser, L"the folder chooser");

@@ -265,7 +265,14 @@ wait_bars "Edit Tree floats" '$1 == "bar" && $2 == '"$tree_id"' { print ($3 == "
 say "10. the status bar hidden from the bars' context menu, a gallery folder, the gallery docked at the bottom"
 context_key $main_id s
 wait_bars "the status bar is hidden" '$1 == "bar" && $2 == '"$status_id"' { print ($4 == 0) ? "yes" : "no" }'
-act add-gallery-folder "$(winpath "$pics")" >/dev/null || exit 1
+# The folder's parent changed since it was last read, as a folder a picture
+# was just copied into beside it: the chooser still opens on the folder.
+: >"$(dirname "$pics")/copied.jpg"
+touch -a -d '1 hour ago' "$(dirname "$pics")"
+chosen=$(act add-gallery-folder "$(winpath "$pics")") || exit 1
+printf '%s\n' "$chosen" | sed 's/^/  | /' >>"$log"
+grep -qx "the folder chooser opened on \"$(basename "$pics")\"" <<<"$chosen" ||
+  fail "the folder chooser did not open on the folder added last: $chosen"
 wait_bars "the gallery is shown" '$1 == "bar" && $2 == '"$gallery_id"' { print ($4 == 1) ? "yes" : "no" }'
 read -r _ _ gplace _ gl gt gr gb <<<"$(bar_line $gallery_id)"
 say "the gallery: $gplace $gl,$gt - $gr,$gb"

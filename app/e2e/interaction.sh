@@ -474,9 +474,10 @@ case_gallery() {
   local pics=$run/gallery-pictures
   mkdir -p "$pics"
   convert -size 120x90 xc:'#2050a0' "$pics/blue.jpg" || fail "ImageMagick could not make the picture"
-  # The folder chooser opens on the desktop: down from it through the
-  # file system's root to the folder.
-  act add-gallery-folder "Desktop\\/$(printf '%s' "$pics" | tr / '\\')" >/dev/null
+  # No folder was added before: the chooser opens at the top, and the
+  # folder is reached down through "My Computer" and the drive, whose
+  # label the machine may not be able to read ("(Z:)").
+  act add-gallery-folder "$(winpath "$pics")" >/dev/null
   expect popups=0 'windows=-' 'gallery!=-'
   # Hidden and shown again from the View menu, by keys.
   keys alt+v i
