@@ -428,6 +428,28 @@ void PutClipboard(UINT format, const void* data, size_t size)
         Fail(L"the clipboard refused the data");
 }
 
+// The clipboard's text, a line of it a line: "text LINE".
+void ClipboardText(const std::vector<std::wstring>&)
+{
+    if (!WaitFor([] { return ::OpenClipboard(nullptr) != FALSE; }, std::chrono::seconds(10)))
+        Fail(L"the clipboard stayed busy");
+    std::wstring text;
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+            text.assign(chars, wcsnlen(chars, ::GlobalSize(data) / sizeof(wchar_t)));
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find_first_of(L"\r\n", start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        Say(L"text " + text.substr(start, end - start));
+        start = end + (text.compare(end, 2, L"\r\n") == 0 ? 2 : 1);
+    }
+}
+
 // A picture as a program copies it: a 24-bit bottom-up DIB with a pattern.
 std::vector<BYTE> PatternDib(int width, int height)
 {
@@ -1253,13 +1275,15 @@ void RepaintGallery(const Args&)
 // The program's state as facts "key value", one a line:
 //   main-title, main-rect (window), main-client (client area in screen
 //   coordinates), main-zoomed, screen (size), work-area;
-//   active (the active document window's title), active-zoomed, children
+//   active (the active document window's title), active-zoomed, sections
+//   (its tree's items), tree (its rectangle), tree-selection, note (its
+//   note window), children
 //   (titles from the top of the z-order), shown-at-center (the document
 //   window the centre of the MDI client shows), focus-doc and caret-doc
 //   (the document window that holds the focus, the caret), caret (the
 //   caret's window class), popups (the count of open menu windows) and
 //   popup-N (each one's rectangle), dialogs (visible dialog titles),
-//   capture, in-menu-mode; file-name (the name box of an open file
+//   caret-at (its place in its window), capture, in-menu-mode; file-name (the name box of an open file
 //   dialog); gallery (the docked image gallery's window or
 //   "-"), gallery-client, gallery-list and gallery-view; add-images (the
 //   active report's Add Images button), tooltip (the text of the tooltip
@@ -1326,6 +1350,15 @@ std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
         if (HWND tree = FindDescendant(active, [](HWND h) { return ClassOf(h) == WC_TREEVIEWW && ::IsWindowVisible(h); })) {
             HTREEITEM item = TreeView_GetSelection(tree);
             add(L"tree-selection", item ? TreeItemText(tree, item) : L"-");
+            add(L"sections", std::to_wstring(TreeCount(tree)));
+            RECT t{};
+            ::GetWindowRect(tree, &t);
+            add(L"tree", RectText(t));
+        }
+        if (HWND note = FindDescendant(active, [](HWND h) { return ClassOf(h) == L"QVTextPanelWindow" && ::IsWindowVisible(h); })) {
+            RECT n{};
+            ::GetWindowRect(note, &n);
+            add(L"note", RectText(n));
         }
     }
     // The control bars shown (their titles), outside the documents.
@@ -1390,6 +1423,7 @@ std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
     add(L"focus", info.hwndFocus ? ClassOf(info.hwndFocus) : L"-");
     add(L"focus-doc", TitleOrDash(mdi ? ChildFrameOf(mdi, info.hwndFocus) : nullptr));
     add(L"caret", info.hwndCaret ? ClassOf(info.hwndCaret) : L"-");
+    add(L"caret-at", info.hwndCaret ? std::to_wstring(info.rcCaret.left) + L" " + std::to_wstring(info.rcCaret.top) : L"-");
     add(L"caret-doc", TitleOrDash(mdi ? ChildFrameOf(mdi, info.hwndCaret) : nullptr));
     add(L"capture", info.hwndCapture ? ClassOf(info.hwndCapture) : L"-");
     add(L"foreground", ::GetForegroundWindow() == main ? L"main" : TitleOrDash(::GetForegroundWindow()));
@@ -1498,7 +1532,7 @@ void Expect(const Args& given)
 const std::map<std::wstring, void (*)(const Args&)> kActions = {
     {L"startup-new", StartupNew},     {L"main", PrintMain},           {L"document", PrintDocument},
     {L"paste-section", PasteSection}, {L"add-subsection", AddSubsection}, {L"add-images", AddImages},
-    {L"paste-dib", PasteDib},         {L"note", TypeNote},            {L"watermark", AddWatermark},
+    {L"paste-dib", PasteDib},         {L"note", TypeNote},            {L"clipboard-text", ClipboardText},            {L"watermark", AddWatermark},
     {L"save-as", SaveAs},             {L"exit", Exit},                {L"close-document", CloseDocument},
     {L"dde-open", DdeOpen},           {L"report", Report},            {L"print-preview", PrintPreview},
     {L"wizard", OpenWizard},          {L"maximize-document", Maximize}, {L"cancel-dialog", CancelDialog}, {L"restore", Restore},          {L"add-gallery-folder", AddGalleryFolder}, {L"repaint-gallery", RepaintGallery},          {L"rect", WindowRect},          {L"watch-hidden", WatchHidden},

@@ -527,9 +527,43 @@ case_tooltips() {
   expect tooltip=-
 }
 
+# Return and the keypad's Enter in a note start a new paragraph: the tree
+# keeps its sections and its labels stay closed, and the note's text, copied,
+# has its lines. In the tree, Return adds a section and opens its label.
+case_note_return() {
+  say "case: Return in a note"
+  expect 'active!=-' popups=0 'sections!=-' 'note!=-'
+  local sections nl nt key copied
+  sections=$(fact sections)
+  read -r nl nt _ _ <<<"$(fact note)"
+  click_at $((nl + 60)) $((nt + 30))
+  expect focus=QVTextPanelWindow
+  keys ctrl+a Delete
+  xdotool type --delay 50 "We reached the harbour at dawn."
+  for key in Return KP_Enter; do
+    keys "$key"
+    xdotool type --delay 50 "Then"
+    expect focus=QVTextPanelWindow sections="$sections"
+  done
+  keys ctrl+a ctrl+c
+  copied=$(act clipboard-text)
+  [ "$copied" = "text We reached the harbour at dawn.
+text Then
+text Then" ] || fail "the note's text is not three paragraphs: $copied"
+  # The tree below its items: the keys, the selection kept.
+  local tl tb
+  read -r tl _ _ tb <<<"$(fact tree)"
+  click_at $((tl + 30)) $((tb - 12))
+  expect focus=SysTreeView32
+  keys Return
+  expect sections=$((sections + 1)) focus=Edit
+  keys Escape
+  expect focus=SysTreeView32 sections=$((sections + 1))
+}
+
 # ---- The run ----
 
-cases=(first_start tooltips menu_keys menu_mouse documents open dialogs preview gallery)
+cases=(first_start tooltips menu_keys menu_mouse documents open dialogs preview gallery note_return)
 [ -n "${QUILLET_CASES:-}" ] && read -r -a cases <<<"$QUILLET_CASES"
 for name in "${cases[@]}"; do
   "case_$name"

@@ -169,6 +169,12 @@ TEST(ResourcesTest, MenusMatchTheirAcceleratorTables)
             if (tab == std::wstring::npos)
                 continue;
             const std::wstring key = text.substr(tab + 1);
+            // Enter and Shift+Enter add sections from the pane that has the
+            // focus; a table entry would take Return from the note too.
+            if (id == ID_ADD_SECTION || id == ID_ADD_SUBSECTION) {
+                EXPECT_EQ(0u, shortcuts.count(key)) << menu << ": " << id;
+                continue;
+            }
             bool found = false;
             // Del removes a section through the delete command, which acts
             // on the focused pane.
