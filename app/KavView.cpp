@@ -167,7 +167,12 @@ BOOL CKavView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
             *pResult = 0;
             return TRUE;
         }
+        CQVTreeControl* sections = GetTree();
+        if (sections)
+            sections->SetEditEnding(true);
         document->RenameSection(edit->item.hItem, edit->item.pszText);
+        if (sections)
+            sections->SetEditEnding(false);
         *pResult = 1;
         return TRUE;
     }

@@ -561,9 +561,35 @@ text Then" ] || fail "the note's text is not three paragraphs: $copied"
   expect focus=SysTreeView32 sections=$((sections + 1))
 }
 
+# A section renamed with F2 and Return, then Ctrl+Z and Ctrl+Y: undo gives
+# the old name back, redo the new one.
+case_rename_undo() {
+  say "case: a rename undone and redone"
+  local tl tb
+  read -r tl _ _ tb <<<"$(fact tree)"
+  click_at $((tl + 30)) $((tb - 12))
+  expect focus=SysTreeView32
+  keys End
+  expect tree-selection=Summary
+  keys F2
+  expect focus=Edit
+  keys ctrl+a
+  xdotool type --delay 50 "End"
+  keys Return
+  expect focus=SysTreeView32 tree-selection=End
+  keys ctrl+z
+  expect tree-selection=Summary
+  keys Escape
+  expect tree-selection=Summary
+  keys ctrl+y
+  expect tree-selection=End
+  keys Escape
+  expect tree-selection=End
+}
+
 # ---- The run ----
 
-cases=(first_start tooltips menu_keys menu_mouse documents open dialogs preview gallery note_return)
+cases=(first_start tooltips menu_keys menu_mouse documents open dialogs preview gallery note_return rename_undo)
 [ -n "${QUILLET_CASES:-}" ] && read -r -a cases <<<"$QUILLET_CASES"
 for name in "${cases[@]}"; do
   "case_$name"

@@ -97,13 +97,13 @@ HWND CQVTreeControl::EditLabel(HTREEITEM item)
 
 void CQVTreeControl::EndEditLabel(bool cancel)
 {
-    if (Tree())
+    if (Tree() && !m_bEditEnding)
         Tree()->EndEditLabel(cancel);
 }
 
 bool CQVTreeControl::IsEditing() const
 {
-    return Tree() && Tree()->IsEditing();
+    return Tree() && !m_bEditEnding && Tree()->IsEditing();
 }
 
 bool CQVTreeControl::IsEditModified() const

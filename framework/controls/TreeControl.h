@@ -87,6 +87,10 @@ public:
     HWND EditLabel(HTREEITEM item);
     void EndEditLabel(bool cancel);
     bool IsEditing() const;
+    // Set by the tree's owner while it handles the end of a label edit: the
+    // label counts as edited no more, and ending it again (from what the new
+    // text sets off) would end it a second time with the same text.
+    void SetEditEnding(bool ending) { m_bEditEnding = ending; }
     bool IsEditModified() const;
     CQVDBItemUserData* GetItemData(HTREEITEM item) const;
     bool SetItemData(HTREEITEM item, CQVDBItemUserData* data);
@@ -109,6 +113,8 @@ public:
 
 private:
     CQVTreeCtrlImp* Tree() const { return KindImp<CQVTreeCtrlImp>(); }
+
+    bool m_bEditEnding = false;
 };
 
 // A tree that is also a node of a split layout, so that it can be a pane of
