@@ -12,7 +12,10 @@ mkdir -p "$wdir"
 # Wine's own messages are off, but for its memory manager's errors: they are
 # the only word when Wine cannot lay out a new process and it ends at once.
 export WINEPREFIX=$wdir/prefix WINEARCH=win64 WINEDEBUG=-all,err+virtual
-# No Mono or Gecko installer dialogs: nothing here needs them.
+# No Mono or Gecko installer dialogs. Nothing here needs Mono; the help
+# viewer draws its topics with mshtml, but mshtml's engine (Wine's Gecko) is
+# in no package registry this project uses, and with mshtml on Wine stops at
+# a dialog offering to download it.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
