@@ -3,6 +3,8 @@
 #include "classlib/Exceptions.h"
 #include "classlib/FrameWnd.h"
 #include "toolkit/commandbars/ZYSPControlBarState.h"
+#include "toolkit/commandbars/ZYSPToolBar.h"
+#include "toolkit/docking/ZYSPBaseTabbedBar.h"
 #include "toolkit/docking/ZYSPDockBar.h"
 #include "toolkit/docking/ZYSPDockBarRow.h"
 #include "toolkit/docking/ZYSPDockManager.h"
@@ -98,6 +100,7 @@ BEGIN_MESSAGE_MAP(CZYSPControlBar, CZYSPBaseControlBar)
     ON_WM_CANCELMODE()
     ON_WM_CHAR()
     ON_WM_CONTEXTMENU()
+    ON_WM_DESTROY()
     ON_WM_NCDESTROY()
 END_MESSAGE_MAP()
 
@@ -725,6 +728,19 @@ void CZYSPControlBar::OnChar(UINT ch, UINT, UINT)
         CancelDrag();
 }
 
+void CZYSPControlBar::OnDestroy()
+{
+    // A tab leaves its tabbed bar first: the bar would keep a tab for a window
+    // that is gone. Removing the last tab may take this window with it.
+    if (CZYSPBaseTabbedBar* tabbed = ZYSPGetTabbedBarOf(this)) {
+        const HWND self = m_hWnd;
+        tabbed->RemoveBar(this);
+        if (!::IsWindow(self))
+            return;
+    }
+    Default();
+}
+
 void CZYSPControlBar::OnNcDestroy()
 {
     CZYSPMiniFrameWnd::AddRemoveBarFromMap(this, FALSE);
@@ -735,6 +751,9 @@ void CZYSPControlBar::OnNcDestroy()
 
 void CZYSPControlBar::OnContextMenu(CWnd*, CPoint point)
 {
+    // Customising toolbars has menus of its own.
+    if (CZYSPToolBar::IsCustomizeMode())
+        return;
     CWnd* target = GetDockSiteFrame();
     if (!target)
         target = GetTopLevelFrame();

@@ -156,6 +156,7 @@ protected:
     afx_msg void OnCancelMode();
     afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
     afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+    afx_msg void OnDestroy();
     afx_msg void OnNcDestroy();
 
     // Out of the dock bar and row that hold the bar, if any.

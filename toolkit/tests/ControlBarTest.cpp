@@ -7,6 +7,7 @@
 #include "MemoryCanvas.h"
 
 #include "toolkit/commandbars/ZYSPLookReaders.h"
+#include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/commandbars/ZYSPVisualManager.h"
 #include "toolkit/docking/ZYSPGlobalData.h"
 
@@ -404,6 +405,11 @@ TEST_F(ControlBarTest, ContextMenuAsksTheDockSiteFrame)
     EXPECT_EQ(frame.requests[0].first, reinterpret_cast<WPARAM>(bar.m_hWnd));
     EXPECT_EQ(GET_X_LPARAM(frame.requests[0].second), 120);
     EXPECT_EQ(GET_Y_LPARAM(frame.requests[0].second), 85);
+    // While toolbars are customised the bar asks for no menu.
+    CZYSPToolBar::SetCustomizeMode(TRUE);
+    bar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar.m_hWnd), MAKELPARAM(120, 85));
+    CZYSPToolBar::SetCustomizeMode(FALSE);
+    EXPECT_EQ(frame.requests.size(), 1u);
     frame.DestroyWindow();
 }
 

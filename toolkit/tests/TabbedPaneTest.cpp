@@ -272,6 +272,21 @@ TEST_F(TabbedPaneTest, FloatingTheOnlyTabFailsAndRemovingATabThatIsNotThereToo)
     EXPECT_EQ(tabbed->GetTabsNum(), 1);
 }
 
+TEST_F(TabbedPaneTest, ATabWhoseWindowIsDestroyedLeavesItsTabbedPane)
+{
+    CRecordingPane* a = TitledPane(943, L"A");
+    CRecordingPane* b = TitledPane(944, L"B");
+    CRecordingPane* c = TitledPane(945, L"C");
+    ASSERT_TRUE(a && b && c);
+    CZYSPBaseTabbedBar* tabbed = TabbedOf({a, b, c});
+    ASSERT_NE(tabbed, nullptr);
+    ASSERT_EQ(tabbed->GetTabsNum(), 3);
+    c->DestroyWindow();
+    EXPECT_EQ(tabbed->GetTabsNum(), 2);
+    EXPECT_EQ(tabbed->FindBarByID(945), nullptr);
+    EXPECT_EQ(tabbed->FindBarByID(944), b);
+}
+
 TEST_F(TabbedPaneTest, AttachingFailsWithoutADockingPaneAndChangesNothing)
 {
     CRecordingPane* a = TitledPane(945, L"A");
