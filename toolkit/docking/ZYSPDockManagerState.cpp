@@ -198,6 +198,12 @@ ZYSP_AUTOHIDEBAR_SAVE_INFO ZYSP_AUTOHIDEBAR_SAVE_INFO::Of(CZYSPDockingControlBar
     info.m_dwBarAlignment = pane->GetCurrentAlignment();
     info.m_bIsVisible = CZYSPDockingControlBar::m_bHideInAutoHideMode ? pane->IsVisible() : TRUE;
     pane->GetWindowRect(&info.m_rectBar);
+    // A pane that slid in has no extent: its slid-out size is what comes back.
+    if (info.m_rectBar.IsRectEmpty()) {
+        info.m_rectBar = pane->GetFullRect();
+        if (CFrameWnd* site = pane->GetDockSiteFrame())
+            site->ClientToScreen(&info.m_rectBar);
+    }
     if (CZYSPAutoHideToolBar* toolBar = pane->GetAutoHideToolBar()) {
         info.m_bFirstInGroup = toolBar->IsFirstInGroup();
         info.m_bLastInGroup = toolBar->IsLastInGroup();
@@ -706,7 +712,8 @@ void CZYSPDockManager::SetDockState()
             parent->ScreenToClient(&rect);
         pane->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         if (CZYSPAutoHideToolBar* toolBar = pane->SetAutoHideMode(TRUE, side, nullptr, FALSE)) {
-            // A toolbar of its own is first and last of its group already.
+            toolBar->SetFirstInGroup(info.m_bFirstInGroup);
+            toolBar->SetLastInGroup(info.m_bLastInGroup);
             toolBar->SetActiveInGroup(info.m_bActiveInGroup);
             toolBar->m_bRecentVisibleState = info.m_bIsVisible;
         }

@@ -178,6 +178,8 @@ public:
         m_pAutoHideButton = button;
     }
     CZYSPAutoHideToolBar* GetAutoHideToolBar() const { return m_pAutoHideBar; }
+    // The size the pane slides out to (dock-site coordinates).
+    const CRect& GetFullRect() const { return m_rectRestored; }
     CZYSPAutoHideButton* GetAutoHideButton() const { return m_pAutoHideButton; }
     BOOL IsSliding() const { return m_bIsSliding; }
     int GetSlideStepCount() const { return m_nSlideStep; }

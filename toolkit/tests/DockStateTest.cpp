@@ -267,6 +267,8 @@ TEST_F(DockStateTest, PanesInATreeATabbedPaneAndAnAutoHiddenPaneComeBackAfterReo
         ASSERT_NE(hidden, nullptr);
         ASSERT_TRUE(hidden->DockToFrameWindow(CBRS_ALIGN_RIGHT));
         ASSERT_NE(hidden->SetAutoHideMode(TRUE, CBRS_ALIGN_RIGHT, nullptr, FALSE), nullptr);
+        // A group flag other than a new toolbar's comes back too.
+        hidden->GetAutoHideToolBar()->SetLastInGroup(FALSE);
         // Three panes dropped on each other's caption, the middle tab active.
         CRecordingPane* tabs[] = {DockedPane(830), DockedPane(831), DockedPane(832)};
         ASSERT_TRUE(tabs[0] && tabs[1] && tabs[2]);
@@ -316,6 +318,9 @@ TEST_F(DockStateTest, PanesInATreeATabbedPaneAndAnAutoHiddenPaneComeBackAfterReo
     EXPECT_EQ(hidden->GetCurrentAlignment(), saved.autoHideSide);
     ASSERT_NE(hidden->GetAutoHideToolBar(), nullptr);
     EXPECT_TRUE(hidden->GetAutoHideToolBar()->IsWindowVisible());
+    EXPECT_TRUE(hidden->GetAutoHideToolBar()->IsFirstInGroup());
+    EXPECT_FALSE(hidden->GetAutoHideToolBar()->IsLastInGroup());
+    EXPECT_TRUE(hidden->GetAutoHideToolBar()->IsActiveInGroup());
 
     CZYSPBaseTabbedBar* tabbed = ZYSPGetTabbedBarOf(tabs[1]);
     ASSERT_NE(tabbed, nullptr);
@@ -334,6 +339,19 @@ TEST_F(DockStateTest, PanesInATreeATabbedPaneAndAnAutoHiddenPaneComeBackAfterReo
                                [&](HWND slider) { return slider == autoHideSlider || !::IsWindowVisible(slider); }),
                 shown.end());
     EXPECT_EQ(shown.size(), 3u);
+}
+
+TEST_F(DockStateTest, AnAutoHideRecordOfAPaneWithoutExtentKeepsItsSlidOutSize)
+{
+    CRecordingPane* pane = DockedPane(850);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->DockToFrameWindow(CBRS_ALIGN_LEFT));
+    ASSERT_NE(pane->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE), nullptr);
+    CRect full = pane->GetFullRect();
+    ASSERT_FALSE(full.IsRectEmpty());
+    m_frame->ClientToScreen(&full);
+    pane->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(ZYSP_AUTOHIDEBAR_SAVE_INFO::Of(pane).m_rectBar, full);
 }
 
 TEST_F(DockStateTest, PanesFloatingTogetherComeBackAfterReopening)
