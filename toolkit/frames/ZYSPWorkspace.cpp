@@ -244,6 +244,9 @@ BOOL CZYSPWorkspace::SaveState(LPCTSTR section, CZYSPFrameImpl* frameImpl)
         if (CFrameWnd* frame = frameImpl->GetFrame())
             SaveRebarsState(path, frame);
     }
+    // The user image strip keeps a file of its own.
+    if (CZYSPToolBarImages* userImages = CZYSPToolBar::GetUserImages())
+        userImages->Save();
     if (g_pMouseManager)
         g_pMouseManager->SaveState(path);
     if (g_pContextMenuManager)

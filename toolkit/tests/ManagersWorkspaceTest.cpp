@@ -6,6 +6,8 @@
 
 #include "toolkit/commandbars/ZYSPMenuHash.h"
 #include "toolkit/commandbars/ZYSPPopupMenuBar.h"
+#include "toolkit/commandbars/ZYSPToolBar.h"
+#include "toolkit/commandbars/ZYSPToolBarImages.h"
 #include "toolkit/customize/ZYSPContextMenuManager.h"
 #include "toolkit/customize/ZYSPKeyboardManager.h"
 #include "toolkit/customize/ZYSPMouseManager.h"
@@ -87,6 +89,51 @@ TEST_F(ManagersWorkspaceTest, EveryManagersStateComesBack)
     ASSERT_EQ(g_pUserToolsManager->GetUserTools().GetCount(), 1);
     EXPECT_EQ(static_cast<CZYSPUserTool*>(g_pUserToolsManager->GetUserTools().GetHead())->m_strLabel, L"Editor");
     EXPECT_EQ(StoredContextItems(), customisedItems);
+}
+
+// A 24-bit bitmap file of two grey 16 x 16 images.
+void WriteGreyStrip(const std::wstring& path)
+{
+    const int width = 32, height = 16, stride = width * 3;
+    std::vector<BYTE> bytes(14 + 40 + stride * height, 0x80);
+    BITMAPFILEHEADER file{0x4D42, DWORD(bytes.size()), 0, 0, 14 + 40};
+    BITMAPINFOHEADER info{40, width, height, 1, 24, BI_RGB, DWORD(stride * height), 0, 0, 0, 0};
+    memcpy(bytes.data(), &file, 14);
+    memcpy(bytes.data() + 14, &info, 40);
+    HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(handle, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+    ::CloseHandle(handle);
+}
+
+TEST_F(ManagersWorkspaceTest, AChangedUserImageStripIsWrittenToItsFile)
+{
+    wchar_t temp[MAX_PATH] = L"";
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring path = std::wstring(temp) + L"zysp-workspace-user-images.bmp";
+    ASSERT_NO_FATAL_FAILURE(WriteGreyStrip(path));
+    CZYSPToolBarImages strip;
+    strip.SetImageSize(CSize(16, 16));
+    ASSERT_TRUE(strip.LoadFromFile(path.c_str()));
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP added = ::CreateCompatibleBitmap(screen, 16, 16);
+    ::ReleaseDC(nullptr, screen);
+    ASSERT_EQ(strip.AddImage(added), 2);
+    ::DeleteObject(added);
+    ASSERT_TRUE(strip.IsModified());
+
+    CZYSPToolBar::SetUserImages(&strip);
+    Save();
+    CZYSPToolBar::SetUserImages(nullptr);
+    EXPECT_FALSE(strip.IsModified());
+    BITMAP saved{};
+    HBITMAP reread = static_cast<HBITMAP>(::LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    ASSERT_NE(reread, nullptr);
+    ::GetObjectW(reread, sizeof(saved), &saved);
+    ::DeleteObject(reread);
+    EXPECT_EQ(saved.bmWidth, 48);
+    ::DeleteFileW(path.c_str());
 }
 
 TEST_F(ManagersWorkspaceTest, ManagersGoWithTheWorkspace)
