@@ -332,9 +332,10 @@ void CZYSPBaseControlBar::DoPaint(CDC* dc)
 
 void CZYSPBaseControlBar::AdjustDockingLayout(HDWP deferInfo)
 {
-    // A mini frame lays out its bar itself when it arrives.
-    if (GetParentMiniFrame())
+    if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, GetParentMiniFrame())) {
+        miniFrame->AdjustBarLayout();
         return;
+    }
     if (CFrameWnd* frame = GetDockSiteFrame())
         ZYSPAdjustFrameDockingLayout(frame, deferInfo);
 }

@@ -464,10 +464,10 @@ void CZYSPMultiMiniFrameWnd::DockBarBack(CZYSPDockingControlBar* bar)
 
 BOOL CZYSPMultiMiniFrameWnd::InsertControlBar(CZYSPBaseControlBar* bar, CZYSPBaseControlBar* target, BOOL)
 {
-    // The frame's tree places its panes; a bar that lives here is listed by
-    // nothing else, so there is no order to keep. FALSE for a target that
-    // is not one of the frame's.
-    return bar && target && target->GetParentMiniFrame(TRUE) == this;
+    // The frame's tree places its panes, so there is no order to keep. As the
+    // dock manager answers for its list: FALSE for a bar that is one of the
+    // frame's already, or a target that is not.
+    return bar && target && target->GetParentMiniFrame(TRUE) == this && bar->GetParentMiniFrame(TRUE) != this;
 }
 
 BOOL CZYSPMultiMiniFrameWnd::RegisterBar(CZYSPBaseControlBar* bar)

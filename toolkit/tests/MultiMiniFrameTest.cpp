@@ -81,6 +81,20 @@ TEST_F(MultiMiniFrameTest, OnePaneShowsItsTitleInTheFrameAndASecondBringsThePane
     // Side by side, the second on the first's right.
     EXPECT_LE(ScreenRect(first).right, ScreenRect(second).left);
     EXPECT_EQ(CZYSPMiniFrameWnd::FindFloatingBarByID(901), second);
+    // A pane put out of its place is laid out again by its frame: on the
+    // first's right, the frame's height.
+    const CRect placed = ScreenRect(second);
+    second->SetWindowPos(nullptr, 0, 0, 20, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+    second->AdjustDockingLayout();
+    const CRect laid = ScreenRect(second);
+    EXPECT_EQ(laid.top, placed.top);
+    EXPECT_EQ(laid.bottom, placed.bottom);
+    EXPECT_EQ(laid.right, placed.right);
+    EXPECT_LE(ScreenRect(first).right, laid.left);
+    // Both are listed in the frame: neither is inserted again.
+    EXPECT_FALSE(first->InsertControlBar(second, first, TRUE));
+    EXPECT_FALSE(frame->InsertControlBar(second, first, TRUE));
+    EXPECT_EQ(frame->GetControlBarCount(), 2);
 }
 
 TEST_F(MultiMiniFrameTest, AFrameDroppedOverAPaneOfAnotherMergesAndTheEmptiedOneGoes)
