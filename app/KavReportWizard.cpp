@@ -534,7 +534,7 @@ void CKavReportWizardPage2::OnCommentChanged()
 
 void CKavReportWizardPage2::EndLabelEdit()
 {
-    if (m_tree.IsEditing())
+    if (m_tree.IsEditingLabel())
         m_tree.EndEditLabel(false);
 }
 
@@ -768,7 +768,7 @@ BOOL CKavReportWizardPage2::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_KEYDOWN) {
         const UINT key = UINT(pMsg->wParam);
         const bool ctrl = CtrlHeld();
-        if (m_tree.IsEditing()) {
+        if (m_tree.IsEditingLabel()) {
             if (key == VK_RETURN || key == VK_ESCAPE || key == VK_DELETE || ctrl)
                 return DispatchToEdit(pMsg);
             if (key == VK_F2) {

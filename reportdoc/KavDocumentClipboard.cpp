@@ -91,7 +91,7 @@ void CKavDocument::OnEditCut()
             note->Cut();
         return;
     default:
-        if (CQVTreeControl* tree = SectionsTree(); tree && tree->Cut())
+        if (CQVTreeControl* tree = SectionsTree(); tree && tree->CutLabelText())
             return;
         if (frame_)
             frame_->EndSectionLabelEdit(false);
@@ -115,7 +115,7 @@ void CKavDocument::OnEditCopy()
             note->Copy();
         return;
     default:
-        if (CQVTreeControl* tree = SectionsTree(); tree && tree->Copy())
+        if (CQVTreeControl* tree = SectionsTree(); tree && tree->CopyLabelText())
             return;
         if (frame_)
             frame_->EndSectionLabelEdit(false);
@@ -144,8 +144,8 @@ void CKavDocument::OnEditPaste()
     CQVTreeControl* tree = SectionsTree();
     if (focus == kFocusPicturesPane && pictures && pictures->Paste()) {
     } else if (focus == kFocusNoteWindow && note && note->Paste()) {
-    } else if (focus != kFocusPicturesPane && focus != kFocusNoteWindow && tree && tree->IsEditing()) {
-        tree->Paste();
+    } else if (focus != kFocusPicturesPane && focus != kFocusNoteWindow && tree && tree->IsEditingLabel()) {
+        tree->PasteLabelText();
     } else {
         CommitPendingEdits(false);
         PasteFromClipboard(false);
@@ -285,7 +285,7 @@ void CKavDocument::OnDeleteSelected()
             note->DeleteSelection();
         return;
     default:
-        if (CQVTreeControl* tree = SectionsTree(); tree && tree->Clear())
+        if (CQVTreeControl* tree = SectionsTree(); tree && tree->DeleteLabelText())
             return;
         if (frame_)
             frame_->EndSectionLabelEdit(false);
@@ -309,7 +309,7 @@ bool CKavDocument::CanDeleteSelected()
     }
     default:
         if (IsEditingLabel())
-            return SectionsTree()->CanClear();
+            return SectionsTree()->CanDeleteLabelText();
         return CanRemoveCurrentSection();
     }
 }
@@ -330,7 +330,7 @@ void CKavDocument::OnUpdateEditCut(CCmdUI* pCmdUI)
         return;
     default:
         if (IsEditingLabel())
-            pCmdUI->Enable(SectionsTree()->CanCopy());
+            pCmdUI->Enable(SectionsTree()->CanCopyLabelText());
         else
             pCmdUI->Enable(CanRemoveCurrentSection());
         return;
@@ -351,7 +351,7 @@ void CKavDocument::OnUpdateEditCopy(CCmdUI* pCmdUI)
         return;
     default:
         if (IsEditingLabel())
-            pCmdUI->Enable(SectionsTree()->CanCopy());
+            pCmdUI->Enable(SectionsTree()->CanCopyLabelText());
         else
             pCmdUI->Enable(currentSection_ != nullptr);
         return;
@@ -366,7 +366,7 @@ void CKavDocument::OnUpdateEditPaste(CCmdUI* pCmdUI)
     else if (focus == kFocusNoteWindow)
         pCmdUI->Enable(NoteWindow() && NoteWindow()->CanPaste());
     else if (focus != kFocusPicturesPane && IsEditingLabel())
-        pCmdUI->Enable(SectionsTree()->CanPaste());
+        pCmdUI->Enable(SectionsTree()->CanPasteLabelText());
     else
         pCmdUI->Enable(CanPasteFromClipboard());
 }

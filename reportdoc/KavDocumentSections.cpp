@@ -38,7 +38,7 @@ bool IsLastChild(const CQVRefPtr<CKavSection>& section)
 bool CKavDocument::IsEditingLabel() const
 {
     CQVTreeControl* tree = SectionsTree();
-    return tree && tree->IsEditing();
+    return tree && tree->IsEditingLabel();
 }
 
 bool CKavDocument::CanRemoveCurrentSection() const
@@ -119,7 +119,7 @@ void CKavDocument::OnRename()
     CQVTreeControl* tree = SectionsTree();
     IKavPicturesPane* pictures = PicturesPane();
     // A second F2 commits the edit the first one opened.
-    if (tree && tree->IsEditing()) {
+    if (tree && tree->IsEditingLabel()) {
         tree->EndEditLabel(false);
         return;
     }

@@ -335,7 +335,7 @@ void CKavDocument::OnUpdateEditRedo(CCmdUI* pCmdUI)
     // A typed label or title would be lost by a redo that cuts it off.
     CQVTreeControl* tree = SectionsTree();
     IKavPicturesPane* pictures = PicturesPane();
-    if ((tree && tree->IsEditing() && tree->IsEditModified()) || (pictures && pictures->IsPictureTitleModified())) {
+    if ((tree && tree->IsEditingLabel() && tree->IsLabelModified()) || (pictures && pictures->IsPictureTitleModified())) {
         pCmdUI->Enable(FALSE);
         return;
     }

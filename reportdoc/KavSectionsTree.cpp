@@ -32,7 +32,7 @@ HTREEITEM CKavDocument::FindSectionItem(const CKavSection* section, HTREEITEM st
         return nullptr;
     if (ItemSection(*tree, start) == section)
         return start;
-    for (HTREEITEM child = tree->GetNextChild(start, nullptr); child; child = tree->GetNextChild(start, child)) {
+    for (HTREEITEM child = tree->GetNextChildItem(start, nullptr); child; child = tree->GetNextChildItem(start, child)) {
         if (HTREEITEM found = FindSectionItem(section, child))
             return found;
     }
@@ -89,7 +89,7 @@ void CKavDocument::ApplyExpandState(CQVTreeControl& tree, HTREEITEM item, bool r
     if (expanded)
         tree.Expand(item, TVE_EXPAND);
     if (recursive) {
-        for (HTREEITEM child = tree.GetNextChild(item, nullptr); child; child = tree.GetNextChild(item, child))
+        for (HTREEITEM child = tree.GetNextChildItem(item, nullptr); child; child = tree.GetNextChildItem(item, child))
             ApplyExpandState(tree, child, true);
     }
     if (!expanded)

@@ -92,11 +92,11 @@ protected:
         if (!item)
             return L"";
         std::wstring text = tree.GetItemText(item).GetString();
-        HTREEITEM child = tree.GetNextChild(item, nullptr);
+        HTREEITEM child = tree.GetNextChildItem(item, nullptr);
         if (!child)
             return text;
         text += L" [";
-        for (bool first = true; child; child = tree.GetNextChild(item, child), first = false)
+        for (bool first = true; child; child = tree.GetNextChildItem(item, child), first = false)
             text += (first ? L"" : L" ") + TreeOutline(tree, child);
         return text + L"]";
     }

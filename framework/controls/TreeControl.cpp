@@ -101,12 +101,12 @@ void CQVTreeControl::EndEditLabel(bool cancel)
         Tree()->EndEditLabel(cancel);
 }
 
-bool CQVTreeControl::IsEditing() const
+bool CQVTreeControl::IsEditingLabel() const
 {
     return Tree() && !m_bEditEnding && Tree()->IsEditing();
 }
 
-bool CQVTreeControl::IsEditModified() const
+bool CQVTreeControl::IsLabelModified() const
 {
     return Tree() && Tree()->IsEditModified();
 }
@@ -126,7 +126,7 @@ HTREEITEM CQVTreeControl::GetRootItem() const
     return Tree() ? Tree()->GetRootItem() : nullptr;
 }
 
-HTREEITEM CQVTreeControl::GetNextChild(HTREEITEM parent, HTREEITEM previous) const
+HTREEITEM CQVTreeControl::GetNextChildItem(HTREEITEM parent, HTREEITEM previous) const
 {
     return Tree() ? Tree()->GetNextChild(parent, previous) : nullptr;
 }
@@ -162,42 +162,42 @@ bool CQVTreeControl::SetInsertMark(HTREEITEM item, bool after, bool redraw)
     return Tree() && Tree()->SetInsertMark(item, after, redraw);
 }
 
-bool CQVTreeControl::Cut()
+bool CQVTreeControl::CutLabelText()
 {
     return Tree() && Tree()->Cut();
 }
 
-bool CQVTreeControl::Copy()
+bool CQVTreeControl::CopyLabelText()
 {
     return Tree() && Tree()->Copy();
 }
 
-bool CQVTreeControl::Clear()
+bool CQVTreeControl::DeleteLabelText()
 {
     return Tree() && Tree()->Clear();
 }
 
-bool CQVTreeControl::Paste()
+bool CQVTreeControl::PasteLabelText()
 {
     return Tree() && Tree()->Paste();
 }
 
-bool CQVTreeControl::CanCut() const
+bool CQVTreeControl::CanCutLabelText() const
 {
     return Tree() && Tree()->CanCut();
 }
 
-bool CQVTreeControl::CanCopy() const
+bool CQVTreeControl::CanCopyLabelText() const
 {
     return Tree() && Tree()->CanCopy();
 }
 
-bool CQVTreeControl::CanClear() const
+bool CQVTreeControl::CanDeleteLabelText() const
 {
     return Tree() && Tree()->CanClear();
 }
 
-bool CQVTreeControl::CanPaste() const
+bool CQVTreeControl::CanPasteLabelText() const
 {
     return Tree() && Tree()->CanPaste();
 }

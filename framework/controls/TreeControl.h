@@ -86,30 +86,30 @@ public:
     bool SetFirstVisible(HTREEITEM item);
     HWND EditLabel(HTREEITEM item);
     void EndEditLabel(bool cancel);
-    bool IsEditing() const;
+    bool IsEditingLabel() const;
     // Set by the tree's owner while it handles the end of a label edit: the
     // label counts as edited no more, and ending it again (from what the new
     // text sets off) would end it a second time with the same text.
     void SetEditEnding(bool ending) { m_bEditEnding = ending; }
-    bool IsEditModified() const;
+    bool IsLabelModified() const;
     CQVDBItemUserData* GetItemData(HTREEITEM item) const;
     bool SetItemData(HTREEITEM item, CQVDBItemUserData* data);
     HTREEITEM GetRootItem() const;
-    HTREEITEM GetNextChild(HTREEITEM parent, HTREEITEM previous) const;
+    HTREEITEM GetNextChildItem(HTREEITEM parent, HTREEITEM previous) const;
     bool Expand(HTREEITEM item, UINT code);
     bool IsExpanded(HTREEITEM item) const;
     bool IsItemSelected(HTREEITEM item) const;
     bool EnsureVisible(HTREEITEM item);
     void ReservedTreeOp2();
     bool SetInsertMark(HTREEITEM item, bool after, bool redraw);
-    bool Cut();
-    bool Copy();
-    bool Clear();
-    bool Paste();
-    bool CanCut() const;
-    bool CanCopy() const;
-    bool CanClear() const;
-    bool CanPaste() const;
+    bool CutLabelText();
+    bool CopyLabelText();
+    bool DeleteLabelText();
+    bool PasteLabelText();
+    bool CanCutLabelText() const;
+    bool CanCopyLabelText() const;
+    bool CanDeleteLabelText() const;
+    bool CanPasteLabelText() const;
 
 private:
     CQVTreeCtrlImp* Tree() const { return KindImp<CQVTreeCtrlImp>(); }

@@ -159,14 +159,14 @@ protected:
         if (!item)
             return L"(empty)";
         std::wstring text = tree_.GetItemText(item).GetString();
-        HTREEITEM child = tree_.GetNextChild(item, nullptr);
+        HTREEITEM child = tree_.GetNextChildItem(item, nullptr);
         if (child)
             text += tree_.IsExpanded(item) ? L"+" : L"-";
         if (tree_.IsItemSelected(item))
             text += L"*";
         if (child) {
             text += L" [";
-            for (bool first = true; child; child = tree_.GetNextChild(item, child), first = false)
+            for (bool first = true; child; child = tree_.GetNextChildItem(item, child), first = false)
                 text += (first ? L"" : L" ") + TreeState(child);
             text += L"]";
         }
@@ -669,7 +669,7 @@ TEST_F(DocumentPanes, TitlesTemplatesAndNotesShowTheirSection)
 
     // A title change that asks for the label editor opens it on the item.
     doc_->OnSectionTitleChanged(Find(L"Cliffs"), true);
-    EXPECT_TRUE(tree_.IsEditing());
+    EXPECT_TRUE(tree_.IsEditingLabel());
     tree_.EndEditLabel(true);
 
     // The document's grayscale default redraws only the pictures that follow it.

@@ -69,7 +69,7 @@ protected:
     HTREEITEM Add(const wchar_t* text, HTREEITEM parent, int number)
     {
         HTREEITEM last = nullptr;
-        for (HTREEITEM child = tree.GetNextChild(parent, nullptr); child; child = tree.GetNextChild(parent, child))
+        for (HTREEITEM child = tree.GetNextChildItem(parent, nullptr); child; child = tree.GetNextChildItem(parent, child))
             last = child;
         HTREEITEM item = tree.InsertItem(text, parent, last);
         if (item && number >= 0)
@@ -92,7 +92,7 @@ protected:
     std::vector<std::wstring> Children(HTREEITEM parent)
     {
         std::vector<std::wstring> texts;
-        for (HTREEITEM child = tree.GetNextChild(parent, nullptr); child; child = tree.GetNextChild(parent, child))
+        for (HTREEITEM child = tree.GetNextChildItem(parent, nullptr); child; child = tree.GetNextChildItem(parent, child))
             texts.push_back(tree.GetItemText(child).GetString());
         return texts;
     }
@@ -116,7 +116,7 @@ TEST_F(TreeFixture, InsertItemWithoutInsertAfterGoesFirstAmongItsSiblings)
 
     tree.InsertItem(L"b2", b, nullptr);
     HTREEITEM b1 = tree.InsertItem(L"b1", b, nullptr);
-    tree.InsertItem(L"b3", b, tree.GetNextChild(b, b1));
+    tree.InsertItem(L"b3", b, tree.GetNextChildItem(b, b1));
     EXPECT_EQ(Children(b), (std::vector<std::wstring>{L"b1", L"b2", L"b3"}));
     EXPECT_EQ(tree.GetItemData(b1), nullptr);  // new items carry no data
 }
@@ -213,13 +213,13 @@ TEST_F(TreeFixture, WalkingChildrenAndParents)
         const char* name;
         HTREEITEM answer, expected;
     } const cases[] = {
-        {"leaf, no previous", tree.GetNextChild(g1, nullptr), nullptr},
-        {"leaf, any previous", tree.GetNextChild(g1, c2), nullptr},
-        {"first child", tree.GetNextChild(c1, nullptr), g1},
-        {"next child", tree.GetNextChild(c1, g1), g2},
-        {"after the last", tree.GetNextChild(c1, g2), nullptr},
-        {"top level", tree.GetNextChild(nullptr, nullptr), r},
-        {"top level next", tree.GetNextChild(nullptr, r), s},
+        {"leaf, no previous", tree.GetNextChildItem(g1, nullptr), nullptr},
+        {"leaf, any previous", tree.GetNextChildItem(g1, c2), nullptr},
+        {"first child", tree.GetNextChildItem(c1, nullptr), g1},
+        {"next child", tree.GetNextChildItem(c1, g1), g2},
+        {"after the last", tree.GetNextChildItem(c1, g2), nullptr},
+        {"top level", tree.GetNextChildItem(nullptr, nullptr), r},
+        {"top level next", tree.GetNextChildItem(nullptr, r), s},
         {"root", tree.GetRootItem(), r},
         {"top of a grandchild", tree.GetTopLevelItem(g3), r},
         {"top of a top item", tree.GetTopLevelItem(s), s},
@@ -339,14 +339,14 @@ bool WhileEditing(CTreeDialog& dialog, CQVTreeControl& tree, HTREEITEM item, con
                   const std::function<bool(HWND)>& steps)
 {
     return InForeground(dialog, [&] {
-        if (tree.IsEditing())
+        if (tree.IsEditingLabel())
             tree.EndEditLabel(true);
         HWND hEdit = tree.EditLabel(item);
-        if (!hEdit || !tree.IsEditing())
+        if (!hEdit || !tree.IsEditingLabel())
             return false;
         ::SetWindowTextW(hEdit, start);
         ::SendMessageW(hEdit, EM_SETSEL, 0, 0);
-        bool done = steps(hEdit) && tree.IsEditing();
+        bool done = steps(hEdit) && tree.IsEditingLabel();
         tree.EndEditLabel(true);
         return done;
     });
@@ -363,31 +363,31 @@ TEST_F(TreeFixture, LabelEditCommandsWithoutSelection)
 {
     BuildFamily();
     // Nothing is being edited: every command refuses.
-    EXPECT_FALSE(tree.IsEditing());
-    EXPECT_FALSE(tree.Clear());
-    EXPECT_FALSE(tree.Cut());
-    EXPECT_FALSE(tree.Copy());
-    EXPECT_FALSE(tree.Paste());
-    EXPECT_FALSE(tree.CanClear());
-    EXPECT_FALSE(tree.CanPaste());
-    EXPECT_FALSE(tree.IsEditModified());
+    EXPECT_FALSE(tree.IsEditingLabel());
+    EXPECT_FALSE(tree.DeleteLabelText());
+    EXPECT_FALSE(tree.CutLabelText());
+    EXPECT_FALSE(tree.CopyLabelText());
+    EXPECT_FALSE(tree.PasteLabelText());
+    EXPECT_FALSE(tree.CanDeleteLabelText());
+    EXPECT_FALSE(tree.CanPasteLabelText());
+    EXPECT_FALSE(tree.IsLabelModified());
 
     std::wstring afterClear, afterSecondClear;
     bool cut = true, copy = true, canCut = true, canCopy = true, canClear = false, modified = false;
     ASSERT_TRUE(WhileEditing(dialog, tree, c1, L"label", [&](HWND hEdit) {
         ::SendMessageW(hEdit, EM_SETMODIFY, FALSE, 0);
         ::SendMessageW(hEdit, EM_SETSEL, 2, 2);
-        canCut = tree.CanCut();
-        canCopy = tree.CanCopy();
-        canClear = tree.CanClear();
-        cut = tree.Cut();
-        copy = tree.Copy();
-        if (!tree.Clear())
+        canCut = tree.CanCutLabelText();
+        canCopy = tree.CanCopyLabelText();
+        canClear = tree.CanDeleteLabelText();
+        cut = tree.CutLabelText();
+        copy = tree.CopyLabelText();
+        if (!tree.DeleteLabelText())
             return false;
         afterClear = TextOf(hEdit);
-        modified = tree.IsEditModified();
+        modified = tree.IsLabelModified();
         ::SendMessageW(hEdit, EM_SETSEL, 0, 2);  // a selection goes whole
-        if (!tree.Clear())
+        if (!tree.DeleteLabelText())
             return false;
         afterSecondClear = TextOf(hEdit);
         return true;
@@ -412,17 +412,17 @@ TEST_F(TreeFixture, LabelEditClipboardCommands)
             ::EmptyClipboard();
             ::CloseClipboard();
         }
-        canPasteEmpty = tree.CanPaste();
-        pasteEmpty = tree.Paste();
+        canPasteEmpty = tree.CanPasteLabelText();
+        pasteEmpty = tree.PasteLabelText();
         ::SendMessageW(hEdit, EM_SETSEL, 0, 2);
-        canCopy = tree.CanCopy();
-        copied = tree.Copy();
+        canCopy = tree.CanCopyLabelText();
+        copied = tree.CopyLabelText();
         ::SendMessageW(hEdit, EM_SETSEL, 2, 4);
-        cut = tree.Cut();
+        cut = tree.CutLabelText();
         afterCut = TextOf(hEdit);
-        canPaste = tree.CanPaste();
+        canPaste = tree.CanPasteLabelText();
         ::SendMessageW(hEdit, EM_SETSEL, 0, 0);
-        if (!tree.Paste())
+        if (!tree.PasteLabelText())
             return false;
         afterPaste = TextOf(hEdit);
         return true;
@@ -448,7 +448,7 @@ TEST_F(TreeFixture, EndEditLabelCancelsOrAccepts)
                 return false;
             ::SetWindowTextW(hEdit, L"new");
             tree.EndEditLabel(cancel);
-            return !tree.IsEditing() && dialog.endedEdits.size() == 1;
+            return !tree.IsEditingLabel() && dialog.endedEdits.size() == 1;
         })) << cancel;
         EXPECT_EQ(dialog.endedEdits[0], cancel ? L"(cancelled)" : L"new");
     }
@@ -493,14 +493,14 @@ TEST(TreeControlTest, WithoutAnImplementationEveryOperationAnswersNothing)
     EXPECT_EQ(tree.GetRootItem(), nullptr);
     EXPECT_EQ(tree.EditLabel(nullptr), nullptr);
     EXPECT_FALSE(tree.SetInsertMark(nullptr, false, true));
-    EXPECT_FALSE(tree.CanPaste());
+    EXPECT_FALSE(tree.CanPasteLabelText());
     EXPECT_EQ(tree.ReservedTreeQuery(), 0);
     tree.Attach(nullptr);  // an implementation without a window
     ASSERT_NE(tree.GetImp(), nullptr);
     EXPECT_EQ(tree.InsertItem(L"x", nullptr, nullptr), nullptr);
     EXPECT_FALSE(tree.SelectItem(nullptr));
     EXPECT_TRUE(tree.SetInsertMark(nullptr, false, true));
-    EXPECT_FALSE(tree.IsEditing());
+    EXPECT_FALSE(tree.IsEditingLabel());
 }
 
 TEST(TreeControlTest, SplitTreeAnswersItsImplementationsWindow)
