@@ -242,8 +242,9 @@ bool CKavXmlSerializer::WriteFileAsBase64(const std::wstring& path,
     // so that a camera picture takes a read or two and its text goes to the
     // file past the stream's buffer.
     constexpr int kPiece = 3 * (1 << 20);
-    auto bytes = std::make_unique<unsigned char[]>(kPiece);
-    auto text = std::make_unique<char[]>(CBase64::EncodedLength(kPiece) + 1);
+    // Not cleared: every byte used is read or encoded first.
+    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(kPiece);
+    auto text = std::make_unique_for_overwrite<char[]>(CBase64::EncodedLength(kPiece) + 1);
     bool good = true;
     for (;;) {
         DWORD filled = 0;
