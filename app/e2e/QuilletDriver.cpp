@@ -1272,6 +1272,37 @@ void RepaintGallery(const Args&)
     WaitIdle(main);
 }
 
+// button COMMAND: the rectangle on the screen of the toolbar button with that
+// command, on a bar shown outside the documents.
+void ToolbarButton(const Args& args)
+{
+    NeedArgs(args, 1, L"button COMMAND");
+    const int command = _wtoi(args[0].c_str());
+    HWND main = MainWindow();
+    HWND mdi = MdiClient(main);
+    for (HWND bar : Descendants(main)) {
+        if (!::IsWindowVisible(bar) || ClassOf(bar).rfind(L"ZYS", 0) != 0 || (mdi && ::IsChild(mdi, bar)))
+            continue;
+        const int count = int(Send(bar, TB_BUTTONCOUNT, 0, 0));
+        RemoteBuffer remote(bar, sizeof(TBBUTTON) + sizeof(RECT));
+        for (int index = 0; index < count; ++index) {
+            TBBUTTON button{};
+            Send(bar, TB_GETBUTTON, WPARAM(index), LPARAM(remote.Address()));
+            remote.Read(&button, sizeof(button));
+            if (button.idCommand != command)
+                continue;
+            auto* remoteRect = static_cast<char*>(remote.Address()) + sizeof(TBBUTTON);
+            Send(bar, TB_GETITEMRECT, WPARAM(index), LPARAM(remoteRect));
+            RECT r{};
+            remote.Read(&r, sizeof(r), sizeof(TBBUTTON));
+            ::MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&r), 2);
+            Say(RectText(r));
+            return;
+        }
+    }
+    Fail(L"no toolbar shows a button with command " + args[0]);
+}
+
 // The program's state as facts "key value", one a line:
 //   main-title, main-rect (window), main-client (client area in screen
 //   coordinates), main-zoomed, screen (size), work-area;
@@ -1287,7 +1318,7 @@ void RepaintGallery(const Args&)
 //   dialog); gallery (the docked image gallery's window or
 //   "-"), gallery-client, gallery-list and gallery-view; add-images (the
 //   active report's Add Images button), tooltip (the text of the tooltip
-//   shown, or "-").
+//   shown, or "-") and tooltip-owner (the class and title of its owner).
 std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
 {
     std::vector<std::pair<std::wstring, std::wstring>> facts;
@@ -1457,11 +1488,15 @@ std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
             !(::GetWindowLongW(hWnd, GWL_STYLE) & WS_CAPTION) && ClassOf(hWnd).rfind(L"Qlt:", 0) == 0)
             splash = true;
     add(L"splash", splash ? L"1" : L"0");
-    std::wstring tip;
+    std::wstring tip, tipOwner;
     for (HWND hWnd : TopWindows())
-        if (ProcessOf(hWnd) == pid && ::IsWindowVisible(hWnd) && ClassOf(hWnd) == TOOLTIPS_CLASSW)
+        if (ProcessOf(hWnd) == pid && ::IsWindowVisible(hWnd) && ClassOf(hWnd) == TOOLTIPS_CLASSW) {
             tip = WindowText(hWnd);
+            HWND owner = ::GetWindow(hWnd, GW_OWNER);
+            tipOwner = owner ? ClassOf(owner) + L" \"" + WindowText(owner) + L"\"" : L"";
+        }
     add(L"tooltip", tip.empty() ? L"-" : tip);
+    add(L"tooltip-owner", tipOwner.empty() ? L"-" : tipOwner);
     add(L"windows", dialogs.empty() ? L"-" : dialogs);
     return facts;
 }
@@ -1486,9 +1521,27 @@ void State(const Args& args)
     PrintState(main);
 }
 
+// Whether FACT (KEY=VALUE, KEY!=VALUE, KEY~PART: the value holds PART, or
+// KEY!~PART: it does not) holds in facts.
+bool FactHolds(const std::vector<std::pair<std::wstring, std::wstring>>& facts, const std::wstring& fact)
+{
+    size_t at = fact.find_first_of(L"=!~");
+    if (at == std::wstring::npos)
+        Fail(L"expect: no operator in " + fact);
+    const std::wstring key = fact.substr(0, at);
+    const bool negate = fact[at] == L'!';
+    const bool part = fact[at] == L'~' || (negate && at + 1 < fact.size() && fact[at + 1] == L'~');
+    const std::wstring value = fact.substr(at + (negate ? 2 : 1));
+    for (const auto& [k, v] : facts)
+        if (k == key) {
+            const bool match = part ? v.find(value) != std::wstring::npos : v == value;
+            return negate ? !match : match;
+        }
+    return negate;
+}
+
 // expect [--within SECONDS] FACT...: waits until every fact holds and prints
-// the state; FACT is KEY=VALUE, KEY!=VALUE, KEY~PART (the value holds PART)
-// or KEY!~PART (it does not).
+// the state.
 void Expect(const Args& given)
 {
     Args args = given;
@@ -1498,26 +1551,12 @@ void Expect(const Args& given)
         args.erase(args.begin(), args.begin() + 2);
     }
     HWND main = MainWindow();
-    auto holds = [&](const std::wstring& fact) {
-        size_t at = fact.find_first_of(L"=!~");
-        if (at == std::wstring::npos)
-            Fail(L"expect: no operator in " + fact);
-        const std::wstring key = fact.substr(0, at);
-        const bool negate = fact[at] == L'!';
-        const bool part = fact[at] == L'~' || (negate && at + 1 < fact.size() && fact[at + 1] == L'~');
-        const std::wstring value = fact.substr(at + (negate ? 2 : 1));
-        for (const auto& [k, v] : StateFacts(main))
-            if (k == key) {
-                const bool match = part ? v.find(value) != std::wstring::npos : v == value;
-                return negate ? !match : match;
-            }
-        return negate;
-    };
     std::wstring failing;
     const bool ok = WaitFor(
         [&] {
+            const auto facts = StateFacts(main);
             for (const std::wstring& fact : args)
-                if (!holds(fact)) {
+                if (!FactHolds(facts, fact)) {
                     failing = fact;
                     return false;
                 }
@@ -1529,6 +1568,26 @@ void Expect(const Args& given)
         Fail(L"expected " + failing);
 }
 
+// stays MILLISECONDS FACT...: every fact holds all along that time, the state
+// read again and again (something that must not come, such as a tooltip,
+// given the time it would take); prints the state.
+void Stays(const Args& given)
+{
+    NeedArgs(given, 2, L"stays MILLISECONDS FACT...");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(_wtoi(given[0].c_str()));
+    const Args args(given.begin() + 1, given.end());
+    HWND main = MainWindow();
+    do {
+        const auto facts = StateFacts(main);
+        for (const std::wstring& fact : args)
+            if (!FactHolds(facts, fact)) {
+                PrintState(main);
+                Fail(L"no longer holds: " + fact);
+            }
+    } while (std::chrono::steady_clock::now() < end);
+    PrintState(main);
+}
+
 const std::map<std::wstring, void (*)(const Args&)> kActions = {
     {L"startup-new", StartupNew},     {L"main", PrintMain},           {L"document", PrintDocument},
     {L"paste-section", PasteSection}, {L"add-subsection", AddSubsection}, {L"add-images", AddImages},
@@ -1537,7 +1596,7 @@ const std::map<std::wstring, void (*)(const Args&)> kActions = {
     {L"dde-open", DdeOpen},           {L"report", Report},            {L"print-preview", PrintPreview},
     {L"wizard", OpenWizard},          {L"maximize-document", Maximize}, {L"cancel-dialog", CancelDialog}, {L"restore", Restore},          {L"add-gallery-folder", AddGalleryFolder}, {L"repaint-gallery", RepaintGallery},          {L"rect", WindowRect},          {L"watch-hidden", WatchHidden},
     {L"record", Record},              {L"windows", ListWindows},              {L"select-section", SelectSection},              {L"register-handler", RegisterHandler},
-    {L"state", State},                {L"expect", Expect},
+    {L"button", ToolbarButton},       {L"state", State},                {L"stays", Stays},                {L"expect", Expect},
 };
 
 } // namespace

@@ -54,6 +54,18 @@ expect() {
   state=$result
 }
 
+# holds_for MILLISECONDS FACT...: every fact holds all along that time (for
+# what must not come, given the time it would take); the state is logged.
+holds_for() {
+  local result status
+  result=$(drv stays "$@") || {
+    status=$?
+    printf '%s\n' "$result" | sed 's/^/  | /' >&2
+    fail "expected for $1 ms: ${*:2} (the driver ended with status $status)"
+  }
+  state=$result
+}
+
 # A fact from the last expect: fact main-rect.
 fact() {
   sed -n "s/^$1 //p" <<<"$state" | head -n1

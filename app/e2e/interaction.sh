@@ -527,6 +527,57 @@ case_tooltips() {
   expect tooltip=-
 }
 
+# An open menu has the mouse: no toolbar's tip comes, neither on a button
+# of a bar behind the menus nor for the item whose sub-menu is open, and
+# once the menus are closed the bar's tips come again.
+case_menu_tooltips() {
+  say "case: no tooltips while a menu is open"
+  expect popups=0 'bars~|Edit Tree Toolbar|'
+  # Move Section Down, on the Edit Tree bar, away from the View menus.
+  local l t r b bx by
+  read -r l t r b <<<"$(act button 32814)"
+  bx=$(((l + r) / 2)) by=$(((t + b) / 2))
+  move_to 640 400
+  expect tooltip=-
+  # Without a menu its tip comes; a tip that is to come comes within four
+  # times that long (and 2 s).
+  local before took watch
+  before=$(date +%s%N)
+  move_to "$bx" "$by"
+  expect 'tooltip~Move Section Down'
+  took=$((($(date +%s%N) - before) / 1000000))
+  watch=$((took * 4))
+  [ "$watch" -lt 2000 ] && watch=2000
+  move_to 640 400
+  expect tooltip=-
+  learn_title v
+  local vx=$title_x vy=$title_y pl pt
+  read -r pl pt _ _ <<<"$menu_rect"
+  click_at "$vx" "$vy"
+  expect popups=1
+  move_to "$vx" "$(row_y 0 "$pt")"
+  move_to $((pl + 50)) "$(row_y 0 "$pt")"
+  expect popups=2
+  # Resting on Toolbars, its sub-menu open.
+  holds_for "$watch" popups=2 tooltip=-
+  local sl sr
+  read -r sl _ sr _ <<<"$(fact popup-0)"
+  [ "$bx" -gt "$sr" ] || fail "the button at x=$bx is not right of the sub-menu ($sl-$sr)"
+  # Out of the menus onto the button: the menus stay open, no tip.
+  move_to "$bx" "$by"
+  holds_for "$watch" popups=2 tooltip=-
+  keys Escape
+  expect popups=1
+  keys Escape Escape
+  expect popups=0 'focus!~ZYSToolBar'
+  move_to 640 400
+  expect tooltip=-
+  move_to "$bx" "$by"
+  expect 'tooltip~Move Section Down'
+  move_to 640 400
+  expect tooltip=-
+}
+
 # Return and the keypad's Enter in a note start a new paragraph: the tree
 # keeps its sections and its labels stay closed, and the note's text, copied,
 # has its lines. In the tree, Return adds a section and opens its label.
@@ -589,7 +640,7 @@ case_rename_undo() {
 
 # ---- The run ----
 
-cases=(first_start tooltips menu_keys menu_mouse documents open dialogs preview gallery note_return rename_undo)
+cases=(first_start tooltips menu_tooltips menu_keys menu_mouse documents open dialogs preview gallery note_return rename_undo)
 [ -n "${QUILLET_CASES:-}" ] && read -r -a cases <<<"$QUILLET_CASES"
 for name in "${cases[@]}"; do
   "case_$name"

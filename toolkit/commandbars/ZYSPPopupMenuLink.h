@@ -36,6 +36,9 @@ struct ZYSPPopupMenuLink {
     CZYSPToolbarMenuButton* (*parentButton)(CZYSPPopupMenu* popup) = [](CZYSPPopupMenu*) -> CZYSPToolbarMenuButton* {
         return nullptr;
     };
+    // The open popup that has the keys and the mouse now (the last of its
+    // chain), null when no popup is open.
+    CZYSPPopupMenu* (*activePopup)() = []() -> CZYSPPopupMenu* { return nullptr; };
     // The popup whose item opened this one, null for the first of a chain.
     CZYSPPopupMenu* (*parentPopup)(CZYSPPopupMenu* popup) = [](CZYSPPopupMenu*) -> CZYSPPopupMenu* {
         return nullptr;

@@ -7,6 +7,7 @@
 #include "toolkit/commandbars/ZYSPCmdUsageCount.h"
 #include "toolkit/commandbars/ZYSPLookReaders.h"
 #include "toolkit/commandbars/ZYSPMenuSound.h"
+#include "toolkit/commandbars/ZYSPPopupMenuBar.h"
 #include "toolkit/commandbars/ZYSPPopupMenuLink.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
 #include "toolkit/commandbars/ZYSPToolbarMenuButton.h"
@@ -822,14 +823,21 @@ BOOL CZYSPToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     if (!header || (header->code != TTN_NEEDTEXTW && header->code != TTN_NEEDTEXTA))
         return CZYSPBaseToolBar::OnNotify(wParam, lParam, result);
-    CPoint cursor;
-    ::GetCursorPos(&cursor);
-    ScreenToClient(&cursor);
-    TOOLINFOW info = {};
-    info.cbSize = sizeof(info);
-    OnToolHitTest(cursor, &info);
-    TooltipText() = info.lpszText ? info.lpszText : L"";
-    free(info.lpszText);
+    // An open menu takes the mouse: a bar behind it, or a menu under its open
+    // sub-menu, would put its tip over the menu. An empty text shows none.
+    CZYSPPopupMenu* menu = s_bCustomizeMode ? nullptr : ZYSPPopupMenus().activePopup();
+    const bool behindMenu = menu && static_cast<CWnd*>(ZYSPPopupMenus().menuBar(menu)) != this;
+    TooltipText().Empty();
+    if (!behindMenu) {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        ScreenToClient(&cursor);
+        TOOLINFOW info = {};
+        info.cbSize = sizeof(info);
+        OnToolHitTest(cursor, &info);
+        TooltipText() = info.lpszText ? info.lpszText : L"";
+        free(info.lpszText);
+    }
     if (header->code == TTN_NEEDTEXTW) {
         auto* display = reinterpret_cast<NMTTDISPINFOW*>(header);
         display->lpszText = const_cast<LPWSTR>(static_cast<LPCWSTR>(TooltipText()));
@@ -840,9 +848,11 @@ BOOL CZYSPToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
         display->lpszText = const_cast<LPSTR>(static_cast<LPCSTR>(TooltipTextAnsi()));
         display->hinst = nullptr;
     }
-    ::SendMessageW(header->hwndFrom, WM_SETFONT, reinterpret_cast<WPARAM>(zyspGlobalData.regularFont.GetSafeHandle()),
-                   FALSE);
-    ::SetWindowPos(header->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!behindMenu) {
+        ::SendMessageW(header->hwndFrom, WM_SETFONT,
+                       reinterpret_cast<WPARAM>(zyspGlobalData.regularFont.GetSafeHandle()), FALSE);
+        ::SetWindowPos(header->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     if (result)
         *result = 0;
     return TRUE;

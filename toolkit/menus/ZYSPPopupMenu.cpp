@@ -89,6 +89,10 @@ const ZYSPPopupMenuLink& BarLink()
         };
         l.parentButton = [](CZYSPPopupMenu* popup) { return popup->GetParentButton(); };
         l.parentPopup = [](CZYSPPopupMenu* popup) { return popup->GetParentPopup(); };
+        l.activePopup = []() -> CZYSPPopupMenu* {
+            CZYSPPopupMenu* popup = CZYSPPopupMenu::GetActiveMenu();
+            return popup && ::IsWindow(popup->GetSafeHwnd()) ? popup : nullptr;
+        };
         l.setDropDirection = [](CZYSPPopupMenu* popup, int direction) { popup->SetDropDirection(direction); };
         l.setMessageTarget = [](CZYSPPopupMenu* popup, CWnd* target) { popup->SetMessageWnd(target); };
         l.messageTarget = [](CZYSPPopupMenu* popup) { return popup->GetMessageWnd(); };

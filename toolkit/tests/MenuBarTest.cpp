@@ -1,7 +1,8 @@
 // The menu bar in the toolkit test application: its buttons from the
 // frame's menus, the maximised child's buttons, keys, personalised menus,
-// per-menu layouts when documents of two types take turns, and its state in
-// the registry (one key per menu, never a caption button).
+// tooltips while a menu is open, per-menu layouts when documents of two types
+// take turns, and its state in the registry (one key per menu, never a
+// caption button).
 
 #include "ToolkitAppFixture.h"
 
@@ -15,6 +16,7 @@
 
 #include "classlib/tests/AppTestSupport.h"
 #include "classlib/tests/ForegroundTestSupport.h"
+#include "ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,23 @@ protected:
 
     int m_savedAnimation = 0;
 };
+
+// The text a bar's tooltip asks for with the pointer on the bar's button.
+CString TooltipTextAt(CZYSPToolBar& bar, int index)
+{
+    CRect rect;
+    bar.GetItemRect(index, &rect);
+    CPoint screen = rect.CenterPoint();
+    bar.ClientToScreen(&screen);
+    if (!::SetCursorPos(screen.x, screen.y) || !PumpUntil([&] { return CursorAt(screen); }))
+        return L"(the pointer did not get there)";
+    PointerMovesOver(bar, rect.CenterPoint());
+    NMTTDISPINFOW request = {};
+    request.hdr.hwndFrom = bar.GetToolTip().GetSafeHwnd();
+    request.hdr.code = TTN_NEEDTEXTW;
+    bar.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+    return request.lpszText ? CString(request.lpszText) : CString();
+}
 
 bool Contains(const std::vector<BYTE>& bytes, const char* text)
 {
@@ -332,6 +351,36 @@ TEST_F(MenuBarTest, DownOpensTheHotTitlesPopupOnItsFirstItem)
         m_frame->SetFocus();
         return true;
     }));
+}
+
+// An open menu has the mouse: a toolbar behind it gives its tooltip no text,
+// so none shows over the menu, while the menu's own items keep theirs; once
+// the menu closes the toolbar's tips come back.
+TEST_F(MenuBarTest, OnlyTheOpenMenuGivesTooltipTextWhileItIsOpen)
+{
+    // A button of its own with a text, which is its tip.
+    CZYSPToolBar& tools = m_frame->m_wndToolBar;
+    ASSERT_GE(tools.InsertButton(new CZYSPToolbarButton(ID_APP_ABOUT, -1, L"&About", TRUE, TRUE)), 0);
+    tools.AdjustButtonLayout();
+    const int last = tools.GetCount() - 1;
+    ASSERT_STREQ(TooltipTextAt(tools, last), L"About");
+    auto* file = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, Bar().GetButton(0));
+    ASSERT_TRUE(file);
+    WhileAppActive([&] {
+        ASSERT_TRUE(Bar().DropDownMenu(file));
+        CZYSPPopupMenu* popup = file->GetPopupMenu();
+        ASSERT_TRUE(popup);
+        EXPECT_STREQ(TooltipTextAt(tools, last), L"") << "a toolbar behind the menu";
+        // The menu's items are the test application's, without tips: one
+        // with a text, as the toolbar's.
+        CZYSPPopupMenuBar& items = *popup->GetMenuBar();
+        ASSERT_GE(items.InsertButton(new CZYSPToolbarButton(ID_APP_ABOUT, -1, L"&About", TRUE, TRUE)), 0);
+        items.AdjustButtonLayout();
+        EXPECT_STREQ(TooltipTextAt(items, items.GetCount() - 1), L"About") << "the open menu's item";
+        popup->SendMessage(WM_CLOSE);
+        PumpPending();
+    });
+    EXPECT_STREQ(TooltipTextAt(tools, last), L"About") << "the menu closed";
 }
 
 // Every way the keys open a title's popup starts it on its first item: the
