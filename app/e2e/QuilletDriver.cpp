@@ -366,6 +366,20 @@ std::wstring TreeItemText(HWND tree, HTREEITEM item)
     return text;
 }
 
+// A status bar pane's text, "-" when it has none.
+std::wstring StatusPaneText(HWND bar, int index)
+{
+    const size_t length = LOWORD(Send(bar, SB_GETTEXTLENGTHW, WPARAM(index), 0));
+    if (length == 0)
+        return L"-";
+    RemoteBuffer remote(bar, (length + 1) * sizeof(wchar_t));
+    Send(bar, SB_GETTEXTW, WPARAM(index), reinterpret_cast<LPARAM>(remote.Address()));
+    std::wstring text(length + 1, L'\0');
+    remote.Read(text.data(), (length + 1) * sizeof(wchar_t));
+    text.resize(length);
+    return text;
+}
+
 // The tree as indented lines, one tab per level.
 void TreeLines(HWND tree, HTREEITEM item, int depth, std::vector<std::wstring>& lines)
 {
@@ -1274,7 +1288,8 @@ void RepaintGallery(const Args&)
 
 // The program's state as facts "key value", one a line:
 //   main-title, main-rect (window), main-client (client area in screen
-//   coordinates), main-zoomed, screen (size), work-area;
+//   coordinates), main-zoomed, screen (size), work-area; status-0 and
+//   status-1 (the status bar's first two pane texts, "-" when empty);
 //   active (the active document window's title), active-zoomed, sections
 //   (its tree's items), tree (its rectangle), tree-selection, note (its
 //   note window), children
@@ -1364,6 +1379,7 @@ std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
     // The control bars shown (their titles), outside the documents.
     std::wstring bars;
     bool statusShown = false;
+    HWND status = nullptr;
     for (HWND hWnd : Descendants(main)) {
         if (!::IsWindowVisible(hWnd) || (mdi && (hWnd == mdi || ::IsChild(mdi, hWnd))))
             continue;
@@ -1376,11 +1392,17 @@ std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
                 add(L"menubar", RectText(m));
             }
         }
-        if (::GetDlgCtrlID(hWnd) == 0xE801 && ::GetParent(hWnd) == main)   // the status bar
+        if (::GetDlgCtrlID(hWnd) == 0xE801 && ::GetParent(hWnd) == main) {   // the status bar
             statusShown = true;
+            status = hWnd;
+        }
     }
     add(L"bars", bars.empty() ? L"-" : bars + L"|");
     add(L"status-bar", statusShown ? L"1" : L"0");
+    // The texts of the status bar's first two panes: the prompts, then the
+    // current picture's description and size.
+    for (int index = 0; index < 2; ++index)
+        add(L"status-" + std::to_wstring(index), status ? StatusPaneText(status, index) : L"-");
     // The main window's view pane when it is not the documents' client (a
     // print preview): its rectangle and the scroll bars it shows.
     HWND pane = nullptr;
