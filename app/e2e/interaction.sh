@@ -587,9 +587,29 @@ case_rename_undo() {
   expect tree-selection=End
 }
 
+# The status bar tells of what is shown: a context menu's prompt goes with
+# the menu.
+case_texts() {
+  say "case: the status bar's texts after a menu closes"
+  expect popups=0 'windows=-' 'add-images!=-' active-zoomed=1
+  # The bars' context menu, from the right end of the Main toolbar's row:
+  # the prompt of its second item (Main Toolbar) while the mouse rests on
+  # it, the idle prompt once Escape has closed the menu.
+  local mb pl pt
+  mb=$(rect_part menubar 3)
+  move_to 1000 $((mb + 13))
+  xdotool click 3
+  expect popups=1
+  read -r pl pt _ _ <<<"$(fact popup-0)"
+  move_to $((pl + 50)) "$(row_y 1 "$pt")"
+  expect popups=1 'status-0=Show or hide the main toolbar'
+  keys Escape
+  expect popups=0 status-0=Ready
+}
+
 # ---- The run ----
 
-cases=(first_start tooltips menu_keys menu_mouse documents open dialogs preview gallery note_return rename_undo)
+cases=(first_start tooltips menu_keys menu_mouse documents open dialogs preview gallery note_return rename_undo texts)
 [ -n "${QUILLET_CASES:-}" ] && read -r -a cases <<<"$QUILLET_CASES"
 for name in "${cases[@]}"; do
   "case_$name"
