@@ -587,10 +587,24 @@ case_rename_undo() {
   expect tree-selection=End
 }
 
+# Every report closed by Window > Close All, each question about a changed
+# report answered No.
+close_all_reports() {
+  keys alt+w a
+  local end=$((SECONDS + 40)) now
+  while :; do
+    now=$(drv state) || fail "the driver could not read the state: $now"
+    grep -qx 'child-count 0' <<<"$now" && grep -qx 'windows -' <<<"$now" && return 0
+    grep -qx 'windows Quillet' <<<"$now" && keys n
+    [ $SECONDS -ge $end ] && fail "Close All left reports open"
+    sleep 0.2
+  done
+}
+
 # The status bar tells of what is shown: a context menu's prompt goes with
-# the menu.
+# the menu; a picture's description and size go with its report.
 case_texts() {
-  say "case: the status bar's texts after a menu closes"
+  say "case: the status bar's texts after a menu and the reports close"
   expect popups=0 'windows=-' 'add-images!=-' active-zoomed=1
   # The bars' context menu, from the right end of the Main toolbar's row:
   # the prompt of its second item (Main Toolbar) while the mouse rests on
@@ -605,6 +619,17 @@ case_texts() {
   expect popups=1 'status-0=Show or hide the main toolbar'
   keys Escape
   expect popups=0 status-0=Ready
+  # A picture added by the pictures pane's Add Images button and the file
+  # dialog: the current one, described on the status bar.
+  local pics=$run/texts-pictures al at ar ab
+  mkdir -p "$pics"
+  convert -size 120x90 xc:'#20a050' "$pics/green.jpg" || fail "ImageMagick could not make the picture"
+  read -r al at ar ab <<<"$(fact add-images)"
+  click_at $(((al + ar) / 2)) $(((at + ab) / 2))
+  file_dialog "Open Image" "$(winpath "$pics/green.jpg")"
+  expect popups=0 'windows=-' 'status-1=green | Width: 120 Height: 90'
+  close_all_reports
+  expect child-count=0 status-1=- 'main-title=Tessaform Quillet'
 }
 
 # ---- The run ----
