@@ -1286,6 +1286,16 @@ void RepaintGallery(const Args&)
     WaitIdle(main);
 }
 
+// The main window's frame and caption painted anew, as when another window
+// has covered them, once the program is idle.
+void RepaintCaption(const Args&)
+{
+    HWND main = MainWindow();
+    WaitIdle(main);
+    ::RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    WaitIdle(main);
+}
+
 // The program's state as facts "key value", one a line:
 //   main-title, main-rect (window), main-client (client area in screen
 //   coordinates), main-zoomed, screen (size), work-area; status-0 and
@@ -1557,7 +1567,7 @@ const std::map<std::wstring, void (*)(const Args&)> kActions = {
     {L"paste-dib", PasteDib},         {L"note", TypeNote},            {L"clipboard-text", ClipboardText},            {L"watermark", AddWatermark},
     {L"save-as", SaveAs},             {L"exit", Exit},                {L"close-document", CloseDocument},
     {L"dde-open", DdeOpen},           {L"report", Report},            {L"print-preview", PrintPreview},
-    {L"wizard", OpenWizard},          {L"maximize-document", Maximize}, {L"cancel-dialog", CancelDialog}, {L"restore", Restore},          {L"add-gallery-folder", AddGalleryFolder}, {L"repaint-gallery", RepaintGallery},          {L"rect", WindowRect},          {L"watch-hidden", WatchHidden},
+    {L"wizard", OpenWizard},          {L"maximize-document", Maximize}, {L"cancel-dialog", CancelDialog}, {L"restore", Restore},          {L"add-gallery-folder", AddGalleryFolder}, {L"repaint-gallery", RepaintGallery}, {L"repaint-caption", RepaintCaption},          {L"rect", WindowRect},          {L"watch-hidden", WatchHidden},
     {L"record", Record},              {L"windows", ListWindows},              {L"select-section", SelectSection},              {L"register-handler", RegisterHandler},
     {L"state", State},                {L"expect", Expect},
 };

@@ -587,6 +587,24 @@ case_rename_undo() {
   expect tree-selection=End
 }
 
+# The main window's caption as the screen shows it (from the window's top
+# to its client area) is what painting it anew gives.
+caption_whole() {
+  local l t r ct name=caption-$1 end=$((SECONDS + 20))
+  read -r l t r _ <<<"$(fact main-rect)"
+  ct=$(rect_part main-client 1)
+  [ "$l" -lt 0 ] && l=0
+  [ "$t" -lt 0 ] && t=0
+  grab "$name" "$l" "$t" $((r - l)) $((ct - t))
+  until [ "$(region_change "$name")" = 0 ]; do
+    [ $SECONDS -ge $end ] && fail "the main window's caption kept changing"
+    sleep 0.3
+    grab "$name" "$l" "$t" $((r - l)) $((ct - t))
+  done
+  act repaint-caption
+  wait_same "$name"
+}
+
 # Every report closed by Window > Close All, each question about a changed
 # report answered No.
 close_all_reports() {
@@ -601,10 +619,12 @@ close_all_reports() {
   done
 }
 
-# The status bar tells of what is shown: a context menu's prompt goes with
-# the menu; a picture's description and size go with its report.
+# The status bar and the caption tell of what is open: a context menu's
+# prompt goes with the menu; a picture's description and size go with its
+# report; with the last report closed the caption holds only the program's
+# name, on the screen too.
 case_texts() {
-  say "case: the status bar's texts after a menu and the reports close"
+  say "case: the status bar's texts and the caption after a menu and the reports close"
   expect popups=0 'windows=-' 'add-images!=-' active-zoomed=1
   # The bars' context menu, from the right end of the Main toolbar's row:
   # the prompt of its second item (Main Toolbar) while the mouse rests on
@@ -630,6 +650,7 @@ case_texts() {
   expect popups=0 'windows=-' 'status-1=green | Width: 120 Height: 90'
   close_all_reports
   expect child-count=0 status-1=- 'main-title=Tessaform Quillet'
+  caption_whole closed
 }
 
 # ---- The run ----
