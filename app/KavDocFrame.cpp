@@ -7,6 +7,7 @@
 
 #include "document/model/Section.h"
 #include "reportdoc/KavDocument.h"
+#include "framework/BaseApplication.h"
 #include "framework/PrintPreviewView.h"
 
 #include "classlib/CreateContext.h"
@@ -18,6 +19,7 @@ BEGIN_MESSAGE_MAP(CKavDocFrame, CQVSplitFrame)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_SETFOCUS()
+    ON_WM_MDIACTIVATE()
     ON_WM_GETMINMAXINFO()
     ON_COMMAND(ID_TOGGLE_SECTIONS_TREE, OnToggleSectionsTree)
     ON_UPDATE_COMMAND_UI(ID_TOGGLE_SECTIONS_TREE, OnUpdateAlwaysEnabled)
@@ -169,6 +171,20 @@ void CKavDocFrame::OnDestroy()
     if (m_document && m_document->GetDocFrame() == this)
         m_document->SetDocFrame(nullptr);
     CQVSplitFrame::OnDestroy();
+}
+
+// ---- Activation ----
+
+void CKavDocFrame::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated)
+{
+    CQVSplitFrame::OnMDIActivate(activate, activated, deactivated);
+    if (activate) {
+        if (m_document)
+            m_document->ShowPictureInfo();
+    } else if (!activated) {
+        if (auto* app = dynamic_cast<CQVBaseApplication*>(AfxGetApp()))
+            app->SetStatusTexts(L"", L"", nullptr);
+    }
 }
 
 // ---- Focus ----

@@ -118,6 +118,9 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnDestroy();
     afx_msg void OnSetFocus(CWnd* pOldWnd);
+    // The status bar tells of the active report's current picture, and of
+    // none once the last report has gone.
+    afx_msg void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated);
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
     afx_msg void OnToggleSectionsTree();
     afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);

@@ -25,6 +25,9 @@ constexpr StartupButton kButtons[4] = {
      {38, 260, 88, 310}},
 };
 constexpr POINT kPictureOrigin = {236, 35};
+// Left of its label, on the label's line, which the background picture
+// draws in pixels: dialog units would move it with the dialog's font.
+constexpr RECT kCheckBoxPlace = {236, 273, 249, 286};
 
 const StartupButton* FindButton(UINT id)
 {
@@ -60,6 +63,7 @@ BOOL CKavStartupDlg::OnInitDialog()
     ShowPicture(IDB_STARTUP_ABOUT_NEW);
     for (int i = 0; i < 4; ++i)
         m_buttons[i].SetWindowRect(kButtons[i].place);
+    m_checkBox.SetWindowRect(kCheckBoxPlace);
     SIZE size = {};
     m_picture.GetImageSize(&size);
     m_picture.SetWindowRect(RECT{kPictureOrigin.x, kPictureOrigin.y, kPictureOrigin.x + size.cx, kPictureOrigin.y + size.cy});

@@ -366,6 +366,20 @@ std::wstring TreeItemText(HWND tree, HTREEITEM item)
     return text;
 }
 
+// A status bar pane's text, "-" when it has none.
+std::wstring StatusPaneText(HWND bar, int index)
+{
+    const size_t length = LOWORD(Send(bar, SB_GETTEXTLENGTHW, WPARAM(index), 0));
+    if (length == 0)
+        return L"-";
+    RemoteBuffer remote(bar, (length + 1) * sizeof(wchar_t));
+    Send(bar, SB_GETTEXTW, WPARAM(index), reinterpret_cast<LPARAM>(remote.Address()));
+    std::wstring text(length + 1, L'\0');
+    remote.Read(text.data(), (length + 1) * sizeof(wchar_t));
+    text.resize(length);
+    return text;
+}
+
 // The tree as indented lines, one tab per level.
 void TreeLines(HWND tree, HTREEITEM item, int depth, std::vector<std::wstring>& lines)
 {
@@ -1303,9 +1317,20 @@ void ToolbarButton(const Args& args)
     Fail(L"no toolbar shows a button with command " + args[0]);
 }
 
+// The main window's frame and caption painted anew, as when another window
+// has covered them, once the program is idle.
+void RepaintCaption(const Args&)
+{
+    HWND main = MainWindow();
+    WaitIdle(main);
+    ::RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    WaitIdle(main);
+}
+
 // The program's state as facts "key value", one a line:
 //   main-title, main-rect (window), main-client (client area in screen
-//   coordinates), main-zoomed, screen (size), work-area;
+//   coordinates), main-zoomed, screen (size), work-area; status-0 and
+//   status-1 (the status bar's first two pane texts, "-" when empty);
 //   active (the active document window's title), active-zoomed, sections
 //   (its tree's items), tree (its rectangle), tree-selection, note (its
 //   note window), children
@@ -1395,6 +1420,7 @@ std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
     // The control bars shown (their titles), outside the documents.
     std::wstring bars;
     bool statusShown = false;
+    HWND status = nullptr;
     for (HWND hWnd : Descendants(main)) {
         if (!::IsWindowVisible(hWnd) || (mdi && (hWnd == mdi || ::IsChild(mdi, hWnd))))
             continue;
@@ -1407,11 +1433,17 @@ std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
                 add(L"menubar", RectText(m));
             }
         }
-        if (::GetDlgCtrlID(hWnd) == 0xE801 && ::GetParent(hWnd) == main)   // the status bar
+        if (::GetDlgCtrlID(hWnd) == 0xE801 && ::GetParent(hWnd) == main) {   // the status bar
             statusShown = true;
+            status = hWnd;
+        }
     }
     add(L"bars", bars.empty() ? L"-" : bars + L"|");
     add(L"status-bar", statusShown ? L"1" : L"0");
+    // The texts of the status bar's first two panes: the prompts, then the
+    // current picture's description and size.
+    for (int index = 0; index < 2; ++index)
+        add(L"status-" + std::to_wstring(index), status ? StatusPaneText(status, index) : L"-");
     // The main window's view pane when it is not the documents' client (a
     // print preview): its rectangle and the scroll bars it shows.
     HWND pane = nullptr;
@@ -1594,7 +1626,7 @@ const std::map<std::wstring, void (*)(const Args&)> kActions = {
     {L"paste-dib", PasteDib},         {L"note", TypeNote},            {L"clipboard-text", ClipboardText},            {L"watermark", AddWatermark},
     {L"save-as", SaveAs},             {L"exit", Exit},                {L"close-document", CloseDocument},
     {L"dde-open", DdeOpen},           {L"report", Report},            {L"print-preview", PrintPreview},
-    {L"wizard", OpenWizard},          {L"maximize-document", Maximize}, {L"cancel-dialog", CancelDialog}, {L"restore", Restore},          {L"add-gallery-folder", AddGalleryFolder}, {L"repaint-gallery", RepaintGallery},          {L"rect", WindowRect},          {L"watch-hidden", WatchHidden},
+    {L"wizard", OpenWizard},          {L"maximize-document", Maximize}, {L"cancel-dialog", CancelDialog}, {L"restore", Restore},          {L"add-gallery-folder", AddGalleryFolder}, {L"repaint-gallery", RepaintGallery}, {L"repaint-caption", RepaintCaption},          {L"rect", WindowRect},          {L"watch-hidden", WatchHidden},
     {L"record", Record},              {L"windows", ListWindows},              {L"select-section", SelectSection},              {L"register-handler", RegisterHandler},
     {L"button", ToolbarButton},       {L"state", State},                {L"stays", Stays},                {L"expect", Expect},
 };

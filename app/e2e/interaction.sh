@@ -638,9 +638,75 @@ case_rename_undo() {
   expect tree-selection=End
 }
 
+# The main window's caption as the screen shows it (from the window's top
+# to its client area) is what painting it anew gives.
+caption_whole() {
+  local l t r ct name=caption-$1 end=$((SECONDS + 20))
+  read -r l t r _ <<<"$(fact main-rect)"
+  ct=$(rect_part main-client 1)
+  [ "$l" -lt 0 ] && l=0
+  [ "$t" -lt 0 ] && t=0
+  grab "$name" "$l" "$t" $((r - l)) $((ct - t))
+  until [ "$(region_change "$name")" = 0 ]; do
+    [ $SECONDS -ge $end ] && fail "the main window's caption kept changing"
+    sleep 0.3
+    grab "$name" "$l" "$t" $((r - l)) $((ct - t))
+  done
+  act repaint-caption
+  wait_same "$name"
+}
+
+# Every report closed by Window > Close All, each question about a changed
+# report answered No.
+close_all_reports() {
+  keys alt+w a
+  local end=$((SECONDS + 40)) now
+  while :; do
+    now=$(drv state) || fail "the driver could not read the state: $now"
+    grep -qx 'child-count 0' <<<"$now" && grep -qx 'windows -' <<<"$now" && return 0
+    grep -qx 'windows Quillet' <<<"$now" && keys n
+    [ $SECONDS -ge $end ] && fail "Close All left reports open"
+    sleep 0.2
+  done
+}
+
+# The status bar and the caption tell of what is open: a context menu's
+# prompt goes with the menu; a picture's description and size go with its
+# report; with the last report closed the caption holds only the program's
+# name, on the screen too.
+case_texts() {
+  say "case: the status bar's texts and the caption after a menu and the reports close"
+  expect popups=0 'windows=-' 'add-images!=-' active-zoomed=1
+  # The bars' context menu, from the right end of the Main toolbar's row:
+  # the prompt of its second item (Main Toolbar) while the mouse rests on
+  # it, the idle prompt once Escape has closed the menu.
+  local mb pl pt
+  mb=$(rect_part menubar 3)
+  move_to 1000 $((mb + 13))
+  xdotool click 3
+  expect popups=1
+  read -r pl pt _ _ <<<"$(fact popup-0)"
+  move_to $((pl + 50)) "$(row_y 1 "$pt")"
+  expect popups=1 'status-0=Show or hide the main toolbar'
+  keys Escape
+  expect popups=0 status-0=Ready
+  # A picture added by the pictures pane's Add Images button and the file
+  # dialog: the current one, described on the status bar.
+  local pics=$run/texts-pictures al at ar ab
+  mkdir -p "$pics"
+  convert -size 120x90 xc:'#20a050' "$pics/green.jpg" || fail "ImageMagick could not make the picture"
+  read -r al at ar ab <<<"$(fact add-images)"
+  click_at $(((al + ar) / 2)) $(((at + ab) / 2))
+  file_dialog "Open Image" "$(winpath "$pics/green.jpg")"
+  expect popups=0 'windows=-' 'status-1=green | Width: 120 Height: 90'
+  close_all_reports
+  expect child-count=0 status-1=- 'main-title=Tessaform Quillet'
+  caption_whole closed
+}
+
 # ---- The run ----
 
-cases=(first_start tooltips menu_tooltips menu_keys menu_mouse documents open dialogs preview gallery note_return rename_undo)
+cases=(first_start tooltips menu_tooltips menu_keys menu_mouse documents open dialogs preview gallery note_return rename_undo texts)
 [ -n "${QUILLET_CASES:-}" ] && read -r -a cases <<<"$QUILLET_CASES"
 for name in "${cases[@]}"; do
   "case_$name"

@@ -17,6 +17,7 @@
 #include "classlib/tests/AppTestSupport.h"
 #include "classlib/tests/ForegroundTestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
@@ -503,6 +504,52 @@ TEST_F(KavAppTest, StartupDialogTickedBoxIsStoredForTheNextStart)
     ASSERT_EQ(ERROR_SUCCESS, ::RegGetValueW(HKEY_CURRENT_USER, kPrefsKey, L"StartUpMode", RRF_RT_REG_DWORD, nullptr,
                                             &stored, &size));
     EXPECT_EQ(3u, stored);
+}
+
+TEST_F(KavAppTest, StartupDialogCheckBoxSitsBesideItsLabel)
+{
+    ASSERT_TRUE(Start());
+    m_app->realStartupDialog = true;
+    m_app->GetPrefs().startUpMode = CKavPrefs::kStartDialog;
+    // The label is the background picture's only ink below the choice
+    // picture: its box in the picture.
+    SIZE backSize = {};
+    const std::vector<COLORREF> back = BitmapPixels(IDB_STARTUP_BACKGROUND, backSize);
+    ASSERT_FALSE(back.empty());
+    RECT picture = {}, box = {}, background = {};
+    CDialogScript script([&](DWORD thread) {
+        HWND dialog = WaitForThreadWindow(thread, IsStartupDialog);
+        if (!dialog)
+            return;
+        for (const auto& [id, rect] : {std::pair{IDC_STARTUP_PICTURE, &picture}, std::pair{IDC_STARTUP_DONT_SHOW, &box},
+                                       std::pair{IDC_STARTUP_BACKGROUND, &background}}) {
+            HWND control = ::GetDlgItem(dialog, id);
+            ::GetWindowRect(control, rect);
+            ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(rect), 2);
+        }
+        HWND focus = FocusOf(thread);
+        ::PostMessageW(focus ? focus : dialog, WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+    m_app->RunStartupAction();
+    script.Finish();
+    ASSERT_TRUE(script.ScriptEnded());
+    RECT label = {backSize.cx, backSize.cy, -1, -1};
+    for (int y = picture.bottom - background.top; y < backSize.cy; ++y)
+        for (int x = 0; x < backSize.cx; ++x) {
+            const COLORREF c = back[size_t(y) * size_t(backSize.cx) + size_t(x)];
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128) {
+                label = {std::min<LONG>(label.left, x), std::min<LONG>(label.top, y), std::max<LONG>(label.right, x + 1),
+                         std::max<LONG>(label.bottom, y + 1)};
+            }
+        }
+    ASSERT_LT(label.left, label.right) << "the background has the check box's label under the picture";
+    ::OffsetRect(&label, background.left, background.top);
+    const LONG middle = (box.top + box.bottom) / 2;
+    EXPECT_GE(middle, label.top) << "the box's middle is on the label's line";
+    EXPECT_LE(middle, label.bottom);
+    EXPECT_LE(box.right, label.left) << "the box comes before its label";
+    EXPECT_LE(label.left - box.right, 10) << "and right beside it";
+    EXPECT_GE(box.right - box.left, 13) << "the whole box shows";
 }
 
 // ---- About box ----

@@ -24,6 +24,8 @@ BEGIN_MESSAGE_MAP(CZYSPStatusBar, CZYSPControlBar)
     ON_MESSAGE(WM_SETTEXT, OnSetText)
     ON_MESSAGE(WM_GETTEXT, OnGetText)
     ON_MESSAGE(WM_GETTEXTLENGTH, OnGetTextLength)
+    ON_MESSAGE(SB_GETTEXTW, OnGetPaneText)
+    ON_MESSAGE(SB_GETTEXTLENGTHW, OnGetPaneTextLength)
     ON_WM_SETTINGCHANGE()
     ON_WM_TIMER()
     ON_WM_LBUTTONDBLCLK()
@@ -450,6 +452,32 @@ LRESULT CZYSPStatusBar::OnGetTextLength(WPARAM, LPARAM)
 {
     const StatusPaneInfo* pane = MessagePane();
     return pane && pane->lpszText ? static_cast<LRESULT>(std::wcslen(pane->lpszText)) : 0;
+}
+
+// The platform's answer: the length in the low word, the drawing type
+// (no borders, pop-out) in the high word; 0 for a bad index.
+LRESULT CZYSPStatusBar::OnGetPaneTextLength(WPARAM wParam, LPARAM)
+{
+    const StatusPaneInfo* pane = GetPanePtr(static_cast<int>(wParam));
+    if (!pane)
+        return 0;
+    const size_t length = pane->lpszText ? std::wcslen(pane->lpszText) : 0;
+    return MAKELRESULT(static_cast<WORD>(length), static_cast<WORD>(pane->nStyle & (SBPS_NOBORDERS | SBPS_POPOUT)));
+}
+
+// As the platform's: the buffer holds the length SB_GETTEXTLENGTH tells
+// and the terminator.
+LRESULT CZYSPStatusBar::OnGetPaneText(WPARAM wParam, LPARAM lParam)
+{
+    const StatusPaneInfo* pane = GetPanePtr(static_cast<int>(wParam));
+    auto* buffer = reinterpret_cast<LPWSTR>(lParam);
+    if (!pane)
+        return 0;
+    if (buffer) {
+        const wchar_t* text = pane->lpszText ? pane->lpszText : L"";
+        std::wmemcpy(buffer, text, std::wcslen(text) + 1);
+    }
+    return OnGetPaneTextLength(wParam, 0);
 }
 
 void CZYSPStatusBar::OnSettingChange(UINT, LPCWSTR)

@@ -3,7 +3,9 @@
 // with its id, style, width and text, drawn through the visual manager, kept
 // up to date by the frame's command-update cycle, with a size grip at its
 // right end while the frame can be sized from that corner. The pane with id
-// 0 is the frame's message pane (WM_SETTEXT and WM_GETTEXT reach it).
+// 0 is the frame's message pane (WM_SETTEXT and WM_GETTEXT reach it); any
+// pane's text is read with SB_GETTEXT and SB_GETTEXTLENGTH, as from the
+// platform's status bar.
 
 #include "toolkit/commandbars/ZYSPControlBar.h"
 
@@ -125,6 +127,8 @@ protected:
     afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetText(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetTextLength(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetPaneText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetPaneTextLength(WPARAM wParam, LPARAM lParam);
     afx_msg void OnSettingChange(UINT flags, LPCWSTR section);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnLButtonDblClk(UINT flags, CPoint point);

@@ -256,8 +256,11 @@ LRESULT CZYSPMainClientAreaWnd::OnMDIDestroy(WPARAM wParam, LPARAM)
             frameWnd->RecalcLayout(TRUE);
     }
     if (!closing) {
+        // The caption too: the maximised child's name left the title while
+        // the frame did not draw, and without a window manager the frame
+        // draws its caption itself.
         frame->SendMessage(WM_SETREDRAW, TRUE);
-        frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
     return result;
 }

@@ -683,6 +683,10 @@ void CZYSPPopupMenu::OnDestroy()
         CZYSPToolBar* bar = GetParentToolBar();
         if (bar && ::IsWindow(bar->GetSafeHwnd()) && !AsPopupMenuBar(bar) && CWnd::GetFocus() != bar)
             bar->Deactivate();
+        // The last menu of a chain takes its items' prompts along: a context
+        // menu has no bar that would put the idle prompt back.
+        if (!GetParentPopup() && ::IsWindow(m_wndMenuBar.GetSafeHwnd()))
+            m_wndMenuBar.ShowCommandMessageString(static_cast<UINT>(-1));
     }
     CMiniFrameWnd::OnDestroy();
 }

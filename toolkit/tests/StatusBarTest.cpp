@@ -430,6 +430,38 @@ TEST_F(StatusBarTest, TheMessagePaneIsTheWindowText)
     EXPECT_EQ(::GetWindowTextW(m_bar, buffer, 32), 0);
 }
 
+TEST_F(StatusBarTest, EveryPaneTextIsReadAsFromThePlatformsStatusBar)
+{
+    SetIndicators({0, 0, ID_INDICATOR_CAPS});
+    m_bar.SetPaneInfo(1, 0, SBPS_POPOUT, 100);
+    ASSERT_TRUE(m_bar.SetPaneText(0, L"Ready", FALSE));
+    ASSERT_TRUE(m_bar.SetPaneText(1, L"p1 | Width: 4", FALSE));
+    const LRESULT firstLength = m_bar.SendMessage(SB_GETTEXTLENGTHW, 0);
+    EXPECT_EQ(LOWORD(firstLength), 5);
+    EXPECT_EQ(HIWORD(firstLength), SBPS_NOBORDERS) << "the first pane of id 0 is drawn without borders";
+    const LRESULT secondLength = m_bar.SendMessage(SB_GETTEXTLENGTHW, 1);
+    EXPECT_EQ(LOWORD(secondLength), 13);
+    EXPECT_EQ(HIWORD(secondLength), SBPS_POPOUT);
+
+    wchar_t text[40];
+    std::fill(std::begin(text), std::end(text), L'#');
+    EXPECT_EQ(m_bar.SendMessage(SB_GETTEXTW, 1, reinterpret_cast<LPARAM>(text)), secondLength);
+    EXPECT_STREQ(text, L"p1 | Width: 4");
+    EXPECT_EQ(text[14], L'#');   // the terminator, nothing after it
+    EXPECT_EQ(m_bar.SendMessage(SB_GETTEXTW, 2, reinterpret_cast<LPARAM>(text)), 3);
+    EXPECT_STREQ(text, L"CAP");
+
+    // A pane without text reads empty; a pane that is not there, nothing.
+    ASSERT_TRUE(m_bar.SetPaneText(1, nullptr, FALSE));
+    EXPECT_EQ(LOWORD(m_bar.SendMessage(SB_GETTEXTLENGTHW, 1)), 0);
+    EXPECT_EQ(LOWORD(m_bar.SendMessage(SB_GETTEXTW, 1, reinterpret_cast<LPARAM>(text))), 0);
+    EXPECT_STREQ(text, L"");
+    std::fill(std::begin(text), std::end(text), L'#');
+    EXPECT_EQ(m_bar.SendMessage(SB_GETTEXTW, 3, reinterpret_cast<LPARAM>(text)), 0);
+    EXPECT_EQ(m_bar.SendMessage(SB_GETTEXTLENGTHW, 3), 0);
+    EXPECT_EQ(text[0], L'#');
+}
+
 TEST_F(StatusBarTest, PanesDrawTheirBordersAndTexts)
 {
     SetIndicators({0, ID_INDICATOR_CAPS, ID_INDICATOR_NUM});
