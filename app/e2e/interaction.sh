@@ -560,11 +560,10 @@ drag_bar() {
   expect "bar-$1~$4 " capture=-
 }
 
-# A toolbar moved by the mouse between the sides of the main window, beside
-# the docked gallery: after each move every pixel of the window is its bars'
-# and panes' own painting (no stripe left where an edge was), as a full
-# repaint draws it; a toolbar dragged out of its row to a side docks there
-# on that drag.
+# Toolbars and the gallery moved by the mouse between the sides of the main
+# window: after each move every pixel of the window is its bars' and panes'
+# own painting (no stripe left where an edge was), as a full repaint draws
+# it; a toolbar dragged out of its row to a side docks there on that drag.
 case_docking() {
   say "case: toolbars and the gallery docked at the sides"
   expect 'gallery!=-' 'bar-59954~top ' 'tree!=-'
@@ -591,6 +590,22 @@ case_docking() {
   drag_bar 59954 $(((ml + mr) / 2)) $(((mt + mb) / 2)) float
   rest_pointer
   whole floated
+  # The gallery taken by its caption from the right side to the left one:
+  # the documents' window takes the place it left, and tiled reports fill it.
+  local gl gt
+  read -r gl gt _ _ <<<"$(fact gallery)"
+  say "drag the gallery from $((gl + 30)),$((gt + 8)) to $((ml + 3)),$(((mt + mb) / 2))"
+  move_to $((gl + 30)) $((gt + 8))
+  xdotool sleep 0.1 mousedown 1 sleep 0.1
+  move_to $((ml + 3)) $(((mt + mb) / 2))
+  expect "gallery~$ml "
+  xdotool mouseup 1
+  expect "gallery~$ml " capture=-
+  rest_pointer
+  whole gallery-left
+  keys alt+w t
+  expect popups=0 active-zoomed=0
+  whole tiled
 }
 
 # Tooltips come under the resting pointer: over the Main toolbar's first
