@@ -1327,6 +1327,27 @@ void RepaintCaption(const Args&)
     WaitIdle(main);
 }
 
+// The whole main window painted anew, as when another window has covered
+// it: it and every window in it invalidated, erased and painted at once, and
+// the program idle with nothing of it left to paint.
+void RepaintMain(const Args&)
+{
+    HWND main = MainWindow();
+    WaitIdle(main);
+    ::RedrawWindow(main, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    auto painted = [&] {
+        if (::GetUpdateRect(main, nullptr, FALSE))
+            return false;
+        for (HWND child : Descendants(main))
+            if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE))
+                return false;
+        return true;
+    };
+    if (!WaitFor(painted, kStepDeadline))
+        Fail(L"the main window was not painted again");
+    WaitIdle(main);
+}
+
 // The program's state as facts "key value", one a line:
 //   main-title, main-rect (window), main-client (client area in screen
 //   coordinates), main-zoomed, screen (size), work-area; status-0 and
@@ -1343,7 +1364,8 @@ void RepaintCaption(const Args&)
 //   dialog); gallery (the docked image gallery's window or
 //   "-"), gallery-client, gallery-list and gallery-view; add-images (the
 //   active report's Add Images button), tooltip (the text of the tooltip
-//   shown, or "-") and tooltip-owner (the class and title of its owner).
+//   shown, or "-"), tooltip-owner (the class and title of its owner);
+//   bar-ID (where each shown toolkit bar is: its place and rectangle).
 std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
 {
     std::vector<std::pair<std::wstring, std::wstring>> facts;
@@ -1436,6 +1458,44 @@ std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
         if (::GetDlgCtrlID(hWnd) == 0xE801 && ::GetParent(hWnd) == main) {   // the status bar
             statusShown = true;
             status = hWnd;
+        }
+    }
+    // Where each toolkit bar is: "bar-ID PLACE L T R B", PLACE the side of
+    // the dock bar that holds it, "frame" (the main window's own child, as
+    // the status bar and a docked pane are) or "float" (its own frame).
+    for (HWND hWnd : Descendants(main)) {
+        if (!::IsWindowVisible(hWnd) || (mdi && ::IsChild(mdi, hWnd)) || ::GetDlgCtrlID(hWnd) <= 0)
+            continue;
+        HWND parent = ::GetParent(hWnd);
+        const std::wstring parentClass = ClassOf(parent);
+        std::wstring place;
+        if (parentClass.rfind(L"ZYSDockBar:", 0) == 0) {
+            switch (::GetDlgCtrlID(parent)) {
+            case 0xE81B: place = L"top"; break;
+            case 0xE81C: place = L"left"; break;
+            case 0xE81D: place = L"right"; break;
+            case 0xE81E: place = L"bottom"; break;
+            default: place = L"other"; break;
+            }
+        } else if (parent == main && ClassOf(hWnd).rfind(L"ZYSDockBar:", 0) != 0 &&
+                   (ClassOf(hWnd).rfind(L"ZYS", 0) == 0 || ::GetDlgCtrlID(hWnd) == 0xE801)) {
+            place = L"frame";
+        }
+        if (place.empty())
+            continue;
+        RECT b{};
+        ::GetWindowRect(hWnd, &b);
+        add(L"bar-" + std::to_wstring(::GetDlgCtrlID(hWnd)), place + L" " + RectText(b));
+    }
+    for (HWND top : TopWindows()) {
+        if (ProcessOf(top) != ProcessOf(main) || !::IsWindowVisible(top) || ClassOf(top).rfind(L"ZYSMiniWrame:", 0) != 0)
+            continue;
+        for (HWND child = ::GetWindow(top, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            if (!::IsWindowVisible(child) || ::GetDlgCtrlID(child) <= 0)
+                continue;
+            RECT b{};
+            ::GetWindowRect(child, &b);
+            add(L"bar-" + std::to_wstring(::GetDlgCtrlID(child)), L"float " + RectText(b));
         }
     }
     add(L"bars", bars.empty() ? L"-" : bars + L"|");
@@ -1626,7 +1686,7 @@ const std::map<std::wstring, void (*)(const Args&)> kActions = {
     {L"paste-dib", PasteDib},         {L"note", TypeNote},            {L"clipboard-text", ClipboardText},            {L"watermark", AddWatermark},
     {L"save-as", SaveAs},             {L"exit", Exit},                {L"close-document", CloseDocument},
     {L"dde-open", DdeOpen},           {L"report", Report},            {L"print-preview", PrintPreview},
-    {L"wizard", OpenWizard},          {L"maximize-document", Maximize}, {L"cancel-dialog", CancelDialog}, {L"restore", Restore},          {L"add-gallery-folder", AddGalleryFolder}, {L"repaint-gallery", RepaintGallery}, {L"repaint-caption", RepaintCaption},          {L"rect", WindowRect},          {L"watch-hidden", WatchHidden},
+    {L"wizard", OpenWizard},          {L"maximize-document", Maximize}, {L"cancel-dialog", CancelDialog}, {L"restore", Restore},          {L"add-gallery-folder", AddGalleryFolder}, {L"repaint-gallery", RepaintGallery}, {L"repaint-caption", RepaintCaption}, {L"repaint-main", RepaintMain},          {L"rect", WindowRect},          {L"watch-hidden", WatchHidden},
     {L"record", Record},              {L"windows", ListWindows},              {L"select-section", SelectSection},              {L"register-handler", RegisterHandler},
     {L"button", ToolbarButton},       {L"state", State},                {L"stays", Stays},                {L"expect", Expect},
 };

@@ -508,6 +508,109 @@ case_gallery() {
   done
 }
 
+# whole NAME: the main window's client area, once the screen there is still
+# (kept as NAME), is the same after the whole window is painted anew: no
+# part of it was left unpainted, or painted by what was there before, when
+# the layout last changed.
+whole() {
+  local cl ct cr cb end=$((SECONDS + 20))
+  read -r cl ct cr cb <<<"$(fact main-client)"
+  grab "$1" "$cl" "$ct" $((cr - cl)) $((cb - ct))
+  until [ "$(region_change "$1")" = 0 ]; do
+    [ $SECONDS -ge $end ] && fail "the main window's pixels kept changing"
+    sleep 0.3
+    grab "$1" "$cl" "$ct" $((cr - cl)) $((cb - ct))
+  done
+  act repaint-main
+  wait_same "$1"
+}
+
+# The pointer taken out of the way (over the note, where nothing shows a
+# tooltip or a hot item), as a hand does after a drag.
+rest_pointer() {
+  local nl nt
+  read -r nl nt _ _ <<<"$(fact note)"
+  move_to $((nl + 200)) $((nt + 30))
+}
+
+# grip ID: the point a hand takes toolbar ID by: its gripper, at the start
+# of the bar (sets grip_x, grip_y).
+grip() {
+  local place l t r b
+  read -r place l t r b <<<"$(fact "bar-$1")"
+  [ -n "$place" ] || fail "bar $1 is not shown"
+  if [ $((r - l)) -ge $((b - t)) ]; then
+    grip_x=$((l + 4)) grip_y=$(((t + b) / 2))
+  else
+    grip_x=$(((l + r) / 2)) grip_y=$((t + 4))
+  fi
+}
+
+# drag_bar ID X Y PLACE: toolbar ID taken by its gripper and moved by a hand
+# to X Y, held there until the program shows it at PLACE (a toolbar docks
+# while it is held at a side), then let go.
+drag_bar() {
+  grip "$1"
+  say "drag bar $1 from $grip_x,$grip_y to $2,$3"
+  move_to "$grip_x" "$grip_y"
+  xdotool sleep 0.1 mousedown 1 sleep 0.1
+  move_to "$2" "$3"
+  expect "bar-$1~$4 "
+  xdotool mouseup 1
+  expect "bar-$1~$4 " capture=-
+}
+
+# Toolbars and the gallery moved by the mouse between the sides of the main
+# window: after each move every pixel of the window is its bars' and panes'
+# own painting (no stripe left where an edge was), as a full repaint draws
+# it; a toolbar dragged out of its row to a side docks there on that drag.
+case_docking() {
+  say "case: toolbars and the gallery docked at the sides"
+  expect 'gallery!=-' 'bar-59954~top ' 'tree!=-'
+  local tl tb ml mt mr mb
+  read -r tl _ _ tb <<<"$(fact tree)"
+  # The tree has the keys: no caret blinks.
+  click_at $((tl + 30)) $((tb - 12))
+  expect focus=SysTreeView32
+  read -r ml mt mr mb <<<"$(fact main-client)"
+  whole docking-start
+  # Format Text from its row straight to the left edge.
+  drag_bar 59954 $((ml + 3)) $(((mt + mb) / 2)) left
+  rest_pointer
+  whole docked-left
+  # To the right, beside the docked gallery.
+  drag_bar 59954 $((mr - 3)) $(((mt + mb) / 2)) right
+  rest_pointer
+  whole docked-right
+  # To the bottom edge, then away from it to float over the middle: the
+  # status bar moves back down.
+  drag_bar 59954 $(((ml + mr) / 2)) $((mb - 3)) bottom
+  rest_pointer
+  whole docked-bottom
+  drag_bar 59954 $(((ml + mr) / 2)) $(((mt + mb) / 2)) float
+  rest_pointer
+  whole floated
+  # The gallery taken by its caption from the right side to the left one:
+  # the documents' window takes the place it left, and tiled reports fill it.
+  local gl gt
+  read -r gl gt _ _ <<<"$(fact gallery)"
+  say "drag the gallery from $((gl + 30)),$((gt + 8)) to $((ml + 3)),$(((mt + mb) / 2))"
+  move_to $((gl + 30)) $((gt + 8))
+  xdotool sleep 0.1 mousedown 1 sleep 0.1
+  move_to $((ml + 3)) $(((mt + mb) / 2))
+  expect "gallery~$ml "
+  xdotool mouseup 1
+  expect "gallery~$ml " capture=-
+  rest_pointer
+  whole gallery-left
+  keys alt+w t
+  expect popups=0 active-zoomed=0
+  whole tiled
+  # The report maximised again for the cases after.
+  act maximize-document >/dev/null
+  expect popups=0 active-zoomed=1
+}
+
 # Tooltips come under the resting pointer: over the Main toolbar's first
 # button (New) and over the pictures pane's Add Images button; away from
 # them they go.
@@ -706,7 +809,7 @@ case_texts() {
 
 # ---- The run ----
 
-cases=(first_start tooltips menu_tooltips menu_keys menu_mouse documents open dialogs preview gallery note_return rename_undo texts)
+cases=(first_start tooltips menu_tooltips menu_keys menu_mouse documents open dialogs preview gallery note_return rename_undo docking texts)
 [ -n "${QUILLET_CASES:-}" ] && read -r -a cases <<<"$QUILLET_CASES"
 for name in "${cases[@]}"; do
   "case_$name"

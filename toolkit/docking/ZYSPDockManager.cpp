@@ -14,6 +14,7 @@
 
 #include "classlib/AfxRes.h"
 #include "classlib/FrameWnd.h"
+#include "classlib/Wnd.h"
 #include "toolkit/commandbars/ZYSPBaseToolBar.h"
 #include "toolkit/commandbars/ZYSPControlBar.h"
 
@@ -490,6 +491,14 @@ void CZYSPDockManager::AdjustDockingLayout(HDWP hdwp)
         return;
 
     m_bAdjustingBarLayout = TRUE;
+    // Where each bar was: what a move uncovers and what moved is painted
+    // again once all are placed.
+    std::vector<std::pair<HWND, CRect>> before;
+    for (POSITION at = m_bars.GetHeadPosition(); at;) {
+        CZYSPBaseControlBar* bar = AsBar(m_bars.GetNext(at));
+        if (bar->GetSafeHwnd() && (bar->GetStyle() & WS_VISIBLE))
+            before.emplace_back(bar->GetSafeHwnd(), CRect(AfxGetRectInParent(bar->GetSafeHwnd())));
+    }
     BOOL ownBatch = FALSE;
     if (!hdwp && !m_bIsPrintPreviewMode) {
         hdwp = ::BeginDeferWindowPos(static_cast<int>(m_bars.GetCount()));
@@ -587,7 +596,27 @@ void CZYSPDockManager::AdjustDockingLayout(HDWP hdwp)
 
     if (ownBatch && hdwp)
         ::EndDeferWindowPos(hdwp);
+    RedrawMovedBars(before);
     m_bAdjustingBarLayout = FALSE;
+}
+
+void CZYSPDockManager::RedrawMovedBars(const std::vector<std::pair<HWND, CRect>>& before)
+{
+    // The frame paints over its children, and a moved window keeps the
+    // pixels of its old place (or a strip the frame erased under a bar that
+    // moved away): both the old and the new place of every bar that moved
+    // are painted again, the windows under them included.
+    for (const auto& [window, was] : before) {
+        if (!::IsWindow(window) || ::GetParent(window) != m_frame->GetSafeHwnd())
+            continue;
+        const CRect now(AfxGetRectInParent(window));
+        if (now == was)
+            continue;
+        const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
+        m_frame->RedrawWindow(&was, nullptr, flags);
+        if (::IsWindowVisible(window))
+            m_frame->RedrawWindow(&now, nullptr, flags);
+    }
 }
 
 BOOL CZYSPDockManager::RecalcLayout(BOOL)

@@ -216,6 +216,7 @@ public:
     static const int m_nTimeOutBeforeDockingBarDock = 220;
 
 private:
+    void RedrawMovedBars(const std::vector<std::pair<HWND, CRect>>& before);
     long DockingNow() const { return static_cast<long>(m_dockingClock ? m_dockingClock() : ::GetTickCount()); }
     void HideBarsIn(const CObList& list);
     void StoreLayout(CArchive& ar);

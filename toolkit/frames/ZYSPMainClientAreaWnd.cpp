@@ -108,6 +108,18 @@ void CZYSPMainClientAreaWnd::CalcWindowRect(LPRECT rect, UINT adjustType)
     if (changed)
         RedrawWindow(nullptr, nullptr,
                      RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INTERNALPAINT | RDW_INVALIDATE);
+    // The frame paints over its children: where a bar left the frame still
+    // has to erase, and its erase would wipe the documents the client's
+    // move brought there. Both places are painted again, documents included.
+    if (now != old) {
+        if (CWnd* frame = GetParent()) {
+            frame->ScreenToClient(&old);
+            frame->ScreenToClient(&now);
+            const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
+            frame->RedrawWindow(&old, nullptr, flags);
+            frame->RedrawWindow(&now, nullptr, flags);
+        }
+    }
     CWnd::CalcWindowRect(rect, adjustType);
 }
 

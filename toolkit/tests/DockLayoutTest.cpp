@@ -280,6 +280,34 @@ TEST_F(DockLayoutTest, FirstBarMakesARowAtOffsetZeroAsThickAsTheBar)
     EXPECT_TRUE(top->GetStyle() & WS_VISIBLE);
 }
 
+// A layout that moves a side paints it again where it now is, its bars
+// included: a moved window keeps the pixels of its old place, which the
+// frame may have erased meanwhile.
+TEST_F(DockLayoutTest, ALayoutPaintsAgainTheSidesItMoved)
+{
+    ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_ANY));
+    CZYSPToolBar* top = AddToolBar(0xE900, 6);
+    CZYSPToolBar* left = AddToolBar(0xE901, 3);
+    ASSERT_TRUE(top && left);
+    Manager().DockControlBar(top, AFX_IDW_DOCKBAR_TOP);
+    Manager().DockControlBar(left, AFX_IDW_DOCKBAR_LEFT);
+    m_frame.ShowWindow(SW_SHOWNA);
+    m_frame.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    m_frame.RedrawWindow(nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_ALLCHILDREN);
+    CZYSPDockBar* side = DockBar(CBRS_ALIGN_LEFT);
+    const CRect before = OnParent(*side);
+
+    // The top row goes: the left side moves up into its place.
+    top->ShowControlBar(FALSE, FALSE, FALSE);
+    ASSERT_LT(OnParent(*side).top, before.top);
+    for (CWnd* window : {static_cast<CWnd*>(side), static_cast<CWnd*>(left)}) {
+        CRect client, update;
+        window->GetClientRect(&client);
+        ::GetUpdateRect(window->GetSafeHwnd(), &update, FALSE);
+        EXPECT_EQ(update, client);
+    }
+}
+
 TEST_F(DockLayoutTest, HidingTheOnlyBarOfARowHidesTheRow)
 {
     ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_TOP));
