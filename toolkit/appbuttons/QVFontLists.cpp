@@ -174,7 +174,7 @@ void RefreshFonts(BOOL rebuild)
     UpdateFontIndices();
 }
 
-void SelectFontIndex(int index)
+void SelectFontInFontCombos(int index)
 {
     CQVFontNameComboBoxButton* first = nullptr;
     ForEachFontNameCombo([&](CQVFontNameComboBoxButton& combo) {

@@ -53,7 +53,7 @@ const FCOMMBO_DATA_ARRAY& GetFontData();
 // once, and the font-name menus rebuilt.
 void RefreshFonts(BOOL rebuild);
 // Every font-name combo selects the item of that document font index.
-void SelectFontIndex(int index);
+void SelectFontInFontCombos(int index);
 
 // The steps of RefreshFonts.
 void ClearFontData();
