@@ -63,6 +63,8 @@ void UpdateFontIndices();
 // An entry without font record for a face the document uses at index,
 // listed in every font-name combo.
 FontCommboData* AddMissingFont(const wchar_t* face, int index);
+// That entry's face as the last item of every font-name menu.
+void AddMissingFontToMenus(const FontCommboData& entry);
 
 // The first of count items whose entry (valueAt(i), an item value) has that
 // document font index, or -1.
