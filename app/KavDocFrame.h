@@ -62,8 +62,9 @@ public:
     CKavDocFrame() = default;
     ~CKavDocFrame() override;
 
-    // Made in the main window's whole client area, whatever place the
-    // creation asked for.
+    // Made over the whole MDI client area, whatever place the creation
+    // asked for: restored, the window then fits where it can be seen; the
+    // main window's client area would reach under its bars.
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     // The view, then the panes inside it (CreatePanes).
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;

@@ -108,7 +108,7 @@ void CKavDocument::OnUpdateFontName(CCmdUI* pCmdUI)
     TextCharFormat format;
     uint32_t mask = 0;
     if (note && note->GetCharFormat(format, mask) && (mask & kCharMaskFont)) {
-        SelectFontIndex(std::max(format.font, 0));
+        SelectFontInFontCombos(std::max(format.font, 0));
         return;
     }
     ForEachButton<CQVFontNameComboBoxButton>(kIdFontNameCombo,
@@ -179,7 +179,7 @@ void CKavDocument::OnTextColor()
     if (!note)
         return;
     QVColor color;
-    CColorMenuButton::GetAppColorForCommand(kIdTextColor, color);
+    LookupCommandColor(kIdTextColor, color);
     BeginTextGroup();
     note->SetTextColor(color);
     CommitTextGroup();
@@ -190,7 +190,7 @@ void CKavDocument::OnTextBackgroundColor()
     // The note has no background colour of its own: the pick is read and
     // nothing is applied.
     QVColor color;
-    CColorMenuButton::GetAppColorForCommand(kIdTextBackgroundColor, color);
+    LookupCommandColor(kIdTextBackgroundColor, color);
 }
 
 void CKavDocument::OnUpdateTextColor(CCmdUI* pCmdUI)

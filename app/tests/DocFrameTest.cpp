@@ -316,6 +316,25 @@ TEST_F(DocWindowTest, TheViewReportsItsPageExtentButNeverScrollsOrRecentres)
     }
 }
 
+// A report's window, restored from maximised, fits the MDI client area
+// whole: no edge of it lies under the main window's bars.
+TEST_F(DocWindowTest, RestoredTheWindowFillsTheMdiClientArea)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    ASSERT_TRUE(main && main->m_hWndMDIClient);
+    w.frame->MDIRestore();
+    PumpPending();
+    ASSERT_FALSE(w.frame->IsZoomed());
+    CRect mdiClient;
+    ::GetClientRect(main->m_hWndMDIClient, &mdiClient);
+    CRect restored;
+    w.frame->GetWindowRect(&restored);
+    ::MapWindowPoints(nullptr, main->m_hWndMDIClient, reinterpret_cast<POINT*>(&restored), 2);
+    EXPECT_EQ(Text(mdiClient), Text(restored));
+}
+
 // The document window dragged small, a few pixels at a time, takes the
 // shrink from the layout-templates pane under the tree until it has nothing;
 // dragged large again, the pane gets back its share next to the tree.

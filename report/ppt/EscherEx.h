@@ -4,6 +4,7 @@
 // ids numbered in clusters of 1024 per drawing, and an insertion that opens
 // room in the middle of the stream while keeping every enclosing length right.
 
+#include "report/ppt/EscherGraphicProvider.h"
 #include "report/ppt/EscherPersistTable.h"
 #include "report/ppt/PptStreamWriter.h"
 
@@ -36,7 +37,7 @@ constexpr uint32_t kEscherGroupAtomKey = 0x50000;    // + group depth: the group
 constexpr uint32_t kEscherGroupAnchorKey = 0x60000;  // + group depth
 constexpr uint32_t kEscherOffsetKeyBase = 0x80000000;
 
-class EscherEx : public EscherPersistTable {
+class EscherEx : public EscherPersistTable, public EscherGraphicProvider {
 public:
     static constexpr int kMaxOpenContainers = 31;
     static constexpr uint32_t kShapeIdCluster = 1024;

@@ -1,9 +1,27 @@
 #pragma once
-// Which shape id each page object got, for connector rules between shapes.
-// The writer draws no connectors, so no rule is ever recorded or written.
+// Which shape id each page object got, and the connector rules between
+// shapes written as the drawing's solver container. The writer draws no
+// connectors, so it records no rule and no solver container is written.
 
 #include <cstdint>
 #include <map>
+#include <vector>
+
+class EscherEx;
+
+constexpr uint16_t kEscherSolverContainer = 0xF005;
+constexpr uint16_t kEscherConnectorRule = 0xF012;
+
+// A connector between two shapes: the shapes as page-object numbers until
+// MapRule gives their shape ids.
+struct EscherConnectorRule {
+    uint32_t ruleId = 0;
+    uint32_t shapeA = 0;
+    uint32_t shapeB = 0;
+    uint32_t connector = 0;
+    uint32_t siteA = 0;
+    uint32_t siteB = 0;
+};
 
 class EscherSolverContainer {
 public:
@@ -19,6 +37,14 @@ public:
     }
     size_t ShapeCount() const { return shapes_.size(); }
 
+    void AddRule(const EscherConnectorRule& rule) { rules_.push_back(rule); }
+    // The rule's object numbers become the shape ids those objects got.
+    virtual void MapRule(EscherConnectorRule& rule) const;
+    // The solver container with one record per rule, its shapes mapped;
+    // nothing without a rule.
+    virtual void Write(EscherEx& escher) const;
+
 private:
     std::map<int32_t, uint32_t> shapes_;
+    std::vector<EscherConnectorRule> rules_;
 };

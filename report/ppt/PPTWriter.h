@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class CKavTextNote;
 class CQVIndexDecoder;
 class CQVProgressInterface;
 class EscherPropertyList;
@@ -121,6 +122,9 @@ public:
     // TextHeaderAtom (type 4), TextCharsAtom with every line feed as a carriage
     // return, and the style runs. Nothing for an empty text.
     static void WriteTextBox(PptStreamWriter& writer, const std::wstring& text, const PptStyleRuns& runs);
+    // The style runs that a note's characters [start, end) are written
+    // with, end above start: its paragraph and character runs cut to the range.
+    PptStyleRuns WriteNoteStyleRuns(const CKavTextNote& note, int start, int end);
     // StyleTextPropAtom: the paragraph runs, then the character runs.
     static void WriteStyleRuns(PptStreamWriter& writer, const PptStyleRuns& runs);
 

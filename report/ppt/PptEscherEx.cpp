@@ -7,7 +7,6 @@ namespace {
 // The drawing group's records around the id clusters: 8 + 92 for the
 // container with its atom header, defaults and split-menu colours.
 constexpr uint32_t kDrawingGroupOverhead = 100;
-constexpr uint32_t kBlipStoreSize = 0;  // pictures are linked, never stored
 }
 
 PptEscherEx::PptEscherEx(PptStreamWriter& writer, uint32_t drawingCount)
@@ -41,7 +40,7 @@ uint32_t PptEscherEx::IdClusterBytes()
 
 uint32_t PptEscherEx::DrawingGroupSize()
 {
-    return kPptRecordHeaderSize + kDrawingGroupOverhead + IdClusterBytes() + kBlipStoreSize;
+    return kPptRecordHeaderSize + kDrawingGroupOverhead + IdClusterBytes() + BlipStoreSize();
 }
 
 bool PptEscherEx::WriteDrawingGroup()

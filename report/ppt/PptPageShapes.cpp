@@ -191,7 +191,7 @@ void PptPageShapes::WritePicture(PPTWriter& writer, const KavObjExport& object)
                           SingleStyleRuns(writer, chars.size(), image->GetDescriptionStyle(), -1));
 }
 
-PptStyleRuns PptPageShapes::NoteStyleRuns(PPTWriter& writer, const CKavTextNote& note, int start, int end)
+PptStyleRuns PPTWriter::WriteNoteStyleRuns(const CKavTextNote& note, int start, int end)
 {
     PptStyleRuns runs;
     int runEnd = 0;
@@ -217,7 +217,7 @@ PptStyleRuns PptPageShapes::NoteStyleRuns(PPTWriter& writer, const CKavTextNote&
         const TextCharFormat* format = index >= 0 ? note.GetCharRun(index) : nullptr;
         const bool last = !format || index + 1 >= note.GetCharRunCount();
         const int stop = last ? end : std::min(runEnd, end);
-        runs.characters.push_back(CharacterRunOf(writer, static_cast<uint32_t>(std::max(stop - at, 0)),
+        runs.characters.push_back(CharacterRunOf(*this, static_cast<uint32_t>(std::max(stop - at, 0)),
                                                  format ? *format : TextCharFormat::Default()));
         at = std::max(stop, at + 1);
         if (format && ++index < note.GetCharRunCount())
@@ -243,7 +243,7 @@ void PptPageShapes::WriteTextFrame(PPTWriter& writer, const KavObjExport& object
         return;
     const std::wstring text(note->GetText().GetString() + start, static_cast<size_t>(end - start));
 
-    const PptStyleRuns runs = NoteStyleRuns(writer, *note, start, end);
+    const PptStyleRuns runs = writer.WriteNoteStyleRuns(*note, start, end);
     const double w = writer.SlideWidth();
     const double h = writer.SlideHeight();
     writer.WriteTextShape(PageRectAnchor(frame->GetRect(), w, h), text, runs);

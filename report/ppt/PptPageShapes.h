@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <string>
 
-class CKavTextNote;
 struct KavTextStyle;
 
 class PptPageShapes : public PptSlideContent {
@@ -29,9 +28,6 @@ public:
     // placement -1 for none.
     static PptStyleRuns SingleStyleRuns(PPTWriter& writer, size_t length, const KavTextStyle* style,
                                         int32_t placement);
-    // The style runs of a note's characters [start, end), end above start:
-    // its paragraph and character runs cut to the range.
-    static PptStyleRuns NoteStyleRuns(PPTWriter& writer, const CKavTextNote& note, int start, int end);
     // The box of a picture's description: below the frame, as high as the
     // frame (or, turned by a quarter, as its width), in page fractions.
     static DoubleRect DescriptionRect(const DoubleRect& frame, int32_t rotation);

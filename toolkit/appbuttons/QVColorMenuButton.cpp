@@ -88,14 +88,14 @@ void CColorMenuButton::SetAppColor(const QVColor& color)
     }
 }
 
-void CColorMenuButton::GetAppColorForCommand(UINT id, QVColor& color)
+void CColorMenuButton::ResetAppColors()
+{
+    AppColors().clear();
+}
+
+void LookupCommandColor(UINT id, QVColor& color)
 {
     const auto found = AppColors().find(id);
     if (found != AppColors().end())
         color = found->second;
-}
-
-void CColorMenuButton::ResetAppColors()
-{
-    AppColors().clear();
 }

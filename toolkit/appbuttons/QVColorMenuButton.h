@@ -33,9 +33,6 @@ public:
     void SetAppColor(const QVColor& color);
     const QVColor& GetAppColor() const { return m_appColor; }
 
-    // Copies the command's colour into color; leaves it alone when the
-    // command has none yet.
-    static void GetAppColorForCommand(UINT id, QVColor& color);
     // Forgets every command's colour.
     static void ResetAppColors();
 
@@ -45,3 +42,7 @@ private:
 
     QVColor m_appColor;
 };
+
+// Copies the colour last picked for the command into color; leaves it alone
+// when the command has none yet.
+void LookupCommandColor(UINT id, QVColor& color);

@@ -140,11 +140,12 @@ void UpdateFontIndices()
     FCOMMBO_DATA_ARRAY& entries = State().entries;
     for (const auto& entry : entries)
         entry->index = -1;
+    // The menus start again from the installed fonts; each face found
+    // missing below is added to them as it is to the combos.
+    RebuildFontMenus();
     const CQVIndexDecoder* documentFonts = State().documentFonts;
-    if (!documentFonts) {
-        RebuildFontMenus();
+    if (!documentFonts)
         return;
-    }
     const std::vector<IndexEntry>& faces = documentFonts->GetEntries();
     for (int i = 0; i < static_cast<int>(faces.size()); ++i) {
         const wchar_t* face = faces[i].name;
@@ -155,12 +156,10 @@ void UpdateFontIndices()
         };
         auto found = std::find_if(entries.begin(), entries.end(), same);
         if (found == entries.end())
-            AddMissingFont(face, i);
+            AddMissingFontToMenus(*AddMissingFont(face, i));
         else if ((*found)->font)
             (*found)->index = i;
     }
-    // The menus list the missing faces too: they follow every change.
-    RebuildFontMenus();
 }
 
 void RefreshFonts(BOOL rebuild)
@@ -174,7 +173,7 @@ void RefreshFonts(BOOL rebuild)
     UpdateFontIndices();
 }
 
-void SelectFontIndex(int index)
+void SelectFontInFontCombos(int index)
 {
     CQVFontNameComboBoxButton* first = nullptr;
     ForEachFontNameCombo([&](CQVFontNameComboBoxButton& combo) {

@@ -53,7 +53,7 @@ const FCOMMBO_DATA_ARRAY& GetFontData();
 // once, and the font-name menus rebuilt.
 void RefreshFonts(BOOL rebuild);
 // Every font-name combo selects the item of that document font index.
-void SelectFontIndex(int index);
+void SelectFontInFontCombos(int index);
 
 // The steps of RefreshFonts.
 void ClearFontData();
@@ -63,6 +63,8 @@ void UpdateFontIndices();
 // An entry without font record for a face the document uses at index,
 // listed in every font-name combo.
 FontCommboData* AddMissingFont(const wchar_t* face, int index);
+// That entry's face as the last item of every font-name menu.
+void AddMissingFontToMenus(const FontCommboData& entry);
 
 // The first of count items whose entry (valueAt(i), an item value) has that
 // document font index, or -1.

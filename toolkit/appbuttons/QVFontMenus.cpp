@@ -28,6 +28,11 @@ void ForEachFontNameMenu(Action action)
 const bool menusLinked = (CZYSPToolbarFontNameMenuButton::SetMenuRebuilder(&RebuildFontMenus),
                           CZYSPToolbarFontNameMenuButton::SetItemFaceReader(&FontFaceOfItemText), true);
 
+void AppendMissingFontItem(HMENU menu, const CZYSPToolbarFontNameMenuButton& button, const FontCommboData& entry)
+{
+    ::AppendMenuW(menu, MF_STRING, button.m_nID, FontItemText(entry));
+}
+
 } // namespace
 
 void BuildFontMenu(CZYSPToolbarFontNameMenuButton& button)
@@ -44,7 +49,7 @@ void BuildFontMenu(CZYSPToolbarFontNameMenuButton& button)
     // list them.
     for (const auto& entry : GetFontData())
         if (!entry->font)
-            ::AppendMenuW(menu, MF_STRING, button.m_nID, FontItemText(*entry));
+            AppendMissingFontItem(menu, button, *entry);
     button.CreateFromMenu(menu);
     ::DestroyMenu(menu);
 }
@@ -52,6 +57,20 @@ void BuildFontMenu(CZYSPToolbarFontNameMenuButton& button)
 void RebuildFontMenus()
 {
     ForEachFontNameMenu([](CZYSPToolbarFontNameMenuButton& button) { BuildFontMenu(button); });
+}
+
+void AddMissingFontToMenus(const FontCommboData& entry)
+{
+    ForEachFontNameMenu([&](CZYSPToolbarFontNameMenuButton& button) {
+        if (button.GetCommands().IsEmpty())
+            return;
+        HMENU menu = button.CreateMenu();
+        if (!menu)
+            return;
+        AppendMissingFontItem(menu, button, entry);
+        button.CreateFromMenu(menu);
+        ::DestroyMenu(menu);
+    });
 }
 
 void ReplaceFontButtonsForAlignment(CZYSPToolBar& bar, DWORD alignment)

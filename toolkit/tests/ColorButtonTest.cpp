@@ -111,7 +111,7 @@ protected:
     {
         QVColor color = QVColor::FromRgb(7, 7, 7);
         color.flag = 9;
-        CColorMenuButton::GetAppColorForCommand(kQVTextColorCommand, color);
+        LookupCommandColor(kQVTextColorCommand, color);
         return color;
     }
 

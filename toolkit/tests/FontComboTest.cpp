@@ -236,13 +236,13 @@ TEST_F(FontComboTest, AChoiceSendsSelEndOkAndEscapeSelEndCancel)
     EXPECT_EQ(count(CBN_SELENDOK), 0);
 }
 
-TEST_F(FontComboTest, SelectFontIndexSelectsTheDocumentsFaceInEveryCombo)
+TEST_F(FontComboTest, SelectFontInFontCombosSelectsTheDocumentsFaceInEveryCombo)
 {
     SetFontLists(&m_document, &m_fonts);
     RefreshFonts(FALSE);
-    SelectFontIndex(1);
+    SelectFontInFontCombos(1);
     EXPECT_STREQ(m_name->GetText(), L"Missing Face MISSED!");
-    SelectFontIndex(0);
+    SelectFontInFontCombos(0);
     EXPECT_STREQ(m_name->GetText(), L"Tahoma");
     EXPECT_EQ(m_name->GetCurSel(), FindItem(L"Tahoma"));
     SetFontLists(nullptr, &m_fonts);

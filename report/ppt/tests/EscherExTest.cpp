@@ -1,4 +1,5 @@
 #include "report/ppt/EscherEx.h"
+#include "report/ppt/EscherSolverContainer.h"
 #include "report/ppt/PptEscherEx.h"
 
 #include "StreamTestSupport.h"
@@ -260,6 +261,54 @@ TEST(EscherEx, StreamFailuresReachTheCaller)
         EXPECT_EQ(writer.FirstFailure(), STG_E_MEDIUMFULL);
     }
     stream->Release();
+}
+
+TEST(EscherSolverContainer, WithoutRulesNothingIsWritten)
+{
+    MemoryStream stream;
+    PptStreamWriter writer(stream.get());
+    EscherEx escher(writer, 1);
+    EscherSolverContainer solver;
+    solver.AddShape(3, 1025);
+    solver.Write(escher);
+    EXPECT_TRUE(StreamBytes(stream.get()).empty());
+    EXPECT_TRUE(escher.Ok());
+}
+
+TEST(EscherSolverContainer, RulesAreWrittenWithTheShapeIdsTheirObjectsGot)
+{
+    EscherSolverContainer solver;
+    solver.AddShape(1, 1025);
+    solver.AddShape(2, 1026);
+    solver.AddShape(5, 1030);
+    EscherConnectorRule rule{7, 1, 2, 5, 3, 4};
+    solver.MapRule(rule);
+    EXPECT_EQ(rule.shapeA, 1025u);
+    EXPECT_EQ(rule.shapeB, 1026u);
+    EXPECT_EQ(rule.connector, 1030u);
+    EXPECT_EQ(rule.siteA, 3u);
+    EXPECT_EQ(rule.siteB, 4u);
+
+    solver.AddRule({7, 1, 2, 5, 3, 4});
+    solver.AddRule({8, 2, 9, 1, 0, 1});  // object 9 got no shape: 0
+    MemoryStream stream;
+    PptStreamWriter writer(stream.get());
+    EscherEx escher(writer, 1);
+    solver.Write(escher);
+    const Bytes bytes = StreamBytes(stream.get());
+    ASSERT_EQ(bytes.size(), 8u + 2 * 32);
+    EXPECT_EQ(U32At(bytes, 0), 0xF005002Fu) << "container version 15, instance 2";
+    EXPECT_EQ(U32At(bytes, 4), 64u);
+    EXPECT_EQ(U32At(bytes, 8), 0xF0120001u);
+    EXPECT_EQ(U32At(bytes, 12), 24u);
+    const uint32_t first[] = {7, 1025, 1026, 1030, 3, 4};
+    const uint32_t second[] = {8, 1026, 0, 1025, 0, 1};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(U32At(bytes, 16 + 4 * i), first[i]) << i;
+        EXPECT_EQ(U32At(bytes, 48 + 4 * i), second[i]) << i;
+    }
+    EXPECT_EQ(escher.ContainerDepth(), 0);
+    EXPECT_TRUE(escher.Ok());
 }
 
 } // namespace
