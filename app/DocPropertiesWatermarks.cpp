@@ -469,5 +469,5 @@ void CDocPropertiesPage4::WriteToDocument(CKavDocProperties& properties)
     // The pictures' default shading follows the option.
     if (grayscale != properties.GetGrayscale())
         document->RefreshSectionPictures();
-    document->UpdateCaptionFont();
+    document->UpdateNoteCaptionFont();
 }

@@ -293,7 +293,7 @@ void CKavDocument::CommitPendingEdits(bool cancel)
     frame_->EndNoteEdit();
 }
 
-void CKavDocument::UpdateCaptionFont()
+void CKavDocument::UpdateNoteCaptionFont()
 {
     if (frame_)
         frame_->UpdateCaptionFont();
@@ -387,7 +387,7 @@ int CKavDocument::AssignFromBaseDocument(CKavBaseDocument& base)
     TrackFile(host ? host->GetWizardPath() : std::wstring());
     CreatePrintIFace();
     OnSectionTreeReset(GetRoot());
-    UpdateCaptionFont();
+    UpdateNoteCaptionFont();
     SetModifiedFlag(TRUE);
     return 1;
 }
@@ -434,7 +434,7 @@ BOOL CKavDocument::LoadFile(LPCWSTR lpszPathName, BOOL bAddToRecent)
     SetModifiedFlag(FALSE);
     CreatePrintIFace();
     OnSectionTreeReset(GetRoot());
-    UpdateCaptionFont();
+    UpdateNoteCaptionFont();
     return TRUE;
 }
 

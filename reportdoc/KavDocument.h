@@ -192,7 +192,7 @@ public:
     virtual BOOL LoadFile(LPCWSTR lpszPathName, BOOL bAddToRecent);
     // After a template file was opened as a new document: no path, modified.
     virtual void MakeUntitled();
-    virtual void UpdateCaptionFont();
+    virtual void UpdateNoteCaptionFont();
     // Points the toolbar's font controls at this document's font table when
     // they list another one or none, then refreshes them; force rebuilds
     // their entries from the installed fonts.

@@ -270,7 +270,7 @@ TEST_F(NotePaneTest, TheCaptionShowsTheTrimmedTitleInTheFaceOfTheSectionStyleEls
         auto style = std::make_unique<KavTextStyle>();
         style->font = c.font;
         properties.SetTextStyle(kStyleSection, c.font == -2 ? nullptr : std::move(style));
-        w.doc->UpdateCaptionFont();
+        w.doc->UpdateNoteCaptionFont();
         EXPECT_EQ(CString(c.face), Note(w).GetCaption().GetImp()->GetFontName());
     }
     EXPECT_EQ(20.0, Note(w).GetCaption().GetImp()->GetFontSize());
