@@ -155,6 +155,14 @@ void CQVTextPanel::StartCaretTimer()
     timerPeriod_ = period;
 }
 
+bool CQVTextPanel::IsBlinkTick(const MSG& msg)
+{
+    if (msg.message != WM_TIMER || msg.wParam != kCaretTimerId || !msg.hwnd)
+        return false;
+    const auto* panel = DYNAMIC_DOWNCAST(CQVTextPanel, CWnd::FromHandlePermanent(msg.hwnd));
+    return panel && panel->GetCaretTimerPeriod() == kBlinkPeriod;
+}
+
 void CQVTextPanel::StopCaretTimer()
 {
     if (timerId_ && m_hWnd)

@@ -72,6 +72,9 @@ public:
     void StopCaretTimer();
     UINT_PTR GetCaretTimer() const { return timerId_; }
     UINT GetCaretTimerPeriod() const { return timerId_ ? timerPeriod_ : 0; }
+    // A tick of a panel's caret timer that only blinks its caret: nothing a
+    // command's state depends on changes, so it starts no idle processing.
+    static bool IsBlinkTick(const MSG& msg);
     // Scrolls while the mouse selects with the cursor outside the window.
     void AutoScroll();
 

@@ -449,6 +449,27 @@ TEST_F(TextPanelTest, CaretBlinksOnEveryTickOfItsHalfSecondTimerUntilEditingEnds
     EXPECT_EQ(L"blink", Text());
 }
 
+// A blink changes nothing but the caret: its tick starts no idle update of
+// the commands; an auto-scroll tick, another timer or window's does.
+TEST_F(TextPanelTest, OnlyATickThatBlinksTheCaretIsNoReasonForIdleWork)
+{
+    Attach(L"blink");
+    const CPoint at = ClientPointOf(2);
+    const MSG tick{panel_.m_hWnd, WM_TIMER, CQVTextPanel::kCaretTimerId, 0, 0, {}};
+    EXPECT_FALSE(CQVTextPanel::IsBlinkTick(tick)) << "not editing";
+    Click(at);
+    EXPECT_TRUE(CQVTextPanel::IsBlinkTick(tick));
+    EXPECT_FALSE(CQVTextPanel::IsBlinkTick(MSG{panel_.m_hWnd, WM_TIMER, 7, 0, 0, {}}));
+    EXPECT_FALSE(CQVTextPanel::IsBlinkTick(MSG{frame_.m_hWnd, WM_TIMER, CQVTextPanel::kCaretTimerId, 0, 0, {}}));
+    EXPECT_FALSE(CQVTextPanel::IsBlinkTick(MSG{panel_.m_hWnd, WM_PAINT, CQVTextPanel::kCaretTimerId, 0, 0, {}}));
+    panel_.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    EXPECT_FALSE(CQVTextPanel::IsBlinkTick(tick)) << "the mouse selects: the tick may scroll";
+    panel_.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_TRUE(CQVTextPanel::IsBlinkTick(tick));
+    frame_.SetFocus();
+    EXPECT_FALSE(CQVTextPanel::IsBlinkTick(tick)) << "no timer without the keys";
+}
+
 // The caret timer wakes the program only while it has work: every 500 ms to
 // blink the caret of the panel with the keys, every 50 ms while the mouse
 // selects (auto-scroll); a panel without the keys has none.
