@@ -17,6 +17,7 @@
 #include "framework/HelpDisplay.h"
 #include "framework/StatusBar.h"
 #include "framework/View.h"
+#include "framework/textpanel/TextPanel.h"
 
 #include "document/commands/BaseDocument.h"
 #include "document/files/KavTemplateTags.h"
@@ -232,6 +233,13 @@ CKavApplication::~CKavApplication()
         KavSetDocumentHost(nullptr);
     m_pendingWizardDocument.reset();
     ShutdownGdiPlus();
+}
+
+BOOL CKavApplication::IsIdleMessage(MSG* pMsg)
+{
+    if (pMsg && CQVTextPanel::IsBlinkTick(*pMsg))
+        return FALSE;
+    return CQVBaseApplication::IsIdleMessage(pMsg);
 }
 
 BOOL CKavApplication::InitInstance()

@@ -51,6 +51,8 @@ public:
     ~CKavApplication() override;
 
     BOOL InitInstance() override;
+    // A note's caret blink is no reason to update every command's state.
+    BOOL IsIdleMessage(MSG* pMsg) override;
 
     // ---- Framework hooks ----
     void InitializeApp() override;

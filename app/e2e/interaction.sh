@@ -807,9 +807,89 @@ case_texts() {
   caption_whole closed
 }
 
+# ---- The program at rest ----
+
+# The processor time a process has used so far, in clock ticks: utime and
+# stime of /proc/PID/stat (the fields after the command's closing bracket).
+cpu_ticks() {
+  local stat fields
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  read -r -a fields <<<"${stat##*) }"
+  echo $((fields[11] + fields[12]))
+}
+
+# at_rest NAME X Y W H: the screen there holds still, two reads in a row
+# alike (nothing painted any more), within 30 s.
+at_rest() {
+  local name=$1 end=$((SECONDS + 30))
+  grab "$@"
+  until [ "$(region_change "$name")" = 0 ]; do
+    [ $SECONDS -ge $end ] && fail "the screen at $name's place kept changing"
+    grab "$@"
+  done
+}
+
+# idle_rate PID: the clock ticks of processor time a second the process
+# uses over the next 10 s while nothing is done to it, in hundredths.
+idle_rate() {
+  local before after t0 t1
+  t0=$(date +%s%N)
+  before=$(cpu_ticks "$1") || fail "no process $1 to measure"
+  sleep 10   # the window measured, not a wait for the program
+  after=$(cpu_ticks "$1") || fail "the process $1 ended while measured"
+  t1=$(date +%s%N)
+  echo $(((after - before) * 100000000000 / (t1 - t0)))
+}
+
+# A program at rest wakes for nothing: no timer ticks without work, no caret
+# blinks where the keys are not, no idle work after a blink, nothing polls.
+# Its process's processor time over 10 s with its reports open and nothing
+# happening, the tree with the keys and then a note (its caret blinks twice a
+# second, a repaint of a few pixels each time), is held to half a clock tick
+# (5 ms) a second. Wine's notepad with its caret blinking, measured first for
+# reference, shows none; a timer ticking for nothing in every edited note
+# cost 4 to 5 ticks a second.
+idle_bound=50   # hundredths of a tick a second
+case_idle() {
+  say "case: the program at rest"
+  [ "$(getconf CLK_TCK)" = 100 ] || fail "the clock ticks 100 times a second here, not $(getconf CLK_TCK)"
+  expect 'active!=-' popups=0 'windows=-' 'tree!=-' 'note!=-'
+  local pid=$app_job
+  [ "$(cat "/proc/$pid/comm")" = Quillet.exe ] || fail "process $pid is not Quillet.exe"
+  # The reference, not held to anything: notepad once its window shows, its
+  # caret blinking, then closed by keys.
+  "$wine" notepad </dev/null >>"$out" 2>&1 &
+  local notepad=$!
+  wait_window shown "Untitled - Notepad"
+  local rate
+  rate=$(idle_rate "$notepad")
+  say "notepad at rest: $((rate / 100)).$(printf %02d $((rate % 100))) ticks/s"
+  keys alt+F4
+  wait_window gone "Untitled - Notepad"
+  wait "$notepad"
+  # The tree with the keys, the pointer over the report, away from bars
+  # and buttons.
+  local tl tb nl nt
+  read -r tl _ _ tb <<<"$(fact tree)"
+  read -r nl nt _ _ <<<"$(fact note)"
+  click_at $((tl + 30)) $((tb - 12))
+  expect focus=SysTreeView32 popups=0 'windows=-' tooltip=- capture=-
+  at_rest screen 0 0 1280 800
+  rate=$(idle_rate "$pid")
+  say "at rest, the tree with the keys: $((rate / 100)).$(printf %02d $((rate % 100))) ticks/s"
+  [ "$rate" -le "$idle_bound" ] || fail "the program at rest used $rate hundredths of a tick a second, over $idle_bound"
+  # The note with the keys: the caret blinks, nothing else.
+  click_at $((nl + 60)) $((nt + 30))
+  expect focus=QVTextPanelWindow popups=0 'windows=-' tooltip=- capture=-
+  at_rest tree-side 0 0 $((nl - 10)) 800
+  rate=$(idle_rate "$pid")
+  say "at rest, the note with the keys: $((rate / 100)).$(printf %02d $((rate % 100))) ticks/s"
+  [ "$rate" -le "$idle_bound" ] || fail "the program at rest in its note used $rate hundredths of a tick a second, over $idle_bound"
+}
+
 # ---- The run ----
 
-cases=(first_start tooltips menu_tooltips menu_keys menu_mouse documents open dialogs preview gallery note_return rename_undo docking texts)
+cases=(first_start tooltips menu_tooltips menu_keys menu_mouse documents open dialogs preview gallery note_return rename_undo idle docking texts)
 [ -n "${QUILLET_CASES:-}" ] && read -r -a cases <<<"$QUILLET_CASES"
 for name in "${cases[@]}"; do
   "case_$name"

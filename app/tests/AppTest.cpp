@@ -11,6 +11,8 @@
 #include "framework/SettingsScript.h"
 #include "framework/StatusBar.h"
 #include "framework/controls/Panel.h"
+#include "framework/textpanel/TextPanel.h"
+#include "base/textlayout/TextObject.h"
 
 #include "base/win/PayloadFormats.h"
 
@@ -737,6 +739,38 @@ TEST_F(KavAppTest, WheelPagesAPanelTheWayItTurned)
     EXPECT_EQ((std::vector<int>{SB_PAGEUP, SB_ENDSCROLL}), leftCodes);
     EXPECT_TRUE(rightCodes.empty());
     EXPECT_FALSE(overFrame);
+}
+
+// A note's caret blink changes nothing a command's state depends on: its
+// tick starts no idle update of every bar's commands. A tick while the mouse
+// selects (it may scroll and select) and any other timer's still do.
+TEST_F(KavAppTest, ANotesCaretBlinkStartsNoIdleUpdate)
+{
+    ASSERT_TRUE(Start());
+    CKavMainFrame* frame = Frame();
+    CQVTextObject text;
+    text.SetText(L"blink", 5);
+    CQVTextPanel panel;
+    ASSERT_TRUE(panel.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), frame, 0x7F00));
+    panel.AttachText(&text);
+    MSG tick{panel.m_hWnd, WM_TIMER, CQVTextPanel::kCaretTimerId, 0, 0, {}};
+    MSG other{frame->m_hWnd, WM_TIMER, CQVTextPanel::kCaretTimerId, 0, 0, {}};
+    BOOL beforeEditing = FALSE, selecting = FALSE, blinking = TRUE, otherTimer = FALSE;
+    const bool ran = InForeground(frame->m_hWnd, [&] {
+        beforeEditing = m_app->IsIdleMessage(&tick);
+        panel.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        selecting = m_app->IsIdleMessage(&tick);
+        panel.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        blinking = m_app->IsIdleMessage(&tick);
+        otherTimer = m_app->IsIdleMessage(&other);
+        return panel.GetCaretTimerPeriod() == CQVTextPanel::kBlinkPeriod;
+    });
+    panel.DestroyWindow();
+    ASSERT_TRUE(ran) << "the panel's caret does not blink";
+    EXPECT_TRUE(beforeEditing);
+    EXPECT_TRUE(selecting);
+    EXPECT_FALSE(blinking);
+    EXPECT_TRUE(otherTimer);
 }
 
 // ---- Editing keys ----

@@ -19,9 +19,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The caret timer's ticks of every panel of the process, counted together.
-int g_caretTicks = 0;
-
 enum class ShiftRule : uint8_t { Any, Without, With };
 
 struct KeyBinding {
@@ -108,10 +105,7 @@ BOOL CQVTextPanel::Create(DWORD style, const RECT& rect, CWnd* pParent, UINT id)
         RegisterTextPanelClass();
         registered = true;
     }
-    if (!CreatePanel(kClassName, style, rect, pParent, id))
-        return FALSE;
-    StartCaretTimer();
-    return TRUE;
+    return CreatePanel(kClassName, style, rect, pParent, id);
 }
 
 bool CQVTextPanel::SetHintBitmap(UINT resourceId)
@@ -150,9 +144,23 @@ void CQVTextPanel::RefreshText()
 
 void CQVTextPanel::StartCaretTimer()
 {
+    const bool wanted = m_hWnd && IsEditing() && (::GetFocus() == m_hWnd || IsMouseSelecting());
+    const UINT period = IsMouseSelecting() ? kCaretTimerPeriod : kBlinkPeriod;
+    if (wanted && timerId_ && timerPeriod_ == period)
+        return;
     StopCaretTimer();
-    if (m_hWnd)
-        timerId_ = ::SetTimer(m_hWnd, kCaretTimerId, kCaretTimerPeriod, nullptr);
+    if (!wanted)
+        return;
+    timerId_ = ::SetTimer(m_hWnd, kCaretTimerId, period, nullptr);
+    timerPeriod_ = period;
+}
+
+bool CQVTextPanel::IsBlinkTick(const MSG& msg)
+{
+    if (msg.message != WM_TIMER || msg.wParam != kCaretTimerId || !msg.hwnd)
+        return false;
+    const auto* panel = DYNAMIC_DOWNCAST(CQVTextPanel, CWnd::FromHandlePermanent(msg.hwnd));
+    return panel && panel->GetCaretTimerPeriod() == kBlinkPeriod;
 }
 
 void CQVTextPanel::StopCaretTimer()
@@ -160,6 +168,7 @@ void CQVTextPanel::StopCaretTimer()
     if (timerId_ && m_hWnd)
         ::KillTimer(m_hWnd, timerId_);
     timerId_ = 0;
+    timerPeriod_ = 0;
 }
 
 // ---- editing mode ----
@@ -174,12 +183,15 @@ void CQVTextPanel::BeginEdit(CQVTextObject* text)
 void CQVTextPanel::OnSetFocus()
 {
     SetCaretAway(false);
+    StartCaretTimer();
 }
 
 void CQVTextPanel::OnKillFocus()
 {
-    // Another window (another report's, a dialog) has the keys now.
+    // Another window (another report's, a dialog) has the keys now: no caret
+    // blinks here.
     SetCaretAway(true);
+    StartCaretTimer();
 }
 
 void CQVTextPanel::EndEdit()
@@ -239,12 +251,8 @@ void CQVTextPanel::OnChar(UINT nChar, UINT, UINT)
 
 void CQVTextPanel::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent == kCaretTimerId) {
-        if (++g_caretTicks == kBlinkTicks)
-            OnBlinkTick();
-        if (g_caretTicks >= kBlinkTicks)
-            g_caretTicks = 0;
-    }
+    if (nIDEvent == kCaretTimerId && timerPeriod_ == kBlinkPeriod)
+        OnBlinkTick();
     AutoScroll();
 }
 
@@ -309,6 +317,7 @@ bool CQVTextPanel::OnLButtonDown(CPoint point)
     double x = 0, y = 0;
     ClientToText(point, x, y);
     OnMouseDown(x, y);
+    StartCaretTimer();
     return true;
 }
 
@@ -319,6 +328,7 @@ bool CQVTextPanel::OnLButtonUp(CPoint point)
     OnMouseUp();
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
+    StartCaretTimer();
     return true;
 }
 

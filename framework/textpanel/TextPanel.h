@@ -35,14 +35,14 @@ class CQVTextPanel : public CQVPanel, public CQVTextPanelIFace {
 public:
     static constexpr const wchar_t* kClassName = L"QVTextPanelWindow";
     static constexpr UINT_PTR kCaretTimerId = 100;
-    static constexpr UINT kCaretTimerPeriod = 50;  // ms
-    static constexpr int kBlinkTicks = 10;         // the caret toggles every tenth tick
+    static constexpr UINT kCaretTimerPeriod = 50;  // ms, while the mouse selects (auto-scroll)
+    static constexpr UINT kBlinkPeriod = 500;      // ms, otherwise: the caret toggles on every tick
 
     CQVTextPanel();
     ~CQVTextPanel() override;
 
-    // A child window of the panel's class; starts the caret timer. False when
-    // the window cannot be made.
+    // A child window of the panel's class. False when the window cannot be
+    // made.
     BOOL Create(DWORD style, const RECT& rect, CWnd* pParent, UINT id);
 
     // The picture shown at the top-left corner while the text is empty and
@@ -65,9 +65,16 @@ public:
     // After the text changed from outside the panel (undo, a format on the whole text).
     void RefreshText();
 
+    // The caret timer runs only while there is something for it to do: while
+    // editing with the keys it blinks the caret, while the mouse selects it
+    // scrolls; an idle program is not woken for nothing.
     void StartCaretTimer();
     void StopCaretTimer();
     UINT_PTR GetCaretTimer() const { return timerId_; }
+    UINT GetCaretTimerPeriod() const { return timerId_ ? timerPeriod_ : 0; }
+    // A tick of a panel's caret timer that only blinks its caret: nothing a
+    // command's state depends on changes, so it starts no idle processing.
+    static bool IsBlinkTick(const MSG& msg);
     // Scrolls while the mouse selects with the cursor outside the window.
     void AutoScroll();
 
@@ -138,6 +145,7 @@ private:
     std::unique_ptr<CQVBitmapHolder> hint_;  // owned; null without a hint
     int ownerValue_ = 0;
     UINT_PTR timerId_ = 0;
+    UINT timerPeriod_ = 0;
     CQVTextPanelListener* listener_ = nullptr;  // not owned
     int listenerValue_ = 0;
     UINT contextMenuId_ = 0;

@@ -207,7 +207,7 @@ TEST_F(TextPanelTest, WindowClassCarriesTheTextCursor)
         ::DeleteObject(info.hbmMask);
     if (info.hbmColor)
         ::DeleteObject(info.hbmColor);
-    EXPECT_EQ(CQVTextPanel::kCaretTimerId, panel_.GetCaretTimer()) << "the caret timer runs from creation";
+    EXPECT_EQ(0u, panel_.GetCaretTimer()) << "no caret timer before editing";
 }
 
 TEST_F(TextPanelTest, KeysDoNothingBeforeTheFirstClick)
@@ -425,22 +425,18 @@ TEST_F(TextPanelTest, HintPictureShowsOnAnEmptyTextAndGoesOnTheFirstClick)
     EXPECT_EQ(RGB(0x80, 0x80, 0x80), BufferPixel(0, 0));
 }
 
-TEST_F(TextPanelTest, CaretBlinksOnEveryTenthTickUntilEditingEnds)
+TEST_F(TextPanelTest, CaretBlinksOnEveryTickOfItsHalfSecondTimerUntilEditingEnds)
 {
     Attach(L"blink");
     const CPoint at = ClientPointOf(2);
     Click(at);
-    for (int round = 0; round < 2; ++round) {
-        const bool hidden = panel_.IsCaretHidden();
-        int toggles = 0;
-        for (int tick = 0; tick < CQVTextPanel::kBlinkTicks; ++tick) {
-            const bool before = panel_.IsCaretHidden();
-            panel_.SendMessage(WM_TIMER, CQVTextPanel::kCaretTimerId);
-            toggles += before != panel_.IsCaretHidden();
-        }
-        EXPECT_EQ(1, toggles) << round;
-        EXPECT_NE(hidden, panel_.IsCaretHidden()) << round;
-        EXPECT_EQ(panel_.IsCaretHidden() ? kWhite : kCaret, BufferPixel(at.x, at.y)) << round;
+    EXPECT_EQ(CQVTextPanel::kCaretTimerId, panel_.GetCaretTimer());
+    EXPECT_EQ(CQVTextPanel::kBlinkPeriod, panel_.GetCaretTimerPeriod());
+    for (int tick = 0; tick < 3; ++tick) {
+        const bool before = panel_.IsCaretHidden();
+        panel_.SendMessage(WM_TIMER, CQVTextPanel::kCaretTimerId);
+        EXPECT_NE(before, panel_.IsCaretHidden()) << tick;
+        EXPECT_EQ(panel_.IsCaretHidden() ? kWhite : kCaret, BufferPixel(at.x, at.y)) << tick;
     }
     panel_.calls.clear();
     panel_.DetachText();
@@ -451,6 +447,58 @@ TEST_F(TextPanelTest, CaretBlinksOnEveryTenthTickUntilEditingEnds)
     Key(VK_LEFT);
     Type(L"q");
     EXPECT_EQ(L"blink", Text());
+}
+
+// A blink changes nothing but the caret: its tick starts no idle update of
+// the commands; an auto-scroll tick, another timer or window's does.
+TEST_F(TextPanelTest, OnlyATickThatBlinksTheCaretIsNoReasonForIdleWork)
+{
+    Attach(L"blink");
+    const CPoint at = ClientPointOf(2);
+    const MSG tick{panel_.m_hWnd, WM_TIMER, CQVTextPanel::kCaretTimerId, 0, 0, {}};
+    EXPECT_FALSE(CQVTextPanel::IsBlinkTick(tick)) << "not editing";
+    Click(at);
+    EXPECT_TRUE(CQVTextPanel::IsBlinkTick(tick));
+    EXPECT_FALSE(CQVTextPanel::IsBlinkTick(MSG{panel_.m_hWnd, WM_TIMER, 7, 0, 0, {}}));
+    EXPECT_FALSE(CQVTextPanel::IsBlinkTick(MSG{frame_.m_hWnd, WM_TIMER, CQVTextPanel::kCaretTimerId, 0, 0, {}}));
+    EXPECT_FALSE(CQVTextPanel::IsBlinkTick(MSG{panel_.m_hWnd, WM_PAINT, CQVTextPanel::kCaretTimerId, 0, 0, {}}));
+    panel_.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    EXPECT_FALSE(CQVTextPanel::IsBlinkTick(tick)) << "the mouse selects: the tick may scroll";
+    panel_.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_TRUE(CQVTextPanel::IsBlinkTick(tick));
+    frame_.SetFocus();
+    EXPECT_FALSE(CQVTextPanel::IsBlinkTick(tick)) << "no timer without the keys";
+}
+
+// The caret timer wakes the program only while it has work: every 500 ms to
+// blink the caret of the panel with the keys, every 50 ms while the mouse
+// selects (auto-scroll); a panel without the keys has none.
+TEST_F(TextPanelTest, TheCaretTimerRunsOnlyWhileThePanelEditsWithTheKeys)
+{
+    Attach(L"at rest");
+    EXPECT_EQ(0u, panel_.GetCaretTimer()) << "not editing";
+    const CPoint at = ClientPointOf(2);
+    panel_.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(CQVTextPanel::kCaretTimerPeriod, panel_.GetCaretTimerPeriod()) << "the mouse selects";
+    panel_.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(CQVTextPanel::kBlinkPeriod, panel_.GetCaretTimerPeriod()) << "the caret blinks";
+
+    frame_.SetFocus();
+    EXPECT_EQ(0u, panel_.GetCaretTimer()) << "another window has the keys";
+    EXPECT_TRUE(panel_.IsCaretAway());
+    const bool hidden = panel_.IsCaretHidden();
+    panel_.SendMessage(WM_TIMER, CQVTextPanel::kCaretTimerId);
+    EXPECT_EQ(hidden, panel_.IsCaretHidden()) << "a late tick blinks nothing";
+
+    panel_.SetFocus();
+    EXPECT_EQ(CQVTextPanel::kCaretTimerId, panel_.GetCaretTimer());
+    EXPECT_EQ(CQVTextPanel::kBlinkPeriod, panel_.GetCaretTimerPeriod());
+    panel_.DetachText();
+    EXPECT_EQ(0u, panel_.GetCaretTimer());
+    panel_.SetFocus();
+    frame_.SetFocus();
+    panel_.SetFocus();
+    EXPECT_EQ(0u, panel_.GetCaretTimer()) << "the keys without editing";
 }
 
 TEST_F(TextPanelTest, RightClickShowsTheFirstSubmenuOfTheContextMenu)
