@@ -1262,6 +1262,24 @@ HWND DockedGallery(HWND main)
     return nullptr;
 }
 
+// Window invalidated with flags, then waited for until it and every window
+// in it are painted and the program is idle.
+void RedrawAndWait(HWND main, HWND window, UINT flags, const std::wstring& what)
+{
+    ::RedrawWindow(window, nullptr, nullptr, flags);
+    auto painted = [&] {
+        if (::GetUpdateRect(window, nullptr, FALSE))
+            return false;
+        for (HWND child : Descendants(window))
+            if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE))
+                return false;
+        return true;
+    };
+    if (!WaitFor(painted, kStepDeadline))
+        Fail(what + L" was not painted again");
+    WaitIdle(main);
+}
+
 // The docked gallery painted anew as a whole, as when another window has
 // covered it: its window and panels invalidated, and the program idle with
 // nothing of it left to paint.
@@ -1272,18 +1290,7 @@ void RepaintGallery(const Args&)
     HWND gallery = DockedGallery(main);
     if (!gallery)
         Fail(L"no docked image gallery is shown");
-    ::RedrawWindow(gallery, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    auto painted = [&] {
-        if (::GetUpdateRect(gallery, nullptr, FALSE))
-            return false;
-        for (HWND child : Descendants(gallery))
-            if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE))
-                return false;
-        return true;
-    };
-    if (!WaitFor(painted, kStepDeadline))
-        Fail(L"the gallery was not painted again");
-    WaitIdle(main);
+    RedrawAndWait(main, gallery, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN, L"the gallery");
 }
 
 // button COMMAND: the rectangle on the screen of the toolbar button with that
@@ -1334,18 +1341,7 @@ void RepaintMain(const Args&)
 {
     HWND main = MainWindow();
     WaitIdle(main);
-    ::RedrawWindow(main, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    auto painted = [&] {
-        if (::GetUpdateRect(main, nullptr, FALSE))
-            return false;
-        for (HWND child : Descendants(main))
-            if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE))
-                return false;
-        return true;
-    };
-    if (!WaitFor(painted, kStepDeadline))
-        Fail(L"the main window was not painted again");
-    WaitIdle(main);
+    RedrawAndWait(main, main, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW, L"the main window");
 }
 
 // The program's state as facts "key value", one a line:

@@ -453,15 +453,7 @@ gallery_whole() {
   [ "$gr" = "$(rect_part main-client 2)" ] || fail "the gallery ends at x=$gr, not at the main window's right edge"
   [ "$ll $lt $lr" = "$cl $ct $cr" ] && [ "$vl $vt $vr $vb" = "$cl $lb $cr $cb" ] && [ "$lb" -gt "$lt" ] ||
     fail "the gallery's panels do not fill its client area"
-  local name=gallery-$1 end=$((SECONDS + 20))
-  grab "$name" "$cl" "$ct" $((cr - cl)) $((cb - ct))
-  until [ "$(region_change "$name")" = 0 ]; do
-    [ $SECONDS -ge $end ] && fail "the gallery's pixels kept changing"
-    sleep 0.3
-    grab "$name" "$cl" "$ct" $((cr - cl)) $((cb - ct))
-  done
-  act repaint-gallery
-  wait_same "$name"
+  same_after_repaint repaint-gallery "gallery-$1" "$cl" "$ct" $((cr - cl)) $((cb - ct))
 }
 
 # The image gallery docked at the right, shown from the View menu, then a
@@ -513,16 +505,9 @@ case_gallery() {
 # part of it was left unpainted, or painted by what was there before, when
 # the layout last changed.
 whole() {
-  local cl ct cr cb end=$((SECONDS + 20))
+  local cl ct cr cb
   read -r cl ct cr cb <<<"$(fact main-client)"
-  grab "$1" "$cl" "$ct" $((cr - cl)) $((cb - ct))
-  until [ "$(region_change "$1")" = 0 ]; do
-    [ $SECONDS -ge $end ] && fail "the main window's pixels kept changing"
-    sleep 0.3
-    grab "$1" "$cl" "$ct" $((cr - cl)) $((cb - ct))
-  done
-  act repaint-main
-  wait_same "$1"
+  same_after_repaint repaint-main "$1" "$cl" "$ct" $((cr - cl)) $((cb - ct))
 }
 
 # The pointer taken out of the way (over the note, where nothing shows a
@@ -744,19 +729,12 @@ case_rename_undo() {
 # The main window's caption as the screen shows it (from the window's top
 # to its client area) is what painting it anew gives.
 caption_whole() {
-  local l t r ct name=caption-$1 end=$((SECONDS + 20))
+  local l t r ct
   read -r l t r _ <<<"$(fact main-rect)"
   ct=$(rect_part main-client 1)
   [ "$l" -lt 0 ] && l=0
   [ "$t" -lt 0 ] && t=0
-  grab "$name" "$l" "$t" $((r - l)) $((ct - t))
-  until [ "$(region_change "$name")" = 0 ]; do
-    [ $SECONDS -ge $end ] && fail "the main window's caption kept changing"
-    sleep 0.3
-    grab "$name" "$l" "$t" $((r - l)) $((ct - t))
-  done
-  act repaint-caption
-  wait_same "$name"
+  same_after_repaint repaint-caption "caption-$1" "$l" "$t" $((r - l)) $((ct - t))
 }
 
 # Every report closed by Window > Close All, each question about a changed
@@ -827,6 +805,16 @@ at_rest() {
     [ $SECONDS -ge $end ] && fail "the screen at $name's place kept changing"
     grab "$@"
   done
+}
+
+# same_after_repaint ACTION NAME X Y W H: the region at rest is what the
+# driver's ACTION, painting it anew, gives.
+same_after_repaint() {
+  local action=$1
+  shift
+  at_rest "$@"
+  act "$action"
+  wait_same "$1"
 }
 
 # idle_rate PID: the clock ticks of processor time a second the process
