@@ -45,23 +45,24 @@ keys() {
 # expect FACT...: polls the program's state until every fact holds (see the
 # driver's "expect"); the state is logged. Fails the suite otherwise.
 expect() {
-  local result status
-  result=$(drv expect "$@") || {
-    status=$?
-    printf '%s\n' "$result" | sed 's/^/  | /' >&2
-    fail "expected: $* (the driver ended with status $status)"
-  }
-  state=$result
+  ask_state "expected: $*" expect "$@"
 }
 
 # holds_for MILLISECONDS FACT...: every fact holds all along that time (for
 # what must not come, given the time it would take); the state is logged.
 holds_for() {
-  local result status
-  result=$(drv stays "$@") || {
+  ask_state "expected for $1 ms: ${*:2}" stays "$@"
+}
+
+# ask_state WHAT ACTION ARGS...: the driver's state check; its state is kept
+# in $state, or the suite fails saying WHAT.
+ask_state() {
+  local what=$1 result status
+  shift
+  result=$(drv "$@") || {
     status=$?
     printf '%s\n' "$result" | sed 's/^/  | /' >&2
-    fail "expected for $1 ms: ${*:2} (the driver ended with status $status)"
+    fail "$what (the driver ended with status $status)"
   }
   state=$result
 }
