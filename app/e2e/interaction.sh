@@ -63,6 +63,19 @@ learn_title() {
   expect popups=0 'focus!~ZYSToolBar'
 }
 
+# View opened by a click on its title and its Toolbars sub-menu by resting on
+# the item, as a hand goes (menu_rect: the View menu's rectangle).
+open_toolbars_by_mouse() {
+  learn_title v
+  local vx=$title_x vy=$title_y pl pt
+  read -r pl pt _ _ <<<"$menu_rect"
+  click_at "$vx" "$vy"
+  expect popups=1
+  move_to "$vx" "$(row_y 0 "$pt")"
+  move_to $((pl + 50)) "$(row_y 0 "$pt")"
+  expect popups=2
+}
+
 # ---- Cases ----
 
 case_first_start() {
@@ -152,14 +165,8 @@ case_menu_mouse() {
   expect popups=0 'bars!~|Format Text Toolbar|'
   wait_unmapped "$pl" "$pt" "$pr" "$pb"
   # Again with a held click: the toolbar comes back. The bar moved up a row.
-  learn_title v
-  vx=$title_x vy=$title_y
+  open_toolbars_by_mouse
   read -r pl pt pr pb <<<"$menu_rect"
-  click_at "$vx" "$vy"
-  expect popups=1
-  move_to "$vx" "$(row_y 0 "$pt")"
-  move_to $((pl + 50)) "$(row_y 0 "$pt")"
-  expect popups=2
   sub=$(fact popup-0)
   read -r sl st _ _ <<<"$sub"
   move_to $((sl + 40)) "$(row_y 0 "$st")"
@@ -480,14 +487,8 @@ case_gallery() {
   # View > Toolbars > Format Text by the mouse: off, then on again.
   local toggle
   for toggle in off on; do
-    learn_title v
-    local vx=$title_x vy=$title_y pl pt sl st
-    read -r pl pt _ _ <<<"$menu_rect"
-    click_at "$vx" "$vy"
-    expect popups=1
-    move_to "$vx" "$(row_y 0 "$pt")"
-    move_to $((pl + 50)) "$(row_y 0 "$pt")"
-    expect popups=2
+    local sl st
+    open_toolbars_by_mouse
     read -r sl st _ _ <<<"$(fact popup-0)"
     move_to $((sl + 40)) "$(row_y 0 "$st")"
     click_at $((sl + 40)) "$(row_y 2 "$st")"
@@ -638,14 +639,7 @@ case_menu_tooltips() {
   [ "$watch" -lt 2000 ] && watch=2000
   move_to 640 400
   expect tooltip=-
-  learn_title v
-  local vx=$title_x vy=$title_y pl pt
-  read -r pl pt _ _ <<<"$menu_rect"
-  click_at "$vx" "$vy"
-  expect popups=1
-  move_to "$vx" "$(row_y 0 "$pt")"
-  move_to $((pl + 50)) "$(row_y 0 "$pt")"
-  expect popups=2
+  open_toolbars_by_mouse
   # Resting on Toolbars, its sub-menu open.
   holds_for "$watch" popups=2 tooltip=-
   local sl sr

@@ -602,20 +602,9 @@ void CZYSPDockManager::AdjustDockingLayout(HDWP hdwp)
 
 void CZYSPDockManager::RedrawMovedBars(const std::vector<std::pair<HWND, CRect>>& before)
 {
-    // The frame paints over its children, and a moved window keeps the
-    // pixels of its old place (or a strip the frame erased under a bar that
-    // moved away): both the old and the new place of every bar that moved
-    // are painted again, the windows under them included.
     for (const auto& [window, was] : before) {
-        if (!::IsWindow(window) || ::GetParent(window) != m_frame->GetSafeHwnd())
-            continue;
-        const CRect now(AfxGetRectInParent(window));
-        if (now == was)
-            continue;
-        const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
-        m_frame->RedrawWindow(&was, nullptr, flags);
-        if (::IsWindowVisible(window))
-            m_frame->RedrawWindow(&now, nullptr, flags);
+        if (::IsWindow(window) && ::GetParent(window) == m_frame->GetSafeHwnd())
+            ZYSPRedrawMovedPlace(m_frame, was, CRect(AfxGetRectInParent(window)), ::IsWindowVisible(window));
     }
 }
 

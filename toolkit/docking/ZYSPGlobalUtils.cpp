@@ -202,3 +202,13 @@ void ZYSPNonClientRects(CWnd* window, CRect& windowRect, CRect& clientRect)
     clientRect.OffsetRect(-windowRect.left, -windowRect.top);
     windowRect.OffsetRect(-windowRect.left, -windowRect.top);
 }
+
+void ZYSPRedrawMovedPlace(CWnd* parent, const CRect& was, const CRect& now, BOOL nowShown)
+{
+    if (!parent || !parent->GetSafeHwnd() || now == was)
+        return;
+    const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
+    parent->RedrawWindow(&was, nullptr, flags);
+    if (nowShown)
+        parent->RedrawWindow(&now, nullptr, flags);
+}

@@ -54,6 +54,12 @@ public:
 // first bar among its children (a floating frame's bar).
 CZYSPBaseControlBar* ZYSPHostedBarOf(CWnd* window);
 
+// A child of parent moved from was to now (parent's client coordinates):
+// parent paints over its children, and a moved window keeps the pixels of
+// its old place, so both places are painted again, the windows under them
+// included. Nothing when the place did not change.
+void ZYSPRedrawMovedPlace(CWnd* parent, const CRect& was, const CRect& now, BOOL nowShown = TRUE);
+
 // For non-client painting: window's rectangle moved to (0, 0) and its
 // client rectangle in those window coordinates.
 void ZYSPNonClientRects(CWnd* window, CRect& windowRect, CRect& clientRect);

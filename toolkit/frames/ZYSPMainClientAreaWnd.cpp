@@ -1,6 +1,7 @@
 #include "ZYSPMainClientAreaWnd.h"
 
 #include "toolkit/docking/ZYSPGlobalData.h"
+#include "toolkit/docking/ZYSPGlobalUtils.h"
 #include "toolkit/frames/ZYSPMDIChildWnd.h"
 #include "toolkit/frames/ZYSPMDIFrameWnd.h"
 
@@ -111,14 +112,10 @@ void CZYSPMainClientAreaWnd::CalcWindowRect(LPRECT rect, UINT adjustType)
     // The frame paints over its children: where a bar left the frame still
     // has to erase, and its erase would wipe the documents the client's
     // move brought there. Both places are painted again, documents included.
-    if (now != old) {
-        if (CWnd* frame = GetParent()) {
-            frame->ScreenToClient(&old);
-            frame->ScreenToClient(&now);
-            const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
-            frame->RedrawWindow(&old, nullptr, flags);
-            frame->RedrawWindow(&now, nullptr, flags);
-        }
+    if (CWnd* frame = GetParent(); frame && now != old) {
+        frame->ScreenToClient(&old);
+        frame->ScreenToClient(&now);
+        ZYSPRedrawMovedPlace(frame, old, now);
     }
     CWnd::CalcWindowRect(rect, adjustType);
 }
