@@ -483,6 +483,8 @@ void CZYSPBaseControlBar::OnPaint()
 void CZYSPBaseControlBar::OnSize(UINT, int, int)
 {
     Default();
+    if (m_pDockBarRow)
+        m_pDockBarRow->OnControlBarChanged();
 }
 
 LRESULT CZYSPBaseControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)

@@ -696,6 +696,8 @@ void CZYSPControlBar::OnLButtonUp(UINT flags, CPoint point)
         return;
     }
     m_bStopDragging = false;
+    if (m_pDockBarRow)
+        m_pDockBarRow->OnControlBarChanged();
     Default();
 }
 

@@ -42,7 +42,9 @@ public:
     virtual void ShowRow(BOOL show, BOOL noAdjust);
     virtual BOOL ReplaceControlBar(CZYSPControlBar* oldBar, CZYSPControlBar* newBar);
     virtual BOOL ShowControlBar(CZYSPControlBar* bar, BOOL show, BOOL delay);
-    virtual void OnRowEmpty() {}
+    // A bar of the row changed size or was released; the base row has
+    // nothing to redo for it.
+    virtual void OnControlBarChanged() {}
     virtual BOOL IsVisible() const { return m_bVisible; }
     virtual int GetAvailableLength(BOOL useDesired) const;
     virtual BOOL HasFullRowBar() const;

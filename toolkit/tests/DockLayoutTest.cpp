@@ -2,8 +2,8 @@
 // their order, docking by dock-bar id, the layout of the four sides, rows
 // made, hidden, restored by index and kept for full-row bars, toolbars
 // shrunk and grown with the frame, a toolbar dragged along its row pushing
-// and then swapping its neighbour, and the bars hidden for in-place
-// activation and print preview.
+// and then swapping its neighbour, a bar telling its row of a change, and
+// the bars hidden for in-place activation and print preview.
 
 #include "BarTestSupport.h"
 
@@ -943,4 +943,47 @@ TEST_F(DockLayoutTest, RecalcLayoutFitsFullSizeToolbarsIntoAShortRow)
     const CRect b = OnParent(*second);
     EXPECT_EQ(a, CRect(0, 0, w1 - 80, a.Height()));
     EXPECT_EQ(b, CRect(w1 - 80, 0, w1 + w2 - 80, b.Height()));
+}
+
+namespace {
+
+// A row that counts what its bars tell it.
+class CToldRow : public CZYSPDockBarRow {
+public:
+    using CZYSPDockBarRow::CZYSPDockBarRow;
+    void OnControlBarChanged() override { ++m_told; }
+    int m_told = 0;
+};
+
+class CToldRowDockBar : public CZYSPDockBar {
+public:
+    CZYSPDockBarRow* CreateRow(CZYSPDockBar* dockBar, int offset, int height) override
+    {
+        auto row = std::make_unique<CToldRow>(dockBar, offset, height);
+        return row.release();
+    }
+};
+
+} // namespace
+
+TEST_F(DockLayoutTest, ABarTellsItsRowWhenItChangesSizeAndWhenReleasedWithoutADrag)
+{
+    CToldRowDockBar dockBar;
+    ASSERT_TRUE(dockBar.Create(CBRS_ALIGN_TOP, CRect(0, 0, 800, 26), &m_frame));
+    CRecordingBar bar;
+    ASSERT_TRUE(CreateBar(bar, m_frame, 0xE910));
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(bar.DockToDockBar(&dockBar, nullptr, 4));
+    ASSERT_EQ(dockBar.GetRowCount(), 1);
+    auto* row = static_cast<CToldRow*>(dockBar.GetRow(0));
+    ASSERT_EQ(bar.m_pDockBarRow, row);
+    row->m_told = 0;
+
+    const CRect before = OnParent(bar);
+    ::SetWindowPos(bar.m_hWnd, nullptr, 0, 0, before.Width() + 30, before.Height(),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(row->m_told, 1);
+
+    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(row->m_told, 2);
 }
