@@ -829,7 +829,8 @@ void CZYSPControlBar::ChangeParent(CWnd* newParent, int method)
 
 BOOL CZYSPControlBar::FloatControlBar(CRect rect, int method, bool show)
 {
-    if ((!IsDocked() && !IsTabbed()) || !CanFloat())
+    const BOOL tabbed = IsTabbed();
+    if ((!IsDocked() && !tabbed) || !CanFloat())
         return TRUE;
     CPoint cursor;
     ::GetCursorPos(&cursor);
@@ -847,6 +848,12 @@ BOOL CZYSPControlBar::FloatControlBar(CRect rect, int method, bool show)
         CPoint onBar = cursor;
         ScreenToClient(&onBar);
         SendMessage(WM_LBUTTONUP, 0xFFFF, MAKELPARAM(onBar.x, onBar.y));
+        // The frame a tab is dragged out of ends its own move as well.
+        if (CWnd* oldFrame = tabbed ? GetParentMiniFrame() : nullptr) {
+            CPoint onFrame = cursor;
+            oldFrame->ScreenToClient(&onFrame);
+            oldFrame->SendMessage(WM_LBUTTONUP, 0xFFFF, MAKELPARAM(onFrame.x, onFrame.y));
+        }
     }
     CWnd* oldParent = GetParent();
     const HWND oldParentHandle = oldParent ? oldParent->m_hWnd : nullptr;

@@ -1,6 +1,7 @@
 // Detaching a pane's tab from a tabbed pane of three in the toolkit test
 // application: by dragging it out of the strip past the system's drag
-// distance, or by double-clicking it.
+// distance, or by double-clicking it; a tab dragged out of a floating
+// tabbed pane ends its old frame's move.
 
 #include "DockingPaneFixture.h"
 
@@ -107,6 +108,28 @@ TEST_F(TabDetachTest, DoubleClickingATabDetachesItUnlessDetachingIsOff)
     EXPECT_FALSE(m_tabPanes[1]->IsTabbed());
     EXPECT_TRUE(m_tabPanes[1]->IsFloating());
     EXPECT_EQ((std::vector<CWnd*>{m_tabPanes[0], m_tabPanes[2]}), TabWindows());
+}
+
+TEST_F(TabDetachTest, ATabDraggedOutOfAMovingFrameEndsThatFramesMove)
+{
+    ASSERT_TRUE(m_tabbed->FloatControlBar(CRect(300, 200, 600, 420), 0, true));
+    auto* oldFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, m_tabbed->GetParentMiniFrame(TRUE));
+    ASSERT_NE(nullptr, oldFrame);
+    // Away from every place a drop would dock the tabbed pane.
+    const CPoint away = ClientAreaOnScreen().CenterPoint();
+    ASSERT_TRUE(::SetCursorPos(away.x, away.y));
+    // The frame moves hidden behind its outline, as one just torn off does;
+    // its tabs' own releases do not reach a hidden frame.
+    oldFrame->ShowWindow(SW_HIDE);
+    ASSERT_TRUE(oldFrame->StartMoving(nullptr));
+    ASSERT_EQ(oldFrame->m_hWnd, ::GetCapture());
+
+    // The tab strip's drag floats the tab with the mouse method.
+    ASSERT_TRUE(m_tabbed->FloatTab(m_tabPanes[0], 0, 1, TRUE));
+    EXPECT_FALSE(m_tabPanes[0]->IsTabbed());
+    ASSERT_TRUE(::IsWindow(oldFrame->m_hWnd));
+    EXPECT_FALSE(oldFrame->IsMoving());
+    EXPECT_NE(oldFrame->m_hWnd, ::GetCapture());
 }
 
 } // namespace
