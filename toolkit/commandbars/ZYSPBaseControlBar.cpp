@@ -190,37 +190,43 @@ void CZYSPBaseControlBar::SetAlignment(DWORD alignment)
 
 void CZYSPBaseControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate)
 {
-    // The row that holds the bar shows or hides it, and itself with it.
-    if (m_pParentDockBar && m_pParentDockBar->ShowControlBar(this, show, delay))
-        return;
-    const BOOL tabbed = IsTabbed();
-    if (!IsDocked() && !tabbed) {
-        ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
-        if (CWnd* miniFrame = GetParentMiniFrame())
-            miniFrame->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
-        return;
-    }
-    int index = -1;
-    CZYSPBaseTabWnd* tabs = GetTabWindow(&index);
-    if (!tabs || index < 0) {
-        ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
-        if (!delay)
-            AdjustDockingLayout();
-        return;
-    }
-    auto* tabbedBar = DYNAMIC_DOWNCAST(CZYSPBaseTabbedBar, tabs->GetParent());
-    if (!tabbedBar) {
+    const auto place = [&] {
+        // The row that holds the bar shows or hides it, and itself with it.
+        if (m_pParentDockBar && m_pParentDockBar->ShowControlBar(this, show, delay))
+            return;
+        const BOOL tabbed = IsTabbed();
+        if (!IsDocked() && !tabbed) {
+            ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+            if (CWnd* miniFrame = GetParentMiniFrame())
+                miniFrame->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+            return;
+        }
+        int index = -1;
+        CZYSPBaseTabWnd* tabs = GetTabWindow(&index);
+        if (!tabs || index < 0) {
+            ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+            if (!delay)
+                AdjustDockingLayout();
+            return;
+        }
+        auto* tabbedBar = DYNAMIC_DOWNCAST(CZYSPBaseTabbedBar, tabs->GetParent());
+        if (!tabbedBar) {
+            tabs->ShowTab(index, show, !delay, FALSE);
+            return;
+        }
+        // A hidden tabbed bar of several tabs shows only this one.
+        if (show && !(tabbedBar->GetStyle() & WS_VISIBLE) && tabs->GetTabsNum() > 1) {
+            tabs->ShowTab(index, TRUE, !delay, TRUE);
+            return;
+        }
         tabs->ShowTab(index, show, !delay, FALSE);
-        return;
-    }
-    // A hidden tabbed bar of several tabs shows only this one.
-    if (show && !(tabbedBar->GetStyle() & WS_VISIBLE) && tabs->GetTabsNum() > 1) {
-        tabs->ShowTab(index, TRUE, !delay, TRUE);
-        return;
-    }
-    tabs->ShowTab(index, show, !delay, FALSE);
-    if (tabs->GetVisibleTabsNum() == 0)
-        tabbedBar->ShowControlBar(show, delay, activate);
+        if (tabs->GetVisibleTabsNum() == 0)
+            tabbedBar->ShowControlBar(show, delay, activate);
+    };
+    place();
+    // Whichever way the bar was shown or hidden, its row hears of it.
+    if (m_pDockBarRow)
+        m_pDockBarRow->OnControlBarChanged();
 }
 
 CWnd* CZYSPBaseControlBar::GetParentMiniFrame(BOOL) const

@@ -966,7 +966,7 @@ public:
 
 } // namespace
 
-TEST_F(DockLayoutTest, ABarTellsItsRowWhenItChangesSizeAndWhenReleasedWithoutADrag)
+TEST_F(DockLayoutTest, ABarTellsItsRowWhenItChangesSizeIsReleasedWithoutADragOrIsShown)
 {
     CToldRowDockBar dockBar;
     ASSERT_TRUE(dockBar.Create(CBRS_ALIGN_TOP, CRect(0, 0, 800, 26), &m_frame));
@@ -986,4 +986,10 @@ TEST_F(DockLayoutTest, ABarTellsItsRowWhenItChangesSizeAndWhenReleasedWithoutADr
 
     bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(row->m_told, 2);
+
+    // Hidden and shown through the dock bar, which answers for the row.
+    bar.ShowControlBar(FALSE, FALSE, FALSE);
+    EXPECT_EQ(row->m_told, 3);
+    bar.ShowControlBar(TRUE, FALSE, FALSE);
+    EXPECT_EQ(row->m_told, 4);
 }
