@@ -107,10 +107,10 @@ BOOL CZYSPBaseControlBar::IsHorizontal() const
 
 BOOL CZYSPBaseControlBar::IsDocked() const
 {
-    // Any bar in a mini frame floats, also a pane among others in a multi
-    // mini frame: the panes' records, recent places and docking targets
-    // take such a pane as floating with its frame.
-    return GetParentMiniFrame(TRUE) == nullptr;
+    // Only a bar alone in its mini frame floats: a pane among others in a
+    // floating group is docked in it, and its caption drags it out.
+    auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, GetParentMiniFrame(TRUE));
+    return !miniFrame || miniFrame->GetControlBarCount() != 1;
 }
 
 BOOL CZYSPBaseControlBar::IsTabbed() const

@@ -568,9 +568,10 @@ BOOL CZYSPControlBar::SaveState(LPCTSTR profileName, int id, int index)
     BOOL saved = FALSE;
     CZYSPRegistry registry(FALSE, FALSE);
     if (registry.CreateKey(ZYSPFormatBarKey(basePath, kControlBarKeyName, id, index))) {
-        if (IsFloating()) {
-            if (CWnd* miniFrame = GetParentMiniFrame())
-                miniFrame->GetWindowRect(&m_recentDockInfo.m_rectRecentFloatingRect);
+        // A pane in a floating group is stored floating with its frame.
+        CWnd* miniFrame = GetParentMiniFrame();
+        if (miniFrame) {
+            miniFrame->GetWindowRect(&m_recentDockInfo.m_rectRecentFloatingRect);
         } else {
             StoreRecentDockInfo();
             if (m_pParentDockBar)
@@ -582,7 +583,7 @@ BOOL CZYSPControlBar::SaveState(LPCTSTR profileName, int id, int index)
         state.rectRecentDocked = m_recentDockInfo.GetRecentDockedRect();
         state.recentFrameAlignment = m_recentDockInfo.m_dwRecentAlignmentToFrame;
         state.recentRowIndex = m_recentDockInfo.m_nRecentRowIndex;
-        state.isFloating = IsFloating();
+        state.isFloating = miniFrame != nullptr;
         state.mruWidth = m_nMRUWidth;
         state.pinState = m_nPinState;
         saved = state.Write(registry);

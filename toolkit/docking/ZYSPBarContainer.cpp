@@ -598,7 +598,7 @@ void CZYSPBarContainer::StoreRecentDockInfo(CZYSPDockingControlBar* bar)
     if (!bar)
         return;
     CZYSPSlider* slider = bar->GetDefaultSlider();
-    if (slider && slider->IsAutoHideMode() && !bar->IsFloating())
+    if (slider && slider->IsAutoHideMode() && !bar->GetParentMiniFrame(TRUE))
         return;
     bar->GetRecentDockInfo().Part(TRUE).StoreDockInfo(this, bar, nullptr, bar->GetLastPercentInContainer());
 }

@@ -88,7 +88,7 @@ BOOL CZYSPBaseTabbedBar::AddTab(CWnd* bar, BOOL visible, BOOL setActive, BOOL de
         const int count = tabs ? tabs->GetTabsNum() : 0;
         // A tab takes from the merged bar the part of its recent places that
         // describes the state this bar is not in.
-        const BOOL copyDockedPart = IsFloating();
+        const BOOL copyDockedPart = GetParentMiniFrame(TRUE) != nullptr;
         for (int i = 0; i < count; ++i) {
             CWnd* window = tabs->GetTabWnd(i);
             if (!window)

@@ -282,7 +282,7 @@ int CZYSPDockManager::DetermineBarAndStatus(CPoint point, int sensitivity, DWORD
         // A floating pane takes another only when both may share a frame.
         const BOOL bothMulti = movingBar && (movingBar->GetBarStyle() & CBRS_FLOAT_MULTI) &&
                                (pane->GetBarStyle() & CBRS_FLOAT_MULTI);
-        if (!pane->IsFloating() || bothMulti)
+        if (!pane->GetParentMiniFrame(TRUE) || bothMulti)
             return pane->GetDockingStatusAt(point, sensitivity);
     }
     bar = nullptr;

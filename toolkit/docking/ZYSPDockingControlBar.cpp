@@ -687,15 +687,17 @@ void CZYSPDockingControlBar::Serialize(CArchive& ar)
     CZYSPControlBar::Serialize(ar);
     ZYSPDockingPaneRecord record;
     if (ar.IsStoring()) {
-        if (IsFloating()) {
-            if (CWnd* miniFrame = GetParentMiniFrame())
-                miniFrame->GetWindowRect(&m_recentDockInfo.m_rectRecentFloatingRect);
-        } else {
+        // A pane in a floating group is docked in it, but its record is
+        // that of the frame it floats in: its docked place stays the one
+        // it goes back to.
+        CWnd* miniFrame = GetParentMiniFrame();
+        if (miniFrame)
+            miniFrame->GetWindowRect(&m_recentDockInfo.m_rectRecentFloatingRect);
+        else
             CZYSPControlBar::StoreRecentDockInfo();
-        }
         record.recentFloatingRect = m_recentDockInfo.m_rectRecentFloatingRect;
         record.recentDockedRect = m_recentDockInfo.GetRecentDockedRect();
-        record.floating = IsFloating();
+        record.floating = miniFrame != nullptr;
         record.Write(ar);
         return;
     }

@@ -390,6 +390,9 @@ void CZYSPDockingControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate
     }
     if (IsTabbed() || GetParentMiniFrame()) {
         CZYSPControlBar::ShowControlBar(show, delay, activate);
+        // A group shows the pane in its tree and hides once none is shown.
+        if (auto* miniFrame = DYNAMIC_DOWNCAST(CZYSPMiniFrameWnd, GetParentMiniFrame()))
+            miniFrame->ShowControlBar(this, show);
         return;
     }
     ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);

@@ -250,7 +250,8 @@ BOOL CZYSPMiniFrameWnd::DockFrame(int status, CZYSPBaseControlBar* target, int)
 {
     if (status == 0)
         return TRUE;
-    if (target && target->IsFloating() && !target->IsKindOf(RUNTIME_CLASS(CZYSPDockBar)))
+    // A bar in another mini frame, alone or in a group, takes no frame.
+    if (target && target->GetParentMiniFrame(TRUE) && !target->IsKindOf(RUNTIME_CLASS(CZYSPDockBar)))
         return TRUE;
     const BOOL wasMoving = m_bCaptured;
     if (wasMoving)

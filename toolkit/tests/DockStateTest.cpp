@@ -86,6 +86,68 @@ std::vector<CObject*> Listed(const CObList& list)
     return items;
 }
 
+// The user's hand on the real mouse: each move, press and release goes in
+// as the mouse sends it, and the next waits until this thread's windows have
+// taken it (a mouse hook sees it taken). Every target point differs from the
+// one before, so that each move makes a message.
+class Hand {
+public:
+    Hand() : m_hook(::SetWindowsHookExW(WH_MOUSE, Record, nullptr, ::GetCurrentThreadId())) {}
+    ~Hand() { ::UnhookWindowsHookEx(m_hook); }
+    Hand(const Hand&) = delete;
+    Hand& operator=(const Hand&) = delete;
+
+    bool MoveTo(CPoint at) { return Send(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at, WM_MOUSEMOVE, WM_NCMOUSEMOVE); }
+    bool Press(CPoint at) { return MoveTo(at) && Send(MOUSEEVENTF_LEFTDOWN, at, WM_LBUTTONDOWN, WM_NCLBUTTONDOWN); }
+    // Drags the pressed button from from to to in steps, the first out of
+    // the drag distance, and lets go there.
+    bool DragTo(CPoint from, CPoint to)
+    {
+        const int steps = 8;
+        for (int i = 1; i <= steps; ++i) {
+            const CPoint at(from.x + (to.x - from.x) * i / steps, from.y + 12 + (to.y - from.y - 12) * i / steps);
+            if (!MoveTo(at))
+                return false;
+        }
+        return Send(MOUSEEVENTF_LEFTUP, to, WM_LBUTTONUP, WM_NCLBUTTONUP);
+    }
+
+private:
+    // The message awaited, in its client and non-client forms, and whether
+    // it was taken at its point.
+    struct Awaited {
+        UINT client = 0;
+        UINT nonClient = 0;
+        CPoint at;
+        bool taken = false;
+    };
+    static Awaited& Waiting()
+    {
+        static Awaited awaited;
+        return awaited;
+    }
+    static LRESULT CALLBACK Record(int code, WPARAM wParam, LPARAM lParam)
+    {
+        Awaited& awaited = Waiting();
+        const UINT message = static_cast<UINT>(wParam);
+        if (code == HC_ACTION && (message == awaited.client || message == awaited.nonClient) &&
+            CPoint(reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->pt) == awaited.at)
+            awaited.taken = true;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static bool Send(DWORD flags, CPoint at, UINT client, UINT nonClient)
+    {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        input.mi.dx = MulDiv(at.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(at.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        Waiting() = {client, nonClient, at, false};
+        return ::SendInput(1, &input, sizeof input) == 1 && PumpUntil([] { return Waiting().taken; });
+    }
+    HHOOK m_hook;
+};
+
 class DockStateTest : public DockingPaneTest {
 protected:
     void SetUp() override
@@ -409,6 +471,82 @@ TEST_F(DockStateTest, PanesFloatingTogetherComeBackAfterReopening)
     ASSERT_EQ(split.size(), 1u);
     EXPECT_TRUE(::IsWindowVisible(split.front()));
     EXPECT_EQ(ScreenRect(CWnd::FromHandle(split.front())).left, saved.floating[0].right);
+}
+
+TEST_F(DockStateTest, APaneTornOutOfAFloatingGroupByItsCaptionDocksAndTheLayoutComesBackAfterReopening)
+{
+    CRect staying;
+    const auto build = [&] {
+        CRecordingPane* one = MultiPane(820, L"One");
+        CRecordingPane* two = MultiPane(821, L"Two");
+        ASSERT_TRUE(one && two);
+        one->FloatControlBar(CRect(250, 150, 430, 330), 2, true);
+        two->FloatControlBar(CRect(470, 150, 650, 330), 2, true);
+        PumpPending();
+        auto* group = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, one->GetParentMiniFrame());
+        auto* other = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, two->GetParentMiniFrame());
+        ASSERT_TRUE(group && other && group != other);
+        const HWND otherHandle = other->GetSafeHwnd();
+        EXPECT_TRUE(one->IsFloating());
+        EXPECT_TRUE(two->IsFloating());
+
+        ASSERT_TRUE(InForeground(m_frame->GetSafeHwnd(), [&] {
+            Hand hand;
+            // The second frame dragged by its caption onto the first pane's
+            // right edge: one group.
+            CRect caption;
+            other->GetCaptionRect(caption);
+            caption.OffsetRect(ScreenRect(other).TopLeft());
+            const CPoint grab(caption.left + 20, caption.CenterPoint().y);
+            const CPoint edge(ScreenRect(one).right - 3, ScreenRect(one).CenterPoint().y);
+            if (!hand.Press(grab) || !hand.DragTo(grab, edge))
+                return false;
+            PumpPending();
+            EXPECT_FALSE(::IsWindow(otherHandle));
+            EXPECT_EQ(two->GetParentMiniFrame(), group);
+            EXPECT_EQ(group->GetControlBarCount(), 2);
+            EXPECT_TRUE(one->IsDocked());
+            EXPECT_TRUE(two->IsDocked());
+            if (two->GetParentMiniFrame() != group)
+                return false;
+
+            // The second pane taken out by its own caption and dropped at
+            // the frame's left side.
+            const CRect window = ScreenRect(two);
+            const CPoint title(window.left + 20, window.top + 1 + two->GetCaptionHeight() / 2);
+            const CPoint side(ClientAreaOnScreen().left + 6, ClientAreaOnScreen().CenterPoint().y);
+            return hand.Press(title) && hand.DragTo(title, side);
+        }));
+        PumpPending();
+        EXPECT_EQ(two->GetParentMiniFrame(), nullptr);
+        ASSERT_NE(two->GetDefaultSlider(), nullptr);
+        EXPECT_EQ(two->GetDefaultSlider()->GetCurrentAlignment(), static_cast<DWORD>(CBRS_ALIGN_LEFT));
+        EXPECT_TRUE(two->IsDocked());
+        EXPECT_EQ(one->GetParentMiniFrame(), group);
+        EXPECT_EQ(group->GetControlBarCount(), 1);
+        EXPECT_TRUE(one->IsFloating());
+        staying = ScreenRect(group);
+    };
+    ASSERT_NO_FATAL_FAILURE(build());
+
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    CRecordingPane* one = MultiPane(820, L"One");
+    CRecordingPane* two = MultiPane(821, L"Two");
+    ASSERT_TRUE(one && two);
+    static_cast<CZYSPWorkspace&>(*m_app).LoadState(nullptr, &m_frame->GetFrameImpl());
+    PumpPending();
+
+    auto* group = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, one->GetParentMiniFrame());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetControlBarCount(), 1);
+    EXPECT_EQ(ScreenRect(group), staying);
+    EXPECT_TRUE(group->IsWindowVisible());
+    EXPECT_TRUE(one->IsFloating());
+    EXPECT_EQ(two->GetParentMiniFrame(), nullptr);
+    ASSERT_NE(two->GetDefaultSlider(), nullptr);
+    EXPECT_EQ(two->GetDefaultSlider()->GetCurrentAlignment(), static_cast<DWORD>(CBRS_ALIGN_LEFT));
+    EXPECT_TRUE(two->IsWindowVisible());
+    EXPECT_TRUE(two->IsDocked());
 }
 
 TEST_F(DockStateTest, ATabbedPaneFloatingWithAnotherPaneComesBackWithItsTabsAfterReopening)

@@ -40,6 +40,22 @@ protected:
         return DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, pane->GetParentMiniFrame());
     }
 
+    // Two panes floating together, the second on the first's right, each
+    // first docked at its own side; their frame, or null.
+    CZYSPMultiMiniFrameWnd* Group(UINT firstId, CRecordingPane*& first, CRecordingPane*& second)
+    {
+        first = MultiPane(firstId, L"One");
+        second = MultiPane(firstId + 1, L"Two", CBRS_ALIGN_RIGHT);
+        if (!first || !second)
+            return nullptr;
+        second->StoreRecentDockInfo();
+        CZYSPMultiMiniFrameWnd* frame = Float(first, CRect(300, 200, 520, 420));
+        if (!frame || !DockInAtRightEdge(frame, second, first))
+            return nullptr;
+        PumpPending();
+        return frame;
+    }
+
     // Docks pane into frame beside target, on target's right edge, with the
     // cursor there as a drop puts it; false when it did not dock.
     static bool DockInAtRightEdge(CZYSPMultiMiniFrameWnd* frame, CZYSPDockingControlBar* pane,
@@ -95,6 +111,105 @@ TEST_F(MultiMiniFrameTest, OnePaneShowsItsTitleInTheFrameAndASecondBringsThePane
     EXPECT_FALSE(first->InsertControlBar(second, first, TRUE));
     EXPECT_FALSE(frame->InsertControlBar(second, first, TRUE));
     EXPECT_EQ(frame->GetControlBarCount(), 2);
+}
+
+TEST_F(MultiMiniFrameTest, APaneAloneFloatsAndAPaneAmongSeveralIsDockedInTheGroupAndFloatsOutOfIt)
+{
+    CRecordingPane* lone = MultiPane(960, L"Alone");
+    ASSERT_NE(lone, nullptr);
+    EXPECT_TRUE(lone->IsDocked());
+    ASSERT_NE(Float(lone, CRect(40, 40, 200, 200)), nullptr);
+    EXPECT_FALSE(lone->IsDocked());
+    EXPECT_TRUE(lone->IsFloating());
+
+    CRecordingPane* first = nullptr;
+    CRecordingPane* second = nullptr;
+    CZYSPMultiMiniFrameWnd* frame = Group(961, first, second);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetControlBarCount(), 2);
+    for (CRecordingPane* pane : {first, second}) {
+        EXPECT_TRUE(pane->IsDocked());
+        EXPECT_FALSE(pane->IsFloating());
+        // Its own caption is a caption, where a drag starts.
+        const CRect window = ScreenRect(pane);
+        const CPoint title(window.left + 10, window.top + 1 + pane->GetCaptionHeight() / 2);
+        EXPECT_EQ(pane->HitTest(title, TRUE), HTCAPTION);
+        EXPECT_EQ(pane->HitTest(title, FALSE), HTCLIENT);
+    }
+
+    // Floated out of the group, the pane is alone in a frame of its own and
+    // the one left behind is alone in the group's.
+    const HWND frameHandle = frame->GetSafeHwnd();
+    ASSERT_TRUE(second->FloatControlBar(CRect(600, 200, 760, 400), 2, true));
+    PumpPending();
+    auto* own = DYNAMIC_DOWNCAST(CZYSPMultiMiniFrameWnd, second->GetParentMiniFrame());
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, frame);
+    EXPECT_EQ(own->GetControlBarCount(), 1);
+    EXPECT_TRUE(second->IsFloating());
+    ASSERT_TRUE(::IsWindow(frameHandle));
+    EXPECT_EQ(first->GetParentMiniFrame(), frame);
+    EXPECT_EQ(frame->GetControlBarCount(), 1);
+    EXPECT_TRUE(first->IsFloating());
+}
+
+TEST_F(MultiMiniFrameTest, APaneOfAGroupIsStoredFloatingAndKeepsItsDockedPlace)
+{
+    CRecordingPane* first = nullptr;
+    CRecordingPane* second = nullptr;
+    CZYSPMultiMiniFrameWnd* frame = Group(970, first, second);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(second->IsDocked());
+    const CRect docked = second->GetRecentDockInfo().GetRecentDockedRect();
+    ASSERT_FALSE(docked.IsRectEmpty());
+
+    ASSERT_TRUE(frame->SaveState(WorkspacePath(), 0));
+    EXPECT_EQ(second->GetRecentDockInfo().GetRecentDockedRect(), docked);
+    EXPECT_EQ(second->GetRecentDockInfo().m_rectRecentFloatingRect, ScreenRect(frame));
+    ASSERT_TRUE(second->LoadState(WorkspacePath()));
+    EXPECT_TRUE(second->IsRestoredFloating());
+    EXPECT_EQ(second->GetRecentDockInfo().GetRecentDockedRect(), docked);
+
+    // The stored form of the pane as well.
+    CMemFile file;
+    {
+        CArchive store(&file, CArchive::store);
+        second->Serialize(store);
+    }
+    EXPECT_EQ(second->GetRecentDockInfo().GetRecentDockedRect(), docked);
+    file.SeekToBegin();
+    CArchive load(&file, CArchive::load);
+    second->Serialize(load);
+    EXPECT_TRUE(second->IsRestoredFloating());
+    EXPECT_EQ(second->GetRecentDockInfo().GetRecentDockedRect(), docked);
+}
+
+TEST_F(MultiMiniFrameTest, ClosingAPaneOfAGroupLeavesTheOtherTheWholeFrame)
+{
+    CRecordingPane* first = nullptr;
+    CRecordingPane* second = nullptr;
+    CZYSPMultiMiniFrameWnd* frame = Group(990, first, second);
+    ASSERT_NE(frame, nullptr);
+
+    second->OnPressCloseButton();
+    PumpPending();
+    EXPECT_FALSE(second->IsWindowVisible());
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_EQ(frame->GetVisibleBarCount(), 1);
+    EXPECT_EQ(ScreenRect(first), ClientOnScreen(frame));
+
+    second->ShowControlBar(TRUE, FALSE, FALSE);
+    PumpPending();
+    EXPECT_TRUE(second->IsWindowVisible());
+    EXPECT_EQ(frame->GetVisibleBarCount(), 2);
+    EXPECT_LE(ScreenRect(first).right, ScreenRect(second).left);
+    EXPECT_EQ(ScreenRect(second).right, ClientOnScreen(frame).right);
+
+    // The last one closed hides the frame.
+    second->OnPressCloseButton();
+    first->OnPressCloseButton();
+    PumpPending();
+    EXPECT_FALSE(frame->IsWindowVisible());
 }
 
 TEST_F(MultiMiniFrameTest, AFrameDroppedOverAPaneOfAnotherMergesAndTheEmptiedOneGoes)
