@@ -33,18 +33,6 @@ void OnEndDocument(void* context)
         g_active->EndDocument(context);
 }
 
-void OnStartElement(void* context, const xmlChar* name, const xmlChar** attributes)
-{
-    if (g_active)
-        g_active->StartElement(context, name, attributes);
-}
-
-void OnEndElement(void* context, const xmlChar* name)
-{
-    if (g_active)
-        g_active->EndElement(context, name);
-}
-
 void OnStartElementNs(void*, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int namespaceCount,
                       const xmlChar** namespaces, int attributeCount, int defaultedCount, const xmlChar** attributes)
 {
@@ -249,7 +237,10 @@ CNewSaxInterface::NameEntry& CNewSaxInterface::Lookup(const xmlChar* name)
 {
     const char* bytes = reinterpret_cast<const char*>(name);
     NameEntry& entry = names_[(reinterpret_cast<uintptr_t>(name) >> 3) % names_.size()];
-    if (entry.name == name && entry.bytes == bytes)
+    // The parser's names are its dictionary's, fixed for the parse: the same
+    // address is the same name. Only the buffer of prefixed names changes.
+    const bool composed = name == reinterpret_cast<const xmlChar*>(qualifiedName_.c_str());
+    if (entry.name == name && (!composed || entry.bytes == bytes))
         return entry;
     entry.name = name;
     entry.bytes = bytes;

@@ -24,6 +24,7 @@ public:
     virtual void SetDocumentLocator(void* context, xmlSAXLocatorPtr locator);
     virtual void StartDocument(void* context);
     virtual void EndDocument(void* context);
+    // Names are the parser's, which keep their address for the parse.
     virtual void StartElement(void* context, const xmlChar* name, const xmlChar** attributes);
     virtual void EndElement(void* context, const xmlChar* name);
     // The parser's second-version events, which the parse uses: the same
@@ -73,8 +74,8 @@ private:
     // wide form. The parser's names are few and mostly met again, so each
     // is looked up and converted once.
     struct NameEntry {
-        const xmlChar* name = nullptr;  // only a hash key: the parser may reuse the memory
-        std::string bytes;              // the name itself, which decides a hit
+        const xmlChar* name = nullptr;  // the parser's, or qualifiedName_'s buffer
+        std::string bytes;              // the name itself, which decides a hit on qualifiedName_
         CTagItem* item = nullptr;       // not owned
         std::wstring wide;
     };
