@@ -274,9 +274,18 @@ bool CXmlPreprocessFile::ScanNextWindow()
     const char* begin = buffer_.get();
     const char* end = begin + read;
     for (const char* p = FindTagStart(begin, begin + usable); p < begin + usable; p = FindTagStart(p + 1, begin + usable)) {
+        // Most tags of a document are none of these: their second byte tells.
+        if (end - p < 2)
+            continue;
         for (size_t i = 0; i < std::size(kWatched); ++i) {
             const std::string_view text = kWatched[i];
-            if (static_cast<size_t>(end - p) >= text.size() && std::memcmp(p, text.data(), text.size()) == 0)
+            if (p[1] != text[1] || static_cast<size_t>(end - p) < text.size())
+                continue;
+            // Byte by byte here: the run time's memcmp is a call for a few bytes.
+            size_t same = 2;
+            while (same < text.size() && p[same] == text[same])
+                ++same;
+            if (same == text.size())
                 watchedAt_[i].push_back(scannedTo_ + (p - begin));
         }
     }
