@@ -266,26 +266,31 @@ int CountSections(const CKavSection& section)
     return count;
 }
 
-// One load as the program opens a file; false when it fails.
-bool LoadDocument(const std::wstring& path, CImageManager& images, const std::wstring& dataFolder, Times* times,
-                  int* sections)
-{
-    CKavTemplateManager::Instance().RemoveAll();
+// What a load leaves: the document, as the program keeps it open, and the
+// tag table that read it.
+struct Loaded {
     CKavBaseDocument document;
     CKavTags tags;
-    tags.BuildTagTable();
+};
+
+// One load as the program opens a file into loaded; false when it fails.
+bool LoadDocument(const std::wstring& path, CImageManager& images, const std::wstring& dataFolder, Loaded& loaded,
+                  Times* times, int* sections)
+{
+    CKavTemplateManager::Instance().RemoveAll();
+    loaded.tags.BuildTagTable();
     CKavXmlSerializer serializer;
     serializer.SetImageManager(&images);
     // Page templates the document brings are installed here, not beside the program.
     serializer.SetDataFolder(dataFolder + L"\\");
     Stopwatch watch;
-    const bool loaded = serializer.LoadDocument(path.c_str(), &document, &tags, nullptr);
+    const bool ok = serializer.LoadDocument(path.c_str(), &loaded.document, &loaded.tags, nullptr);
     *times = watch.Elapsed();
-    *sections = CountSections(*document.GetRoot());
-    if (!loaded)
+    *sections = CountSections(*loaded.document.GetRoot());
+    if (!ok)
         std::fprintf(stderr, "the load failed (code %d): %ls\n", serializer.GetLoadResult(),
                      serializer.GetLoadErrors().c_str());
-    return loaded;
+    return ok;
 }
 
 long g_elements = 0;
@@ -355,25 +360,34 @@ int wmain(int argc, wchar_t** argv)
     Times times;
     int sections = 0;
     if (mode == L"load") {
-        if (!LoadDocument(path, bench.Images(), bench.Folder(), &times, &sections))
+        // The document stays open to the end, as in the program after opening
+        // a file: closing it is not part of reading it (inside prints what
+        // closing costs).
+        Loaded* loaded = new Loaded;
+        if (!LoadDocument(path, bench.Images(), bench.Folder(), *loaded, &times, &sections))
             return 1;
         std::printf("loaded %d sections: processor %.3f s, wall %.3f s\n", sections, times.cpu, times.wall);
         return 0;
     }
     const int runs = std::max(1, argc > 3 ? _wtoi(argv[3]) : 5);
-    std::vector<double> loads, parses, ratios;
+    std::vector<double> loads, parses, ratios, closes;
     for (int run = 1; run <= runs; ++run) {
-        if (!LoadDocument(path, bench.Images(), bench.Folder(), &times, &sections))
+        auto loaded = std::make_unique<Loaded>();
+        if (!LoadDocument(path, bench.Images(), bench.Folder(), *loaded, &times, &sections))
             return 1;
+        Stopwatch closing;
+        loaded.reset();
+        closes.push_back(closing.Elapsed().cpu);
         const Times parsed = PushParse(path);
         loads.push_back(times.cpu);
         parses.push_back(parsed.cpu);
         ratios.push_back(times.cpu / parsed.cpu);
         std::printf("run %d: load %.3f s (wall %.3f s, %d sections), libxml2 push parse %.3f s (wall %.3f s, %ld "
-                    "elements), ratio %.2f\n",
-                    run, times.cpu, times.wall, sections, parsed.cpu, parsed.wall, g_elements, ratios.back());
+                    "elements), ratio %.2f; closing the document %.3f s\n",
+                    run, times.cpu, times.wall, sections, parsed.cpu, parsed.wall, g_elements, ratios.back(),
+                    closes.back());
     }
-    std::printf("median processor time: load %.3f s, libxml2 push parse %.3f s, ratio %.2f\n", Median(loads),
-                Median(parses), Median(ratios));
+    std::printf("median processor time: load %.3f s, libxml2 push parse %.3f s, ratio %.2f; closing %.3f s\n",
+                Median(loads), Median(parses), Median(ratios), Median(closes));
     return 0;
 }
