@@ -188,6 +188,7 @@ int CXmlPreprocessFile::ReadAt(int64_t position, char* buffer, int count)
     DWORD read = 0;
     if (!ReadFile(file_, buffer, static_cast<DWORD>(count), &read, nullptr))
         return 0;
+    bytesRead_ += read;
     return static_cast<int>(read);
 }
 

@@ -68,6 +68,8 @@ public:
     // Where the base64 content of each picture read by ReadNextImage lies,
     // (start, end) in file order: the XML pass need not read it.
     const std::vector<std::pair<int64_t, int64_t>>& GetPictureContents() const { return pictureContents_; }
+    // Bytes taken from the file so far.
+    int64_t GetBytesRead() const { return bytesRead_; }
 
 private:
     int ReadAt(int64_t position, char* buffer, int count);
@@ -98,6 +100,7 @@ private:
     std::vector<std::vector<int64_t>> watchedAt_;
     int64_t scannedTo_ = 0;
     bool scannedAll_ = false;
+    int64_t bytesRead_ = 0;
 };
 
 // The value of attribute name in a start tag ("<Tag a='1' b=\"2\">"), raw
