@@ -1,57 +1,39 @@
-// Loads a generated 50 MB document through the archive and compares it with
-// libxml2's own parses of the same file in the same process, with callbacks
-// of the kinds the archive sets that do nothing: pushed as the archive
-// pushes it, pushed in one call, and parsed from memory. Every time includes
-// reading the file. Each of several runs times all four; the minimum and
-// median of each (processor time of the thread and wall time), and of the
-// archive's time over the fastest libxml2 parse of its run, are printed. With a third argument, feeding the parser in
-// chunks of several sizes is timed as well.
-// Not a test: run it by hand under Wine and read the times:
-//   scripts/wine-run.sh build build/document/bench/xml_load_bench.exe [megabytes] [runs] [chunks]
+// Reads a report document through the document's own load path: the
+// serializer's first pass, the archive and the document's tag table, which
+// build the sections, pictures and notes. The document is made by the
+// program too: a tree of sections with rich-text notes, pictures and page
+// templates, saved by the serializer.
+//   xml_load_bench write FILE [megabytes]   makes the document (50 MB)
+//   xml_load_bench load FILE                loads it once (what compare_xmllint.sh times)
+//   xml_load_bench inside FILE [runs]       loads it beside libxml2's own push
+//                                           parse of the file, in one process,
+//                                           and prints the processor times
+//   xml_load_bench start                    nothing: Wine's start-up alone
+// Run under Wine: scripts/wine-run.sh build build/document/bench/xml_load_bench.exe ...
 
+#include "base/images/ImageManager.h"
+#include "document/commands/BaseDocument.h"
+#include "document/files/KavTags.h"
+#include "document/files/XmlSerializer.h"
+#include "document/model/DocProperties.h"
+#include "document/model/Picture.h"
+#include "document/model/Section.h"
+#include "document/model/Template.h"
+#include "document/model/TemplateManager.h"
+#include "document/model/TextNote.h"
 #include "document/xml/NewXmlArch.h"
-#include "document/xml/TagTable.h"
 #include "document/xml/XmlParserInterface.h"
-#include "document/xml/XmlValues.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The end handlers read their element's cell as the document's handlers do.
-class BenchTags : public CTagTable {
-public:
-    BenchTags() : CTagTable(nullptr, this) { BuildTagTable(); }
-    bool BuildTagTable() override
-    {
-        constexpr unsigned kBoth = CNewParamCell::kKeepAttributes | CNewParamCell::kKeepText;
-        bool ok = AddTag("Doc", nullptr, MakeTagDelegate(this, &BenchTags::Begin, &BenchTags::End), kBoth, nullptr,
-                         nullptr, 0);
-        for (const char* name : {"Section", "Picture", "Note"})
-            ok &= AddTag(name, name[0] == 'S' ? "Doc" : "Section",
-                         MakeTagDelegate(this, &BenchTags::Begin, &BenchTags::End), kBoth, nullptr, nullptr, 0);
-        return ok;
-    }
-    bool Ask() override { return true; }
-    void Begin(const wchar_t*) { ++begun; }
-    void End(const wchar_t* name)
-    {
-        CNewParamCell* cell = GetArchive()->GetTagParams(name);
-        read += ReadXmlInt(cell, L"ID", 0) + (cell ? static_cast<long>(cell->GetText().size()) : 0);
-    }
-    long begun = 0;
-    long read = 0;
-};
-
-long g_elements = 0;
-void CountElement(void*, const xmlChar*, const xmlChar**) { ++g_elements; }
-void IgnoreEndElement(void*, const xmlChar*) {}
-void IgnoreCharacters(void*, const xmlChar*, int) {}
 
 // The processor time of this thread: on a machine shared with other work the
 // wall clock counts the waits for a processor as well.
@@ -87,59 +69,258 @@ private:
     double wall_;
 };
 
-std::string MakeDocument(size_t size)
+std::wstring TempFolder(const wchar_t* name)
 {
-    std::string text = "<?xml version='1.0' encoding='UTF-8'?>\n<Doc Version='2'>\n";
-    for (int i = 0; text.size() < size; ++i) {
-        text += "\t<Section ID='" + std::to_string(i) + "' Name='Section &amp; caf&#xE9; " + std::to_string(i) +
-                "' F='1,2,3'>\n";
-        text += "\t\t<Picture ID='" + std::to_string(i * 3) + "' Title='A picture' Rotation='0' Gray='FALSE'/>\n";
-        text += "\t\t<Note>Text of the note with some words &lt;and&gt; a few entities, line " +
-                std::to_string(i) + ".</Note>\n";
-        text += "\t</Section>\n";
-    }
-    return text + "</Doc>\n";
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring folder = std::wstring(temp) + name + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
 }
 
-// Callbacks of the kinds the archive sets, doing nothing but counting.
-xmlSAXHandler EmptyHandler()
+void RemoveFolder(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveFolder(folder + L"\\" + name);
+            else
+                DeleteFileW((folder + L"\\" + name).c_str());
+        } while (FindNextFileW(search, &data));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+// An image manager whose cache lives in a folder of its own, removed afterwards.
+class BenchImages {
+public:
+    BenchImages() : folder_(TempFolder(L"quillet-xml-bench-"))
+    {
+        ImageManagerSetup setup;
+        setup.cacheParentFolder = folder_;
+        images_ = std::make_unique<CImageManager>(setup);
+    }
+    ~BenchImages()
+    {
+        images_.reset();
+        RemoveFolder(folder_);
+    }
+    CImageManager& Images() { return *images_; }
+    const std::wstring& Folder() const { return folder_; }
+
+private:
+    std::wstring folder_;
+    std::unique_ptr<CImageManager> images_;
+};
+
+TextCharFormat CharRun(int length, uint8_t style, uint16_t size, int font, QVColor color)
+{
+    TextCharFormat run;
+    run.Reset();
+    run.length = length;
+    run.style = style;
+    run.size = size;
+    run.font = font;
+    run.color = color;
+    return run;
+}
+
+TextParaFormat ParaRun(int length, float left, float first, uint8_t alignment)
+{
+    TextParaFormat run;
+    run.Reset();
+    run.length = length;
+    run.leftIndent = left;
+    run.firstLineIndent = first;
+    run.alignment = alignment;
+    run.spaceAfter = 2;
+    return run;
+}
+
+// A note of two paragraphs in four character runs, with accented letters
+// and markup characters as a report's text has them.
+void FillNote(CKavSection& section, int number)
+{
+    std::wstring first = L"Day " + std::to_wstring(number) +
+                         L": the caf\u00e9 by the harbour opened at eight; we walked the quay & counted "
+                         L"the boats <twelve of them>, then followed the old road up to the church.";
+    std::wstring second = L"Weather: rain until noon, then sun. The market sold fish, bread and "
+                          L"\u00e9clairs; the museum was closed for the season. Notes for the next visit: "
+                          L"take the early ferry, book the room with the view, bring a wider lens.";
+    std::wstring text = first + L"\n" + second;
+    CKavTextNote* note = section.GetNote();
+    note->ReplaceString(text.c_str(), static_cast<int>(text.size()), 0, note->GetLength());
+    const int a = 8, b = static_cast<int>(first.size()) + 1 - a;
+    const int c = 40, d = static_cast<int>(second.size()) - c;
+    note->AppendCharRun(std::make_unique<TextCharFormat>(CharRun(a, 1, 14, 1, QVColor::FromRgb(120, 20, 20))));
+    note->AppendCharRun(std::make_unique<TextCharFormat>(CharRun(b, 0, 10, 0, QVColor::FromRgb(0, 0, 0))));
+    note->AppendCharRun(std::make_unique<TextCharFormat>(CharRun(c, 2, 10, 0, QVColor::FromRgb(0, 0, 160))));
+    note->AppendCharRun(std::make_unique<TextCharFormat>(CharRun(d, 0, 10, 0, QVColor::FromRgb(0, 0, 0))));
+    note->AppendParaRun(std::make_unique<TextParaFormat>(ParaRun(static_cast<int>(first.size()) + 1, 0, 12.5f, 0)));
+    note->AppendParaRun(std::make_unique<TextParaFormat>(ParaRun(static_cast<int>(second.size()), 18, 0, 3)));
+}
+
+CQVRefPtr<CKavSection> AddSection(const CQVRefPtr<CKavSection>& parent, const std::wstring& title)
+{
+    CQVRefPtr<CKavSection> child(new CKavSection(parent, title.c_str()));
+    parent->InsertChild(child, parent->GetChildren().empty() ? nullptr : parent->GetChildren().back());
+    return child;
+}
+
+void AddPicture(const CQVRefPtr<CKavSection>& section, uint32_t id, int number)
+{
+    CQVRefPtr<CKavPicture> picture(new CKavPicture(section));
+    picture->SetImageId(static_cast<int32_t>(id));
+    picture->SetDescription(L"Photo " + std::to_wstring(number) + L", looking north");
+    picture->SetAngle(number % 4 * 90);
+    picture->SetUseDescription(1);
+    picture->SetNewPage(number % 5 == 0);
+    section->AppendPictures({picture});
+}
+
+// Chapters of ten sections under the root, every section with a note and
+// two pictures, every chapter on a page template of its own: as many as
+// reach the size.
+int WriteDocument(const std::wstring& path, size_t megabytes)
+{
+    BenchImages bench;
+    // A few embedded pictures of pseudo-random bytes (the save stores
+    // bytes, it decodes nothing) shared by all sections.
+    std::vector<uint32_t> ids;
+    std::string bytes(16 * 1024, '\0');
+    uint32_t state = 12345;
+    for (int i = 0; i < 20; ++i) {
+        for (char& c : bytes) {
+            state = state * 1664525u + 1013904223u;
+            c = char(state >> 24);
+        }
+        const std::wstring file = bench.Folder() + L"\\photo" + std::to_wstring(i) + L".jpg";
+        FILE* f = _wfopen(file.c_str(), L"wb");
+        if (!f)
+            return 1;
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+        ids.push_back(bench.Images().AddImageFile(file));
+    }
+
+    CKavTemplateManager::Instance().RemoveAll();
+    for (int i = 0; i < 4; ++i) {
+        auto layout = std::make_unique<CKavPageTemplate>();
+        layout->SetFileName(L"bench-layout" + std::to_wstring(i) + L".kvl");
+        layout->SetTitle(L"Layout " + std::to_wstring(i));
+        layout->AddRect(1, DoubleRect{0.1, 0.05, 0.9, 0.1});
+        layout->AddRect(3, DoubleRect{0.1, 0.15, 0.9, 0.55 + 0.05 * i});
+        layout->AddRect(4, DoubleRect{0.1, 0.6 + 0.05 * i, 0.9, 0.95});
+        CKavTemplateManager::Instance().AddPageTemplate(std::move(layout));
+    }
+
+    CKavBaseDocument document;
+    CKavDocProperties& properties = document.GetProperties();
+    properties.SetTitle(L"A year on the coast");
+    properties.SetAuthor(L"A. Writer");
+    properties.GetFontTable().AddName(L"Arial", false);
+    properties.GetFontTable().AddName(L"Times New Roman", false);
+    CQVRefPtr<CKavSection> root = document.GetRoot();
+    root->SetTitle(L"A year on the coast");
+    FillNote(*root, 0);
+
+    // About 1.8 KB a section as written.
+    const size_t sections = megabytes * 1024 * 1024 / 1800;
+    int number = 0;
+    for (int chapter = 0; static_cast<size_t>(number) < sections; ++chapter) {
+        CQVRefPtr<CKavSection> part = AddSection(root, L"Chapter " + std::to_wstring(chapter + 1) + L" \u2013 caf\u00e9s");
+        part->SetUseOwnTemplate(true);
+        part->SetTemplateName(L"bench-layout" + std::to_wstring(chapter % 4) + L".kvl");
+        FillNote(*part, ++number);
+        for (int i = 0; i < 10; ++i) {
+            CQVRefPtr<CKavSection> section = AddSection(part, L"Day " + std::to_wstring(number + 1));
+            FillNote(*section, ++number);
+            AddPicture(section, ids[number % ids.size()], number);
+            AddPicture(section, ids[(number + 7) % ids.size()], number + 1);
+        }
+    }
+    CKavXmlSerializer serializer;
+    serializer.SetImageManager(&bench.Images());
+    if (!serializer.SaveDocument(&document, path.c_str(), nullptr)) {
+        std::fprintf(stderr, "the save failed\n");
+        return 1;
+    }
+    CKavTemplateManager::Instance().RemoveAll();
+    WIN32_FILE_ATTRIBUTE_DATA attributes{};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attributes);
+    std::printf("document: %d sections, %.1f MB\n", number + 1, attributes.nFileSizeLow / 1048576.0);
+    return 0;
+}
+
+int CountSections(const CKavSection& section)
+{
+    int count = 1;
+    for (const auto& child : section.GetChildren())
+        count += CountSections(*child);
+    return count;
+}
+
+// What a load leaves: the document, as the program keeps it open, and the
+// tag table that read it.
+struct Loaded {
+    CKavBaseDocument document;
+    CKavTags tags;
+};
+
+// One load as the program opens a file into loaded; false when it fails.
+bool LoadDocument(const std::wstring& path, CImageManager& images, const std::wstring& dataFolder, Loaded& loaded,
+                  Times* times, int* sections)
+{
+    CKavTemplateManager::Instance().RemoveAll();
+    loaded.tags.BuildTagTable();
+    CKavXmlSerializer serializer;
+    serializer.SetImageManager(&images);
+    // Page templates the document brings are installed here, not beside the program.
+    serializer.SetDataFolder(dataFolder + L"\\");
+    Stopwatch watch;
+    const bool ok = serializer.LoadDocument(path.c_str(), &loaded.document, &loaded.tags, nullptr);
+    *times = watch.Elapsed();
+    *sections = CountSections(*loaded.document.GetRoot());
+    if (!ok)
+        std::fprintf(stderr, "the load failed (code %d): %ls\n", serializer.GetLoadResult(),
+                     serializer.GetLoadErrors().c_str());
+    return ok;
+}
+
+long g_elements = 0;
+void CountElement(void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+                  const xmlChar**)
+{
+    ++g_elements;
+}
+void IgnoreEndElement(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
+void IgnoreCharacters(void*, const xmlChar*, int) {}
+
+// libxml2 alone: the file pushed in the archive's chunks to callbacks of the
+// kinds the archive sets, which do nothing but count.
+Times PushParse(const std::wstring& path)
 {
     xmlSAXHandler handler = {};
-    handler.startElement = CountElement;
-    handler.endElement = IgnoreEndElement;
+    handler.startElementNs = CountElement;
+    handler.endElementNs = IgnoreEndElement;
     handler.characters = IgnoreCharacters;
-    handler.initialized = 1;
+    handler.initialized = XML_SAX2_MAGIC;
     g_elements = 0;
-    return handler;
-}
-
-std::string ReadWholeFile(const std::wstring& path)
-{
-    std::string bytes;
-    if (FILE* f = _wfopen(path.c_str(), L"rb")) {
-        fseek(f, 0, SEEK_END);
-        bytes.resize(static_cast<size_t>(ftell(f)));
-        fseek(f, 0, SEEK_SET);
-        bytes.resize(fread(bytes.data(), 1, bytes.size(), f));
-        fclose(f);
-    }
-    return bytes;
-}
-
-// The push parser fed the file as the archive feeds it: the first 8 bytes,
-// then chunk bytes at a time.
-Times PushInChunks(const std::wstring& path, int chunk)
-{
-    xmlSAXHandler handler = EmptyHandler();
     Stopwatch watch;
     FILE* f = _wfopen(path.c_str(), L"rb");
     if (!f)
         return {};
-    std::vector<char> buffer(std::max(chunk, 8));
-    size_t n = fread(buffer.data(), 1, 8, f);
+    std::vector<char> buffer(CNewXmlArch::kChunkSize);
+    size_t n = fread(buffer.data(), 1, CNewXmlArch::kFirstChunkSize, f);
     CXmlParserInterface* parser = CXmlParserInterface::Get();
     parser->CreatePushParser(&handler, nullptr, buffer.data(), static_cast<int>(n), "bench.xml");
-    while ((n = fread(buffer.data(), 1, chunk, f)) > 0)
+    while ((n = fread(buffer.data(), 1, buffer.size(), f)) > 0)
         parser->ParseChunk(buffer.data(), static_cast<int>(n), false);
     parser->ParseChunk(nullptr, 0, true);
     parser->FreeParser();
@@ -147,123 +328,66 @@ Times PushInChunks(const std::wstring& path, int chunk)
     return watch.Elapsed();
 }
 
-// The whole file pushed in one call.
-Times PushInOneCall(const std::wstring& path)
-{
-    xmlSAXHandler handler = EmptyHandler();
-    Stopwatch watch;
-    std::string bytes = ReadWholeFile(path);
-    CXmlParserInterface* parser = CXmlParserInterface::Get();
-    parser->CreatePushParser(&handler, nullptr, bytes.data(), static_cast<int>(bytes.size()), "bench.xml");
-    parser->ParseChunk(nullptr, 0, true);
-    parser->FreeParser();
-    return watch.Elapsed();
-}
-
-// The whole file parsed from memory by the pull parser.
-Times ParseFromMemory(const std::wstring& path)
-{
-    xmlSAXHandler handler = EmptyHandler();
-    Stopwatch watch;
-    std::string bytes = ReadWholeFile(path);
-    xmlSAXUserParseMemory(&handler, nullptr, bytes.data(), static_cast<int>(bytes.size()));
-    return watch.Elapsed();
-}
-
-// The archive as the loaders use it: file reads, dispatch, cells, handlers.
-Times ArchiveParse(const std::wstring& path, long* elements, int* code)
-{
-    BenchTags tags;
-    CNewXmlArch archive(path.c_str(), kXmlModeRead, false);
-    archive.SetTagTable(&tags);
-    Stopwatch watch;
-    *code = archive.Parse(nullptr);
-    Times times = watch.Elapsed();
-    *elements = tags.begun;
-    return times;
-}
-
-struct Spread {
-    double min;
-    double median;
-};
-
-Spread SpreadOf(std::vector<double> values)
+double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     size_t n = values.size();
-    return {values.front(), n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2};
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: xml_load_bench write FILE [megabytes] | load FILE | inside FILE [runs] | start\n");
+    return 2;
 }
 
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    size_t megabytes = argc > 1 ? _wtoi(argv[1]) : 50;
-    int runs = std::max(1, argc > 2 ? _wtoi(argv[2]) : 5);
-    bool chunks = argc > 3;
-    std::string text = MakeDocument(megabytes * 1024 * 1024);
+    const std::wstring mode = argc > 1 ? argv[1] : L"";
+    if (mode == L"start")
+        return 0;
+    if (argc < 3)
+        return Usage();
+    const std::wstring path = argv[2];
+    if (mode == L"write")
+        return WriteDocument(path, argc > 3 ? std::max(1, _wtoi(argv[3])) : 50);
+    if (mode != L"load" && mode != L"inside")
+        return Usage();
 
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    std::wstring path = std::wstring(folder) + L"quillet-xml-bench.xml";
-    FILE* f = _wfopen(path.c_str(), L"wb");
-    if (!f)
-        return 1;
-    fwrite(text.data(), 1, text.size(), f);
-    fclose(f);
-    printf("document: %.1f MB\n", text.size() / 1048576.0);
-
-    // Processor times; the ratio is taken against the fastest of libxml2's
-    // parses in the same run.
-    std::vector<Times> pushed, oneCall, memory, loaded;
-    std::vector<double> ratios;
+    BenchImages bench;
+    Times times;
+    int sections = 0;
+    if (mode == L"load") {
+        // The document stays open to the end, as in the program after opening
+        // a file: closing it is not part of reading it (inside prints what
+        // closing costs).
+        Loaded* loaded = new Loaded;
+        if (!LoadDocument(path, bench.Images(), bench.Folder(), *loaded, &times, &sections))
+            return 1;
+        std::printf("loaded %d sections: processor %.3f s, wall %.3f s\n", sections, times.cpu, times.wall);
+        return 0;
+    }
+    const int runs = std::max(1, argc > 3 ? _wtoi(argv[3]) : 5);
+    std::vector<double> loads, parses, ratios, closes;
     for (int run = 1; run <= runs; ++run) {
-        long elements = 0;
-        int code = -1;
-        loaded.push_back(ArchiveParse(path, &elements, &code));
-        pushed.push_back(PushInChunks(path, CNewXmlArch::kChunkSize));
-        oneCall.push_back(PushInOneCall(path));
-        memory.push_back(ParseFromMemory(path));
-        long libraryElements = g_elements;
-        double best = std::min({pushed.back().cpu, oneCall.back().cpu, memory.back().cpu});
-        ratios.push_back(loaded.back().cpu / best);
-        printf("run %d: libxml2 pushed %6.3f s, one call %6.3f s, from memory %6.3f s; archive %6.3f s; ratio %.2f "
-               "(wall %.3f, %.3f, %.3f; %.3f)\n",
-               run, pushed.back().cpu, oneCall.back().cpu, memory.back().cpu, loaded.back().cpu, ratios.back(),
-               pushed.back().wall, oneCall.back().wall, memory.back().wall, loaded.back().wall);
-        if (code != 0 || elements != libraryElements)
-            printf("  the archive read %ld of %ld elements, code %d\n", elements, libraryElements, code);
+        auto loaded = std::make_unique<Loaded>();
+        if (!LoadDocument(path, bench.Images(), bench.Folder(), *loaded, &times, &sections))
+            return 1;
+        Stopwatch closing;
+        loaded.reset();
+        closes.push_back(closing.Elapsed().cpu);
+        const Times parsed = PushParse(path);
+        loads.push_back(times.cpu);
+        parses.push_back(parsed.cpu);
+        ratios.push_back(times.cpu / parsed.cpu);
+        std::printf("run %d: load %.3f s (wall %.3f s, %d sections), libxml2 push parse %.3f s (wall %.3f s, %ld "
+                    "elements), ratio %.2f; closing the document %.3f s\n",
+                    run, times.cpu, times.wall, sections, parsed.cpu, parsed.wall, g_elements, ratios.back(),
+                    closes.back());
     }
-    auto print = [](const char* what, const std::vector<Times>& values) {
-        std::vector<double> cpu, wall;
-        for (const Times& t : values) {
-            cpu.push_back(t.cpu);
-            wall.push_back(t.wall);
-        }
-        Spread c = SpreadOf(cpu), w = SpreadOf(wall);
-        printf("%-36s processor min %6.3f s median %6.3f s; wall min %6.3f s median %6.3f s\n", what, c.min,
-               c.median, w.min, w.median);
-    };
-    print("libxml2, pushed in 64 KB chunks:", pushed);
-    print("libxml2, pushed in one call:", oneCall);
-    print("libxml2, parsed from memory:", memory);
-    print("archive load:", loaded);
-    Spread r = SpreadOf(ratios);
-    printf("archive / fastest libxml2 parse of its run (processor time): min %.2f median %.2f\n", r.min, r.median);
-
-    if (chunks) {
-        double whole = SpreadOf([&] {
-            std::vector<double> cpu;
-            for (const Times& t : oneCall)
-                cpu.push_back(t.cpu);
-            return cpu;
-        }()).median;
-        for (int chunk : {3, 4096, 65536}) {
-            double fed = PushInChunks(path, chunk).cpu;
-            printf("libxml2, 8 then %5d-byte chunks: %7.2f s (%.1f times one call)\n", chunk, fed, fed / whole);
-        }
-    }
-    DeleteFileW(path.c_str());
+    std::printf("median processor time: load %.3f s, libxml2 push parse %.3f s, ratio %.2f; closing %.3f s\n",
+                Median(loads), Median(parses), Median(ratios), Median(closes));
     return 0;
 }

@@ -4,9 +4,12 @@
 #include "document/xml/Base64.h"
 #include "document/model/Template.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -14,6 +17,43 @@ constexpr std::string_view kImageOpen = "<Image ";
 constexpr std::string_view kImageClose = "</Image>";
 constexpr std::string_view kLeafTemplateOpen = "<LeafTemplate";
 constexpr std::string_view kLeafTemplateClose = "</LeafTemplate";
+
+// What the pass searches for; FindText answers these from one scan.
+constexpr std::string_view kWatched[] = {
+    "<Images",        kImageOpen,       kImageClose,      kLeafTemplateOpen, kLeafTemplateClose,
+    "<LeafPreview",   "</LeafPreview",  "<LeafBgImage",   "</LeafBgImage",   "<TitlePreview",
+    "</TitlePreview", "<TitleBgImage",  "</TitleBgImage",
+};
+constexpr size_t kLongestWatched = [] {
+    size_t longest = 0;
+    for (std::string_view text : kWatched)
+        longest = std::max(longest, text.size());
+    return longest;
+}();
+
+int WatchedIndex(std::string_view text)
+{
+    for (size_t i = 0; i < std::size(kWatched); ++i) {
+        if (kWatched[i] == text)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The first "<" in [p, end), else end; sixteen bytes at a time (the run
+// time's memchr goes byte by byte).
+const char* FindTagStart(const char* p, const char* end)
+{
+    const __m128i open = _mm_set1_epi8('<');
+    for (; end - p >= 16; p += 16) {
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), open));
+        if (mask)
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+    while (p < end && *p != '<')
+        ++p;
+    return p;
+}
 
 bool IsNameChar(char c)
 {
@@ -148,6 +188,7 @@ int CXmlPreprocessFile::ReadAt(int64_t position, char* buffer, int count)
     DWORD read = 0;
     if (!ReadFile(file_, buffer, static_cast<DWORD>(count), &read, nullptr))
         return 0;
+    bytesRead_ += read;
     return static_cast<int>(read);
 }
 
@@ -155,6 +196,9 @@ bool CXmlPreprocessFile::FindText(int64_t& position, std::string_view text)
 {
     if (!IsOpen() || text.empty() || text.size() >= kBufferSize - 1 || position < 0)
         return false;
+    const int watched = WatchedIndex(text);
+    if (watched >= 0 && position <= scannedTo_)
+        return FindWatched(position, watched);
     const int window = kBufferSize - 1;
     int64_t from = position;
     // The pictures' base64 content holds no "<", so no text searched for
@@ -190,6 +234,66 @@ bool CXmlPreprocessFile::FindText(int64_t& position, std::string_view text)
     }
 }
 
+bool CXmlPreprocessFile::FindWatched(int64_t& position, int watched)
+{
+    if (watchedAt_.empty())
+        watchedAt_.resize(std::size(kWatched));
+    for (;;) {
+        const std::vector<int64_t>& found = watchedAt_[static_cast<size_t>(watched)];
+        const auto at = std::lower_bound(found.begin(), found.end(), position);
+        if (at != found.end()) {
+            position = *at;
+            return true;
+        }
+        if (scannedAll_ || !ScanNextWindow())
+            return false;
+    }
+}
+
+bool CXmlPreprocessFile::ScanNextWindow()
+{
+    // The pictures' content holds no "<": stepped over, not read.
+    auto next = std::upper_bound(pictureContents_.begin(), pictureContents_.end(), scannedTo_,
+                                 [](int64_t at, const std::pair<int64_t, int64_t>& range) { return at < range.second; });
+    if (next != pictureContents_.end() && next->first <= scannedTo_) {
+        scannedTo_ = next->second;
+        return true;
+    }
+    int want = kBufferSize - 1;
+    const bool clipped = next != pictureContents_.end() && next->first - scannedTo_ < want;
+    if (clipped)
+        want = static_cast<int>(next->first - scannedTo_);
+    const int read = ReadAt(scannedTo_, buffer_.get(), want);
+    if (read < want)
+        scannedAll_ = true;
+    // A text that begins near the end of a window is looked at with the next
+    // one, which starts there; before a picture or at the file's end no text
+    // goes on.
+    int usable = read;
+    if (!clipped && !scannedAll_)
+        usable = read - static_cast<int>(kLongestWatched) + 1;
+    const char* begin = buffer_.get();
+    const char* end = begin + read;
+    for (const char* p = FindTagStart(begin, begin + usable); p < begin + usable; p = FindTagStart(p + 1, begin + usable)) {
+        // Most tags of a document are none of these: their second byte tells.
+        if (end - p < 2)
+            continue;
+        for (size_t i = 0; i < std::size(kWatched); ++i) {
+            const std::string_view text = kWatched[i];
+            if (p[1] != text[1] || static_cast<size_t>(end - p) < text.size())
+                continue;
+            // Byte by byte here: the run time's memcmp is a call for a few bytes.
+            size_t same = 2;
+            while (same < text.size() && p[same] == text[same])
+                ++same;
+            if (same == text.size())
+                watchedAt_[i].push_back(scannedTo_ + (p - begin));
+        }
+    }
+    scannedTo_ += std::max(usable, 0);
+    return read > 0;
+}
+
 bool CXmlPreprocessFile::ReadUpToTag(int64_t contentStart, std::string& content, int64_t& end)
 {
     constexpr size_t kBlock = size_t(1) << 22;
@@ -202,8 +306,9 @@ bool CXmlPreprocessFile::ReadUpToTag(int64_t contentStart, std::string& content,
         content.resize(had + static_cast<size_t>(std::max(read, 0)));
         if (read <= 0)
             return false;
-        if (const void* tag = std::memchr(content.data() + had, '<', static_cast<size_t>(read))) {
-            const size_t at = static_cast<size_t>(static_cast<const char*>(tag) - content.data());
+        const char* blockEnd = content.data() + had + read;
+        if (const char* tag = FindTagStart(content.data() + had, blockEnd); tag != blockEnd) {
+            const size_t at = static_cast<size_t>(tag - content.data());
             end = contentStart + static_cast<int64_t>(at);
             // The tag's first bytes stay in content for the caller to look at.
             constexpr size_t kTagBytes = 16;

@@ -68,6 +68,8 @@ public:
     // Where the base64 content of each picture read by ReadNextImage lies,
     // (start, end) in file order: the XML pass need not read it.
     const std::vector<std::pair<int64_t, int64_t>>& GetPictureContents() const { return pictureContents_; }
+    // Bytes taken from the file so far.
+    int64_t GetBytesRead() const { return bytesRead_; }
 
 private:
     int ReadAt(int64_t position, char* buffer, int count);
@@ -80,6 +82,11 @@ private:
     // once in large blocks, into content; end receives the position of
     // that "<". False at the file's end or on a read error.
     bool ReadUpToTag(int64_t contentStart, std::string& content, int64_t& end);
+    // FindText for a text of the pass's own (index into its list), from a
+    // position the scan from the file's start has reached.
+    bool FindWatched(int64_t& position, int watched);
+    // Scans one more window from scannedTo_ on; false when nothing was left.
+    bool ScanNextWindow();
 
     HANDLE file_ = INVALID_HANDLE_VALUE;   // owned
     std::unique_ptr<char[]> buffer_;
@@ -87,6 +94,13 @@ private:
     // The base64 content of the pictures read so far, in file order: no tag
     // lies inside, so later searches step over them.
     std::vector<std::pair<int64_t, int64_t>> pictureContents_;
+    // Every search of the pass asks for one of a few tags, most of them from
+    // the file's start: one scan notes where each of them stands, in
+    // [0, scannedTo_), so that the file is read once, not once a search.
+    std::vector<std::vector<int64_t>> watchedAt_;
+    int64_t scannedTo_ = 0;
+    bool scannedAll_ = false;
+    int64_t bytesRead_ = 0;
 };
 
 // The value of attribute name in a start tag ("<Tag a='1' b=\"2\">"), raw

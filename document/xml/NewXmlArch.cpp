@@ -79,6 +79,21 @@ char* FindReturnOrEndMark(char* p, char* end)
     return p;
 }
 
+// Moves count bytes from from down to to (to before from), eight at a time:
+// a line is a few dozen bytes, and a run-time memmove for each line of a
+// large file cost more than finding the lines. Each word is read before
+// anything at or after it is written.
+void MoveDown(char* to, const char* from, size_t count)
+{
+    for (; count >= 8; count -= 8, to += 8, from += 8) {
+        uint64_t word;
+        memcpy(&word, from, 8);
+        memcpy(to, &word, 8);
+    }
+    while (count-- > 0)
+        *to++ = *from++;
+}
+
 // Reads the file as the run time's text mode gives it, without its cost (a
 // byte-by-byte pass of its own): a carriage return before a line feed is
 // dropped and a Ctrl-Z ends the file.
@@ -112,7 +127,7 @@ public:
             for (;;) {
                 char* special = FindReturnOrEndMark(read, end);
                 if (write != read)
-                    memmove(write, read, static_cast<size_t>(special - read));
+                    MoveDown(write, read, static_cast<size_t>(special - read));
                 write += special - read;
                 read = special;
                 if (read == end)

@@ -139,11 +139,16 @@ void CNewParamCell::SetAttribute(const std::wstring& name, const std::wstring& v
 
 void CNewParamCell::SetAttributeUtf8(const char* name, const char* value)
 {
+    SetAttributeUtf8(name, -1, value, -1);
+}
+
+void CNewParamCell::SetAttributeUtf8(const char* name, int nameLength, const char* value, int valueLength)
+{
     if (!(flags_ & kKeepAttributes))
         return;
     std::wstring* pair = attributes_.NextPair();
-    AnsiToWide(pair[0], name, -1, CP_UTF8);
-    AnsiToWide(pair[1], value, -1, CP_UTF8);
+    AnsiToWide(pair[0], name, nameLength, CP_UTF8);
+    AnsiToWide(pair[1], value, valueLength, CP_UTF8);
     StorePendingPair(pair);
 }
 

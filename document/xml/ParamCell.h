@@ -66,6 +66,8 @@ public:
     // Under the name "F" every comma of the stored value becomes a semicolon.
     void SetAttribute(const std::wstring& name, const std::wstring& value);
     void SetAttributeUtf8(const char* name, const char* value);
+    // The same for texts of given lengths in bytes (-1: up to a zero byte).
+    void SetAttributeUtf8(const char* name, int nameLength, const char* value, int valueLength);
     // SetAttributeUtf8 for each pair, count strings in all (count 0: up to
     // the first null entry); a null value reads as empty.
     void SetAttributesUtf8(const char* const* utf8Pairs, int count);

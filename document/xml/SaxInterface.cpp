@@ -33,16 +33,18 @@ void OnEndDocument(void* context)
         g_active->EndDocument(context);
 }
 
-void OnStartElement(void* context, const xmlChar* name, const xmlChar** attributes)
+void OnStartElementNs(void*, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int namespaceCount,
+                      const xmlChar** namespaces, int attributeCount, int defaultedCount, const xmlChar** attributes)
 {
     if (g_active)
-        g_active->StartElement(context, name, attributes);
+        g_active->StartElementNs(localName, prefix, namespaceCount, namespaces, attributeCount, defaultedCount,
+                                 attributes);
 }
 
-void OnEndElement(void* context, const xmlChar* name)
+void OnEndElementNs(void*, const xmlChar* localName, const xmlChar* prefix, const xmlChar*)
 {
     if (g_active)
-        g_active->EndElement(context, name);
+        g_active->EndElementNs(localName, prefix);
 }
 
 void OnCharacters(void* context, const xmlChar* bytes, int count)
@@ -99,6 +101,17 @@ std::wstring FormatParserMessage(const char* format, va_list arguments)
     return {};
 }
 
+// The documents know no namespaces: what the parser says of them (a prefix
+// not declared, say) is no fault of the file, as it was not to the
+// first-version parser, which never looked.
+bool IsNamespaceReport(void* context)
+{
+    CXmlParserInterface* parser = CXmlParserInterface::Get();
+    const xmlParserCtxtPtr running = parser ? parser->GetContext() : nullptr;
+    const xmlError* error = running && context == running ? xmlCtxtGetLastError(running) : nullptr;
+    return error && error->domain == XML_FROM_NAMESPACE;
+}
+
 } // namespace
 
 CNewSaxInterface::CNewSaxInterface(CNewXmlArch* archive) : archive_(archive)
@@ -117,14 +130,15 @@ void CNewSaxInterface::Init()
     handler_.setDocumentLocator = OnSetDocumentLocator;
     handler_.startDocument = OnStartDocument;
     handler_.endDocument = OnEndDocument;
-    handler_.startElement = OnStartElement;
-    handler_.endElement = OnEndElement;
+    // The second version: attribute values reach the callbacks in place,
+    // where the first copied each one to the heap.
+    handler_.startElementNs = OnStartElementNs;
+    handler_.endElementNs = OnEndElementNs;
     handler_.characters = OnCharacters;
     handler_.warning = OnWarning;
     handler_.error = OnError;
     handler_.fatalError = OnError;
-    // A first-version record: element callbacks with name and value pairs.
-    handler_.initialized = 1;
+    handler_.initialized = XML_SAX2_MAGIC;
     g_active = this;
 }
 
@@ -223,7 +237,10 @@ CNewSaxInterface::NameEntry& CNewSaxInterface::Lookup(const xmlChar* name)
 {
     const char* bytes = reinterpret_cast<const char*>(name);
     NameEntry& entry = names_[(reinterpret_cast<uintptr_t>(name) >> 3) % names_.size()];
-    if (entry.name == name && entry.bytes == bytes)
+    // The parser's names are its dictionary's, fixed for the parse: the same
+    // address is the same name. Only the buffer of prefixed names changes.
+    const bool composed = name == reinterpret_cast<const xmlChar*>(qualifiedName_.c_str());
+    if (entry.name == name && (!composed || entry.bytes == bytes))
         return entry;
     entry.name = name;
     entry.bytes = bytes;
@@ -232,7 +249,7 @@ CNewSaxInterface::NameEntry& CNewSaxInterface::Lookup(const xmlChar* name)
     return entry;
 }
 
-void CNewSaxInterface::StartElement(void*, const xmlChar* name, const xmlChar** attributes)
+const CNewSaxInterface::NameEntry* CNewSaxInterface::Enter(const xmlChar* name)
 {
     elementSeen_ = true;
     const NameEntry& entry = Lookup(name);
@@ -240,23 +257,76 @@ void CNewSaxInterface::StartElement(void*, const xmlChar* name, const xmlChar** 
     // Unknown elements are transparent: their children count as children
     // of the enclosing element.
     if (!item)
-        return;
+        return nullptr;
     CTagItem* parent = stack_.empty() ? nullptr : stack_.back();
     stack_.push_back(item);
     if (IsSkipping(nullptr))
-        return;
-    if (item->IsAllowedParent(parent)) {
-        item->BeginCellUtf8(reinterpret_cast<const char* const*>(attributes));
-        if (item->GetDelegate()) {
-            dispatched_ = &entry;
-            item->GetDelegate()->OnBegin(entry.wide.c_str());
-            dispatched_ = nullptr;
-        }
-    } else {
-        if (archive_)
-            archive_->AddWarningLine((L"Misplaced tag " + entry.wide + L" is ignored.").c_str());
-        StartSkipping(entry.wide.c_str());
+        return nullptr;
+    if (item->IsAllowedParent(parent))
+        return &entry;
+    if (archive_)
+        archive_->AddWarningLine((L"Misplaced tag " + entry.wide + L" is ignored.").c_str());
+    StartSkipping(entry.wide.c_str());
+    return nullptr;
+}
+
+void CNewSaxInterface::RunBegin(const NameEntry& entry)
+{
+    if (CTagDelegateVoid* delegate = entry.item->GetDelegate()) {
+        dispatched_ = &entry;
+        delegate->OnBegin(entry.wide.c_str());
+        dispatched_ = nullptr;
     }
+}
+
+void CNewSaxInterface::StartElement(void*, const xmlChar* name, const xmlChar** attributes)
+{
+    const NameEntry* entry = Enter(name);
+    if (!entry)
+        return;
+    entry->item->BeginCellUtf8(reinterpret_cast<const char* const*>(attributes));
+    RunBegin(*entry);
+}
+
+const xmlChar* CNewSaxInterface::QualifiedName(const xmlChar* localName, const xmlChar* prefix)
+{
+    if (!prefix)
+        return localName;
+    qualifiedName_.assign(reinterpret_cast<const char*>(prefix));
+    qualifiedName_ += ':';
+    qualifiedName_ += reinterpret_cast<const char*>(localName);
+    return reinterpret_cast<const xmlChar*>(qualifiedName_.c_str());
+}
+
+void CNewSaxInterface::StartElementNs(const xmlChar* localName, const xmlChar* prefix, int namespaceCount,
+                                      const xmlChar** namespaces, int attributeCount, int defaultedCount,
+                                      const xmlChar** attributes)
+{
+    const NameEntry* entry = Enter(QualifiedName(localName, prefix));
+    if (!entry)
+        return;
+    CNewParamCell& cell = entry->item->RestartCell();
+    // Declarations of namespaces are attributes like any other here.
+    for (int i = 0; i < namespaceCount; ++i) {
+        const char* declared = reinterpret_cast<const char*>(namespaces[2 * i]);
+        const char* uri = reinterpret_cast<const char*>(namespaces[2 * i + 1]);
+        attributeName_ = declared ? std::string("xmlns:") + declared : std::string("xmlns");
+        cell.SetAttributeUtf8(attributeName_.c_str(), -1, uri ? uri : "", -1);
+    }
+    // Values stand in the parser's buffer, not ended by a zero. The last
+    // ones given are defaults of a document type declaration, not of the file.
+    for (int i = 0; i < attributeCount - defaultedCount; ++i) {
+        const char* const* attribute = reinterpret_cast<const char* const*>(attributes + 5 * i);
+        const char* name = attribute[0];
+        if (attribute[1]) {
+            attributeName_.assign(attribute[1]);
+            attributeName_ += ':';
+            attributeName_ += name;
+            name = attributeName_.c_str();
+        }
+        cell.SetAttributeUtf8(name, -1, attribute[3], static_cast<int>(attribute[4] - attribute[3]));
+    }
+    RunBegin(*entry);
 }
 
 void CNewSaxInterface::EndElement(void*, const xmlChar* name)
@@ -278,6 +348,11 @@ void CNewSaxInterface::EndElement(void*, const xmlChar* name)
         item->GetDelegate()->OnEnd(entry.wide.c_str());
         dispatched_ = nullptr;
     }
+}
+
+void CNewSaxInterface::EndElementNs(const xmlChar* localName, const xmlChar* prefix)
+{
+    EndElement(nullptr, QualifiedName(localName, prefix));
 }
 
 void CNewSaxInterface::Characters(void*, const xmlChar* bytes, int count)
@@ -304,9 +379,9 @@ void CNewSaxInterface::Characters(void*, const xmlChar* bytes, int count)
     cell->AppendText(text_);
 }
 
-void CNewSaxInterface::Warning(void*, const char* format, va_list arguments)
+void CNewSaxInterface::Warning(void* context, const char* format, va_list arguments)
 {
-    if (IsSkipping(nullptr) || !archive_)
+    if (IsSkipping(nullptr) || !archive_ || IsNamespaceReport(context))
         return;
     std::wstring message = FormatParserMessage(format, arguments);
     archive_->AddWarningLine(message.c_str());
@@ -314,7 +389,7 @@ void CNewSaxInterface::Warning(void*, const char* format, va_list arguments)
 
 void CNewSaxInterface::Error(void* context, const char* format, va_list arguments)
 {
-    if (IsSkipping(nullptr) || !archive_)
+    if (IsSkipping(nullptr) || !archive_ || IsNamespaceReport(context))
         return;
     std::wstring message = FormatParserMessage(format, arguments);
     // The parser says "Document is empty", or speaks of content after the

@@ -24,8 +24,16 @@ public:
     virtual void SetDocumentLocator(void* context, xmlSAXLocatorPtr locator);
     virtual void StartDocument(void* context);
     virtual void EndDocument(void* context);
+    // Names are the parser's, which keep their address for the parse.
     virtual void StartElement(void* context, const xmlChar* name, const xmlChar** attributes);
     virtual void EndElement(void* context, const xmlChar* name);
+    // The parser's second-version events, which the parse uses: the same
+    // elements under the names and with the attributes the first version
+    // gave.
+    void StartElementNs(const xmlChar* localName, const xmlChar* prefix, int namespaceCount,
+                        const xmlChar** namespaces, int attributeCount, int defaultedCount,
+                        const xmlChar** attributes);
+    void EndElementNs(const xmlChar* localName, const xmlChar* prefix);
     virtual void Characters(void* context, const xmlChar* bytes, int count);
     virtual void Warning(void* context, const char* format, va_list arguments);
     virtual void Error(void* context, const char* format, va_list arguments);
@@ -66,12 +74,18 @@ private:
     // wide form. The parser's names are few and mostly met again, so each
     // is looked up and converted once.
     struct NameEntry {
-        const xmlChar* name = nullptr;  // only a hash key: the parser may reuse the memory
-        std::string bytes;              // the name itself, which decides a hit
+        const xmlChar* name = nullptr;  // the parser's, or qualifiedName_'s buffer
+        std::string bytes;              // the name itself, which decides a hit on qualifiedName_
         CTagItem* item = nullptr;       // not owned
         std::wstring wide;
     };
 
+    // Pushes the element; its entry when its cell is to be filled and its
+    // handlers run, else null.
+    const NameEntry* Enter(const xmlChar* name);
+    void RunBegin(const NameEntry& entry);
+    // "prefix:local" in qualifiedName_, or localName itself without a prefix.
+    const xmlChar* QualifiedName(const xmlChar* localName, const xmlChar* prefix);
     int StackPosition(const wchar_t* name) const;
     void EndSkipping();
     NameEntry& Lookup(const xmlChar* name);
@@ -89,4 +103,6 @@ private:
     const NameEntry* dispatched_ = nullptr;  // one of names_ while a handler runs
     // Reused from call to call so that reading allocates nothing per element.
     std::wstring text_;
+    std::string qualifiedName_;
+    std::string attributeName_;
 };

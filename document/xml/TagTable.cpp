@@ -54,7 +54,7 @@ void CTagItem::BeginCell(const CNewParamCell& cell)
     }
 }
 
-void CTagItem::BeginCellUtf8(const char* const* pairs)
+CNewParamCell& CTagItem::RestartCell()
 {
     CNewParamCell& current = ReuseCell();
     // The cell as read has both parts and no text, so merging it into the
@@ -63,7 +63,12 @@ void CTagItem::BeginCellUtf8(const char* const* pairs)
         current = *defaultCell_;
     else
         current.Restart(CNewParamCell::kKeepAttributes | CNewParamCell::kKeepText);
-    current.SetAttributesUtf8(pairs, 0);
+    return current;
+}
+
+void CTagItem::BeginCellUtf8(const char* const* pairs)
+{
+    RestartCell().SetAttributesUtf8(pairs, 0);
 }
 
 void CTagItem::DropCell()

@@ -30,6 +30,9 @@ public:
     // The same for the parser's UTF-8 name and value pairs (null-ended),
     // filled in place into the buffers of the element read before.
     void BeginCellUtf8(const char* const* pairs);
+    // The current cell as the default cell, or empty without one, in the
+    // buffers of the element read before: to be given the attributes as read.
+    CNewParamCell& RestartCell();
     void DropCell();
 
     CNewParamCell* GetCurrentCell() const { return currentCell_.get(); }

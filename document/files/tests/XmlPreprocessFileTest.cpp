@@ -234,6 +234,50 @@ TEST_F(XmlPreprocessFileTest, EachPictureIsReadOnceAndItsTextIsMarkedForTheXmlPa
     }
 }
 
+// The pass looks for several tags from the file's start, most of them after
+// the section tree: a search a tag read a large report five times over.
+TEST_F(XmlPreprocessFileTest, TheFirstPassReadsALargeTreeOnce)
+{
+    std::string tree = "\t<Tree>\n";
+    for (int i = 0; tree.size() < 4 * 1024 * 1024; ++i)
+        tree += "\t\t<Leaf ID='" + std::to_string(i) + "'>\n\t\t\t<ImageList>\n\t\t\t\t<ImageListItem ID='1'>\n"
+                "\t\t\t\t</ImageListItem>\n\t\t\t</ImageList>\n\t\t\t<TextNote>\nA note &amp; more text</TextNote>\n"
+                "\t\t</Leaf>\n";
+    tree += "\t</Tree>\n";
+    const std::string small = MakeBytes(5, 10);
+    const std::string text = "<?xml version='1.0' encoding='UTF-8'?>\n<QuilletDocument Version='1.0'>\n" + tree +
+                             "\t<Images SavePicType='0' Count='2'>\n" +
+                             ImageEntry("ID='1' FileFormat='png'", Base64(small)) +
+                             ImageEntry("ID='2' FileFormat='png'", Base64(small)) + "\t</Images>\n"
+                             "\t<LeafTemplate ID='3' FileName='a.kvl'>\n\t</LeafTemplate>\n</QuilletDocument>\n";
+    const std::wstring path = WriteDocument(text);
+    // What the document's first pass does, on a file whose reads are counted.
+    CXmlPreprocessFile file(images_.get());
+    ASSERT_TRUE(file.Open(path));
+    uint8_t mode = 255;
+    int count = 0;
+    ASSERT_TRUE(file.ReadImagesHeader(mode, count));
+    int64_t position = 0;
+    KavImagePair pair;
+    std::vector<KavImagePair> pairs;
+    while (file.ReadNextImage(position, pair))
+        pairs.push_back(pair);
+    uint32_t preview = 0, background = 0;
+    ASSERT_TRUE(file.ReadTitleTemplateImages(preview, background));
+    position = 0;
+    KavLeafImageRecord record;
+    std::vector<KavLeafImageRecord> records;
+    while (file.ReadNextLeafTemplateImages(position, record))
+        records.push_back(record);
+    ASSERT_EQ(2u, pairs.size());
+    EXPECT_EQ(small, ImageBytes(pairs[1].newId));
+    EXPECT_EQ(0u, preview);
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(3, records[0].key);
+    // The tree once, and a read window after each tag the pass takes apart.
+    EXPECT_LT(file.GetBytesRead(), int64_t(text.size()) * 5 / 4);
+}
+
 TEST_F(XmlPreprocessFileTest, EmptyOrBrokenEntriesKeepTheirPlaceAndTheRestIsRead)
 {
     const std::string a = MakeBytes(4, 50), b = MakeBytes(5, 60);

@@ -4,10 +4,15 @@
 #include "XmlFixtures.h"
 
 #include "base/text/TextEncoding.h"
+#include "document/xml/XmlParserInterface.h"
+
+#include <libxml/xmlmemory.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -114,7 +119,7 @@ TEST(SaxDispatch, MalformedFilesAreReportedAsErrors)
         const wchar_t* fixture;
         const wchar_t* firstError;
     } cases[] = {
-        {L"unclosed.xml", L"Error [Line 5]: Opening and ending tag mismatch: Title line 0 and Section\r\n"},
+        {L"unclosed.xml", L"Error [Line 5]: Opening and ending tag mismatch: Title line 4 and Section\r\n"},
         {L"badutf8.xml", L"Error [Line 4]: Input is not proper UTF-8, indicate encoding !\nBytes: 0xC3 0x28 0x20 "
                          L"0x62\r\nError [Line 4]: Parsing error occures.\r\n"},
         {L"truncated.xml", L"Error [Line 4]: "},
@@ -135,7 +140,7 @@ TEST(SaxDispatch, UnclosedTagGivesTheExactLines)
     TempFolder folder;
     ReadResult r = ReadWithTestTags(CopyFixture(folder, L"unclosed.xml"));
     EXPECT_EQ(r.code, 8);
-    EXPECT_EQ(r.errors, L"Error [Line 5]: Opening and ending tag mismatch: Title line 0 and Section\r\n"
+    EXPECT_EQ(r.errors, L"Error [Line 5]: Opening and ending tag mismatch: Title line 4 and Section\r\n"
                         L"Error [Line 5]: Parsing error occures.\r\n");
     EXPECT_EQ(r.warnings, L"");
 }
@@ -260,6 +265,73 @@ TEST(SaxDispatch, NonAsciiNamesAndValuesReachTheHandlers)
     // The unknown element is transparent; the second element's cell starts empty.
     EXPECT_EQ(tags.events, (Events{L"+Na\u00efve Gr\u00f6\u00dfe=\u20ac5 \u00dc=\u00e4", L"-Na\u00efve=\u00fc",
                                    L"+Na\u00efve x=1", L"-Na\u00efve="}));
+}
+
+// Names with a colon are names like any other, declared or not, and
+// declarations are attributes like any other: the documents know no namespaces.
+TEST(SaxDispatch, PrefixedNamesAndDeclarationsAreReadAsWritten)
+{
+    TempFolder folder;
+    std::wstring path = folder.File(L"prefixes.xml");
+    WriteFileBytes(path, "<Doc xmlns:q='urn:q' v:x='1'><q:Wrap><Section xmlns='urn:d' Name='a' q:Name='b' w:y='2'>"
+                         "<Note>n</Note></Section></q:Wrap><v:Note>t</v:Note></Doc>");
+    ReadResult r = ReadWithTestTags(path);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.errors, L"");
+    EXPECT_EQ(r.warnings, L"");
+    // The prefixed elements are unknown, so transparent.
+    EXPECT_EQ(r.events, (Events{L"+Doc xmlns:q=urn:q v:x=1", L"+Section Kind=plain xmlns=urn:d Name=a q:Name=b w:y=2",
+                                L"+Note", L"-Note=n", L"-Section", L"-Doc"}));
+}
+
+// The parser's allocations, counted while a parse runs.
+size_t g_parserAllocations = 0;
+void* CountedMalloc(size_t size)
+{
+    ++g_parserAllocations;
+    return malloc(size);
+}
+void* CountedRealloc(void* block, size_t size)
+{
+    ++g_parserAllocations;
+    return realloc(block, size);
+}
+char* CountedStrdup(const char* text)
+{
+    ++g_parserAllocations;
+    return _strdup(text);
+}
+
+// Attribute values reach the handlers from the parser's buffer: a copy of
+// each on the heap made a large document's load cost twice libxml2's parse.
+TEST(SaxDispatch, ParserAllocatesNothingPerAttribute)
+{
+    TempFolder folder;
+    std::wstring path = folder.File(L"attributes.xml");
+    const int kSections = 1000;
+    std::string xml = "<Doc>";
+    for (int i = 0; i < kSections; ++i)
+        xml += "<Section Name='s" + std::to_string(i) + "' A='1' B='two' C='3.5' D='0' E='x' F='1,2' G='-7'/>";
+    WriteFileBytes(path, xml + "</Doc>");
+    TestTags tags;
+    CNewXmlArch archive(path.c_str(), kXmlModeRead, false);
+    archive.SetTagTable(&tags);
+    // The gateway sets the parser's allocator when it is made; it lives as long as the archive.
+    CXmlParserInterface::Get();
+    xmlFreeFunc freeFunc;
+    xmlMallocFunc mallocFunc;
+    xmlReallocFunc reallocFunc;
+    xmlStrdupFunc strdupFunc;
+    ASSERT_EQ(xmlMemGet(&freeFunc, &mallocFunc, &reallocFunc, &strdupFunc), 0);
+    g_parserAllocations = 0;
+    xmlMemSetup(free, CountedMalloc, CountedRealloc, CountedStrdup);
+    const int code = archive.Parse(nullptr);
+    xmlMemSetup(freeFunc, mallocFunc, reallocFunc, strdupFunc);
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(tags.events.size(), 2u * kSections + 2);
+    EXPECT_EQ(tags.events[1], L"+Section Kind=plain Name=s0 A=1 B=two C=3.5 D=0 E=x F=1;2 G=-7");
+    // Buffers, the name dictionary and the context: a few dozen, however many attributes.
+    EXPECT_LT(g_parserAllocations, static_cast<size_t>(kSections));
 }
 
 // The file is read as text: line ends of a carriage return and a line feed
