@@ -239,6 +239,11 @@ BOOL CKavApplication::IsIdleMessage(MSG* pMsg)
 {
     if (pMsg && CQVTextPanel::IsBlinkTick(*pMsg))
         return FALSE;
+    // A key's release changes nothing a command's state depends on: the
+    // press and its character already started an idle update, and a second
+    // one for each key typed took as long again over every bar's commands.
+    if (pMsg && pMsg->message == WM_KEYUP)
+        return FALSE;
     return CQVBaseApplication::IsIdleMessage(pMsg);
 }
 

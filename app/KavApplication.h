@@ -51,7 +51,8 @@ public:
     ~CKavApplication() override;
 
     BOOL InitInstance() override;
-    // A note's caret blink is no reason to update every command's state.
+    // A note's caret blink and a key's release are no reason to update
+    // every command's state.
     BOOL IsIdleMessage(MSG* pMsg) override;
 
     // ---- Framework hooks ----

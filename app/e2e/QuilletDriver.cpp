@@ -680,6 +680,31 @@ void PasteDib(const Args&)
     WaitCount([&] { return PictureCount(main); }, before + 1, L"pictures after pasting a DIB");
 }
 
+HWND NotePanel(HWND documentWindow)
+{
+    return FindDescendant(documentWindow,
+                          [](HWND h) { return ClassOf(h) == L"QVTextPanelWindow" && ::IsWindowVisible(h); });
+}
+
+// Waits until the active report's note holds LENGTH characters, asking the
+// note alone (no other window's state), so that a timed typing pays for
+// little more than its keys; then until the program has nothing left to do
+// for them.
+void WaitNoteLength(const Args& args)
+{
+    NeedArgs(args, 1, L"wait-note-length LENGTH");
+    const LRESULT wanted = _wtoi(args[0].c_str());
+    HWND main = MainWindow();
+    HWND panel = NotePanel(WaitActiveChild(main));
+    if (!panel)
+        Fail(L"the document window has no note panel");
+    LRESULT length = -1;
+    if (!WaitFor([&] { return (length = Send(panel, WM_GETTEXTLENGTH, 0, 0)) == wanted; }, std::chrono::seconds(120)))
+        Fail(L"the note holds " + std::to_wstring(length) + L" characters, not " + args[0]);
+    Settle(main);
+    Say(L"note-length " + std::to_wstring(length));
+}
+
 // The note: typed into the note panel, the last word selected with
 // Ctrl+Shift+Left and made bold with Ctrl+B.
 void TypeNote(const Args& args)
@@ -688,7 +713,7 @@ void TypeNote(const Args& args)
     HWND main = MainWindow();
     WaitIdle(main);
     HWND child = WaitActiveChild(main);
-    HWND panel = FindDescendant(child, [](HWND h) { return ClassOf(h) == L"QVTextPanelWindow" && ::IsWindowVisible(h); });
+    HWND panel = NotePanel(child);
     if (!panel)
         Fail(L"the document window has no note panel");
     Foreground(main);
@@ -1350,7 +1375,7 @@ void RepaintMain(const Args&)
 //   status-1 (the status bar's first two pane texts, "-" when empty);
 //   active (the active document window's title), active-zoomed, sections
 //   (its tree's items), tree (its rectangle), tree-selection, note (its
-//   note window), children
+//   note window), note-length (the characters of its note), children
 //   (titles from the top of the z-order), shown-at-center (the document
 //   window the centre of the MDI client shows), focus-doc and caret-doc
 //   (the document window that holds the focus, the caret), caret (the
@@ -1429,10 +1454,11 @@ std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
             ::GetWindowRect(tree, &t);
             add(L"tree", RectText(t));
         }
-        if (HWND note = FindDescendant(active, [](HWND h) { return ClassOf(h) == L"QVTextPanelWindow" && ::IsWindowVisible(h); })) {
+        if (HWND note = NotePanel(active)) {
             RECT n{};
             ::GetWindowRect(note, &n);
             add(L"note", RectText(n));
+            add(L"note-length", std::to_wstring(Send(note, WM_GETTEXTLENGTH, 0, 0)));
         }
     }
     // The control bars shown (their titles), outside the documents.
@@ -1685,6 +1711,7 @@ const std::map<std::wstring, void (*)(const Args&)> kActions = {
     {L"wizard", OpenWizard},          {L"maximize-document", Maximize}, {L"cancel-dialog", CancelDialog}, {L"restore", Restore},          {L"add-gallery-folder", AddGalleryFolder}, {L"repaint-gallery", RepaintGallery}, {L"repaint-caption", RepaintCaption}, {L"repaint-main", RepaintMain},          {L"rect", WindowRect},          {L"watch-hidden", WatchHidden},
     {L"record", Record},              {L"windows", ListWindows},              {L"select-section", SelectSection},              {L"register-handler", RegisterHandler},
     {L"button", ToolbarButton},       {L"state", State},                {L"stays", Stays},                {L"expect", Expect},
+    {L"wait-note-length", WaitNoteLength},
 };
 
 } // namespace

@@ -773,6 +773,20 @@ TEST_F(KavAppTest, ANotesCaretBlinkStartsNoIdleUpdate)
     EXPECT_TRUE(otherTimer);
 }
 
+// A key typed starts one idle update of the commands, with its press and
+// its character; its release starts none.
+TEST_F(KavAppTest, AKeysReleaseStartsNoIdleUpdate)
+{
+    ASSERT_TRUE(Start());
+    HWND frame = Frame()->m_hWnd;
+    MSG down{frame, WM_KEYDOWN, 'A', 0x001E0001, 0, {}};
+    MSG character{frame, WM_CHAR, 'a', 0x001E0001, 0, {}};
+    MSG up{frame, WM_KEYUP, 'A', 0xC01E0001, 0, {}};
+    EXPECT_TRUE(m_app->IsIdleMessage(&down));
+    EXPECT_TRUE(m_app->IsIdleMessage(&character));
+    EXPECT_FALSE(m_app->IsIdleMessage(&up));
+}
+
 // ---- Editing keys ----
 
 TEST(EditingKeysTest, EditBoxesKeepTheirEditingKeys)

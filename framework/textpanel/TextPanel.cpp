@@ -15,6 +15,7 @@ IMPLEMENT_DYNAMIC(CQVTextPanel, CQVPanel)
 BEGIN_MESSAGE_MAP(CQVTextPanel, CQVPanel)
     ON_WM_CHAR()
     ON_WM_TIMER()
+    ON_MESSAGE(WM_GETTEXTLENGTH, OnGetTextLength)
 END_MESSAGE_MAP()
 
 namespace {
@@ -245,6 +246,12 @@ void CQVTextPanel::OnChar(UINT nChar, UINT, UINT)
     if (IsEditing() && GetTextObject())
         CQVEditEngine::OnChar(wchar_t(nChar));
     Default();
+}
+
+LRESULT CQVTextPanel::OnGetTextLength(WPARAM, LPARAM)
+{
+    const CQVTextObject* text = GetTextObject();
+    return text ? text->GetLength() : 0;
 }
 
 // ---- timer ----

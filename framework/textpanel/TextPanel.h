@@ -133,6 +133,9 @@ protected:
     void OnKillFocus() override;
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    // The length of the text shown, as an edit control answers it, for
+    // whoever watches the typing from outside.
+    afx_msg LRESULT OnGetTextLength(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -167,9 +167,14 @@ BOOL CZYSPToolbarButton::IsOwnerOf(HWND window)
 
 BOOL CZYSPToolbarButton::HasFocus()
 {
+    // Most buttons have no window of their own: they ask nobody for the
+    // focus, which under Wine is a trip to the server, made for every
+    // button of every bar at each key the frame looks at.
     HWND own = GetHwnd();
+    if (!own)
+        return FALSE;
     HWND focus = ::GetFocus();
-    return own && focus && (focus == own || ::IsChild(own, focus));
+    return focus && (focus == own || ::IsChild(own, focus));
 }
 
 void CZYSPToolbarButton::SetImage(int image)

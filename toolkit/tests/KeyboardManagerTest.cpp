@@ -17,6 +17,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -31,6 +32,65 @@ std::vector<ACCEL> Entries(HACCEL table)
     }
     return entries;
 }
+
+// Counts the calls this program makes to user32's GetFocus, which under Wine
+// is a trip to the server each: its import slot points at a counter while
+// the object lives.
+class GetFocusCounter {
+public:
+    GetFocusCounter()
+    {
+        auto* base = reinterpret_cast<BYTE*>(::GetModuleHandleW(nullptr));
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+             entry->Name && !slot_; ++entry) {
+            if (_stricmp(reinterpret_cast<const char*>(base + entry->Name), "user32.dll") != 0)
+                continue;
+            auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
+            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
+            for (; names->u1.AddressOfData; ++names, ++slots) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                    continue;
+                const auto* name = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+                if (std::strcmp(reinterpret_cast<const char*>(name->Name), "GetFocus") == 0) {
+                    slot_ = &slots->u1.Function;
+                    break;
+                }
+            }
+        }
+        if (slot_) {
+            s_real = reinterpret_cast<HWND(WINAPI*)()>(*slot_);
+            Write(reinterpret_cast<ULONG_PTR>(&Counted));
+        }
+    }
+    ~GetFocusCounter()
+    {
+        if (slot_)
+            Write(reinterpret_cast<ULONG_PTR>(s_real));
+    }
+    bool Installed() const { return slot_ != nullptr; }
+    static int Calls() { return s_calls; }
+
+private:
+    static HWND WINAPI Counted()
+    {
+        ++s_calls;
+        return s_real();
+    }
+    void Write(ULONG_PTR value)
+    {
+        DWORD old = 0;
+        ::VirtualProtect(slot_, sizeof(*slot_), PAGE_READWRITE, &old);
+        *slot_ = value;
+        ::VirtualProtect(slot_, sizeof(*slot_), old, &old);
+    }
+
+    ULONG_PTR* slot_ = nullptr;
+    static inline HWND(WINAPI* s_real)() = nullptr;
+    static inline int s_calls = 0;
+};
 
 std::vector<ACCEL> ResourceEntries(UINT id)
 {
@@ -209,6 +269,30 @@ TEST_F(KeyboardManagerTest, AssignedKeyWorksInTheFrameAtOnce)
     const int before = m_frame->m_countCommands;
     m_frame->PostMessage(WM_KEYDOWN, VK_F9, 0x00430001);
     EXPECT_TRUE(PumpUntil([&] { return m_frame->m_countCommands == before + 1; }));
+}
+
+TEST_F(KeyboardManagerTest, AKeyInTheFrameAsksNoButtonWithoutAWindowForTheFocus)
+{
+    // The calls to GetFocus while the frame handles one key.
+    auto callsForAKey = [&] {
+        const int before = GetFocusCounter::Calls();
+        m_frame->PostMessage(WM_KEYDOWN, VK_F8, 0x00420001);
+        EXPECT_TRUE(PumpUntil([&] {
+            MSG msg;
+            return !::PeekMessageW(&msg, m_frame->m_hWnd, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE);
+        }));
+        return GetFocusCounter::Calls() - before;
+    };
+    GetFocusCounter counter;
+    ASSERT_TRUE(counter.Installed());
+    CZYSPToolBar& bar = m_frame->m_wndToolBar;
+    ASSERT_GT(bar.GetCount(), 0);
+    const int withTheBar = callsForAKey();
+    const CZYSPToolbarButton button(ID_TKAPP_COUNT, -1, L"Count");
+    for (int i = 0; i < 20; ++i)
+        bar.InsertButtonCopy(button);
+    // Buttons without a window of their own cannot hold the focus.
+    EXPECT_EQ(withTheBar, callsForAKey());
 }
 
 // ---- The key edit ----

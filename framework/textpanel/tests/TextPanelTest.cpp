@@ -658,4 +658,14 @@ TEST_F(TextPanelTest, RefreshAfterAnOutsideChangeKeepsTheSelectionInsideTheText)
     EXPECT_EQ(L"short!", Text());
 }
 
+TEST_F(TextPanelTest, AskedForItsTextLengthThePanelAnswersWithTheTextsLength)
+{
+    EXPECT_EQ(0, ::SendMessageW(panel_.m_hWnd, WM_GETTEXTLENGTH, 0, 0));
+    Attach(L"four words of text");
+    EXPECT_EQ(18, ::SendMessageW(panel_.m_hWnd, WM_GETTEXTLENGTH, 0, 0));
+    Click(ClientPointOf(4));
+    Type(L"ty");
+    EXPECT_EQ(20, ::SendMessageW(panel_.m_hWnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
 }  // namespace

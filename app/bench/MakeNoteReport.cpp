@@ -1,0 +1,36 @@
+// Writes a report whose top section has the long formatted note of the
+// typing bench, for typing_in_note.sh to open in the real program.
+//
+//     scripts/wine-run.sh build build/app/bench/make_note_report.exe PATH [pages]
+
+#include "document/commands/BaseDocument.h"
+#include "document/files/XmlSerializer.h"
+#include "document/model/Section.h"
+#include "document/model/TextNote.h"
+#include "framework/textpanel/bench/LongNote.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: make_note_report PATH [pages]\n");
+        return 2;
+    }
+    const int pages = argc > 2 ? std::max(1, _wtoi(argv[2])) : 50;
+    CKavBaseDocument document;
+    CKavTextNote* note = document.GetRoot()->GetNote();
+    const std::wstring text = MakeLongNote(pages);
+    note->SetText(text.c_str(), int(text.size()));
+    FormatLongNote(*note);
+    CKavXmlSerializer serializer;
+    if (!serializer.SaveDocument(&document, argv[1], nullptr)) {
+        std::fprintf(stderr, "cannot save %ls\n", argv[1]);
+        return 1;
+    }
+    std::printf("%d characters\n", note->GetLength());
+    return 0;
+}
