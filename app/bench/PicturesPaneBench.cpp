@@ -7,9 +7,10 @@
 //     the longest single message it handled, whichever is longer;
 //   - the interface thread's time inside the thumbnail messages, in all, a
 //     message and a thumbnail, and as a share of the load's wall time (the
-//     refill to the last message handled) and of the interface thread's own
-//     processor time meanwhile; beside it the list's repaints, which the
-//     messages ask for;
+//     refill to the last message handled); how much of it the few messages
+//     over 2 ms took (a stalled or preempted thread); its processor time
+//     inside them beside the thread's in all; the time taking the messages
+//     from the queue and the list's repaints;
 //   - with a cold cache again, refilled and scrolled to the end at once:
 //     the time until every thumbnail in view has arrived;
 //   - the process's peak memory.
@@ -127,6 +128,8 @@ struct Run {
     double inView = 0;       // until every thumbnail in view had come
     double inPaint = 0;      // repainting the list
     double fetching = 0;     // taking the thumbnail messages from the queue
+    double inLong = 0;       // inside the messages that took over 2 ms (the thread stalled or was preempted)
+    int longMessages = 0;
     double threadTime = 0;   // the interface thread's processor time, the refill to the last message
     double cpuInMessages = 0;   // its processor time inside the thumbnail messages
     int messages = 0;
@@ -233,6 +236,10 @@ Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bo
                 last = after;
                 threadLast = ThreadMilliseconds();
                 run.inMessages += Milliseconds(before, after);
+                if (Milliseconds(before, after) > 2) {
+                    run.inLong += Milliseconds(before, after);
+                    ++run.longMessages;
+                }
                 for (; seen < g_taken.size(); ++seen)
                     if (waitingInView.erase(g_taken[seen]) && waitingInView.empty())
                         run.inView = Milliseconds(scrolled, after);
@@ -303,11 +310,11 @@ int wmain(int argc, wchar_t** argv)
         const Run load = Fill(pane, pictures, false);
         std::printf("run %d: list shown %.1f ms, last thumbnail %.1f ms, longest stall %.1f ms; thumbnail messages "
                     "%.1f ms (%d messages, %d thumbnails: %.3f ms a message, %.3f ms a thumbnail), %.2f%% of the "
-                    "load; processor time inside them %.1f ms of the interface thread's %.1f ms; taken from the queue in %.1f ms; list repaints %.1f ms\n",
+                    "load, %.1f ms of it in %d messages of over 2 ms; processor time inside them %.1f ms of the interface thread's %.1f ms; taken from the queue in %.1f ms; list repaints %.1f ms\n",
                     r + 1, load.shown, load.last, load.longest, load.inMessages, load.messages, load.thumbnails,
                     load.messages ? load.inMessages / load.messages : 0.0,
-                    load.thumbnails ? load.inMessages / load.thumbnails : 0.0, load.Share(),
-                    load.cpuInMessages, load.threadTime, load.fetching, load.inPaint);
+                    load.thumbnails ? load.inMessages / load.thumbnails : 0.0, load.Share(), load.inLong,
+                    load.longMessages, load.cpuInMessages, load.threadTime, load.fetching, load.inPaint);
         std::fflush(stdout);
         loads.push_back(load);
     }
@@ -340,6 +347,8 @@ int wmain(int argc, wchar_t** argv)
     std::printf("share of the load:    %9.2f %% of the interface thread's time (runs %.2f-%.2f %%)\n",
                 Median(shares), *std::min_element(shares.begin(), shares.end()),
                 *std::max_element(shares.begin(), shares.end()));
+    std::printf("over 2 ms:            %9.1f ms of the messages' time in the few that took longer\n",
+                median([](const Run& r) { return r.inLong; }));
     std::printf("processor time:       %9.1f ms inside the messages, of the interface thread's %.1f ms\n",
                 median([](const Run& r) { return r.cpuInMessages; }), median([](const Run& r) { return r.threadTime; }));
     std::printf("taking them:          %9.1f ms from the queue\n", median([](const Run& r) { return r.fetching; }));
