@@ -5,15 +5,22 @@
 //     arrived from the loading thread;
 //   - the interface thread's longest stall meanwhile: the refill itself and
 //     the longest single message it handled, whichever is longer;
-//   - the interface thread's time inside the thumbnail messages, in all and
-//     as a share of the load;
+//   - the interface thread's time inside the thumbnail messages, in all, a
+//     message and a thumbnail, and as a share of the load's wall time (the
+//     refill to the last message handled); how much of it the few messages
+//     over 2 ms took (a stalled or preempted thread); its processor time
+//     inside them beside the thread's in all; the time taking the messages
+//     from the queue and the list's repaints;
 //   - with a cold cache again, refilled and scrolled to the end at once:
 //     the time until every thumbnail in view has arrived;
 //   - the process's peak memory.
-// The pictures are written once into the folder (default %TEMP%\pictures_pane_bench)
-// and kept there for later runs and for imagelib_bench pool on the same files.
+// The load is done runs times (5 by default), each from a cold cache; every
+// run is printed, then the medians and the spread of the share.
+// The pictures are written once into the folder (default %TEMP%\pictures_pane_bench,
+// also when given as -) and kept there for later runs and for imagelib_bench
+// pool on the same files.
 //
-//     scripts/wine-run.sh build build/app/bench/pictures_pane_bench.exe [pictures] [folder]
+//     scripts/wine-run.sh build build/app/bench/pictures_pane_bench.exe [pictures] [folder] [runs]
 
 #include "app/KavApplication.h"
 #include "app/KavControlsWnd.h"
@@ -119,8 +126,32 @@ struct Run {
     double longest = 0;      // the refill or the longest single message
     double inMessages = 0;   // inside the thumbnail messages
     double inView = 0;       // until every thumbnail in view had come
+    double inPaint = 0;      // repainting the list
+    double fetching = 0;     // taking the thumbnail messages from the queue
+    double inLong = 0;       // inside the messages that took over 2 ms (the thread stalled or was preempted)
+    int longMessages = 0;
+    double threadTime = 0;   // the interface thread's processor time, the refill to the last message
+    double cpuInMessages = 0;   // its processor time inside the thumbnail messages
     int messages = 0;
+    int thumbnails = 0;
+
+    double Share() const { return last > 0 ? 100.0 * inMessages / last : 0.0; }
 };
+
+double ThreadMilliseconds()
+{
+    FILETIME created{}, exited{}, kernel{}, user{};
+    ::GetThreadTimes(::GetCurrentThread(), &created, &exited, &kernel, &user);
+    const auto value = [](const FILETIME& t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return double(value(kernel) + value(user)) / 1e4;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 // The loaded-thumbnail messages taken from the queue, by the loop below or
 // by the pane itself, which takes those waiting behind the one it handles.
@@ -160,6 +191,8 @@ Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bo
 {
     Run run;
     HWND list = pane.GetControlHandle(IDC_PICTURE_LIST);
+    const double threadStart = ThreadMilliseconds();
+    double threadLast = threadStart;
     const Clock::time_point start = Clock::now();
     pane.ShowSectionPictures(pictures);
     pane.UpdateWindow();
@@ -185,15 +218,28 @@ Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bo
     size_t seen = 0;
     MSG msg;
     for (;;) {
+        const Clock::time_point peek = Clock::now();
         if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             const Clock::time_point before = Clock::now();
+            const double cpuBefore = msg.message == loaded ? ThreadMilliseconds() : 0.0;
+            if (msg.message == loaded)
+                run.fetching += Milliseconds(peek, before);
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
             const Clock::time_point after = Clock::now();
+            if (msg.message == loaded)
+                run.cpuInMessages += ThreadMilliseconds() - cpuBefore;
             run.longest = std::max(run.longest, Milliseconds(before, after));
+            if (msg.message == WM_PAINT && msg.hwnd == list)
+                run.inPaint += Milliseconds(before, after);
             if (msg.message == loaded) {
                 last = after;
+                threadLast = ThreadMilliseconds();
                 run.inMessages += Milliseconds(before, after);
+                if (Milliseconds(before, after) > 2) {
+                    run.inLong += Milliseconds(before, after);
+                    ++run.longMessages;
+                }
                 for (; seen < g_taken.size(); ++seen)
                     if (waitingInView.erase(g_taken[seen]) && waitingInView.empty())
                         run.inView = Milliseconds(scrolled, after);
@@ -206,7 +252,9 @@ Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bo
     }
     ::UnhookWindowsHookEx(hook);
     run.messages = int(g_taken.size());
+    run.thumbnails = int(std::set<uint32_t>(g_taken.begin(), g_taken.end()).size());
     run.last = Milliseconds(start, last);
+    run.threadTime = threadLast - threadStart;
     return run;
 }
 
@@ -217,7 +265,9 @@ int wmain(int argc, wchar_t** argv)
     const int count = argc > 1 ? std::max(1, _wtoi(argv[1])) : 500;
     wchar_t temp[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = argc > 2 ? std::wstring(argv[2]) : std::wstring(temp) + L"pictures_pane_bench";
+    const std::wstring folder = argc > 2 && std::wstring(argv[2]) != L"-" ? std::wstring(argv[2])
+                                                                          : std::wstring(temp) + L"pictures_pane_bench";
+    const int runs = argc > 3 ? std::max(1, _wtoi(argv[3])) : 5;
 
     CImageManager& images = GetImageManager();
     images.InitializeLibrary();
@@ -251,8 +301,32 @@ int wmain(int argc, wchar_t** argv)
     }
     host.UpdateWindow();
 
-    const Run load = Fill(pane, pictures, false);
-    // A cold cache again: one thumbnail kept, then room for all.
+    std::printf("%d distinct pictures of %d x %d, %d loads from a cold cache\n", count, kWidth, kHeight, runs);
+    std::vector<Run> loads;
+    for (int r = 0; r < runs; ++r) {
+        // A cold cache again: one thumbnail kept, then room for all.
+        images.SetCacheLimits(0);
+        images.SetCacheLimits(roomForAll);
+        const Run load = Fill(pane, pictures, false);
+        std::printf("run %d: list shown %.1f ms, last thumbnail %.1f ms, longest stall %.1f ms; thumbnail messages "
+                    "%.1f ms (%d messages, %d thumbnails: %.3f ms a message, %.3f ms a thumbnail), %.2f%% of the "
+                    "load, %.1f ms of it in %d messages of over 2 ms; processor time inside them %.1f ms of the interface thread's %.1f ms; taken from the queue in %.1f ms; list repaints %.1f ms\n",
+                    r + 1, load.shown, load.last, load.longest, load.inMessages, load.messages, load.thumbnails,
+                    load.messages ? load.inMessages / load.messages : 0.0,
+                    load.thumbnails ? load.inMessages / load.thumbnails : 0.0, load.Share(), load.inLong,
+                    load.longMessages, load.cpuInMessages, load.threadTime, load.fetching, load.inPaint);
+        std::fflush(stdout);
+        loads.push_back(load);
+    }
+    const auto median = [&](auto field) {
+        std::vector<double> values;
+        for (const Run& load : loads)
+            values.push_back(field(load));
+        return Median(values);
+    };
+    std::vector<double> shares;
+    for (const Run& load : loads)
+        shares.push_back(load.Share());
     images.SetCacheLimits(0);
     images.SetCacheLimits(roomForAll);
     const Run scroll = Fill(pane, pictures, true);
@@ -260,12 +334,25 @@ int wmain(int argc, wchar_t** argv)
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof memory;
     ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
-    std::printf("%d distinct pictures of %d x %d\n", count, kWidth, kHeight);
-    std::printf("list shown:           %9.1f ms\n", load.shown);
-    std::printf("last thumbnail:       %9.1f ms (%d messages)\n", load.last, load.messages);
-    std::printf("longest stall:        %9.1f ms (the refill or one message)\n", load.longest);
-    std::printf("thumbnail messages:   %9.1f ms on the interface thread in all, %.1f%% of the load\n",
-                load.inMessages, load.last > 0 ? 100.0 * load.inMessages / load.last : 0.0);
+    std::printf("medians of %d loads:\n", runs);
+    std::printf("list shown:           %9.1f ms\n", median([](const Run& r) { return r.shown; }));
+    std::printf("last thumbnail:       %9.1f ms\n", median([](const Run& r) { return r.last; }));
+    std::printf("longest stall:        %9.1f ms (the refill or one message)\n",
+                median([](const Run& r) { return r.longest; }));
+    std::printf("thumbnail messages:   %9.1f ms on the interface thread in all, %.3f ms a message, %.3f ms a "
+                "thumbnail\n",
+                median([](const Run& r) { return r.inMessages; }),
+                median([](const Run& r) { return r.messages ? r.inMessages / r.messages : 0.0; }),
+                median([](const Run& r) { return r.thumbnails ? r.inMessages / r.thumbnails : 0.0; }));
+    std::printf("share of the load:    %9.2f %% of the interface thread's time (runs %.2f-%.2f %%)\n",
+                Median(shares), *std::min_element(shares.begin(), shares.end()),
+                *std::max_element(shares.begin(), shares.end()));
+    std::printf("over 2 ms:            %9.1f ms of the messages' time in the few that took longer\n",
+                median([](const Run& r) { return r.inLong; }));
+    std::printf("processor time:       %9.1f ms inside the messages, of the interface thread's %.1f ms\n",
+                median([](const Run& r) { return r.cpuInMessages; }), median([](const Run& r) { return r.threadTime; }));
+    std::printf("taking them:          %9.1f ms from the queue\n", median([](const Run& r) { return r.fetching; }));
+    std::printf("list repaints:        %9.1f ms\n", median([](const Run& r) { return r.inPaint; }));
     std::printf("in view after scroll: %9.1f ms (scrolled to the end right after a cold refill; longest stall %.1f ms)\n",
                 scroll.inView, scroll.longest);
     std::printf("peak memory:          %9.1f MB working set, %.1f MB private\n",

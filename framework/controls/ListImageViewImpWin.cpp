@@ -9,6 +9,7 @@
 #include "base/graphics/BitmapHolder.h"
 #include "base/graphics/Geometry.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -21,6 +22,42 @@ void FreeBitmap(HBITMAP& bitmap)
     if (bitmap)
         ::DeleteObject(bitmap);
     bitmap = nullptr;
+}
+
+// Copies a top-down 32-bit picture of the image list's image size into the
+// image list's own bitmap at the slot, when that bitmap is a 24-bit device
+// independent one without a mask: a replacement through the system makes,
+// selects and deletes a device context and converts through a blit for
+// each thumbnail. False, with nothing written, when the list is of another
+// kind.
+bool WriteIntoImageList(HIMAGELIST images, int slot, const uint8_t* bits, SIZE size)
+{
+    IMAGEINFO info = {};
+    DIBSECTION dib = {};
+    if (!ImageList_GetImageInfo(images, slot, &info) || info.hbmMask
+        || ::GetObjectW(info.hbmImage, sizeof dib, &dib) != sizeof dib || !dib.dsBm.bmBits
+        || dib.dsBmih.biBitCount != 24 || dib.dsBmih.biCompression != BI_RGB
+        || info.rcImage.right - info.rcImage.left != size.cx || info.rcImage.bottom - info.rcImage.top != size.cy
+        || info.rcImage.left < 0 || info.rcImage.top < 0 || info.rcImage.right > dib.dsBmih.biWidth
+        || info.rcImage.bottom > std::abs(dib.dsBmih.biHeight))
+        return false;
+    const size_t stride = (size_t(dib.dsBmih.biWidth) * 24 + 31) / 32 * 4;
+    const bool bottomUp = dib.dsBmih.biHeight > 0;
+    auto* base = static_cast<uint8_t*>(dib.dsBm.bmBits);
+    // Drawing still batched from the image list's bitmap ends first.
+    ::GdiFlush();
+    for (int y = 0; y < size.cy; ++y) {
+        const int row = info.rcImage.top + y;
+        uint8_t* to = base + size_t(bottomUp ? std::abs(dib.dsBmih.biHeight) - 1 - row : row) * stride
+                      + size_t(info.rcImage.left) * 3;
+        const uint8_t* from = bits + size_t(y) * size_t(size.cx) * 4;
+        for (int x = 0; x < size.cx; ++x, to += 3, from += 4) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+        }
+    }
+    return true;
 }
 
 // The bitmap drawn on a fill-coloured bitmap of the thumbnail size, at its
@@ -204,7 +241,8 @@ int CQVListImageViewImpWin::PutThumbnail(const RasterImage* picture, int slot)
     if (!thumbnail)
         return -1;
     if (slot >= 0 && slot < ImageList_GetImageCount(m_imageList)) {
-        if (!ImageList_Replace(m_imageList, slot, thumbnail, nullptr))
+        if (!(thumbnail == m_scratch && WriteIntoImageList(m_imageList, slot, m_scratchBits, m_thumbnailSize))
+            && !ImageList_Replace(m_imageList, slot, thumbnail, nullptr))
             slot = -1;
     } else {
         slot = ImageList_Add(m_imageList, thumbnail, nullptr);
@@ -259,8 +297,11 @@ bool CQVListImageViewImpWin::UpdateItemImage(int index, const RasterImage* pictu
 void CQVListImageViewImpWin::UpdateItemImages(const std::vector<ThumbnailUpdate>& updates, std::vector<bool>& done)
 {
     done.assign(updates.size(), false);
-    // The items are repainted through one region: each invalidation is a
-    // trip to the window system.
+    // The items in view are repainted through one region, and none when no
+    // item is in view: each invalidation is a trip to the window system,
+    // and an item out of view is drawn from the image list when it comes in.
+    RECT client{};
+    ::GetClientRect(m_list.m_hWnd, &client);
     HRGN repaint = nullptr;
     for (size_t i = 0; i < updates.size(); ++i) {
         const ThumbnailUpdate& update = updates[i];
@@ -269,9 +310,11 @@ void CQVListImageViewImpWin::UpdateItemImages(const std::vector<ThumbnailUpdate>
             continue;
         done[i] = true;
         RECT item = {LVIR_BOUNDS, 0, 0, 0};
-        if (!m_list.SendMessage(LVM_GETITEMRECT, WPARAM(update.index), LPARAM(&item)))
+        RECT shown{};
+        if (!m_list.SendMessage(LVM_GETITEMRECT, WPARAM(update.index), LPARAM(&item))
+            || !::IntersectRect(&shown, &item, &client))
             continue;
-        HRGN one = ::CreateRectRgnIndirect(&item);
+        HRGN one = ::CreateRectRgnIndirect(&shown);
         if (!repaint)
             repaint = one;
         else if (one) {

@@ -11,6 +11,7 @@
 #include "framework/controls/tests/CountedItemData.h"
 #include "framework/tests/DialogTemplate.h"
 #include "framework/tests/DragDropTestSupport.h"
+#include "framework/tests/PrintedClient.h"
 #include "classlib/tests/WindowWaiting.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,21 @@ private:
     std::vector<uint32_t> m_pixels;
 };
 
+// A picture of 100 x 60 in a 124 x 124 image: centred on white, its black
+// first pixel at row 32, column 12.
+void ExpectCentredOnWhite(const CImagePixels& image, uint32_t colour)
+{
+    EXPECT_EQ(image.At(12, 32), 0u) << "the picture's first pixel is not at row 32, column 12";
+    EXPECT_EQ(image.At(13, 32), colour);
+    EXPECT_EQ(image.At(111, 91), colour);
+    EXPECT_EQ(image.At(11, 32), kWhite);
+    EXPECT_EQ(image.At(12, 31), kWhite);
+    EXPECT_EQ(image.At(112, 91), kWhite);
+    EXPECT_EQ(image.At(111, 92), kWhite);
+    EXPECT_EQ(image.At(0, 0), kWhite);
+    EXPECT_EQ(image.At(123, 123), kWhite);
+}
+
 class ListImagesViewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -133,15 +149,7 @@ TEST_F(ListImagesViewTest, SmallerPictureLandsCentredOnWhiteInTheImageList)
     ASSERT_TRUE(image.Valid());
     EXPECT_EQ(image.Width(), 124);
     EXPECT_EQ(image.Height(), 124);
-    EXPECT_EQ(image.At(12, 32), 0u) << "the picture's first pixel is not at row 32, column 12";
-    EXPECT_EQ(image.At(13, 32), 0x000080FFu);
-    EXPECT_EQ(image.At(111, 91), 0x000080FFu);
-    EXPECT_EQ(image.At(11, 32), kWhite);
-    EXPECT_EQ(image.At(12, 31), kWhite);
-    EXPECT_EQ(image.At(112, 91), kWhite);
-    EXPECT_EQ(image.At(111, 92), kWhite);
-    EXPECT_EQ(image.At(0, 0), kWhite);
-    EXPECT_EQ(image.At(123, 123), kWhite);
+    ExpectCentredOnWhite(image, 0x000080FFu);
     EXPECT_EQ(m_view.GetItemText(0), L"Picture");
 }
 
@@ -339,6 +347,62 @@ TEST_F(ListImagesViewTest, ImagesOfSeveralItemsAreReplacedAndRepaintedInOneGo)
             << "only the items given new images are repainted";
     }
     ::DeleteObject(repaint);
+}
+
+TEST_F(ListImagesViewTest, ReplacedImagesLandUprightInTheirOwnPlacesAndTheOthersKeepTheirs)
+{
+    for (int number = 0; number < 6; ++number)
+        ASSERT_EQ(Add(L"Item", number), number);
+    // Items 1 and 5 lie in two rows of the image list's bitmap.
+    RasterImagePtr wide = MakePicture(100, 60, 0x000080FFu);
+    RasterImagePtr full = MakePicture(124, 124, 0x00405060u);
+    ASSERT_TRUE(m_view.UpdateItemImage(1, wide.get()));
+    std::vector<bool> done;
+    m_view.UpdateItemImages({{5, full.get(), m_view.GetItemData(5)}}, done);
+    ASSERT_EQ(done, std::vector<bool>{true});
+
+    CImagePixels one(m_imp->GetImageList(), ImageOf(1));
+    ASSERT_TRUE(one.Valid());
+    ExpectCentredOnWhite(one, 0x000080FFu);
+    CImagePixels five(m_imp->GetImageList(), ImageOf(5));
+    ASSERT_TRUE(five.Valid());
+    EXPECT_EQ(five.At(0, 0), 0u);
+    EXPECT_EQ(five.At(1, 0), 0x00405060u);
+    EXPECT_EQ(five.At(0, 1), 0x00405060u);
+    EXPECT_EQ(five.At(123, 123), 0x00405060u);
+    for (const int kept : {0, 2, 3, 4}) {
+        SCOPED_TRACE(kept);
+        CImagePixels image(m_imp->GetImageList(), ImageOf(kept));
+        EXPECT_EQ(image.At(62, 62), 0x00112233u * uint32_t(kept + 1));
+        EXPECT_EQ(image.At(0, 0), kWhite);
+        EXPECT_EQ(image.At(123, 123), kWhite);
+    }
+}
+
+TEST_F(ListImagesViewTest, AnImageReplacedOutOfViewIsShownWhenItsItemIsScrolledTo)
+{
+    for (int number = 0; number < 12; ++number)
+        ASSERT_EQ(Add(L"Item", number), number);
+    HWND list = m_imp->GetHwnd();
+    ASSERT_TRUE(PumpUntil([&] { PumpPending(); return !::GetUpdateRect(list, nullptr, FALSE); }));
+    RECT client = {}, item = {LVIR_ICON, 0, 0, 0}, common = {};
+    ::GetClientRect(list, &client);
+    ASSERT_TRUE(::SendMessageW(list, LVM_GETITEMRECT, 11, LPARAM(&item)));
+    ASSERT_FALSE(::IntersectRect(&common, &item, &client)) << "the last item is in view";
+
+    RasterImagePtr full = MakePicture(124, 124, 0x00405060u);
+    std::vector<bool> done;
+    m_view.UpdateItemImages({{11, full.get(), m_view.GetItemData(11)}}, done);
+    ASSERT_EQ(done, std::vector<bool>{true});
+    EXPECT_FALSE(::GetUpdateRect(list, nullptr, FALSE)) << "nothing in view changed";
+
+    ASSERT_TRUE(m_view.EnsureVisible(11, false));
+    ASSERT_TRUE(PumpUntil([&] { PumpPending(); return !::GetUpdateRect(list, nullptr, FALSE); }));
+    item = {LVIR_ICON, 0, 0, 0};
+    ASSERT_TRUE(::SendMessageW(list, LVM_GETITEMRECT, 11, LPARAM(&item)));
+    ASSERT_TRUE(::IntersectRect(&common, &item, &client));
+    CPrintedClient printed(list);
+    EXPECT_EQ(printed.Pixel((item.left + item.right) / 2, (item.top + item.bottom) / 2), RGB(0x40, 0x50, 0x60));
 }
 
 TEST_F(ListImagesViewTest, SelectAllSelectsOnlyInMultipleSelection)
