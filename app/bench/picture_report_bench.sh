@@ -14,7 +14,8 @@
 # are made once and kept in the build tree; the anchors work on the same
 # bytes, the pictures one after the other. The program runs on an Xvfb
 # display and a Wine prefix of its own (app/e2e/session.sh), without a window
-# manager unless QUILLET_WM=openbox.
+# manager unless QUILLET_WM=openbox. The screen at the first counted open is
+# kept as build/app/bench/picture-report-run/opened.png.
 # Usage: app/bench/picture_report_bench.sh [BUILD_DIR] [RUNS] [PICTURES]
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
@@ -77,6 +78,8 @@ for ((r = 1; r <= runs; r++)); do
   state=$(drv expect --within 900 --clock "active~$name" sections=2 idle=1) || fail "the report did not open: $state"
   held=$(sed -n 's/^held-at //p' <<<"$state")
   open=$((held - start))
+  # What the user sees at that moment, kept for a look.
+  [ "$r" = 1 ] && shot_screen opened
   load=$(time_ms anchor_load)
   rm -f "$run/bytes" "$run/bytes-copy"
   # Save is enabled for a changed report: a letter in its note.
