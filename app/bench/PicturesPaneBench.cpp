@@ -25,6 +25,7 @@
 #include "app/KavApplication.h"
 #include "app/KavControlsWnd.h"
 #include "app/KavPicThreadWin.h"
+#include "app/bench/CameraPictures.h"
 #include "resources/PicturesPane.h"
 
 #include "base/images/ImageDecoding.h"
@@ -49,75 +50,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWidth = 4000;
-constexpr int kHeight = 3000;
-
 double Milliseconds(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-// Colour fields under noise that changes with every pixel and every seed,
-// so that each JPEG is its own and carries a camera picture's data.
-RasterImagePtr MakePicture(int seed)
-{
-    const int stride = kWidth * 4;
-    RasterImagePtr image = AllocateRasterImage(RASTER_IMAGE_HEADER_SIZE + size_t(stride) * size_t(kHeight));
-    if (!image)
-        return nullptr;
-    image->width = kWidth;
-    image->height = kHeight;
-    image->bytesPerRow = stride;
-    uint8_t* pixels = RasterImagePixels(image.get());
-    uint32_t state = 2463534242u ^ (uint32_t(seed) * 2654435761u);
-    for (int y = 0; y < kHeight; ++y) {
-        uint8_t* p = pixels + size_t(y) * size_t(stride);
-        for (int x = 0; x < kWidth; ++x, p += 4) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const int noise = int(state & 63) - 32;
-            p[0] = uint8_t(std::clamp((x * 255) / kWidth + noise, 0, 255));
-            p[1] = uint8_t(std::clamp((y * 255) / kHeight + noise, 0, 255));
-            p[2] = uint8_t(std::clamp(((x + y + seed * 97) % 512) / 2 + noise, 0, 255));
-            p[3] = 0;
-        }
-    }
-    return image;
-}
-
-std::wstring PicturePath(const std::wstring& folder, int index)
-{
-    return folder + L"\\picture" + std::to_wstring(index) + L".jpg";
-}
-
-// Writes the pictures the folder lacks, on a thread a core.
-bool WriteMissingPictures(const std::wstring& folder, int count)
-{
-    ::CreateDirectoryW(folder.c_str(), nullptr);
-    std::vector<int> missing;
-    for (int i = 0; i < count; ++i)
-        if (::GetFileAttributesW(PicturePath(folder, i).c_str()) == INVALID_FILE_ATTRIBUTES)
-            missing.push_back(i);
-    if (missing.empty())
-        return true;
-    std::printf("writing %zu pictures of %d x %d into the folder...\n", missing.size(), kWidth, kHeight);
-    std::fflush(stdout);
-    const RasterLibrary& library = GetImageManager().GetLibrary();
-    std::atomic<size_t> next{0};
-    std::atomic<bool> failed{false};
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
-        threads.emplace_back([&] {
-            for (size_t k = next++; k < missing.size(); k = next++) {
-                RasterImagePtr picture = MakePicture(missing[k]);
-                if (!picture || !SaveImageFile(library, PicturePath(folder, missing[k]), picture.get(), 90, "jpg"))
-                    failed = true;
-            }
-        });
-    for (std::thread& thread : threads)
-        thread.join();
-    return !failed;
 }
 
 struct Run {
@@ -271,7 +206,7 @@ int wmain(int argc, wchar_t** argv)
 
     CImageManager& images = GetImageManager();
     images.InitializeLibrary();
-    if (!WriteMissingPictures(folder, count)) {
+    if (!WriteMissingCameraPictures(images.GetLibrary(), folder, count)) {
         std::fprintf(stderr, "could not write the pictures\n");
         return 1;
     }
@@ -282,7 +217,7 @@ int wmain(int argc, wchar_t** argv)
     CKavControlsWnd::PictureList pictures;
     for (int i = 0; i < count; ++i) {
         CQVRefPtr<CKavPicture> picture(new CKavPicture());
-        picture->SetImageId(int32_t(images.AddImageFile(PicturePath(folder, i))));
+        picture->SetImageId(int32_t(images.AddImageFile(CameraPicturePath(folder, i))));
         picture->SetDescription(L"Picture " + std::to_wstring(i));
         pictures.push_back(picture);
     }
@@ -301,7 +236,8 @@ int wmain(int argc, wchar_t** argv)
     }
     host.UpdateWindow();
 
-    std::printf("%d distinct pictures of %d x %d, %d loads from a cold cache\n", count, kWidth, kHeight, runs);
+    std::printf("%d distinct pictures of %d x %d, %d loads from a cold cache\n", count, kCameraPictureWidth,
+                kCameraPictureHeight, runs);
     std::vector<Run> loads;
     for (int r = 0; r < runs; ++r) {
         // A cold cache again: one thumbnail kept, then room for all.

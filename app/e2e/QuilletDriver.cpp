@@ -201,16 +201,17 @@ void WaitGone(HWND hWnd, const std::wstring& what)
         Fail(what + L" did not close");
 }
 
-// The main window takes commands again: no modal dialog or progress is up.
+// The main window takes commands: no modal dialog or progress is up and its
+// thread answers.
+bool IsIdle(HWND main)
+{
+    DWORD_PTR unused = 0;
+    return ::IsWindowEnabled(main) && ::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &unused);
+}
+
 void WaitIdle(HWND main)
 {
-    if (!WaitFor(
-            [&] {
-                DWORD_PTR unused = 0;
-                return ::IsWindowEnabled(main) &&
-                       ::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &unused);
-            },
-            std::chrono::seconds(90)))
+    if (!WaitFor([&] { return IsIdle(main); }, std::chrono::seconds(90)))
         Fail(L"the main window stayed disabled (a dialog or a long task is still up)");
 }
 
@@ -1414,6 +1415,7 @@ std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
     HWND mdi = MdiClient(main);
     HWND active = ActiveChild(main);
     add(L"active", TitleOrDash(active));
+    add(L"idle", IsIdle(main) ? L"1" : L"0");
     add(L"active-zoomed", active && ::IsZoomed(active) ? L"1" : L"0");
     std::wstring children;
     int count = 0;
@@ -1446,6 +1448,8 @@ std::vector<std::pair<std::wstring, std::wstring>> StateFacts(HWND main)
             ::GetWindowRect(button, &b);
             add(L"add-images", RectText(b));
         }
+        if (HWND list = DescendantById(active, kPictureList, WC_LISTVIEWW))
+            add(L"pictures", std::to_wstring(Send(list, LVM_GETITEMCOUNT, 0, 0)));
         if (HWND tree = FindDescendant(active, [](HWND h) { return ClassOf(h) == WC_TREEVIEWW && ::IsWindowVisible(h); })) {
             HTREEITEM item = TreeView_GetSelection(tree);
             add(L"tree-selection", item ? TreeItemText(tree, item) : L"-");
@@ -1654,8 +1658,18 @@ bool FactHolds(const std::vector<std::pair<std::wstring, std::wstring>>& facts, 
     return negate;
 }
 
-// expect [--within SECONDS] FACT...: waits until every fact holds and prints
-// the state.
+// Milliseconds since 1970 on the system's clock, which the host's shares.
+long long UnixMilliseconds()
+{
+    FILETIME now{};
+    ::GetSystemTimePreciseAsFileTime(&now);
+    const long long ticks = (static_cast<long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return ticks / 10000 - 11644473600000LL;
+}
+
+// expect [--within SECONDS] [--clock] FACT...: waits until every fact holds
+// and prints the state; --clock first prints "held-at MS", when they were
+// seen to hold (UnixMilliseconds), for a stopwatch outside.
 void Expect(const Args& given)
 {
     Args args = given;
@@ -1664,8 +1678,12 @@ void Expect(const Args& given)
         deadline = std::chrono::milliseconds(_wtoi(args[1].c_str()) * 1000);
         args.erase(args.begin(), args.begin() + 2);
     }
+    const bool clock = !args.empty() && args[0] == L"--clock";
+    if (clock)
+        args.erase(args.begin());
     HWND main = MainWindow();
     std::wstring failing;
+    long long heldAt = 0;
     const bool ok = WaitFor(
         [&] {
             const auto facts = StateFacts(main);
@@ -1674,9 +1692,12 @@ void Expect(const Args& given)
                     failing = fact;
                     return false;
                 }
+            heldAt = UnixMilliseconds();
             return true;
         },
         deadline);
+    if (clock && ok)
+        Say(L"held-at " + std::to_wstring(heldAt));
     PrintState(main);
     if (!ok)
         Fail(L"expected " + failing);

@@ -294,35 +294,45 @@ bool CXmlPreprocessFile::ScanNextWindow()
     return read > 0;
 }
 
-bool CXmlPreprocessFile::ReadUpToTag(int64_t contentStart, std::string& content, int64_t& end)
+char* CXmlPreprocessFile::ReusedBlock::Reserve(size_t size, size_t keep)
+{
+    if (size > capacity_) {
+        const size_t capacity = std::max(size, capacity_ * 2);
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+        if (keep)
+            std::memcpy(larger.get(), data_.get(), std::min(keep, capacity_));
+        data_ = std::move(larger);
+        capacity_ = capacity;
+    }
+    return data_.get();
+}
+
+bool CXmlPreprocessFile::ReadUpToTag(int64_t contentStart, std::string_view& content, int64_t& end)
 {
     constexpr size_t kBlock = size_t(1) << 22;
-    content.clear();
-    int64_t from = contentStart;
+    // The tag's first bytes stay in content for the caller to look at.
+    constexpr size_t kTagBytes = 16;
+    size_t had = 0;
     for (;;) {
-        const size_t had = content.size();
-        content.resize(had + kBlock);
-        const int read = ReadAt(from, content.data() + had, static_cast<int>(kBlock));
-        content.resize(had + static_cast<size_t>(std::max(read, 0)));
+        char* data = content_.Reserve(had + kBlock, had);
+        const int read = ReadAt(contentStart + static_cast<int64_t>(had), data + had, static_cast<int>(kBlock));
         if (read <= 0)
             return false;
-        const char* blockEnd = content.data() + had + read;
-        if (const char* tag = FindTagStart(content.data() + had, blockEnd); tag != blockEnd) {
-            const size_t at = static_cast<size_t>(tag - content.data());
-            end = contentStart + static_cast<int64_t>(at);
-            // The tag's first bytes stay in content for the caller to look at.
-            constexpr size_t kTagBytes = 16;
-            if (content.size() < at + kTagBytes) {
-                const size_t have = content.size();
-                content.resize(at + kTagBytes);
-                const int more = ReadAt(contentStart + static_cast<int64_t>(have), content.data() + have,
-                                        static_cast<int>(at + kTagBytes - have));
-                content.resize(have + static_cast<size_t>(std::max(more, 0)));
-            }
-            content.resize(std::min(content.size(), at + kTagBytes));
-            return true;
+        const char* blockEnd = data + had + read;
+        const char* tag = FindTagStart(data + had, blockEnd);
+        had += static_cast<size_t>(read);
+        if (tag == blockEnd)
+            continue;
+        const size_t at = static_cast<size_t>(tag - data);
+        end = contentStart + static_cast<int64_t>(at);
+        if (had < at + kTagBytes) {
+            data = content_.Reserve(at + kTagBytes, had);
+            const int more = ReadAt(contentStart + static_cast<int64_t>(had), data + had,
+                                    static_cast<int>(at + kTagBytes - had));
+            had += static_cast<size_t>(std::max(more, 0));
         }
-        from += read;
+        content = std::string_view(data, std::min(had, at + kTagBytes));
+        return true;
     }
 }
 
@@ -370,16 +380,16 @@ bool CXmlPreprocessFile::ReadRange(int64_t from, int64_t to, std::string& out)
     return true;
 }
 
-uint32_t CXmlPreprocessFile::StoreBase64(const std::string& text, const std::string& extension)
+uint32_t CXmlPreprocessFile::StoreBase64(std::string_view text, const std::string& extension)
 {
     if (text.empty())
         return 0;
     // Three bytes for every four characters, at most.
-    std::unique_ptr<unsigned char[]> bytes(new unsigned char[text.size() / 4 * 3 + 3]);
-    const int count = CBase64::Decode(text.c_str(), bytes.get(), static_cast<int>(text.size()));
+    auto* bytes = reinterpret_cast<unsigned char*>(decoded_.Reserve(text.size() / 4 * 3 + 3, 0));
+    const int count = CBase64::Decode(text.data(), bytes, static_cast<int>(text.size()));
     if (count <= 0)
         return 0;
-    return images_->AddImageData(bytes.get(), count, SafeImageExtension(extension));
+    return images_->AddImageData(bytes, count, SafeImageExtension(extension));
 }
 
 bool CXmlPreprocessFile::ReadImagesHeader(uint8_t& mode, int& count)
@@ -412,13 +422,12 @@ bool CXmlPreprocessFile::ReadNextImage(int64_t& position, KavImagePair& pair)
     pair.fileId = static_cast<uint32_t>(fileId);
     pair.newId = 0;
     // The usual entry, base64 up to its own end tag, is read once.
-    std::string content;
+    std::string_view read;
     int64_t firstTag = 0;
-    if (ReadUpToTag(contentStart, content, firstTag)) {
-        const std::string_view after = std::string_view(content).substr(static_cast<size_t>(firstTag - contentStart));
+    if (ReadUpToTag(contentStart, read, firstTag)) {
+        const std::string_view after = read.substr(static_cast<size_t>(firstTag - contentStart));
         if (after.substr(0, kImageClose.size()) == kImageClose) {
-            content.resize(static_cast<size_t>(firstTag - contentStart));
-            pair.newId = StoreBase64(content, format);
+            pair.newId = StoreBase64(read.substr(0, static_cast<size_t>(firstTag - contentStart)), format);
             pictureContents_.emplace_back(contentStart, firstTag);
             position = firstTag;
             return true;
@@ -430,6 +439,7 @@ bool CXmlPreprocessFile::ReadNextImage(int64_t& position, KavImagePair& pair)
         }
     }
     // Anything else inside the entry: up to the next end tag, as it comes.
+    std::string content;
     int64_t end = start + 1;
     if (!FindText(end, kImageClose) || end < contentStart)
         return false;

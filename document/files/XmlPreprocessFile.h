@@ -76,20 +76,38 @@ private:
     // Everything from position to the start tag's ">" (outside quotes) inclusive.
     bool ReadStartTag(int64_t position, std::string& tag);
     bool ReadRange(int64_t from, int64_t to, std::string& out);
-    uint32_t StoreBase64(const std::string& text, const std::string& extension);
+    uint32_t StoreBase64(std::string_view text, const std::string& extension);
     int64_t FileEnd();
     // The content of the element from contentStart up to its first "<", read
-    // once in large blocks, into content; end receives the position of
-    // that "<". False at the file's end or on a read error.
-    bool ReadUpToTag(int64_t contentStart, std::string& content, int64_t& end);
+    // once in large blocks, into content (valid until the next call), with up
+    // to 16 bytes of the tag after it; end receives the position of that
+    // "<". False at the file's end or on a read error.
+    bool ReadUpToTag(int64_t contentStart, std::string_view& content, int64_t& end);
     // FindText for a text of the pass's own (index into its list), from a
     // position the scan from the file's start has reached.
     bool FindWatched(int64_t& position, int watched);
     // Scans one more window from scannedTo_ on; false when nothing was left.
     bool ScanNextWindow();
 
+    // Memory kept from one picture to the next and never cleared: a fresh
+    // block for each picture was cleared by the system page by page, and a
+    // string's growth by the run time, only for a read or a decode to
+    // overwrite it.
+    class ReusedBlock {
+    public:
+        // At least size bytes, the first keep of them as they were.
+        char* Reserve(size_t size, size_t keep);
+        char* Data() const { return data_.get(); }
+
+    private:
+        std::unique_ptr<char[]> data_;
+        size_t capacity_ = 0;
+    };
+
     HANDLE file_ = INVALID_HANDLE_VALUE;   // owned
     std::unique_ptr<char[]> buffer_;
+    ReusedBlock content_;                  // a picture's base64 text
+    ReusedBlock decoded_;                  // its bytes
     CImageManager* images_;                // not owned
     // The base64 content of the pictures read so far, in file order: no tag
     // lies inside, so later searches step over them.

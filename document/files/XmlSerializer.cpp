@@ -238,10 +238,12 @@ bool CKavXmlSerializer::WriteFileAsBase64(const std::wstring& path,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    // A multiple of three, so that only the last piece carries padding; large,
-    // so that a camera picture takes a read or two and its text goes to the
-    // file past the stream's buffer.
-    constexpr int kPiece = 3 * (1 << 20);
+    // A multiple of three, so that only the last piece carries padding; past
+    // the stream's buffer, yet small enough that a piece's bytes and text stay
+    // in the processor's cache from the read through the encoding to the
+    // write: pieces of megabytes went through memory three times more and
+    // made a report of camera photos save half again as slowly.
+    constexpr int kPiece = 3 * (1 << 16);
     // Not cleared: every byte used is read or encoded first.
     auto bytes = std::make_unique_for_overwrite<unsigned char[]>(kPiece);
     auto text = std::make_unique_for_overwrite<char[]>(CBase64::EncodedLength(kPiece) + 1);

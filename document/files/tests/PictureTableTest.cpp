@@ -4,6 +4,7 @@
 #include "document/files/PictureTable.h"
 #include "document/files/XmlSerializer.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -93,6 +94,21 @@ TEST_F(PictureTableTest, FileIsStreamedAsBase64)
         EXPECT_EQ(Base64(bytes), text);
         EXPECT_LE(pieces, int(size / (3 * 65536)) + 1);
     }
+}
+
+TEST_F(PictureTableTest, ACameraPhotoIsStreamedInPiecesThatStayInTheProcessorsCache)
+{
+    const std::string bytes = MakeBytes(7, 4 << 20);
+    const std::wstring path = temp_.File(L"photo.jpg");
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
+    size_t largest = 0, total = 0;
+    ASSERT_TRUE(CKavXmlSerializer::WriteFileAsBase64(path, [&](const char*, size_t length) {
+        largest = std::max(largest, length);
+        total += length;
+        return true;
+    }));
+    EXPECT_EQ(Base64(bytes).size(), total);
+    EXPECT_LE(largest, size_t(256) << 10);
 }
 
 TEST_F(PictureTableTest, StreamingFailuresAreReported)

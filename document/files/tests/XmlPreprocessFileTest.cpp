@@ -1,3 +1,4 @@
+#include "AllocationCount.h"
 #include "DocioFixtures.h"
 
 #include "base/win/ProgressInterface.h"
@@ -276,6 +277,36 @@ TEST_F(XmlPreprocessFileTest, TheFirstPassReadsALargeTreeOnce)
     EXPECT_EQ(3, records[0].key);
     // The tree once, and a read window after each tag the pass takes apart.
     EXPECT_LT(file.GetBytesRead(), int64_t(text.size()) * 5 / 4);
+}
+
+TEST_F(XmlPreprocessFileTest, ManyPicturesTakeTheMemoryOfOne)
+{
+    // A report of camera photos is read picture after picture through the
+    // same memory: memory of its own for each picture is cleared by the
+    // system before the read overwrites it, which cost a 200-photo report
+    // more time than its reading.
+    auto bytesAskedFor = [&](int pictures) {
+        std::string entries;
+        for (int i = 0; i < pictures; ++i)
+            entries += ImageEntry("ID='" + std::to_string(i + 1) + "' FileFormat='jpg'", Base64(MakeBytes(i, 1 << 20)));
+        const std::wstring path = WriteDocument(Document("<Images SavePicType='0' Count='" +
+                                                             std::to_string(pictures) + "'>", entries),
+                                                L"pictures" + std::to_wstring(pictures) + L".kvd");
+        CXmlPreprocessFile file(images_.get());
+        EXPECT_TRUE(file.Open(path));
+        AllocationCount count;
+        int64_t position = 0;
+        KavImagePair pair;
+        int read = 0;
+        while (file.ReadNextImage(position, pair) && pair.newId)
+            ++read;
+        EXPECT_EQ(pictures, read);
+        return count.Bytes();
+    };
+    const size_t one = bytesAskedFor(1);
+    const size_t eight = bytesAskedFor(8);
+    EXPECT_GT(one, size_t(1) << 20);
+    EXPECT_LT(eight, one + one / 4) << "one picture: " << one << " bytes, eight: " << eight;
 }
 
 TEST_F(XmlPreprocessFileTest, EmptyOrBrokenEntriesKeepTheirPlaceAndTheRestIsRead)

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Times the program opening and saving a report of camera photos beside
+# base64 and a copy of the same bytes, in turn, and prints each run, the
+# medians and the ratios:
+#   open: from the command line ("Quillet.exe report.kvd", the program's
+#   start included) until the report's window is the active one with its
+#   tree of sections and the program is idle (its main window enabled, no
+#   progress up, its thread answering; the driver's "expect --clock"), against
+#   `base64 -d text > bytes && cp bytes copy`;
+#   save: from Ctrl+S, pressed through XTest (xdotool) after a letter typed
+#   into the note, until the program closes the written file (inotify,
+#   scripts/closed-after.c), against `base64 pictures > text && cp text copy`.
+# The pictures (4000 x 3000 JPEGs of some 3 to 5 MB, picture_report_maker)
+# are made once and kept in the build tree; the anchors work on the same
+# bytes, the pictures one after the other. The program runs on an Xvfb
+# display and a Wine prefix of its own (app/e2e/session.sh), without a window
+# manager unless QUILLET_WM=openbox. The screen at the first counted open is
+# kept as build/app/bench/picture-report-run/opened.png.
+# Usage: app/bench/picture_report_bench.sh [BUILD_DIR] [RUNS] [PICTURES]
+set -euo pipefail
+src=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:-$src/build}" && pwd)
+runs=${2:-5}
+pictures=${3:-200}
+run=$build/app/bench/picture-report-run
+photos=$build/app/bench/camera-photos
+if [ -z "${QUILLET_E2E_INNER:-}" ]; then
+  mkdir -p "$build/wine"
+  cc -O2 -o "$build/wine/closed-after" "$src/scripts/closed-after.c"
+  . "$src/app/e2e/session.sh"
+  own_session "$build" "$run" 1280x800x24 bash "$0" "$build" "$runs" "$pictures"
+  exit
+fi
+. "$src/app/e2e/drive.sh"
+set +e
+log=$run/bench.log
+out=$run/quillet.out
+: >"$out"
+
+report=$run/photos.kvd
+say "making $pictures photos (kept in $photos) and the report"
+mkdir -p "$photos"
+act_maker=$("$wine" "$build/app/bench/picture_report_maker.exe" "$(winpath "$photos")" "$pictures" "$(winpath "$report")" 2>&1) ||
+  fail "picture_report_maker: $act_maker"
+say "${act_maker//$'\r'/}"
+# The anchors' bytes: the pictures in the report's order.
+for ((i = 0; i < pictures; i++)); do cat "$photos/picture$i.jpg"; done >"$run/pictures.bin"
+base64 "$run/pictures.bin" >"$run/pictures.b64"
+report_bytes=$(stat -c %s "$report")
+say "report $((report_bytes / 1048576)) MB, pictures $(($(stat -c %s "$run/pictures.bin") / 1048576)) MB"
+
+now_ms() { date +%s%3N; }
+# Milliseconds a command takes.
+time_ms() {
+  local start end
+  start=$(date +%s%N)
+  "$@"
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
+}
+anchor_load() { base64 -d "$run/pictures.b64" >"$run/bytes" && cp "$run/bytes" "$run/bytes-copy"; }
+anchor_save() { base64 "$run/pictures.bin" >"$run/text" && cp "$run/text" "$run/text-copy"; }
+# The cache files of a run, should one be left.
+leftovers() { rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/ImagesCache/_QZ_Files_*; }
+
+name=photos
+# A first open and close, not counted: Wine's files and fonts in the cache.
+start_app "$(winpath "$report")"
+act expect --within 900 "active~$name" sections=2 idle=1 >/dev/null
+act exit >/dev/null
+wait_app 300 || fail "the program did not end after the first open"
+
+opens=() loads=() saves=() encodes=()
+for ((r = 1; r <= runs; r++)); do
+  leftovers
+  start=$(now_ms)
+  start_app "$(winpath "$report")"
+  state=$(drv expect --within 900 --clock "active~$name" sections=2 idle=1) || fail "the report did not open: $state"
+  held=$(sed -n 's/^held-at //p' <<<"$state")
+  open=$((held - start))
+  # What the user sees at that moment, kept for a look.
+  [ "$r" = 1 ] && shot_screen opened
+  load=$(time_ms anchor_load)
+  rm -f "$run/bytes" "$run/bytes-copy"
+  # Save is enabled for a changed report: a letter in its note.
+  act note "x" >/dev/null
+  act expect idle=1 >/dev/null
+  save=$("$build/wine/closed-after" 900000 "$report" xdotool key ctrl+s)
+  [ "$save" = timeout ] && fail "Ctrl+S did not write $report"
+  act expect idle=1 >/dev/null
+  saved_bytes=$(stat -c %s "$report")
+  [ "$saved_bytes" -ge $((report_bytes - 4096)) ] || fail "the saved report has $saved_bytes bytes, the report $report_bytes"
+  encode=$(time_ms anchor_save)
+  rm -f "$run/text" "$run/text-copy"
+  act exit >/dev/null
+  wait_app 300 || fail "the program did not end"
+  printf 'run %d: open %d ms, base64 -d + copy %d ms, ratio %.2f; save %d ms, base64 + copy %d ms, ratio %.2f\n' \
+    "$r" "$open" "$load" "$(echo "$open / $load" | bc -l)" "$save" "$encode" "$(echo "$save / $encode" | bc -l)"
+  opens+=("$open") loads+=("$load") saves+=("$save") encodes+=("$encode")
+done
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+mo=$(median "${opens[@]}") ml=$(median "${loads[@]}") ms=$(median "${saves[@]}") me=$(median "${encodes[@]}")
+printf 'median (%d photos, %d MB): open %.0f ms against %.0f ms, ratio %.2f; save %.0f ms against %.0f ms, ratio %.2f\n' \
+  "$pictures" $(($(stat -c %s "$run/pictures.bin") / 1048576)) "$mo" "$ml" "$(echo "$mo / $ml" | bc -l)" \
+  "$ms" "$me" "$(echo "$ms / $me" | bc -l)"
+rm -f "$run/pictures.bin" "$run/pictures.b64" "$report"
