@@ -30,7 +30,7 @@ if [ "${QUILLET_E2E_INNER:-0}" != 1 ]; then
       cc -O2 -o "$build/wine/x-shown.tmp" "$src/scripts/x-shown.c" -lX11 && mv "$build/wine/x-shown.tmp" "$build/wine/x-shown"
     fi
   ) 9>"$build/wine/x-shown.lock"
-  . "$src/app/e2e/session.sh"
+  . "$src/scripts/e2e-session.sh"
   own_session "$build" "$run" 1280x800x24 bash "$0" "$build" "$run" "$wm"
   exit
 fi

@@ -1,6 +1,6 @@
 # Runs a script in a display and a Wine session of its own, on a fresh prefix:
 # no other test can take its foreground, clipboard or registry, and the program
-# starts as on a new machine. Sourced by the end-to-end scenario and the README
+# starts as on a new machine. Sourced by the end-to-end suites and the README
 # screenshots with $src set.
 #
 # A prefix takes a minute to make (wineboot), so the build tree keeps one
