@@ -28,3 +28,16 @@ own_session() {
   env -u DISPLAY QUILLET_E2E_INNER=1 QUILLET_NO_WM=$no_wm QUILLET_WINE_DIR="$run/wine" QUILLET_SCREEN="$screen" \
     bash "$src/scripts/with-test-env.sh" "$build" "$@"
 }
+
+# own_setup_session BUILD RUN_DIR openbox|bare SCREEN COMMAND...: own_session
+# under openbox (the prefix's windows managed) or without a window manager.
+own_setup_session() {
+  local build=$1 run=$2 setup=$3
+  shift 3
+  case $setup in
+    openbox) export QUILLET_WM=openbox ;;
+    bare) unset QUILLET_WM ;;
+    *) echo "$(basename "$0"): the set-up is openbox or bare, not $setup" >&2; return 2 ;;
+  esac
+  own_session "$build" "$run" "$@"
+}

@@ -18,13 +18,8 @@ wm=$3
 src=$(cd "$(dirname "$0")/../.." && pwd)
 
 if [ "${QUILLET_E2E_INNER:-0}" != 1 ]; then
-  case $wm in
-    openbox) export QUILLET_WM=openbox ;;
-    bare) unset QUILLET_WM ;;
-    *) echo "floating_group.sh: the set-up is openbox or bare, not $wm" >&2; exit 2 ;;
-  esac
   . "$src/scripts/e2e-session.sh"
-  own_session "$build" "$run" 1280x800x24 bash "$0" "$build" "$run" "$wm"
+  own_setup_session "$build" "$run" "$wm" 1280x800x24 bash "$0" "$build" "$run" "$wm"
   exit
 fi
 
