@@ -29,6 +29,8 @@
 #include "toolkit/docking/ZYSPSlider.h"
 #include "toolkit/menus/ZYSPPopupMenu.h"
 
+#include "classlib/DC.h"
+
 #include <cstdio>
 
 namespace {
@@ -48,6 +50,23 @@ const wchar_t* SideName(DWORD alignment)
         return L"other";
     }
 }
+
+// A pane whose body is a plain window, painted as a user's content would be.
+class CGroupPane : public CZYSPDockingControlBar {
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect rect;
+        GetClientRect(&rect);
+        dc.FillSolidRect(&rect, ::GetSysColor(COLOR_WINDOW));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CGroupPane, CZYSPDockingControlBar)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
 
 class CGroupFrame : public CTkAppMainFrame {
     DECLARE_DYNCREATE(CGroupFrame)
@@ -98,8 +117,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CZYSPDockingControlBar m_paneA;
-    CZYSPDockingControlBar m_paneB;
+    CGroupPane m_paneA;
+    CGroupPane m_paneB;
 
     bool AddPane(CZYSPDockingControlBar& pane, LPCWSTR title, UINT id)
     {
