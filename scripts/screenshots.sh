@@ -15,7 +15,7 @@ run=$build/screenshots
 if [ "${QUILLET_E2E_INNER:-0}" != 1 ]; then
   mkdir -p "$outdir"
   outdir=$(cd "$outdir" && pwd)
-  . "$src/app/e2e/session.sh"
+  . "$src/scripts/e2e-session.sh"
   own_session "$build" "$run" 1280x800x24 bash "$0" "$build" "$outdir"
   exit
 fi

@@ -21,7 +21,7 @@ wm=${4:-}
 src=$(cd "$(dirname "$0")/../.." && pwd)
 
 if [ "${QUILLET_E2E_INNER:-0}" != 1 ]; then
-  . "$src/app/e2e/session.sh"
+  . "$src/scripts/e2e-session.sh"
   own_session "$build" "$run" "${screen}x24" bash "$0" "$build" "$run" "$screen" "$wm"
   exit
 fi

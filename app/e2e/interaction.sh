@@ -17,11 +17,6 @@ wm=$3
 src=$(cd "$(dirname "$0")/../.." && pwd)
 
 if [ "${QUILLET_E2E_INNER:-0}" != 1 ]; then
-  case $wm in
-    openbox) export QUILLET_WM=openbox ;;
-    bare) unset QUILLET_WM ;;
-    *) echo "interaction.sh: the set-up is openbox or bare, not $wm" >&2; exit 2 ;;
-  esac
   # The screen reader of the suite, built for the machine once per build tree.
   mkdir -p "$build/wine"
   (
@@ -30,8 +25,8 @@ if [ "${QUILLET_E2E_INNER:-0}" != 1 ]; then
       cc -O2 -o "$build/wine/x-shown.tmp" "$src/scripts/x-shown.c" -lX11 && mv "$build/wine/x-shown.tmp" "$build/wine/x-shown"
     fi
   ) 9>"$build/wine/x-shown.lock"
-  . "$src/app/e2e/session.sh"
-  own_session "$build" "$run" 1280x800x24 bash "$0" "$build" "$run" "$wm"
+  . "$src/scripts/e2e-session.sh"
+  own_setup_session "$build" "$run" "$wm" 1280x800x24 bash "$0" "$build" "$run" "$wm"
   exit
 fi
 

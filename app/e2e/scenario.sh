@@ -13,7 +13,7 @@ run=$(cd "$2" && pwd)
 src=$(cd "$(dirname "$0")/../.." && pwd)
 
 if [ "${QUILLET_E2E_INNER:-0}" != 1 ]; then
-  . "$src/app/e2e/session.sh"
+  . "$src/scripts/e2e-session.sh"
   own_session "$build" "$run" 1280x1024x24 bash "$0" "$build" "$run"
   exit
 fi

@@ -1,6 +1,6 @@
 # Runs a script in a display and a Wine session of its own, on a fresh prefix:
 # no other test can take its foreground, clipboard or registry, and the program
-# starts as on a new machine. Sourced by the end-to-end scenario and the README
+# starts as on a new machine. Sourced by the end-to-end suites and the README
 # screenshots with $src set.
 #
 # A prefix takes a minute to make (wineboot), so the build tree keeps one
@@ -27,4 +27,17 @@ own_session() {
   ) || return 1
   env -u DISPLAY QUILLET_E2E_INNER=1 QUILLET_NO_WM=$no_wm QUILLET_WINE_DIR="$run/wine" QUILLET_SCREEN="$screen" \
     bash "$src/scripts/with-test-env.sh" "$build" "$@"
+}
+
+# own_setup_session BUILD RUN_DIR openbox|bare SCREEN COMMAND...: own_session
+# under openbox (the prefix's windows managed) or without a window manager.
+own_setup_session() {
+  local build=$1 run=$2 setup=$3
+  shift 3
+  case $setup in
+    openbox) export QUILLET_WM=openbox ;;
+    bare) unset QUILLET_WM ;;
+    *) echo "$(basename "$0"): the set-up is openbox or bare, not $setup" >&2; return 2 ;;
+  esac
+  own_session "$build" "$run" "$@"
 }
