@@ -13,7 +13,7 @@
 # The pictures (4000 x 3000 JPEGs of some 3 to 5 MB, picture_report_maker)
 # are made once and kept in the build tree; the anchors work on the same
 # bytes, the pictures one after the other. The program runs on an Xvfb
-# display and a Wine prefix of its own (app/e2e/session.sh), without a window
+# display and a Wine prefix of its own (scripts/e2e-session.sh), without a window
 # manager unless QUILLET_WM=openbox. The screen at the first counted open is
 # kept as build/app/bench/picture-report-run/opened.png.
 # Usage: app/bench/picture_report_bench.sh [BUILD_DIR] [RUNS] [PICTURES]
@@ -27,7 +27,7 @@ photos=$build/app/bench/camera-photos
 if [ -z "${QUILLET_E2E_INNER:-}" ]; then
   mkdir -p "$build/wine"
   cc -O2 -o "$build/wine/closed-after" "$src/scripts/closed-after.c"
-  . "$src/app/e2e/session.sh"
+  . "$src/scripts/e2e-session.sh"
   own_session "$build" "$run" 1280x800x24 bash "$0" "$build" "$runs" "$pictures"
   exit
 fi

@@ -25,7 +25,7 @@ pages=${4:-50}
 delay=${5:-30}
 run=$build/bench/typing_in_note
 if [ "${QUILLET_E2E_INNER:-0}" != 1 ]; then
-  . "$src/app/e2e/session.sh"
+  . "$src/scripts/e2e-session.sh"
   own_session "$build" "$run" 1280x800x24 bash "$0" "$build" "$runs" "$keys" "$pages" "$delay"
   exit
 fi
