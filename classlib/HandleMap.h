@@ -26,6 +26,12 @@ public:
     }
     void SetPermanent(const void* handle, void* object) { permanent_[handle] = object; }
     void RemovePermanent(const void* handle) { permanent_.erase(handle); }
+    template <typename Visit>
+    void ForEachPermanent(Visit visit) const
+    {
+        for (const auto& entry : permanent_)
+            visit(entry.first, entry.second);
+    }
 
     // kind tells apart wrappers of different classes made for one handle.
     void* LookupTemporary(const void* handle, int kind) const

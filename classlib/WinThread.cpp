@@ -172,16 +172,32 @@ namespace {
 
 // The idle update of every window below a frame that has a class object,
 // parents before their children. Runs at each idle, over a hundred windows:
-// the system lists a window's children in one call, where stepping from
-// sibling to sibling asks for each window twice. Windows made by a handler
-// of this pass are updated at the next idle.
+// the thread's class objects name them, where listing the system's windows
+// asks the Wine server once for each window below the frame, some forty
+// trips at every idle. Windows made by a handler of this pass are updated at
+// the next idle.
 void SendIdleUpdateToDescendants(HWND hWnd)
 {
-    ::EnumChildWindows(hWnd, [](HWND child, LPARAM) -> BOOL {
+    std::vector<std::pair<int, HWND>> below;  // depth, window
+    AfxGetThreadState()->m_wndMap.ForEachPermanent([&](const void* handle, void*) {
+        HWND child = static_cast<HWND>(const_cast<void*>(handle));
+        if (!::IsChild(hWnd, child))
+            return;
+        int depth = 0;
+        for (HWND up = child; up && up != hWnd; up = ::GetAncestor(up, GA_PARENT))
+            ++depth;
+        below.emplace_back(depth, child);
+    });
+    std::sort(below.begin(), below.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return reinterpret_cast<UINT_PTR>(a.second) < reinterpret_cast<UINT_PTR>(b.second);
+    });
+    for (const auto& [depth, child] : below) {
+        // A handler before it may have destroyed it.
         if (CWnd* pWnd = CWnd::FromHandlePermanent(child))
             AfxCallWndProc(pWnd, child, WM_IDLEUPDATECMDUI, TRUE, 0);
-        return TRUE;
-    }, 0);
+    }
 }
 
 }  // namespace

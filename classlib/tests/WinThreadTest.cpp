@@ -1,12 +1,15 @@
 // CWinThread: the message loop's idle pass, user-interface threads started
 // suspended and ended with WM_QUIT, worker threads.
 
+#include "ImportCounter.h"
 #include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -121,6 +124,64 @@ TEST(WinThreadLoop, IdleUpdateReachesFloatingFramesOnce)
     EXPECT_EQ(1, childBar.idleUpdates);
     EXPECT_EQ(1, floatingBar.idleUpdates);
     EXPECT_EQ(0, hiddenBar.idleUpdates);
+    main.DestroyWindow();
+}
+
+namespace {
+
+// Notes the order in which windows get their idle update.
+class CIdleRecorder : public CWnd {
+public:
+    explicit CIdleRecorder(std::vector<HWND>& order) : order_(order) {}
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM)
+    {
+        order_.push_back(m_hWnd);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::vector<HWND>& order_;
+};
+
+BEGIN_MESSAGE_MAP(CIdleRecorder, CWnd)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(WinThreadLoop, IdleUpdateReachesEveryDescendantParentsFirstWithoutListingWindows)
+{
+    CIdleMain main;
+    ASSERT_TRUE(CreateTopLevel(main, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    std::vector<HWND> order;
+    CIdleRecorder first(order), second(order), inner(order), innermost(order);
+    ASSERT_TRUE(CreateChild(first, main, 1, nullptr, 0, {0, 0, 200, 100}));
+    ASSERT_TRUE(CreateChild(second, main, 2, nullptr, 0, {0, 100, 200, 200}));
+    ASSERT_TRUE(CreateChild(inner, first, 3, nullptr, 0, {0, 0, 100, 50}));
+    ASSERT_TRUE(CreateChild(innermost, inner, 4, nullptr, 0, {0, 0, 50, 20}));
+    HWND plain = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, second.m_hWnd, nullptr,
+                                   nullptr, nullptr);   // no class object: nothing to update
+    ASSERT_NE(nullptr, plain);
+    CIdleRecorder outside(order);   // another top-level window
+    ASSERT_TRUE(CreateTopLevel(outside, WS_POPUP));
+
+    // Under Wine each of these is a trip to the server, one for every window
+    // below the main window.
+    ImportCounter<BOOL(WINAPI*)(HWND, WNDENUMPROC, LPARAM)> enumChildren("user32.dll", "EnumChildWindows");
+    ImportCounter<HWND(WINAPI*)(HWND, UINT)> getWindow("user32.dll", "GetWindow");
+    ImportCounter<HWND(WINAPI*)(HWND)> getTopWindow("user32.dll", "GetTopWindow");
+    CWinThread thread;
+    thread.m_pMainWnd = &main;
+    thread.OnIdle(0);
+
+    EXPECT_EQ(0, enumChildren.Calls() + getWindow.Calls() + getTopWindow.Calls());
+    ASSERT_EQ(4u, order.size());
+    auto at = [&](const CWnd& wnd) { return std::find(order.begin(), order.end(), wnd.m_hWnd) - order.begin(); };
+    EXPECT_LT(at(first), at(inner));
+    EXPECT_LT(at(inner), at(innermost));
+    EXPECT_LT(at(second), 4);
+    outside.DestroyWindow();
     main.DestroyWindow();
 }
 

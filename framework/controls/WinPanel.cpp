@@ -13,27 +13,24 @@ namespace {
 
 constexpr int kWheelNotch = 120;
 
-bool KeyDown(int vk)
-{
-    return (::GetKeyState(vk) & 0x8000) != 0;
-}
-
-PanelKeyInfo KeyInfo(WPARAM key)
-{
-    PanelKeyInfo info;
-    info.nKey = (uint32_t)key;
-    info.bShift = KeyDown(VK_SHIFT);
-    info.bAlt = KeyDown(VK_MENU);
-    info.bCtrl = KeyDown(VK_CONTROL);
-    return info;
-}
-
 CPoint ClientPoint(LPARAM lParam)
 {
     return CPoint((short)LOWORD(lParam), (short)HIWORD(lParam));
 }
 
 }  // namespace
+
+PanelKeyInfo CQVWinPanel::KeyInfo(UINT key)
+{
+    BYTE state[256] = {};
+    ::GetKeyboardState(state);
+    PanelKeyInfo info;
+    info.nKey = key;
+    info.bShift = (state[VK_SHIFT] & 0x80) != 0;
+    info.bAlt = (state[VK_MENU] & 0x80) != 0;
+    info.bCtrl = (state[VK_CONTROL] & 0x80) != 0;
+    return info;
+}
 
 CQVWinPanel::~CQVWinPanel()
 {
@@ -109,9 +106,9 @@ BOOL CQVWinPanel::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     case WM_MOUSEMOVE:
         return answer(OnMouseMove(ClientPoint(lParam)));
     case WM_KEYDOWN:
-        return answer(OnKeyDown(KeyInfo(wParam)));
+        return answer(OnKeyDown(KeyInfo(UINT(wParam))));
     case WM_KEYUP:
-        return answer(OnKeyUp(KeyInfo(wParam)));
+        return answer(OnKeyUp(KeyInfo(UINT(wParam))));
     case WM_VSCROLL:
         if (OnVScroll(LOWORD(wParam), HIWORD(wParam)))
             Redraw(true);

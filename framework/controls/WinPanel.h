@@ -20,6 +20,10 @@ public:
     BOOL CreatePanel(LPCWSTR className, DWORD style, const RECT& rect, CWnd* pParent, UINT id,
                      DWORD exStyle = 0);
 
+    // The key with the modifiers held as the message being handled came, read
+    // in one go: each GetKeyState is a trip to the Wine server.
+    static PanelKeyInfo KeyInfo(UINT key);
+
     // The bitmap painting goes through, null before the first non-empty size.
     HBITMAP GetBackBuffer() const { return m_hBackBitmap; }
     // Makes the back buffer for a client of this size; keeps it when the

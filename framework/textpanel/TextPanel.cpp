@@ -64,9 +64,13 @@ const KeyBinding* FindKeyBinding(UINT key, bool ctrl, bool shift)
     return nullptr;
 }
 
-bool KeyIsDown(int key)
+bool AnyBindingOf(UINT key)
 {
-    return (::GetKeyState(key) & 0x8000) != 0;
+    for (const KeyBinding& binding : kKeyTable) {
+        if (binding.key == key)
+            return true;
+    }
+    return false;
 }
 
 // The cursor made from the image of resource 926; the system's text cursor
@@ -233,10 +237,14 @@ BOOL CQVTextPanel::PreTranslateMessage(MSG* pMsg)
 {
     // The key table's keys go to the panel before the frame's accelerators
     // can take them (Ctrl+Left and Ctrl+Right also move between sections).
+    // Modifiers are read only for a key the table has: most keys typed are not.
     if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && IsEditing() && GetTextObject() &&
-        IsTableKey(UINT(pMsg->wParam), KeyIsDown(VK_CONTROL), KeyIsDown(VK_SHIFT))) {
-        ::DispatchMessageW(pMsg);
-        return TRUE;
+        AnyBindingOf(UINT(pMsg->wParam))) {
+        const PanelKeyInfo key = KeyInfo(UINT(pMsg->wParam));
+        if (IsTableKey(key.nKey, key.bCtrl, key.bShift)) {
+            ::DispatchMessageW(pMsg);
+            return TRUE;
+        }
     }
     return CQVPanel::PreTranslateMessage(pMsg);
 }

@@ -13,11 +13,11 @@
 #include "classlib/Dialog.h"
 #include "classlib/DocManager.h"
 #include "classlib/tests/ForegroundTestSupport.h"
+#include "classlib/tests/ImportCounter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -33,64 +33,8 @@ std::vector<ACCEL> Entries(HACCEL table)
     return entries;
 }
 
-// Counts the calls this program makes to user32's GetFocus, which under Wine
-// is a trip to the server each: its import slot points at a counter while
-// the object lives.
-class GetFocusCounter {
-public:
-    GetFocusCounter()
-    {
-        auto* base = reinterpret_cast<BYTE*>(::GetModuleHandleW(nullptr));
-        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-        for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-             entry->Name && !slot_; ++entry) {
-            if (_stricmp(reinterpret_cast<const char*>(base + entry->Name), "user32.dll") != 0)
-                continue;
-            auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
-            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
-            for (; names->u1.AddressOfData; ++names, ++slots) {
-                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                    continue;
-                const auto* name = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-                if (std::strcmp(reinterpret_cast<const char*>(name->Name), "GetFocus") == 0) {
-                    slot_ = &slots->u1.Function;
-                    break;
-                }
-            }
-        }
-        if (slot_) {
-            s_real = reinterpret_cast<HWND(WINAPI*)()>(*slot_);
-            Write(reinterpret_cast<ULONG_PTR>(&Counted));
-        }
-    }
-    ~GetFocusCounter()
-    {
-        if (slot_)
-            Write(reinterpret_cast<ULONG_PTR>(s_real));
-    }
-    bool Installed() const { return slot_ != nullptr; }
-    static int Calls() { return s_calls; }
-
-private:
-    static HWND WINAPI Counted()
-    {
-        ++s_calls;
-        return s_real();
-    }
-    void Write(ULONG_PTR value)
-    {
-        DWORD old = 0;
-        ::VirtualProtect(slot_, sizeof(*slot_), PAGE_READWRITE, &old);
-        *slot_ = value;
-        ::VirtualProtect(slot_, sizeof(*slot_), old, &old);
-    }
-
-    ULONG_PTR* slot_ = nullptr;
-    static inline HWND(WINAPI* s_real)() = nullptr;
-    static inline int s_calls = 0;
-};
+// GetFocus under Wine is a trip to the server each.
+using GetFocusCounter = ImportCounter<HWND(WINAPI*)()>;
 
 std::vector<ACCEL> ResourceEntries(UINT id)
 {
@@ -283,7 +227,7 @@ TEST_F(KeyboardManagerTest, AKeyInTheFrameAsksNoButtonWithoutAWindowForTheFocus)
         }));
         return GetFocusCounter::Calls() - before;
     };
-    GetFocusCounter counter;
+    GetFocusCounter counter("user32.dll", "GetFocus");
     ASSERT_TRUE(counter.Installed());
     CZYSPToolBar& bar = m_frame->m_wndToolBar;
     ASSERT_GT(bar.GetCount(), 0);

@@ -15,6 +15,7 @@
 #include "base/win/ClipboardSession.h"
 #include "classlib/FrameWnd.h"
 #include "framework/res/FrameworkResource.h"
+#include "classlib/tests/ImportCounter.h"
 #include "classlib/tests/WindowWaiting.h"
 
 #include <gtest/gtest.h>
@@ -572,6 +573,29 @@ TEST(TextPanelKeyTable, KeysTheTableTakesAndLeaves)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.taken, CQVTextPanel::IsTableKey(c.key, c.ctrl, c.shift)) << c.name;
+}
+
+TEST_F(TextPanelTest, ALetterTypedReadsTheKeyboardOnceForItsPressAndOnceForItsRelease)
+{
+    // Under Wine each read of the key state is a trip to the server.
+    Attach(L"note");
+    Click(ClientPointOf(4));
+    ImportCounter<SHORT(WINAPI*)(int)> keyState("user32.dll", "GetKeyState");
+    ImportCounter<BOOL(WINAPI*)(BYTE*)> keyboardState("user32.dll", "GetKeyboardState");
+    ASSERT_TRUE(keyState.Installed() && keyboardState.Installed());
+    auto reads = [&] { return keyState.Calls() + keyboardState.Calls(); };
+    panel_.PostMessage(WM_KEYDOWN, 'S', 1);
+    PumpPending();
+    EXPECT_EQ(1, reads()) << "the press";
+    panel_.PostMessage(WM_KEYUP, 'S', 0xC0000001);
+    PumpPending();
+    EXPECT_EQ(2, reads()) << "and its release";
+    // A key of the table reads the modifiers once to find its command.
+    const int caret = Selection().first;
+    panel_.PostMessage(WM_KEYDOWN, VK_LEFT, 1);
+    PumpPending();
+    EXPECT_EQ(4, reads()) << "a key of the table";
+    EXPECT_EQ(std::make_pair(caret - 1, caret - 1), Selection()) << "and moves the caret";
 }
 
 TEST_F(TextPanelTest, InsertAndDeleteWithModifiersUseTheClipboard)
