@@ -113,12 +113,14 @@ void CKavTags::OnImageListItemEnd(const wchar_t* name)
     CQVRefPtr<CKavPicture> picture(new CKavPicture(CQVRefPtr<CKavObject>(section)));
     picture->SetImageId(ReadXmlInt(cell, L"ID", 0));
     picture->SetGrayscale(ReadXmlInt(cell, L"GrayScale", 0));
-    picture->SetDescription(ReadXmlText(cell, L"Desc"));
+    if (const std::wstring* description = FindXmlAttribute(cell, L"Desc"))
+        picture->SetDescription(*description);
     picture->SetAngle(ReadXmlInt(cell, L"Angle", 0));
     picture->SetShow(ReadXmlInt(cell, L"Show", 1) != 0);
     picture->SetUseDescription(ReadXmlInt(cell, L"UseDesc", 1));
     picture->SetNewPage(ReadXmlInt(cell, L"NewPage", 1) != 0);
-    section->AppendPictures({picture});
+    // Appended alone: a list of one for AppendPictures is one more allocation a picture.
+    section->GetPictureList().push_back(picture);
     if (KavPictureReader* reader = serializer_ ? serializer_->GetPictureReader() : nullptr)
         reader->OnPictureRead(section, picture);
 }
@@ -169,17 +171,16 @@ void CKavTags::OnTextNoteEnd(const wchar_t* name)
     CNewParamCell* cell = Params(name);
     if (!section || !cell)
         return;
-    std::wstring text = cell->GetText();
+    // Taken in place from the cell's text, which is not copied.
+    const std::wstring& text = cell->GetText();
     // The writer puts a line feed after the start tag; a hand-written note
     // that starts on the tag's line keeps its first character.
-    if (!text.empty() && text[0] == L'\n')
-        text.erase(0, 1);
+    const size_t first = !text.empty() && text[0] == L'\n' ? 1 : 0;
     size_t end = text.size();
-    while (end > 0 && iswspace(text[end - 1]))
+    while (end > first && iswspace(text[end - 1]))
         --end;
-    text.resize(end);
     CKavTextNote* note = section->GetNote();
-    note->ReplaceString(text.c_str(), static_cast<int>(text.size()), 0, note->GetLength());
+    note->ReplaceString(text.c_str() + first, static_cast<int>(end - first), 0, note->GetLength());
     note->Normalize();
 }
 

@@ -70,6 +70,7 @@ public:
 
     const std::wstring& GetTitle() const { return title_; }
     void SetTitle(const std::wstring& title) { title_ = title; }
+    void SetTitle(std::wstring&& title) { title_ = std::move(title); }
     const SectionList& GetChildren() const { return children_; }
     const PictureList& GetPictures() const { return pictures_; }
     // Used by the commands that move pictures between sections.

@@ -8,6 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(KavXmlWriter, EscapesTextAsTheFilesHoldIt)
@@ -65,6 +72,30 @@ TEST(KavXmlWriter, ReadsNumbersAsTheirLongestPrefix)
     for (const auto& c : cases) {
         EXPECT_EQ(ParseXmlInt(c.text), c.integer) << c.text;
         EXPECT_EQ(ParseXmlDouble(c.text), c.real) << c.text;
+    }
+}
+
+// Numbers short enough to be read without strtod read as strtod reads them,
+// to the last bit; longer ones, and those with exponents, go through it.
+TEST(KavXmlWriter, ReadsDecimalsToTheBitAsStrtod)
+{
+    std::vector<std::string> texts = {"0.1",    "0.3",     "12.5",   "-0",      "-0.0",   "1.",
+                                      "-.5",    "0.000000000000001",  "999999999999999", "9999999999999999",
+                                      "123456789.012345", "1234567890.123456", "0.1e1", "2.675", "1.005"};
+    // A spread of values as the writer prints them, seeded for a fixed list.
+    uint64_t state = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i) {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        const int places = static_cast<int>(state % 16);
+        const double scale = std::pow(10.0, static_cast<double>(state >> 60));
+        char buffer[64];
+        snprintf(buffer, sizeof buffer, "%.*f", places, static_cast<double>(state % 1000000007ull) / 997.0 * scale);
+        texts.push_back(buffer);
+    }
+    for (const std::string& text : texts) {
+        const double expected = std::strtod(text.c_str(), nullptr);
+        const double read = ParseXmlDouble(std::wstring(text.begin(), text.end()));
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text;
     }
 }
 
