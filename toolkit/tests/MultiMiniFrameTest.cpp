@@ -1,9 +1,11 @@
 // Panes floating together in a multi mini frame of the toolkit test
 // application: the caption of one pane or several, a pane docked in at the
-// cursor, two frames merging, the group docking at a frame side and back
-// to its places on a double click, resizing, and the frame's record.
+// cursor, a pane floated out and what it leaves painted, two frames merging,
+// the group docking at a frame side and back to its places on a double
+// click, resizing, and the frame's record.
 
 #include "DockingPaneFixture.h"
+#include "MemoryCanvas.h"
 #include "StoredBytes.h"
 
 #include "toolkit/docking/ZYSPBarContainerManager.h"
@@ -11,21 +13,82 @@
 #include "toolkit/docking/ZYSPSlider.h"
 
 #include "classlib/Archive.h"
+#include "classlib/DC.h"
 #include "classlib/tests/ForegroundTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace docking_pane_tests;
 
 namespace {
 
+// A pane whose body is painted, as a user's content is, so that a place its
+// painting misses shows.
+class CPaintedPane : public CRecordingPane {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_PAINT)
+            return CRecordingPane::WindowProc(message, wParam, lParam);
+        CPaintDC dc(this);
+        CRect client;
+        GetClientRect(&client);
+        dc.FillSolidRect(&client, ::GetSysColor(COLOR_WINDOW));
+        return 0;
+    }
+};
+
+// The window's pixels with its children's, as they are once every pending
+// paint is done.
+std::vector<COLORREF> ShownPixels(CWnd* window)
+{
+    window->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const CRect rect = ScreenRect(window);
+    MemoryCanvas canvas(rect.Width(), rect.Height(), RGB(1, 2, 3));
+    HDC dc = ::GetWindowDC(window->GetSafeHwnd());
+    ::BitBlt(canvas.Dc().GetSafeHdc(), 0, 0, rect.Width(), rect.Height(), dc, 0, 0, SRCCOPY);
+    ::ReleaseDC(window->GetSafeHwnd(), dc);
+    return canvas.Pixels();
+}
+
+// The window's pixels as a full repaint of it and its children draws them.
+std::vector<COLORREF> RepaintedPixels(CWnd* window)
+{
+    window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    return ShownPixels(window);
+}
+
+// Where the window as it is shown differs from its full repaint: "x,y" of
+// the first pixel and the count of the others, or empty.
+std::string DifferenceFromRepaint(CWnd* window)
+{
+    const int width = ScreenRect(window).Width();
+    const std::vector<COLORREF> shown = ShownPixels(window);
+    const std::vector<COLORREF> repainted = RepaintedPixels(window);
+    if (shown.size() != repainted.size())
+        return "sizes differ";
+    int count = 0;
+    std::string first;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == repainted[i])
+            continue;
+        if (count++ == 0)
+            first = std::to_string(static_cast<int>(i) % width) + "," + std::to_string(static_cast<int>(i) / width);
+    }
+    return count ? first + " and " + std::to_string(count - 1) + " more" : std::string();
+}
+
 class MultiMiniFrameTest : public DockingPaneTest {
 protected:
     // A pane that floats with others, docked at side.
-    CRecordingPane* MultiPane(UINT id, LPCTSTR title, DWORD side = CBRS_ALIGN_LEFT)
+    template <class Pane = CRecordingPane>
+    Pane* MultiPane(UINT id, LPCTSTR title, DWORD side = CBRS_ALIGN_LEFT)
     {
-        CRecordingPane* pane = NewPane(id, CSize(160, 200), WS_CHILD | WS_VISIBLE | WS_CAPTION | CBRS_FLOAT_MULTI,
-                                       FALSE, ZYSP_PANE_STYLE, title);
+        Pane* pane = NewPane<Pane>(id, CSize(160, 200), WS_CHILD | WS_VISIBLE | WS_CAPTION | CBRS_FLOAT_MULTI, FALSE,
+                                   ZYSP_PANE_STYLE, title);
         if (!pane || !pane->DockToFrameWindow(side))
             return nullptr;
         PumpPending();
@@ -42,10 +105,11 @@ protected:
 
     // Two panes floating together, the second on the first's right, each
     // first docked at its own side; their frame, or null.
-    CZYSPMultiMiniFrameWnd* Group(UINT firstId, CRecordingPane*& first, CRecordingPane*& second)
+    template <class Pane>
+    CZYSPMultiMiniFrameWnd* Group(UINT firstId, Pane*& first, Pane*& second)
     {
-        first = MultiPane(firstId, L"One");
-        second = MultiPane(firstId + 1, L"Two", CBRS_ALIGN_RIGHT);
+        first = MultiPane<Pane>(firstId, L"One");
+        second = MultiPane<Pane>(firstId + 1, L"Two", CBRS_ALIGN_RIGHT);
         if (!first || !second)
             return nullptr;
         second->StoreRecentDockInfo();
@@ -151,6 +215,23 @@ TEST_F(MultiMiniFrameTest, APaneAloneFloatsAndAPaneAmongSeveralIsDockedInTheGrou
     EXPECT_EQ(first->GetParentMiniFrame(), frame);
     EXPECT_EQ(frame->GetControlBarCount(), 1);
     EXPECT_TRUE(first->IsFloating());
+}
+
+TEST_F(MultiMiniFrameTest, APaneFloatedOutOfAGroupLeavesTheOtherPaintedAsAFullRepaintPaintsIt)
+{
+    CPaintedPane* first = nullptr;
+    CPaintedPane* second = nullptr;
+    CZYSPMultiMiniFrameWnd* frame = Group(965, first, second);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(DifferenceFromRepaint(frame), "");
+
+    // The first takes the whole frame, over the slider's place and the
+    // captions' row.
+    ASSERT_TRUE(second->FloatControlBar(CRect(600, 200, 760, 400), 2, true));
+    PumpPending();
+    ASSERT_EQ(first->GetParentMiniFrame(), frame);
+    ASSERT_EQ(ScreenRect(first), ClientOnScreen(frame));
+    EXPECT_EQ(DifferenceFromRepaint(frame), "");
 }
 
 TEST_F(MultiMiniFrameTest, APaneOfAGroupIsStoredFloatingAndKeepsItsDockedPlace)
