@@ -785,17 +785,6 @@ cpu_ticks() {
   echo $((fields[11] + fields[12]))
 }
 
-# at_rest NAME X Y W H: the screen there holds still, two reads in a row
-# alike (nothing painted any more), within 30 s.
-at_rest() {
-  local name=$1 end=$((SECONDS + 30))
-  grab "$@"
-  until [ "$(region_change "$name")" = 0 ]; do
-    [ $SECONDS -ge $end ] && fail "the screen at $name's place kept changing"
-    grab "$@"
-  done
-}
-
 # same_after_repaint ACTION NAME X Y W H: the region at rest is what the
 # driver's ACTION, painting it anew, gives.
 same_after_repaint() {

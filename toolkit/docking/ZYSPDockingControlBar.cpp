@@ -182,9 +182,19 @@ int CZYSPDockingControlBar::CalcCaptionHeight()
 
 void CZYSPDockingControlBar::EnableGripper(BOOL enable)
 {
+    const int before = m_nCaptionHeight;
     m_nCaptionHeight = enable && m_bHasCaption ? CalcCaptionHeight() : 0;
-    if (GetSafeHwnd())
+    if (!GetSafeHwnd())
+        return;
+    if (m_nCaptionHeight == before) {
         RepaintFrame();
+        return;
+    }
+    // The client area moves within the window: its bits copied along would
+    // carry parts not painted yet (where the pane just grew) to a place
+    // counted as painted, while what is still to paint stays behind.
+    CWnd::SetWindowPos(nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOCOPYBITS);
 }
 
 void CZYSPDockingControlBar::RepaintFrame()

@@ -13,6 +13,7 @@
 //   window L T R B              the frame's window
 //   active 1|0                  whether the frame is the foreground window
 //   pane NAME PLACE GROUP COUNT L T R B CAPTION CL CT CR CB FRONT
+//   frame NAME L T R B          a floating pane's frame window
 //
 // PLACE is left, right, top or bottom (docked to the frame), float or
 // hidden; GROUP is the floating frame's handle (0 when docked), COUNT the
@@ -114,6 +115,18 @@ protected:
         std::fclose(file);
         return kFloatingGroupReportAnswer;
     }
+
+    // Every floating frame painted anew, whole, as the screen would show it
+    // with nothing left over.
+    afx_msg LRESULT OnRepaint(WPARAM, LPARAM)
+    {
+        for (CZYSPDockingControlBar* pane : {&m_paneA, &m_paneB}) {
+            if (CWnd* frame = pane->GetParentMiniFrame())
+                frame->RedrawWindow(nullptr, nullptr,
+                                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        }
+        return kFloatingGroupReportAnswer;
+    }
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -163,6 +176,11 @@ private:
                       static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(group ? group->GetSafeHwnd() : nullptr)),
                       count, rect.left, rect.top, rect.right, rect.bottom, pane.GetCaptionHeight(), caption.left,
                       caption.top, caption.right, caption.bottom, group && InFrontOf(group->GetSafeHwnd(), main) ? 1 : 0);
+        if (group) {
+            CRect frame;
+            group->GetWindowRect(&frame);
+            std::fwprintf(file, L"frame %ls %ld %ld %ld %ld\n", name, frame.left, frame.top, frame.right, frame.bottom);
+        }
     }
 };
 
@@ -171,6 +189,7 @@ IMPLEMENT_DYNCREATE(CGroupFrame, CTkAppMainFrame)
 BEGIN_MESSAGE_MAP(CGroupFrame, CTkAppMainFrame)
     ON_WM_CREATE()
     ON_REGISTERED_MESSAGE(kFloatingGroupReportMessage, OnReport)
+    ON_REGISTERED_MESSAGE(kFloatingGroupRepaintMessage, OnRepaint)
 END_MESSAGE_MAP()
 
 class CGroupProgram : public CTkTestApp {

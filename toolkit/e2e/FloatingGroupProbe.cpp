@@ -1,21 +1,26 @@
 // Asks the running floating group program (FloatingGroupApp.cpp) to write
-// where its panes are: its report message is sent to each top-level window
-// of the session until one answers. Waits up to 20 s for one; exit 1
-// without.
+// where its panes are, or with "repaint" to paint its floating frames anew:
+// the message is sent to each top-level window of the session until one
+// answers. Waits up to 20 s for one; exit 1 without.
+//
+//   toolkit_floating_group_probe.exe [repaint]
 
 #include "FloatingGroupReport.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cwchar>
 #include <thread>
 
 namespace {
+
+UINT message = kFloatingGroupReportMessage;
 
 BOOL CALLBACK AskWindow(HWND window, LPARAM answered)
 {
     DWORD_PTR result = 0;
     if (::GetWindow(window, GW_OWNER) ||
-        !::SendMessageTimeoutW(window, kFloatingGroupReportMessage, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) ||
+        !::SendMessageTimeoutW(window, message, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) ||
         result != static_cast<DWORD_PTR>(kFloatingGroupReportAnswer))
         return TRUE;
     *reinterpret_cast<bool*>(answered) = true;
@@ -24,8 +29,10 @@ BOOL CALLBACK AskWindow(HWND window, LPARAM answered)
 
 } // namespace
 
-int wmain()
+int wmain(int argc, wchar_t** argv)
 {
+    if (argc > 1 && std::wcscmp(argv[1], L"repaint") == 0)
+        message = kFloatingGroupRepaintMessage;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     bool answered = false;
     while (!answered) {

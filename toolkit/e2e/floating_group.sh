@@ -5,7 +5,8 @@
 # under openbox or without a window manager. Pane A and pane B are floated
 # by their captions, B's frame is dropped on A's so that one frame holds
 # both, A is taken out of that frame by its own caption and docked at the
-# frame's left side; the program is closed with Alt+F4 and started again,
+# frame's left side, and B's frame must show what painting it anew shows;
+# the program is closed with Alt+F4 and started again,
 # and the layout must come back.
 # Usage: floating_group.sh BUILD_DIR RUN_DIR openbox|bare
 # RUN_DIR is emptied first; it keeps the log, the program's output, a
@@ -25,6 +26,9 @@ fi
 
 . "$src/scripts/wine-env.sh"
 . "$src/scripts/x-hand.sh"
+regions=$run/regions
+mkdir -p "$regions"
+. "$src/scripts/x-eyes.sh"
 program=$build/e2e/toolkit_floating_group.exe
 probe=$build/e2e/toolkit_floating_group_probe.exe
 log=$run/floating-group.log
@@ -137,6 +141,13 @@ wait_for "A docked at the left, B floating alone" "$fields"'
   END { print (place["A"] == "left" && group["A"] == 0 && place["B"] == "float" && count["B"] == 1) ? "yes" : "no" }'
 shot torn-out
 before=$(layout)
+
+say "5a. B's frame, left alone, shows what painting it anew whole shows"
+read -r fl ft fr fb <<<"$(awk '$1 == "frame" && $2 == "B" { print $3, $4, $5, $6 }' <<<"$now")"
+at_rest b-frame "$fl" "$ft" $((fr - fl)) $((fb - ft))
+"$wine" "$probe" repaint </dev/null 2>>"$log" >/dev/null || fail "the program did not paint its floating frames anew"
+wait_same b-frame
+say "ok: B's frame is as painted anew"
 
 # close: a click on the window's empty middle part makes it the foreground
 # window, Alt+F4 closes it, and the program ends.

@@ -99,17 +99,18 @@ protected:
 
     CZYSPDockManager& Manager() { return m_frame->GetDockManager(); }
 
-    CRecordingPane* NewPane(UINT id, CSize size, DWORD style = WS_CHILD | WS_VISIBLE | WS_CAPTION,
-                            BOOL hasGripper = FALSE, DWORD controlBarStyle = ZYSP_PANE_STYLE,
-                            LPCTSTR title = L"Pane")
+    template <class Pane = CRecordingPane>
+    Pane* NewPane(UINT id, CSize size, DWORD style = WS_CHILD | WS_VISIBLE | WS_CAPTION, BOOL hasGripper = FALSE,
+                  DWORD controlBarStyle = ZYSP_PANE_STYLE, LPCTSTR title = L"Pane")
     {
-        auto pane = std::make_unique<CRecordingPane>();
+        auto pane = std::make_unique<Pane>();
         if (!pane->Create(title, m_frame, CRect(0, 0, size.cx, size.cy), hasGripper, id, style | CBRS_LEFT, 0x20,
                           controlBarStyle))
             return nullptr;
         pane->EnableDocking(CBRS_ALIGN_ANY);
+        Pane* made = pane.get();
         m_panes.push_back(std::move(pane));
-        return m_panes.back().get();
+        return made;
     }
 
     // A pane docked at the frame's left side.

@@ -1,11 +1,12 @@
 // Docking panes in the toolkit test application's main frame: the caption
-// with its close and pin buttons, hit testing and the buttons pressed with
-// the mouse, the tooltips, docking at a frame side and beside another pane,
-// hiding and showing in place, the caption following the focus and the title,
-// and the pane's stored record.
+// with its close and pin buttons and the pane painted anew when it goes, hit
+// testing and the buttons pressed with the mouse, the tooltips, docking at a
+// frame side and beside another pane, hiding and showing in place, the
+// caption following the focus and the title, and the pane's stored record.
 
 #include "DockingClock.h"
 #include "DockingPaneFixture.h"
+#include "PaintedPane.h"
 #include "StoredBytes.h"
 
 #include "toolkit/commandbars/ZYSPVisualManager.h"
@@ -90,6 +91,32 @@ TEST_F(DockingPaneTest, TheCaptionTakesTheFontHeightPlusSixAndPlacesItsButtonsAt
         }
         pane->DestroyWindow();
     }
+}
+
+TEST_F(DockingPaneTest, APaneWhoseCaptionGoesIsPaintedAnewWholeWithWhatWaitedToBePainted)
+{
+    CPaintedPane* pane = NewPane<CPaintedPane>(905, CSize(150, 200));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->DockToFrameWindow(CBRS_ALIGN_LEFT));
+    PumpPending();
+    ASSERT_GT(pane->GetCaptionHeight(), 0);
+    ASSERT_EQ(DifferenceFromRepaint(pane), "");
+
+    // The top of the body still shows what lay there before and waits to be
+    // painted, as where a pane has just grown.
+    CRect band;
+    pane->GetClientRect(&band);
+    band.bottom = band.top + 20;
+    {
+        CClientDC dc(pane);
+        dc.FillSolidRect(&band, RGB(255, 0, 0));
+    }
+    pane->InvalidateRect(&band, FALSE);
+
+    // The body moves up into the caption's row.
+    pane->EnableGripper(FALSE);
+    EXPECT_EQ(pane->GetCaptionHeight(), 0);
+    EXPECT_EQ(DifferenceFromRepaint(pane), "");
 }
 
 TEST_F(DockingPaneTest, HitTestAnswersTheButtonsTheCaptionTheClientAndTheDefault)

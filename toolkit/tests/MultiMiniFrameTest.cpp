@@ -1,9 +1,11 @@
 // Panes floating together in a multi mini frame of the toolkit test
 // application: the caption of one pane or several, a pane docked in at the
-// cursor, two frames merging, the group docking at a frame side and back
-// to its places on a double click, resizing, and the frame's record.
+// cursor, a pane floated out and what it leaves painted, two frames merging,
+// the group docking at a frame side and back to its places on a double
+// click, resizing, and the frame's record.
 
 #include "DockingPaneFixture.h"
+#include "PaintedPane.h"
 #include "StoredBytes.h"
 
 #include "toolkit/docking/ZYSPBarContainerManager.h"
@@ -22,10 +24,11 @@ namespace {
 class MultiMiniFrameTest : public DockingPaneTest {
 protected:
     // A pane that floats with others, docked at side.
-    CRecordingPane* MultiPane(UINT id, LPCTSTR title, DWORD side = CBRS_ALIGN_LEFT)
+    template <class Pane = CRecordingPane>
+    Pane* MultiPane(UINT id, LPCTSTR title, DWORD side = CBRS_ALIGN_LEFT)
     {
-        CRecordingPane* pane = NewPane(id, CSize(160, 200), WS_CHILD | WS_VISIBLE | WS_CAPTION | CBRS_FLOAT_MULTI,
-                                       FALSE, ZYSP_PANE_STYLE, title);
+        Pane* pane = NewPane<Pane>(id, CSize(160, 200), WS_CHILD | WS_VISIBLE | WS_CAPTION | CBRS_FLOAT_MULTI, FALSE,
+                                   ZYSP_PANE_STYLE, title);
         if (!pane || !pane->DockToFrameWindow(side))
             return nullptr;
         PumpPending();
@@ -42,10 +45,11 @@ protected:
 
     // Two panes floating together, the second on the first's right, each
     // first docked at its own side; their frame, or null.
-    CZYSPMultiMiniFrameWnd* Group(UINT firstId, CRecordingPane*& first, CRecordingPane*& second)
+    template <class Pane>
+    CZYSPMultiMiniFrameWnd* Group(UINT firstId, Pane*& first, Pane*& second)
     {
-        first = MultiPane(firstId, L"One");
-        second = MultiPane(firstId + 1, L"Two", CBRS_ALIGN_RIGHT);
+        first = MultiPane<Pane>(firstId, L"One");
+        second = MultiPane<Pane>(firstId + 1, L"Two", CBRS_ALIGN_RIGHT);
         if (!first || !second)
             return nullptr;
         second->StoreRecentDockInfo();
@@ -151,6 +155,23 @@ TEST_F(MultiMiniFrameTest, APaneAloneFloatsAndAPaneAmongSeveralIsDockedInTheGrou
     EXPECT_EQ(first->GetParentMiniFrame(), frame);
     EXPECT_EQ(frame->GetControlBarCount(), 1);
     EXPECT_TRUE(first->IsFloating());
+}
+
+TEST_F(MultiMiniFrameTest, APaneFloatedOutOfAGroupLeavesTheOtherPaintedAsAFullRepaintPaintsIt)
+{
+    CPaintedPane* first = nullptr;
+    CPaintedPane* second = nullptr;
+    CZYSPMultiMiniFrameWnd* frame = Group(965, first, second);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(DifferenceFromRepaint(frame), "");
+
+    // The first takes the whole frame, over the slider's place and the
+    // captions' row.
+    ASSERT_TRUE(second->FloatControlBar(CRect(600, 200, 760, 400), 2, true));
+    PumpPending();
+    ASSERT_EQ(first->GetParentMiniFrame(), frame);
+    ASSERT_EQ(ScreenRect(first), ClientOnScreen(frame));
+    EXPECT_EQ(DifferenceFromRepaint(frame), "");
 }
 
 TEST_F(MultiMiniFrameTest, APaneOfAGroupIsStoredFloatingAndKeepsItsDockedPlace)
