@@ -34,6 +34,8 @@
 
 #include "classlib/WinApp.h"
 
+#include "testenv/support/ListItemImages.h"
+
 #include <psapi.h>
 
 #include <algorithm>
@@ -69,6 +71,7 @@ struct Run {
     double cpuInMessages = 0;   // its processor time inside the thumbnail messages
     int messages = 0;
     int thumbnails = 0;
+    int withoutThumbnail = 0;   // items still showing the placeholder at the end
 
     double Share() const { return last > 0 ? 100.0 * inMessages / last : 0.0; }
 };
@@ -134,6 +137,8 @@ Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bo
     const Clock::time_point shown = Clock::now();
     run.shown = Milliseconds(start, shown);
     run.longest = run.shown;
+    // No message handled yet: every item shows the placeholder.
+    const COLORREF placeholder = ListItemImageCentre(list, 0);
 
     std::set<uint32_t> waitingInView;
     Clock::time_point scrolled = shown;
@@ -153,6 +158,9 @@ Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bo
     size_t seen = 0;
     MSG msg;
     for (;;) {
+        // Read before the queue is looked at: a thread that ends after an
+        // empty look has posted its last messages, which the next look finds.
+        const bool threadsEnded = CKavPicThreadWin::GetLiveCount() == 0;
         const Clock::time_point peek = Clock::now();
         if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             const Clock::time_point before = Clock::now();
@@ -181,11 +189,14 @@ Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bo
             }
             continue;
         }
-        if (CKavPicThreadWin::GetLiveCount() == 0)
+        if (threadsEnded)
             break;
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
     ::UnhookWindowsHookEx(hook);
+    for (int i = 0; i < int(pictures.size()); ++i)
+        if (ListItemImageCentre(list, i) == placeholder)
+            ++run.withoutThumbnail;
     run.messages = int(g_taken.size());
     run.thumbnails = int(std::set<uint32_t>(g_taken.begin(), g_taken.end()).size());
     run.last = Milliseconds(start, last);
@@ -246,11 +257,12 @@ int wmain(int argc, wchar_t** argv)
         const Run load = Fill(pane, pictures, false);
         std::printf("run %d: list shown %.1f ms, last thumbnail %.1f ms, longest stall %.1f ms; thumbnail messages "
                     "%.1f ms (%d messages, %d thumbnails: %.3f ms a message, %.3f ms a thumbnail), %.2f%% of the "
-                    "load, %.1f ms of it in %d messages of over 2 ms; processor time inside them %.1f ms of the interface thread's %.1f ms; taken from the queue in %.1f ms; list repaints %.1f ms\n",
+                    "load, %.1f ms of it in %d messages of over 2 ms; processor time inside them %.1f ms of the interface thread's %.1f ms; taken from the queue in %.1f ms; list repaints %.1f ms; %d items without their thumbnail\n",
                     r + 1, load.shown, load.last, load.longest, load.inMessages, load.messages, load.thumbnails,
                     load.messages ? load.inMessages / load.messages : 0.0,
                     load.thumbnails ? load.inMessages / load.thumbnails : 0.0, load.Share(), load.inLong,
-                    load.longMessages, load.cpuInMessages, load.threadTime, load.fetching, load.inPaint);
+                    load.longMessages, load.cpuInMessages, load.threadTime, load.fetching, load.inPaint,
+                    load.withoutThumbnail);
         std::fflush(stdout);
         loads.push_back(load);
     }

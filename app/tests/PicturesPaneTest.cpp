@@ -19,6 +19,7 @@
 #include "base/images/ImageManager.h"
 #include "base/images/ThumbnailPool.h"
 #include "base/io/DataSerializer.h"
+#include "testenv/support/ListItemImages.h"
 #include "testenv/support/TestFiles.h"
 #include "testenv/support/TestPictures.h"
 #include "classlib/OleDataObject.h"
@@ -252,28 +253,7 @@ protected:
     // The centre pixel of the item's thumbnail as the list draws it.
     COLORREF ItemCentre(int index, HWND list = nullptr)
     {
-        if (!list)
-            list = Control(IDC_PICTURE_LIST);
-        LVITEMW item{};
-        item.mask = LVIF_IMAGE;
-        item.iItem = index;
-        if (!ListView_GetItem(list, &item))
-            return CLR_INVALID;
-        HIMAGELIST images = ListView_GetImageList(list, LVSIL_NORMAL);
-        int width = 0;
-        int height = 0;
-        ImageList_GetIconSize(images, &width, &height);
-        HDC screen = ::GetDC(nullptr);
-        HDC memory = ::CreateCompatibleDC(screen);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
-        ImageList_Draw(images, item.iImage, memory, 0, 0, ILD_NORMAL);
-        const COLORREF pixel = ::GetPixel(memory, width / 2, height / 2);
-        ::SelectObject(memory, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(memory);
-        ::ReleaseDC(nullptr, screen);
-        return pixel;
+        return ListItemImageCentre(list ? list : Control(IDC_PICTURE_LIST), index);
     }
     // The centre pixel of the item's thumbnail as it stands painted in the
     // list window, or CLR_INVALID when the item is not wholly in sight.
