@@ -62,6 +62,7 @@ fi
 # A session of its own: a test run's slots are not this command's.
 unset QUILLET_SLOT_ROOT
 xvfb_pid=
+x_lock=/tmp/quillet-xvfb.lock
 wm_state_pid=
 # QUILLET_SCREEN: the display's size and depth, 1280x1024x24 unless given.
 # QUILLET_WM=openbox: the display runs openbox (the prefix's windows managed).
@@ -69,23 +70,36 @@ wm_state_pid=
 # alone (other programs of the same prefix may be running on it).
 display_only=${QUILLET_DISPLAY_ONLY:-0}
 cleanup() {
+  # Ended while its server was starting: the start's lock goes first.
+  flock -u 9 2>/dev/null
   # The next run starts its own server: this one has to be gone by then.
   [ "$display_only" = 1 ] || { "$wineserver" -k >/dev/null 2>&1; timeout 60 "$wineserver" -w; }
   [ -n "$wm_state_pid" ] && { kill "$wm_state_pid" 2>/dev/null; wait "$wm_state_pid" 2>/dev/null; }
-  [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
+  [ -n "$xvfb_pid" ] && { flock 9; kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; } 9>>"$x_lock"
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
 
 if [ -z "${DISPLAY:-}" ]; then
   dfile=$(mktemp "$wdir/display.XXXXXX")
-  # No auto-repeat (-r): on a loaded machine a key's release can reach the
-  # server after the repeat delay, and the server would type the key again.
-  Xvfb -displayfd 8 -screen 0 "${QUILLET_SCREEN:-1280x1024x24}" -nolisten tcp -r </dev/null >/dev/null 2>&1 8>"$dfile" &
-  xvfb_pid=$!
-  for _ in $(seq 200); do [ -s "$dfile" ] && break; sleep 0.05; done
-  [ -s "$dfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=:$(head -n1 "$dfile"); rm -f "$dfile"
+  # A server that stops while another starts can take the display number the
+  # new one was given, and its socket with it: no client ever reaches the new
+  # one. The machine's servers of these sessions start and stop one at a time,
+  # and a server counts as started once it answers.
+  {
+    flock 9
+    # No auto-repeat (-r): on a loaded machine a key's release can reach the
+    # server after the repeat delay, and the server would type the key again.
+    Xvfb -displayfd 8 -screen 0 "${QUILLET_SCREEN:-1280x1024x24}" -nolisten tcp -r </dev/null >"$wdir/xvfb.log" 2>&1 8>"$dfile" 9>&- &
+    xvfb_pid=$!
+    for _ in $(seq 200); do [ -s "$dfile" ] && break; sleep 0.05; done
+    export DISPLAY=:$(head -n1 "$dfile")
+    for _ in $(seq 200); do xprop -root -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.05; done
+  } 9>>"$x_lock"
+  [ -s "$dfile" ] || { echo "Xvfb did not start" >&2; cat "$wdir/xvfb.log" >&2; exit 1; }
+  rm -f "$dfile"
+  xprop -root -display "$DISPLAY" >/dev/null 2>&1 ||
+    { echo "with-test-env: Xvfb did not answer on $DISPLAY" >&2; cat "$wdir/xvfb.log" >&2; exit 1; }
   # Without a window manager Wine waits 2 s for one at every top-level window
   # it hides: the window states a manager keeps are kept by our own keeper
   # (scripts/wm-state.c, built for the machine itself, once per build tree).
@@ -112,7 +126,7 @@ if [ -z "${DISPLAY:-}" ]; then
       sleep 0.1
     done
     xprop -root -display "$DISPLAY" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-      { echo "with-test-env: openbox did not start" >&2; cat "$wdir/openbox.log" >&2; exit 1; }
+      { echo "with-test-env: openbox did not start on $DISPLAY" >&2; cat "$wdir/openbox.log" >&2; exit 1; }
   elif [ -x "$wm_state" ] && [ "${QUILLET_NO_WM:-0}" != 1 ]; then
     ready=$wdir/wm-state.$$.ready
     rm -f "$ready"
