@@ -23,6 +23,7 @@
 #include "document/model/TextNote.h"
 #include "document/xml/NewXmlArch.h"
 #include "document/xml/XmlParserInterface.h"
+#include "testenv/support/TempFolder.h"
 
 #include <windows.h>
 
@@ -69,53 +70,22 @@ private:
     double wall_;
 };
 
-std::wstring TempFolder(const wchar_t* name)
-{
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = std::wstring(temp) + name + std::to_wstring(GetCurrentProcessId());
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
-
-void RemoveFolder(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveFolder(folder + L"\\" + name);
-            else
-                DeleteFileW((folder + L"\\" + name).c_str());
-        } while (FindNextFileW(search, &data));
-        FindClose(search);
-    }
-    RemoveDirectoryW(folder.c_str());
-}
-
 // An image manager whose cache lives in a folder of its own, removed afterwards.
 class BenchImages {
 public:
-    BenchImages() : folder_(TempFolder(L"quillet-xml-bench-"))
+    BenchImages()
     {
         ImageManagerSetup setup;
-        setup.cacheParentFolder = folder_;
+        setup.cacheParentFolder = folder_.Path();
         images_ = std::make_unique<CImageManager>(setup);
     }
-    ~BenchImages()
-    {
-        images_.reset();
-        RemoveFolder(folder_);
-    }
+    // The manager lets go of its cache before the folder goes.
+    ~BenchImages() { images_.reset(); }
     CImageManager& Images() { return *images_; }
-    const std::wstring& Folder() const { return folder_; }
+    const std::wstring& Folder() const { return folder_.Path(); }
 
 private:
-    std::wstring folder_;
+    TempFolder folder_;
     std::unique_ptr<CImageManager> images_;
 };
 
