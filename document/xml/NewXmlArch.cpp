@@ -5,15 +5,19 @@
 #include "document/xml/SaxInterface.h"
 #include "document/xml/TagTable.h"
 #include "base/text/TextEncoding.h"
+#include "document/xml/XmlEventTape.h"
 #include "document/xml/XmlParserInterface.h"
 
 #include <windows.h>
+
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -61,18 +65,17 @@ std::wstring LogNameFor(const std::wstring& path)
     return name + L".xlog";
 }
 
-// The first carriage return or Ctrl-Z from p on, else end. Eight bytes at a
-// time: most of a file holds neither.
+// The first carriage return or Ctrl-Z from p on, else end. Sixteen bytes
+// at a time: most of a file holds neither.
 char* FindReturnOrEndMark(char* p, char* end)
 {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHighBits = 0x8080808080808080ull;
-    auto hasZeroByte = [](uint64_t v) { return (v - kOnes) & ~v & kHighBits; };
-    for (; end - p >= 8; p += 8) {
-        uint64_t word;
-        memcpy(&word, p, 8);
-        if (hasZeroByte(word ^ (kOnes * '\r')) | hasZeroByte(word ^ (kOnes * 0x1a)))
-            break;
+    const __m128i returns = _mm_set1_epi8('\r');
+    const __m128i marks = _mm_set1_epi8(0x1a);
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, returns), _mm_cmpeq_epi8(bytes, marks)));
+        if (found)
+            return p + __builtin_ctz(static_cast<unsigned>(found));
     }
     while (p < end && *p != '\r' && *p != '\x1a')
         ++p;
@@ -348,7 +351,6 @@ int CNewXmlArch::Parse(CQVProgressInterface* progress)
         return result_;
     }
     sax_->SetTagTable(table_);
-    sax_->Init();
 
     long length = file_->GetLength();
     if (progress)
@@ -358,19 +360,97 @@ int CNewXmlArch::Parse(CQVProgressInterface* progress)
     char first[kFirstChunkSize];
     int count = reader.Read(first, kFirstChunkSize);
     CXmlParserInterface* parser = CXmlParserInterface::Get();
+    CXmlEventTape tape;
+    CXmlEventRecorder recorder(&tape);
+    const std::string systemId = WideToAnsi(fileName_.c_str());
     if (count <= 0) {
         // An empty file holds no document.
         SetError(kXmlParseError);
-    } else if (!parser->CreatePushParser(sax_->GetHandler(), nullptr, first, count,
-                                         WideToAnsi(fileName_.c_str()).c_str())) {
+    } else if (!parser->CreatePushParser(recorder.GetHandler(), nullptr, first, count, systemId.c_str())) {
         SetError(kXmlCannotCreate);
     } else {
-        std::vector<char> chunk(kChunkSize);
-        int stepsDone = 0;
-        while ((count = reader.Read(chunk.data(), kChunkSize)) > 0) {
+        sax_->SetSystemId(AnsiToWide(systemId.c_str()));
+        // The parser runs on a thread of its own and records what it says;
+        // this thread reads the record in order and runs the handlers, so
+        // the document is built while the file is parsed. Everything the
+        // handlers see (positions, messages, the results of the chunks)
+        // is as the parser gave it; a stop here ends the reading at once
+        // and the parser after its chunk.
+        stopped_ = false;
+        std::thread parsing([&] {
+            try {
+                std::vector<char> chunk(kChunkSize);
+                int read;
+                while ((read = reader.Read(chunk.data(), kChunkSize)) > 0 && !tape.IsCancelled())
+                    tape.ChunkEnd(recorder.Position(), parser->ParseChunk(chunk.data(), read, false),
+                                  reader.GetRawBytes(), false);
+                // The end of the data can still reveal an error (an unclosed
+                // element, a truncated file).
+                if (!tape.IsCancelled())
+                    tape.ChunkEnd(recorder.Position(), parser->ParseChunk(nullptr, 0, true), reader.GetRawBytes(),
+                                  true);
+            } catch (const std::bad_alloc&) {
+                // The record ends without its last chunk: the reader says so.
+            }
+            tape.Close();
+        });
+        bool ended = false;
+        try {
+            ended = ReadEvents(tape, progress, length);
+        } catch (...) {
+            tape.Cancel();
+            parsing.join();
+            throw;
+        }
+        tape.Cancel();
+        parsing.join();
+        if (!ended && !stopped_)
+            SetError(kXmlNoMemory);
+    }
+    if (progress)
+        progress->EndStage();
+    Close();
+    return result_;
+}
+
+bool CNewXmlArch::ReadEvents(CXmlEventTape& tape, CQVProgressInterface* progress, long length)
+{
+    int stepsDone = 0;
+    XmlEvent event;
+    while (!stopped_ && tape.Next(event)) {
+        sax_->SetPosition(event.position);
+        switch (event.kind) {
+        case XmlEventKind::kStartElement:
+            sax_->StartElementNs(event.localName, event.prefix, event.namespaceCount, event.namespaces,
+                                 event.attributeCount, event.attributes);
+            break;
+        case XmlEventKind::kEndElement:
+            sax_->EndElementNs(event.localName, event.prefix);
+            break;
+        case XmlEventKind::kCharacters:
+            sax_->Characters(event.text, event.length);
+            break;
+        case XmlEventKind::kWarning:
+        case XmlEventKind::kError: {
+            const std::wstring message = Utf8ToWide(event.bytes, event.count);
+            if (event.kind == XmlEventKind::kWarning)
+                sax_->Warning(message, event.namespaceReport);
+            else
+                sax_->Error(message, event.namespaceReport, event.code);
+            break;
+        }
+        case XmlEventKind::kEndDocument:
+            sax_->EndDocument();
+            break;
+        case XmlEventKind::kChunkEnd:
+            if (event.final) {
+                // An error the end of the data revealed must not pass as success.
+                if (event.code != 0 && result_ == kXmlNoError)
+                    SetError(kXmlParseError);
+                return true;
+            }
             // A code a handler set (terminated, a missing attribute ...) stays.
-            if (parser->ParseChunk(chunk.data(), count, false) != 0 &&
-                (result_ == kXmlNoError || result_ == kXmlUnknownError))
+            if (event.code != 0 && (result_ == kXmlNoError || result_ == kXmlUnknownError))
                 SetError(kXmlParseError);
             if (result_ != kXmlNoError) {
                 StopParser();
@@ -379,28 +459,23 @@ int CNewXmlArch::Parse(CQVProgressInterface* progress)
             if (progress && length > 0) {
                 // The steps a chunk covers go to the bar at once: a small
                 // file's one chunk redrew the bar a hundred times.
-                const int target = std::min(kProgressSteps, static_cast<int>(reader.GetRawBytes() * kProgressSteps / length));
+                const int target = std::min(kProgressSteps, static_cast<int>(event.rawBytes * kProgressSteps / length));
                 if (target > stepsDone) {
                     progress->Step(target - stepsDone);
                     stepsDone = target;
                 }
             }
+            break;
         }
-        // The end of the data can still reveal an error (an unclosed
-        // element, a truncated file); it must not pass as success.
-        if (parser->ParseChunk(nullptr, 0, true) != 0 && result_ == kXmlNoError)
-            SetError(kXmlParseError);
     }
-    if (progress)
-        progress->EndStage();
-    Close();
-    return result_;
+    return false;
 }
 
 void CNewXmlArch::StopParser()
 {
+    // The parser's thread learns it from the record, which is read no further.
     if (sax_)
-        CXmlParserInterface::Get()->StopParser();
+        stopped_ = true;
 }
 
 void CNewXmlArch::ReportLine(bool error, const wchar_t* text)

@@ -18,6 +18,7 @@ class CNewSaxInterface;
 class CQVFile;
 class CQVProgressInterface;
 class CTagTable;
+class CXmlEventTape;
 
 enum XmlArchResult : int {
     kXmlNoError = 0,
@@ -138,6 +139,9 @@ public:
     CNewXmlArch& operator=(const CNewXmlArch&) = delete;
 
 private:
+    // Runs the recorded events through the interface until the record
+    // ends or the parse stops; whether the record's last chunk was read.
+    bool ReadEvents(CXmlEventTape& tape, CQVProgressInterface* progress, long length);
     void ReportLine(bool error, const wchar_t* text);
     void WriteRaw(const std::string& bytes);
     void WriteEscaped(const std::wstring& text);
@@ -151,6 +155,7 @@ private:
     std::wstring warningText_;
     int mode_ = kXmlModeNone;
     std::unique_ptr<CNewSaxInterface> sax_;  // present only while a parse runs
+    bool stopped_ = false;                   // the running parse was stopped
     CTagTable* table_ = nullptr;             // not owned
     std::wstring fileName_;
     std::unique_ptr<CQVFile> file_;

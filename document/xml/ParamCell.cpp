@@ -149,7 +149,17 @@ void CNewParamCell::SetAttributeUtf8(const char* name, int nameLength, const cha
     std::wstring* pair = attributes_.NextPair();
     AnsiToWide(pair[0], name, nameLength, CP_UTF8);
     AnsiToWide(pair[1], value, valueLength, CP_UTF8);
-    StorePendingPair(pair);
+    StorePendingPair(pair, attributes_.GetStringCount());
+}
+
+void CNewParamCell::AddParsedAttribute(const std::wstring& name, const wchar_t* value, size_t length)
+{
+    if (!(flags_ & kKeepAttributes))
+        return;
+    std::wstring* pair = attributes_.NextPair();
+    pair[0] = name;
+    pair[1].assign(value, length);
+    StorePendingPair(pair, std::min(parsedFrom_, attributes_.GetStringCount()));
 }
 
 void CNewParamCell::SetAttributesUtf8(const char* const* utf8Pairs, int count)
@@ -163,10 +173,9 @@ void CNewParamCell::SetAttributesUtf8(const char* const* utf8Pairs, int count)
     }
 }
 
-void CNewParamCell::StorePendingPair(std::wstring* pair)
+void CNewParamCell::StorePendingPair(std::wstring* pair, int count)
 {
     StoreValueOf(pair[0], pair[1]);
-    int count = attributes_.GetStringCount();
     for (int i = 0; i + 1 < count; i += 2) {
         if (attributes_.GetString(i) == pair[0]) {
             // The swap leaves the old value's buffer in the spare slot.
@@ -202,9 +211,13 @@ bool CNewParamCell::HasContent() const
 
 const std::wstring* CNewParamCell::FindAttribute(std::wstring_view name) const
 {
-    for (int i = 0; i < GetAttributeCount(); ++i) {
-        if (GetAttributeName(i) == name)
+    const int count = GetAttributeCount();
+    const int start = nextFind_ < count ? nextFind_ : 0;
+    for (int n = 0, i = start; n < count; ++n, i = i + 1 < count ? i + 1 : 0) {
+        if (GetAttributeName(i) == name) {
+            nextFind_ = i + 1;
             return &GetAttributeValue(i);
+        }
     }
     return nullptr;
 }

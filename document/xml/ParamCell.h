@@ -57,6 +57,8 @@ public:
     // Empty, with new flags; the buffers stay for the next contents.
     void Restart(unsigned flags);
 
+    // The text to append to in place, or null when the cell keeps none.
+    std::wstring* AppendableText() { return flags_ & kKeepText ? &text_ : nullptr; }
     void SetText(const wchar_t* text);
     void SetTextUtf8(const char* utf8);
     void AppendText(const std::wstring& text);
@@ -71,6 +73,10 @@ public:
     // SetAttributeUtf8 for each pair, count strings in all (count 0: up to
     // the first null entry); a null value reads as empty.
     void SetAttributesUtf8(const char* const* utf8Pairs, int count);
+    // The attributes the parser gives one element, which never names one
+    // twice: a name is looked for only among those set before the first.
+    void BeginParsedAttributes() { parsedFrom_ = attributes_.GetStringCount(); }
+    void AddParsedAttribute(const std::wstring& name, const wchar_t* value, size_t length);
 
     void CopyFrom(const CNewParamCell& other);
     // The other's text (when it has one) and attribute values win.
@@ -87,9 +93,14 @@ public:
 private:
     // Stores the pair that NextPair holds: a new pair, or the value of the
     // attribute of the same name.
-    void StorePendingPair(std::wstring* pair);
+    // The same name is looked for among the first count strings.
+    void StorePendingPair(std::wstring* pair, int count);
 
     unsigned flags_;
+    int parsedFrom_ = 0;
+    // Where the last found attribute stood: handlers mostly ask in the
+    // file's order, so the next search starts after it.
+    mutable int nextFind_ = 0;
     std::wstring text_;
     CAttributes attributes_;
 };

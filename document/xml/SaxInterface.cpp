@@ -2,187 +2,17 @@
 
 #include "document/xml/NewXmlArch.h"
 #include "document/xml/TagTable.h"
-#include "document/xml/XmlParserInterface.h"
 #include "base/text/TextEncoding.h"
 
 #include <windows.h>
-
-#include <cstdio>
-
-namespace {
-
-// The parser calls plain functions; they reach the one interface of the
-// running parse through this pointer.
-CNewSaxInterface* g_active = nullptr;  // not owned
-
-void OnSetDocumentLocator(void* context, xmlSAXLocatorPtr locator)
-{
-    if (g_active)
-        g_active->SetDocumentLocator(context, locator);
-}
-
-void OnStartDocument(void* context)
-{
-    if (g_active)
-        g_active->StartDocument(context);
-}
-
-void OnEndDocument(void* context)
-{
-    if (g_active)
-        g_active->EndDocument(context);
-}
-
-void OnStartElementNs(void*, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int namespaceCount,
-                      const xmlChar** namespaces, int attributeCount, int defaultedCount, const xmlChar** attributes)
-{
-    if (g_active)
-        g_active->StartElementNs(localName, prefix, namespaceCount, namespaces, attributeCount, defaultedCount,
-                                 attributes);
-}
-
-void OnEndElementNs(void*, const xmlChar* localName, const xmlChar* prefix, const xmlChar*)
-{
-    if (g_active)
-        g_active->EndElementNs(localName, prefix);
-}
-
-void OnCharacters(void* context, const xmlChar* bytes, int count)
-{
-    if (g_active)
-        g_active->Characters(context, bytes, count);
-}
-
-void OnWarning(void* context, const char* format, ...)
-{
-    if (!g_active)
-        return;
-    va_list arguments;
-    va_start(arguments, format);
-    g_active->Warning(context, format, arguments);
-    va_end(arguments);
-}
-
-void OnError(void* context, const char* format, ...)
-{
-    if (!g_active)
-        return;
-    va_list arguments;
-    va_start(arguments, format);
-    g_active->Error(context, format, arguments);
-    va_end(arguments);
-}
-
-// The parser's message as wide text. libxml2 formats its messages in UTF-8
-// and ends them with a line feed, which the archive's line format supplies.
-std::wstring FormatParserMessage(const char* format, va_list arguments)
-{
-    if (!format)
-        return {};
-    std::string buffer(150, '\0');
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        va_list copy;
-        va_copy(copy, arguments);
-        int n = vsnprintf(buffer.data(), buffer.size(), format, copy);
-        va_end(copy);
-        if (n < 0) {
-            buffer.resize(buffer.size() + 100);
-            continue;
-        }
-        if (static_cast<size_t>(n) >= buffer.size()) {
-            buffer.resize(n + 1);
-            continue;
-        }
-        buffer.resize(n);
-        while (!buffer.empty() && (buffer.back() == '\n' || buffer.back() == '\r'))
-            buffer.pop_back();
-        return Utf8ToWide(buffer.c_str());
-    }
-    return {};
-}
-
-// The documents know no namespaces: what the parser says of them (a prefix
-// not declared, say) is no fault of the file, as it was not to the
-// first-version parser, which never looked.
-bool IsNamespaceReport(void* context)
-{
-    CXmlParserInterface* parser = CXmlParserInterface::Get();
-    const xmlParserCtxtPtr running = parser ? parser->GetContext() : nullptr;
-    const xmlError* error = running && context == running ? xmlCtxtGetLastError(running) : nullptr;
-    return error && error->domain == XML_FROM_NAMESPACE;
-}
-
-} // namespace
 
 CNewSaxInterface::CNewSaxInterface(CNewXmlArch* archive) : archive_(archive)
 {
 }
 
-CNewSaxInterface::~CNewSaxInterface()
-{
-    if (g_active == this)
-        g_active = nullptr;
-}
-
-void CNewSaxInterface::Init()
-{
-    handler_ = {};
-    handler_.setDocumentLocator = OnSetDocumentLocator;
-    handler_.startDocument = OnStartDocument;
-    handler_.endDocument = OnEndDocument;
-    // The second version: attribute values reach the callbacks in place,
-    // where the first copied each one to the heap.
-    handler_.startElementNs = OnStartElementNs;
-    handler_.endElementNs = OnEndElementNs;
-    handler_.characters = OnCharacters;
-    handler_.warning = OnWarning;
-    handler_.error = OnError;
-    handler_.fatalError = OnError;
-    handler_.initialized = XML_SAX2_MAGIC;
-    g_active = this;
-}
-
-void CNewSaxInterface::SetDocumentLocator(void*, xmlSAXLocatorPtr locator)
-{
-    locator_ = locator;
-}
-
-void CNewSaxInterface::StartDocument(void* context)
-{
-    context_ = context;
-}
-
-void CNewSaxInterface::EndDocument(void*)
+void CNewSaxInterface::EndDocument()
 {
     EndSkipping();
-}
-
-std::wstring CNewSaxInterface::GetPublicId() const
-{
-    if (!locator_ || !context_ || !locator_->getPublicId)
-        return {};
-    return Utf8ToWide(reinterpret_cast<const char*>(locator_->getPublicId(context_)));
-}
-
-std::wstring CNewSaxInterface::GetSystemId() const
-{
-    if (!locator_ || !context_ || !locator_->getSystemId)
-        return {};
-    return AnsiToWide(reinterpret_cast<const char*>(locator_->getSystemId(context_)));
-}
-
-int CNewSaxInterface::GetLineNumber() const
-{
-    if (!locator_ || !context_ || !locator_->getLineNumber)
-        return -1;
-    return locator_->getLineNumber(context_);
-}
-
-int CNewSaxInterface::GetColumnNumber() const
-{
-    if (!locator_ || !context_ || !locator_->getColumnNumber)
-        return -1;
-    return locator_->getColumnNumber(context_);
 }
 
 int CNewSaxInterface::StackPosition(const wchar_t* name) const
@@ -279,7 +109,7 @@ void CNewSaxInterface::RunBegin(const NameEntry& entry)
     }
 }
 
-void CNewSaxInterface::StartElement(void*, const xmlChar* name, const xmlChar** attributes)
+void CNewSaxInterface::StartElement(const xmlChar* name, const xmlChar** attributes)
 {
     const NameEntry* entry = Enter(name);
     if (!entry)
@@ -299,8 +129,8 @@ const xmlChar* CNewSaxInterface::QualifiedName(const xmlChar* localName, const x
 }
 
 void CNewSaxInterface::StartElementNs(const xmlChar* localName, const xmlChar* prefix, int namespaceCount,
-                                      const xmlChar** namespaces, int attributeCount, int defaultedCount,
-                                      const xmlChar** attributes)
+                                      const xmlChar* const* namespaces, int attributeCount,
+                                      const XmlEventAttribute* attributes)
 {
     const NameEntry* entry = Enter(QualifiedName(localName, prefix));
     if (!entry)
@@ -313,23 +143,22 @@ void CNewSaxInterface::StartElementNs(const xmlChar* localName, const xmlChar* p
         attributeName_ = declared ? std::string("xmlns:") + declared : std::string("xmlns");
         cell.SetAttributeUtf8(attributeName_.c_str(), -1, uri ? uri : "", -1);
     }
-    // Values stand in the parser's buffer, not ended by a zero. The last
-    // ones given are defaults of a document type declaration, not of the file.
-    for (int i = 0; i < attributeCount - defaultedCount; ++i) {
-        const char* const* attribute = reinterpret_cast<const char* const*>(attributes + 5 * i);
-        const char* name = attribute[0];
-        if (attribute[1]) {
-            attributeName_.assign(attribute[1]);
-            attributeName_ += ':';
-            attributeName_ += name;
-            name = attributeName_.c_str();
+    cell.BeginParsedAttributes();
+    for (int i = 0; i < attributeCount; ++i) {
+        const XmlEventAttribute& attribute = attributes[i];
+        if (!attribute.prefix) {
+            cell.AddParsedAttribute(*attribute.name, attribute.value, attribute.length);
+            continue;
         }
-        cell.SetAttributeUtf8(name, -1, attribute[3], static_cast<int>(attribute[4] - attribute[3]));
+        AnsiToWide(prefixedName_, reinterpret_cast<const char*>(attribute.prefix), -1, CP_UTF8);
+        prefixedName_ += L':';
+        prefixedName_ += *attribute.name;
+        cell.AddParsedAttribute(prefixedName_, attribute.value, attribute.length);
     }
     RunBegin(*entry);
 }
 
-void CNewSaxInterface::EndElement(void*, const xmlChar* name)
+void CNewSaxInterface::EndElement(const xmlChar* name)
 {
     const NameEntry& entry = Lookup(name);
     CTagItem* item = entry.item;
@@ -352,54 +181,38 @@ void CNewSaxInterface::EndElement(void*, const xmlChar* name)
 
 void CNewSaxInterface::EndElementNs(const xmlChar* localName, const xmlChar* prefix)
 {
-    EndElement(nullptr, QualifiedName(localName, prefix));
+    EndElement(QualifiedName(localName, prefix));
 }
 
-void CNewSaxInterface::Characters(void*, const xmlChar* bytes, int count)
+void CNewSaxInterface::Characters(const wchar_t* text, size_t length)
 {
-    if (IsSkipping(nullptr) || !bytes || count <= 0 || stack_.empty())
+    if (IsSkipping(nullptr) || !text || length == 0 || stack_.empty())
         return;
     CNewParamCell* cell = stack_.back()->GetCurrentCell();
-    if (!cell)
-        return;
-    AnsiToWide(text_, reinterpret_cast<const char*>(bytes), count, CP_UTF8);
-    size_t kept = 0;
-    for (size_t i = 0; i < text_.size() && i < static_cast<size_t>(count) && text_[i] != L'\0'; ++i) {
-        wchar_t c = text_[i];
-        // Control characters are stored in the private-use range U+E000 to U+E01F.
-        if (c >= 0xE000 && c <= 0xE01F)
-            c = static_cast<wchar_t>((c + 0x2000) & 0xFFFF);
-        if (c == 14)
-            c = L'\n';
-        // A stored zero has no place in text and would cut it short.
-        if (c != L'\0')
-            text_[kept++] = c;
-    }
-    text_.resize(kept);
-    cell->AppendText(text_);
+    if (std::wstring* kept = cell ? cell->AppendableText() : nullptr)
+        kept->append(text, length);
 }
 
-void CNewSaxInterface::Warning(void* context, const char* format, va_list arguments)
+void CNewSaxInterface::Warning(const std::wstring& message, bool namespaceReport)
 {
-    if (IsSkipping(nullptr) || !archive_ || IsNamespaceReport(context))
+    // The documents know no namespaces: what the parser says of them (a
+    // prefix not declared, say) is no fault of the file, as it was not to
+    // the first-version parser, which never looked.
+    if (IsSkipping(nullptr) || !archive_ || namespaceReport)
         return;
-    std::wstring message = FormatParserMessage(format, arguments);
     archive_->AddWarningLine(message.c_str());
 }
 
-void CNewSaxInterface::Error(void* context, const char* format, va_list arguments)
+void CNewSaxInterface::Error(const std::wstring& message, bool namespaceReport, int code)
 {
-    if (IsSkipping(nullptr) || !archive_ || IsNamespaceReport(context))
+    if (IsSkipping(nullptr) || !archive_ || namespaceReport)
         return;
-    std::wstring message = FormatParserMessage(format, arguments);
     // The parser says "Document is empty", or speaks of content after the
     // document's end, of any file in which no element began; but it is
     // only ever given a file with something in it. The message must be
     // true of the file.
-    CXmlParserInterface* parser = CXmlParserInterface::Get();
-    const xmlParserCtxtPtr running = parser ? parser->GetContext() : nullptr;
-    const xmlError* error = running && context == running ? xmlCtxtGetLastError(running) : nullptr;
-    if (!elementSeen_ && error && (error->code == XML_ERR_DOCUMENT_EMPTY || error->code == XML_ERR_DOCUMENT_END))
-        message = L"No root element was found.";
-    archive_->AddErrorLine(message.c_str());
+    if (!elementSeen_ && (code == XML_ERR_DOCUMENT_EMPTY || code == XML_ERR_DOCUMENT_END))
+        archive_->AddErrorLine(L"No root element was found.");
+    else
+        archive_->AddErrorLine(message.c_str());
 }

@@ -4,10 +4,11 @@
 // attributes and text, runs its delegate, and skips misplaced elements
 // with everything inside them.
 
+#include "document/xml/XmlEventTape.h"
+
 #include <libxml/parser.h>
 
 #include <array>
-#include <cstdarg>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,36 +22,35 @@ public:
     // archive is not owned; it receives the warnings and errors.
     explicit CNewSaxInterface(CNewXmlArch* archive);
 
-    virtual void SetDocumentLocator(void* context, xmlSAXLocatorPtr locator);
-    virtual void StartDocument(void* context);
-    virtual void EndDocument(void* context);
+    // The events of one parse, in the order the parser gave them, each
+    // with the position it was given at.
+    void SetPosition(XmlEventPosition at) { position_ = at; }
+    virtual void EndDocument();
     // Names are the parser's, which keep their address for the parse.
-    virtual void StartElement(void* context, const xmlChar* name, const xmlChar** attributes);
-    virtual void EndElement(void* context, const xmlChar* name);
+    virtual void StartElement(const xmlChar* name, const xmlChar** attributes);
+    virtual void EndElement(const xmlChar* name);
     // The parser's second-version events, which the parse uses: the same
     // elements under the names and with the attributes the first version
     // gave.
     void StartElementNs(const xmlChar* localName, const xmlChar* prefix, int namespaceCount,
-                        const xmlChar** namespaces, int attributeCount, int defaultedCount,
-                        const xmlChar** attributes);
+                        const xmlChar* const* namespaces, int attributeCount, const XmlEventAttribute* attributes);
     void EndElementNs(const xmlChar* localName, const xmlChar* prefix);
-    virtual void Characters(void* context, const xmlChar* bytes, int count);
-    virtual void Warning(void* context, const char* format, va_list arguments);
-    virtual void Error(void* context, const char* format, va_list arguments);
-    // No longer the process's active interface.
-    virtual ~CNewSaxInterface();
-    // Fills the handler record and makes this the process's active interface.
-    virtual void Init();
+    // Text as the document keeps it (stored control characters restored).
+    virtual void Characters(const wchar_t* text, size_t length);
+    // The parser's messages, formatted; namespaceReport: it speaks of
+    // namespaces; code: the parser's error code of the document's parse.
+    virtual void Warning(const std::wstring& message, bool namespaceReport);
+    virtual void Error(const std::wstring& message, bool namespaceReport, int code);
+    virtual ~CNewSaxInterface() = default;
     virtual void SetTagTable(CTagTable* table);
-    virtual xmlSAXLocatorPtr GetLocator() const { return locator_; }
-    virtual void* GetLocatorContext() const { return context_; }
-    virtual xmlSAXHandler* GetHandler() { return &handler_; }
-    // Empty without locator or context.
-    virtual std::wstring GetPublicId() const;
-    virtual std::wstring GetSystemId() const;
-    // -1 without locator or context.
-    virtual int GetLineNumber() const;
-    virtual int GetColumnNumber() const;
+    // The name the parser knew the file by; empty before a document began.
+    void SetSystemId(std::wstring id) { systemId_ = std::move(id); }
+    // Documents are read from files, never by a public id: empty.
+    virtual std::wstring GetPublicId() const { return {}; }
+    virtual std::wstring GetSystemId() const { return position_.line < 0 ? std::wstring() : systemId_; }
+    // Of the event being read; -1 before a document began.
+    virtual int GetLineNumber() const { return position_.line; }
+    virtual int GetColumnNumber() const { return position_.column; }
     virtual int GetDepth() const { return static_cast<int>(stack_.size()); }
     // With a null name: whether any skip is active; otherwise whether the
     // named element at the top of the skip is the one being skipped.
@@ -89,12 +89,10 @@ private:
     int StackPosition(const wchar_t* name) const;
     void EndSkipping();
     NameEntry& Lookup(const xmlChar* name);
-
     std::wstring skipName_;
     int skipDepth_ = -1;
-    xmlSAXLocatorPtr locator_ = nullptr;  // not owned: the parser's
-    xmlSAXHandler handler_ = {};
-    void* context_ = nullptr;             // not owned: the parser context
+    XmlEventPosition position_;
+    std::wstring systemId_;
     CTagTable* table_ = nullptr;          // not owned
     std::vector<CTagItem*> stack_;        // not owned: items of the table, bottom first
     bool elementSeen_ = false;            // an element of the file began
@@ -102,7 +100,7 @@ private:
     std::array<NameEntry, 64> names_;
     const NameEntry* dispatched_ = nullptr;  // one of names_ while a handler runs
     // Reused from call to call so that reading allocates nothing per element.
-    std::wstring text_;
     std::string qualifiedName_;
     std::string attributeName_;
+    std::wstring prefixedName_;
 };

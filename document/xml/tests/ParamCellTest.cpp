@@ -93,4 +93,30 @@ TEST(ParamCell, ParserPairsAreDecodedFromUtf8)
     EXPECT_TRUE(CNewParamCell(L"x", nullptr, kBoth).HasContent());
 }
 
+// The parser's attributes over a default: a default the file names takes
+// the file's value, once; any name is found whatever the order asked in.
+TEST(ParamCell, ParsedAttributesReplaceDefaultsAndAreFoundInAnyOrder)
+{
+    const wchar_t* defaults[] = {L"Kind", L"plain", L"Size", L"10", nullptr};
+    CNewParamCell cell(nullptr, defaults, kBoth);
+    cell.BeginParsedAttributes();
+    const std::wstring names[] = {L"Name", L"Size", L"F", L"Angle"};
+    const std::wstring values[] = {L"One", L"12", L"1,2", L"90"};
+    for (int i = 0; i < 4; ++i)
+        cell.AddParsedAttribute(names[i], values[i].c_str(), values[i].size());
+    ASSERT_EQ(cell.GetAttributeCount(), 5);
+    const struct {
+        const wchar_t* name;
+        const wchar_t* value;  // null: absent
+    } asked[] = {{L"Angle", L"90"}, {L"Kind", L"plain"}, {L"Missing", nullptr}, {L"Size", L"12"},
+                 {L"Size", L"12"},  {L"Name", L"One"},   {L"F", L"1;2"},      {L"Kind", L"plain"},
+                 {L"Angle", L"90"}, {L"Missing", nullptr}};
+    for (const auto& a : asked) {
+        const std::wstring* found = cell.FindAttribute(a.name);
+        EXPECT_EQ(found != nullptr, a.value != nullptr) << a.name;
+        if (found && a.value)
+            EXPECT_EQ(*found, a.value) << a.name;
+    }
+}
+
 } // namespace

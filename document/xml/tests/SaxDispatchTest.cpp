@@ -187,6 +187,27 @@ TEST(SaxDispatch, TerminateStopsTheParse)
     EXPECT_LE(tags.events.size(), 4u);
 }
 
+// The parser runs ahead of the handlers on a thread of its own; a stop in
+// a handler is where the reading ends, however far the parser got.
+TEST(SaxDispatch, TerminateInALargeFileStopsWhereTheHandlerStopped)
+{
+    TempFolder folder;
+    std::wstring path = folder.File(L"large.xml");
+    std::string xml = "<Doc>";
+    for (int i = 0; xml.size() < 40 * static_cast<size_t>(CNewXmlArch::kChunkSize); ++i)
+        xml += "<Section Name='s" + std::to_string(i) + "'><Note>note " + std::to_string(i) + "</Note></Section>\n";
+    xml += "<Section Name='last'><Title>stop here</Title></Section><Section Name='after'/></Doc>";
+    WriteFileBytes(path, xml);
+    TestTags tags;
+    tags.terminateAtTitle = true;
+    CNewXmlArch archive(path.c_str(), kXmlModeRead, false);
+    archive.SetTagTable(&tags);
+    EXPECT_EQ(archive.Parse(nullptr), 1);
+    EXPECT_EQ(tags.events.back(), L"+Title");
+    EXPECT_EQ(tags.events[tags.events.size() - 2], L"+Section Kind=plain Name=last");
+    EXPECT_FALSE(archive.IsParsing());
+}
+
 // The parser hands long text over in many pieces, split at entities and at
 // its own buffer sizes, and the archive feeds it in chunks that cut
 // multi-byte characters; the element's cell must still hold the text whole,
