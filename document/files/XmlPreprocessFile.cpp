@@ -291,6 +291,11 @@ bool CXmlPreprocessFile::ScanNextWindow()
         }
     }
     scannedTo_ += std::max(usable, 0);
+    if (watcher_) {
+        // A picture's content lies inside its entry, after the entry's tag.
+        const std::vector<int64_t>& entries = watchedAt_[WatchedIndex(kImageOpen)];
+        watcher_(entries.empty() ? scannedTo_ : std::min(scannedTo_, entries.front()));
+    }
     return read > 0;
 }
 

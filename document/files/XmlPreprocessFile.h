@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,9 @@ public:
     const std::vector<std::pair<int64_t, int64_t>>& GetPictureContents() const { return pictureContents_; }
     // Bytes taken from the file so far.
     int64_t GetBytesRead() const { return bytesRead_; }
+    // Told, as the scan goes on, how far the file is known to hold no
+    // picture content: up to the first picture entry, or all it scanned.
+    void SetScanWatcher(std::function<void(int64_t)> watcher) { watcher_ = std::move(watcher); }
 
 private:
     int ReadAt(int64_t position, char* buffer, int count);
@@ -119,6 +123,7 @@ private:
     int64_t scannedTo_ = 0;
     bool scannedAll_ = false;
     int64_t bytesRead_ = 0;
+    std::function<void(int64_t)> watcher_;
 };
 
 // The value of attribute name in a start tag ("<Tag a='1' b=\"2\">"), raw

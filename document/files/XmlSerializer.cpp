@@ -278,10 +278,17 @@ bool CKavXmlSerializer::WriteFileAsBase64(const std::wstring& path,
 bool CKavXmlSerializer::PreprocessImages(const wchar_t* path, CQVProgressInterface* progress)
 {
     prepass_ = KavImagePrepass{};
-    KavImagePrepass& result = prepass_;
     CXmlPreprocessFile file(&Images());
     if (!file.Open(path))
         return false;
+    PreprocessImages(file, progress);
+    return true;
+}
+
+void CKavXmlSerializer::PreprocessImages(CXmlPreprocessFile& file, CQVProgressInterface* progress)
+{
+    prepass_ = KavImagePrepass{};
+    KavImagePrepass& result = prepass_;
     if (progress)
         progress->SetStageShare(0.8);
     int count = 0;
@@ -320,7 +327,6 @@ bool CKavXmlSerializer::PreprocessImages(const wchar_t* path, CQVProgressInterfa
     file.Close();
     if (progress && stages)
         progress->EndStage();
-    return true;
 }
 
 bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* document, CKavTags* tags,
@@ -336,31 +342,39 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
     if (!path || !document || !tags)
         return false;
     // The first pass decodes the embedded pictures so the parser can skip them.
-    if (!PreprocessImages(path, progress)) {
+    CXmlPreprocessFile file(&Images());
+    if (!file.Open(path)) {
+        prepass_ = KavImagePrepass{};
         document->GetProperties().Reset();
         if (errorReport_)
             errorReport_->ShowMessage(KavLoadSaveText(kIdsIncompatibleFormat));
         return false;
     }
-    if (progress) {
-        progress->SetStageShare(1.0);
-        progress->SetText(L"Loading...");
-    }
     CNewXmlArch archive(path, kXmlModeRead, false);
     if (!archive.IsOpen()) {
+        prepass_ = KavImagePrepass{};
         loadErrors_ = archive.GetErrorText();
         document->GetProperties().Reset();
         return false;
     }
     target_ = document;
-    // A file without a picture table (255) reads as -1: no picture finds an id.
-    pictureReader_ = std::make_unique<KavPictureReader>(Images(), static_cast<int8_t>(prepass_.mode), prepass_.pairs,
-                                                        path);
     tags->SetSerializer(this);
     archive.SetTagTable(tags);
-    // The pictures' base64 was taken by the first pass: the parser skips it.
-    archive.SetSkippedRanges(prepass_.pictureContents);
-    loadResult_ = archive.Parse(progress);
+    // The first pass runs beside the parser, which reads ahead up to the
+    // first picture it has not yet found; the handlers wait for the pass.
+    file.SetScanWatcher([&archive](int64_t free) { archive.AllowReading(free); });
+    loadResult_ = archive.Parse(progress, [&] {
+        PreprocessImages(file, progress);
+        // The pictures' base64 was taken by the first pass: the parser skips it.
+        archive.SetSkippedRanges(prepass_.pictureContents);
+        // A file without a picture table (255) reads as -1: no picture finds an id.
+        pictureReader_ = std::make_unique<KavPictureReader>(Images(), static_cast<int8_t>(prepass_.mode),
+                                                            prepass_.pairs, path);
+        if (progress) {
+            progress->SetStageShare(1.0);
+            progress->SetText(L"Loading...");
+        }
+    });
     loadErrors_ = archive.GetErrorText();
     loadWarnings_ = archive.GetWarningText();
     // A file cut off or damaged part way keeps what was read before the

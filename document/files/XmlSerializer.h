@@ -97,6 +97,8 @@ public:
     // image manager and keeps what it found (GetImagePrepass). False when the
     // file cannot be opened. progress (not owned) may be null.
     bool PreprocessImages(const wchar_t* path, CQVProgressInterface* progress);
+    // The same over a file already open.
+    void PreprocessImages(CXmlPreprocessFile& file, CQVProgressInterface* progress);
     // The first pass over a template file: its preview and background
     // pictures into the image manager and the template. False when the
     // file cannot be opened.

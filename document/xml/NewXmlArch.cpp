@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <new>
 #include <thread>
 #include <vector>
@@ -104,8 +105,10 @@ class TextModeReader {
 public:
     // skipped: ranges of raw bytes, in file order, that are passed over as
     // if they were not in the file.
-    TextModeReader(CQVFile* file, const std::vector<std::pair<int64_t, int64_t>>* skipped)
-        : file_(file), skipped_(skipped)
+    // gate: how far the file may be read before the ranges are known; the
+    // ranges are looked at once it is open.
+    TextModeReader(CQVFile* file, const std::vector<std::pair<int64_t, int64_t>>* skipped, CXmlReadGate* gate)
+        : file_(file), skipped_(skipped), gate_(gate)
     {
     }
 
@@ -159,7 +162,16 @@ public:
 private:
     int ReadRaw(char* out, int capacity)
     {
-        while (skipped_ && next_ < skipped_->size()) {
+        if (gate_) {
+            const int64_t allowed = gate_->WaitBeyond(rawBytes_);
+            if (allowed <= rawBytes_)
+                return 0;
+            if (allowed == CXmlReadGate::kOpen)
+                gate_ = nullptr;
+            else
+                capacity = static_cast<int>(std::min<int64_t>(capacity, allowed - rawBytes_));
+        }
+        while (!gate_ && skipped_ && next_ < skipped_->size()) {
             const auto& range = (*skipped_)[next_];
             if (range.second <= rawBytes_) {
                 ++next_;
@@ -184,6 +196,7 @@ private:
 
     CQVFile* file_;  // not owned
     const std::vector<std::pair<int64_t, int64_t>>* skipped_;  // not owned
+    CXmlReadGate* gate_;  // not owned; null once open
     size_t next_ = 0;
     bool pendingReturn_ = false;
     bool ended_ = false;
@@ -331,32 +344,52 @@ bool CNewXmlArch::AskTagTable()
 
 int CNewXmlArch::Parse(CQVProgressInterface* progress)
 {
+    return Parse(progress, nullptr);
+}
+
+int CNewXmlArch::Parse(CQVProgressInterface* progress, const std::function<void()>& firstPass)
+{
+    // The first pass runs whatever becomes of the parse: its caller counts
+    // on what it finds.
+    bool firstPassRun = false;
+    auto runFirstPass = [&] {
+        if (firstPass && !firstPassRun) {
+            firstPassRun = true;
+            firstPass();
+        }
+    };
     result_ = kXmlNoError;
     // One parse at a time in the process: the parser state is global.
     if (!IsReading() || sax_ || CXmlParserInterface::HasActiveParse()) {
         SetError(kXmlCannotProcess);
+        runFirstPass();
         return result_;
     }
     if (!IsOpen() && !Open(fileName_.c_str(), mode_, logFlag_)) {
         SetError(kXmlCannotOpen);
+        runFirstPass();
         return result_;
     }
     if (!table_ || !table_->GetOwner() || table_->GetArchive() != this) {
         SetError(kXmlInitError);
+        runFirstPass();
         return result_;
     }
     sax_.reset(new (std::nothrow) CNewSaxInterface(this));
     if (!sax_) {
         SetError(kXmlNoMemory);
+        runFirstPass();
         return result_;
     }
     sax_->SetTagTable(table_);
 
     long length = file_->GetLength();
-    if (progress)
-        progress->BeginStage(kProgressSteps);
-
-    TextModeReader reader(file_.get(), &skipped_);
+    // While a first pass runs, the parser reads only what it has found
+    // free of skipped ranges. The first read is: a skipped range is the
+    // content of an element, after its start tag, which is longer.
+    CXmlReadGate gate(firstPass ? kFirstChunkSize : CXmlReadGate::kOpen);
+    gate_ = firstPass ? &gate : nullptr;
+    TextModeReader reader(file_.get(), &skipped_, &gate);
     char first[kFirstChunkSize];
     int count = reader.Read(first, kFirstChunkSize);
     CXmlParserInterface* parser = CXmlParserInterface::Get();
@@ -371,11 +404,11 @@ int CNewXmlArch::Parse(CQVProgressInterface* progress)
     } else {
         sax_->SetSystemId(AnsiToWide(systemId.c_str()));
         // The parser runs on a thread of its own and records what it says;
-        // this thread reads the record in order and runs the handlers, so
-        // the document is built while the file is parsed. Everything the
-        // handlers see (positions, messages, the results of the chunks)
-        // is as the parser gave it; a stop here ends the reading at once
-        // and the parser after its chunk.
+        // this thread runs the first pass, then reads the record in order
+        // and runs the handlers, so the document is built while the file
+        // is parsed. Everything the handlers see (positions, messages, the
+        // results of the chunks) is as the parser gave it; a stop here
+        // ends the reading at once and the parser after its chunk.
         stopped_ = false;
         std::thread parsing([&] {
             try {
@@ -394,23 +427,51 @@ int CNewXmlArch::Parse(CQVProgressInterface* progress)
             }
             tape.Close();
         });
+        auto stopParsing = [&] {
+            tape.Cancel();
+            gate.Cancel();
+            parsing.join();
+            gate_ = nullptr;
+        };
         bool ended = false;
         try {
+            runFirstPass();
+            gate.Open();
+            if (progress)
+                progress->BeginStage(kProgressSteps);
             ended = ReadEvents(tape, progress, length);
         } catch (...) {
-            tape.Cancel();
-            parsing.join();
+            stopParsing();
             throw;
         }
-        tape.Cancel();
-        parsing.join();
+        stopParsing();
         if (!ended && !stopped_)
             SetError(kXmlNoMemory);
+        if (progress)
+            progress->EndStage();
+        Close();
+        return result_;
     }
-    if (progress)
+    gate_ = nullptr;
+    runFirstPass();
+    if (progress) {
+        progress->BeginStage(kProgressSteps);
         progress->EndStage();
+    }
     Close();
     return result_;
+}
+
+void CNewXmlArch::AllowReading(int64_t upTo)
+{
+    if (gate_)
+        gate_->Allow(upTo);
+}
+
+void CNewXmlArch::SetSkippedRanges(std::vector<std::pair<int64_t, int64_t>> ranges)
+{
+    // The parser does not look at them until its gate opens.
+    skipped_ = std::move(ranges);
 }
 
 bool CNewXmlArch::ReadEvents(CXmlEventTape& tape, CQVProgressInterface* progress, long length)

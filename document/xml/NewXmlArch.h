@@ -8,6 +8,7 @@
 // is thrown.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@ class CQVFile;
 class CQVProgressInterface;
 class CTagTable;
 class CXmlEventTape;
+class CXmlReadGate;
 
 enum XmlArchResult : int {
     kXmlNoError = 0,
@@ -68,9 +70,15 @@ public:
     // Reading only; table is not owned and is bound to this archive.
     virtual void SetTagTable(CTagTable* table);
     virtual int Parse(CQVProgressInterface* progress);
+    // Parse with a first pass over the file (firstPass, on this thread)
+    // beside the parser, before any handler runs. Until the pass gives the
+    // skipped ranges the parser reads only what the pass allows.
+    int Parse(CQVProgressInterface* progress, const std::function<void()>& firstPass);
+    // From a first pass: no skipped range starts before upTo.
+    void AllowReading(int64_t upTo);
     // Raw byte ranges of the file, in file order, that Parse passes over:
     // text that a first pass has already taken (the pictures' base64).
-    void SetSkippedRanges(std::vector<std::pair<int64_t, int64_t>> ranges) { skipped_ = std::move(ranges); }
+    void SetSkippedRanges(std::vector<std::pair<int64_t, int64_t>> ranges);
     virtual void StopParser();
     virtual bool IsOpen() const;
     virtual bool IsReading() const { return mode_ == kXmlModeRead; }
@@ -156,6 +164,7 @@ private:
     int mode_ = kXmlModeNone;
     std::unique_ptr<CNewSaxInterface> sax_;  // present only while a parse runs
     bool stopped_ = false;                   // the running parse was stopped
+    CXmlReadGate* gate_ = nullptr;           // the running parse's, while its first pass runs
     CTagTable* table_ = nullptr;             // not owned
     std::wstring fileName_;
     std::unique_ptr<CQVFile> file_;

@@ -144,17 +144,8 @@ void CNewSaxInterface::StartElementNs(const xmlChar* localName, const xmlChar* p
         cell.SetAttributeUtf8(attributeName_.c_str(), -1, uri ? uri : "", -1);
     }
     cell.BeginParsedAttributes();
-    for (int i = 0; i < attributeCount; ++i) {
-        const XmlEventAttribute& attribute = attributes[i];
-        if (!attribute.prefix) {
-            cell.AddParsedAttribute(*attribute.name, attribute.value, attribute.length);
-            continue;
-        }
-        AnsiToWide(prefixedName_, reinterpret_cast<const char*>(attribute.prefix), -1, CP_UTF8);
-        prefixedName_ += L':';
-        prefixedName_ += *attribute.name;
-        cell.AddParsedAttribute(prefixedName_, attribute.value, attribute.length);
-    }
+    for (int i = 0; i < attributeCount; ++i)
+        cell.AddParsedAttribute(*attributes[i].name, attributes[i].value, attributes[i].length);
     RunBegin(*entry);
 }
 

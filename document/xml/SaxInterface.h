@@ -102,5 +102,4 @@ private:
     // Reused from call to call so that reading allocates nothing per element.
     std::string qualifiedName_;
     std::string attributeName_;
-    std::wstring prefixedName_;
 };

@@ -23,7 +23,6 @@ struct RecordHeader {
 // An attribute as recorded; the values follow the last one, in its order.
 struct RecordedAttribute {
     const std::wstring* name;
-    const xmlChar* prefix;
     uint64_t length;  // in wide units
 };
 
@@ -262,6 +261,21 @@ const std::wstring* CXmlEventTape::WideName(const xmlChar* name)
     return found;
 }
 
+const std::wstring* CXmlEventTape::PrefixedName(const xmlChar* prefix, const xmlChar* localName)
+{
+    const std::wstring*& found = prefixedNames_[{prefix, localName}];
+    if (!found) {
+        std::string name = reinterpret_cast<const char*>(prefix);
+        name += ':';
+        name += reinterpret_cast<const char*>(localName);
+        std::wstring wide;
+        AnsiToWide(wide, name.c_str(), -1, CP_UTF8);
+        names_.push_back(std::move(wide));
+        found = &names_.back();
+    }
+    return found;
+}
+
 void CXmlEventTape::StartElement(XmlEventPosition at, const xmlChar* localName, const xmlChar* prefix,
                                  int namespaceCount, const xmlChar** namespaces, int attributeCount,
                                  const xmlChar** attributes)
@@ -288,7 +302,8 @@ void CXmlEventTape::StartElement(XmlEventPosition at, const xmlChar* localName, 
         const size_t length =
             WidenValue(attribute[3], static_cast<int>(attribute[4] - attribute[3]), value + units);
         units += length;
-        const RecordedAttribute recorded{WideName(attribute[0]), attribute[1], length};
+        const RecordedAttribute recorded{attribute[1] ? PrefixedName(attribute[1], attribute[0]) : WideName(attribute[0]),
+                                         length};
         Put(&recorded, sizeof recorded);
     }
     const size_t size = fixed + Aligned(units * sizeof(wchar_t));
@@ -399,7 +414,8 @@ bool CXmlEventTape::Next(XmlEvent& event)
     const char* at = reading_.data.get() + readAt_;
     const RecordHeader header = Take<RecordHeader>(at);
     readAt_ += header.size;
-    event = XmlEvent();
+    // Only the fields of the record's kind are set: clearing the whole
+    // event for each record cost as much as reading it.
     event.kind = header.kind;
     event.position = {header.line, header.column};
     switch (header.kind) {
@@ -414,7 +430,7 @@ bool CXmlEventTape::Next(XmlEvent& event)
         attributes_.resize(static_cast<size_t>(event.attributeCount));
         for (XmlEventAttribute& attribute : attributes_) {
             const RecordedAttribute recorded = Take<RecordedAttribute>(at);
-            attribute = {recorded.name, recorded.prefix, value, static_cast<size_t>(recorded.length)};
+            attribute = {recorded.name, value, static_cast<size_t>(recorded.length)};
             value += recorded.length;
         }
         event.attributes = attributes_.data();
@@ -490,4 +506,28 @@ void CXmlEventRecorder::Message(void* context, bool error, const char* format, v
     const xmlError* last = running && context == running ? xmlCtxtGetLastError(running) : nullptr;
     tape_->Message(Position(), error, FormatParserMessage(format, arguments),
                    last && last->domain == XML_FROM_NAMESPACE, last ? last->code : 0);
+}
+
+void CXmlReadGate::Allow(int64_t upTo)
+{
+    Locked locked(lock_);
+    if (upTo <= allowed_)
+        return;
+    allowed_ = upTo;
+    WakeAllConditionVariable(&moved_);
+}
+
+void CXmlReadGate::Cancel()
+{
+    Locked locked(lock_);
+    cancelled_ = true;
+    WakeAllConditionVariable(&moved_);
+}
+
+int64_t CXmlReadGate::WaitBeyond(int64_t from)
+{
+    Locked locked(lock_);
+    while (!cancelled_ && allowed_ <= from)
+        SleepConditionVariableSRW(&moved_, &lock_, INFINITE, 0);
+    return cancelled_ ? from : allowed_;
 }

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -39,19 +40,17 @@ struct XmlEventPosition {
     int32_t column = -1;
 };
 
-// An attribute of a start: its name as the document reads it, the
-// parser's prefix (null for none; the name is then the local part) and its
-// value.
+// An attribute of a start: its name as the document reads it ("prefix:name"
+// for one with a prefix) and its value.
 struct XmlEventAttribute {
     const std::wstring* name;
-    const xmlChar* prefix;
     const wchar_t* value;
     size_t length;
 };
 
-// One record as the reader sees it. Pointers point into the tape's block
-// (or the parser's dictionary, or the tape's names) and hold until the next
-// record is read.
+// One record as the reader sees it; only the fields of its kind are set.
+// Pointers point into the tape's block (or the parser's dictionary, or the
+// tape's names) and hold until the next record is read.
 struct XmlEvent {
     XmlEventKind kind;
     XmlEventPosition position;
@@ -83,7 +82,7 @@ struct XmlEvent {
 // number of blocks behind, so a large file does not end up in memory twice.
 class CXmlEventTape {
 public:
-    explicit CXmlEventTape(size_t blockSize = 256 * 1024, size_t maxPending = 64);
+    explicit CXmlEventTape(size_t blockSize = 256 * 1024, size_t maxPending = 16);
 
     // Writer.
     void StartElement(XmlEventPosition at, const xmlChar* localName, const xmlChar* prefix, int namespaceCount,
@@ -121,6 +120,8 @@ private:
     void Put(const void* from, size_t bytes);
     // The wide form of a dictionary name, made once a parse.
     const std::wstring* WideName(const xmlChar* name);
+    // "prefix:name", made once a parse.
+    const std::wstring* PrefixedName(const xmlChar* prefix, const xmlChar* localName);
 
     const size_t blockSize_;
     const size_t maxPending_;
@@ -141,10 +142,40 @@ private:
     std::array<std::pair<const xmlChar*, const std::wstring*>, 64> recentNames_{};
     std::deque<std::wstring> names_;  // never moved: records point at them
     std::unordered_map<const xmlChar*, const std::wstring*> nameIndex_;
+    std::map<std::pair<const xmlChar*, const xmlChar*>, const std::wstring*> prefixedNames_;
     alignas(64) Block reading_;
     size_t readAt_ = 0;
     std::vector<XmlEventAttribute> attributes_;
     alignas(64) char end_ = 0;
+};
+
+// How far into the file the parser may read while a first pass over it is
+// still finding the ranges the parser must pass over. The pass allows what
+// it has found free of them; once it knows them all the gate opens.
+class CXmlReadGate {
+public:
+    static constexpr int64_t kOpen = INT64_MAX;
+
+    // open: bytes allowed from the start; kOpen, everything.
+    explicit CXmlReadGate(int64_t open) : allowed_(open) {}
+
+    // Never narrows what was allowed.
+    void Allow(int64_t upTo);
+    void Open() { Allow(kOpen); }
+    // The reader reads nothing more.
+    void Cancel();
+    // The end of what may be read, past from (kOpen: all of it), once the
+    // pass allows anything past from; from itself after Cancel.
+    int64_t WaitBeyond(int64_t from);
+
+    CXmlReadGate(const CXmlReadGate&) = delete;
+    CXmlReadGate& operator=(const CXmlReadGate&) = delete;
+
+private:
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    CONDITION_VARIABLE moved_ = CONDITION_VARIABLE_INIT;
+    int64_t allowed_;
+    bool cancelled_ = false;
 };
 
 // The parser's handler record for one parse: every event it gives goes to

@@ -8,6 +8,7 @@
 #include "document/xml/Base64.h"
 #include "document/files/XmlSerializer.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,43 @@ TEST_F(XmlPreprocessFileTest, TheFirstPassReadsALargeTreeOnce)
     EXPECT_EQ(3, records[0].key);
     // The tree once, and a read window after each tag the pass takes apart.
     EXPECT_LT(file.GetBytesRead(), int64_t(text.size()) * 5 / 4);
+}
+
+// The parser reads beside the pass up to where the pass has found no
+// picture: never past the first picture entry, and all of a file without one.
+TEST_F(XmlPreprocessFileTest, TheScanTellsHowFarNoPictureContentLies)
+{
+    std::string tree = "<?xml version='1.0' encoding='UTF-8'?>\n<QuilletDocument Version='1.0'>\n\t<Tree>\n";
+    for (int i = 0; tree.size() < 1024 * 1024; ++i)
+        tree += "\t\t<Leaf ID='" + std::to_string(i) + "'>\n\t\t</Leaf>\n";
+    tree += "\t</Tree>\n";
+    const std::string small = MakeBytes(5, 10);
+    const std::string withPictures = tree + "\t<Images SavePicType='0' Count='1'>\n" +
+                                     ImageEntry("ID='1' FileFormat='png'", Base64(small)) +
+                                     "\t</Images>\n</QuilletDocument>\n";
+    const std::string without = tree + "</QuilletDocument>\n";
+    const struct {
+        const std::string* text;
+        int64_t free;  // how far no picture's content lies
+    } cases[] = {{&withPictures, int64_t(withPictures.find("<Image "))}, {&without, int64_t(without.size())}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.free);
+        CXmlPreprocessFile file(images_.get());
+        ASSERT_TRUE(file.Open(WriteDocument(*c.text)));
+        std::vector<int64_t> told;
+        file.SetScanWatcher([&](int64_t free) { told.push_back(free); });
+        uint8_t mode = 255;
+        int count = 0;
+        file.ReadImagesHeader(mode, count);
+        int64_t position = 0;
+        KavImagePair pair;
+        while (file.ReadNextImage(position, pair)) {
+        }
+        ASSERT_GT(told.size(), 2u);  // as the scan goes, not once at its end
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+        EXPECT_LE(told.back(), c.free);
+        EXPECT_EQ(*std::max_element(told.begin(), told.end()), c.free);
+    }
 }
 
 TEST_F(XmlPreprocessFileTest, ManyPicturesTakeTheMemoryOfOne)

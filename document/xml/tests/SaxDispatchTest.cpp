@@ -208,6 +208,43 @@ TEST(SaxDispatch, TerminateInALargeFileStopsWhereTheHandlerStopped)
     EXPECT_FALSE(archive.IsParsing());
 }
 
+// A first pass over the file runs beside the parser and gives it the
+// ranges to pass over (text it took itself, not XML); the handlers run
+// after the pass, and the parser never reads a range it was not told of.
+TEST(SaxDispatch, AFirstPassBesideTheParserGivesTheRangesToSkip)
+{
+    TempFolder folder;
+    std::wstring path = folder.File(L"skipped.xml");
+    std::string xml = "<Doc>";
+    for (int i = 0; xml.size() < 3 * static_cast<size_t>(CNewXmlArch::kChunkSize); ++i)
+        xml += "<Section Name='s" + std::to_string(i) + "'/>\n";
+    xml += "<Section Name='last'><Note>";
+    const int64_t from = static_cast<int64_t>(xml.size());
+    xml += "<<< not XML & never read >>>";
+    const int64_t to = static_cast<int64_t>(xml.size());
+    xml += "</Note></Section></Doc>";
+    WriteFileBytes(path, xml);
+    // The pass allows the file in steps up to the range, or nothing past the first read.
+    for (const int64_t step : {int64_t(4096), int64_t(0)}) {
+        SCOPED_TRACE(step);
+        TestTags tags;
+        CNewXmlArch archive(path.c_str(), kXmlModeRead, false);
+        archive.SetTagTable(&tags);
+        bool handlersRanFirst = true;
+        const int code = archive.Parse(nullptr, [&] {
+            for (int64_t allowed = step; step > 0 && allowed < from; allowed += step)
+                archive.AllowReading(std::min(allowed, from));
+            handlersRanFirst = !tags.events.empty();
+            archive.SetSkippedRanges({{from, to}});
+        });
+        EXPECT_EQ(code, 0) << archive.GetErrorText();
+        EXPECT_FALSE(handlersRanFirst);
+        ASSERT_GE(tags.events.size(), 4u);
+        EXPECT_EQ(tags.events[tags.events.size() - 4], L"+Note");
+        EXPECT_EQ(tags.events[tags.events.size() - 3], L"-Note=");
+    }
+}
+
 // The parser hands long text over in many pieces, split at entities and at
 // its own buffer sizes, and the archive feeds it in chunks that cut
 // multi-byte characters; the element's cell must still hold the text whole,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,7 +32,7 @@ std::vector<std::wstring> ReadAll(CXmlEventTape& tape)
                 line += L" ns(" + std::to_wstring(i) + L")";
             for (int i = 0; i < event.attributeCount; ++i) {
                 const XmlEventAttribute& a = event.attributes[i];
-                line += L" " + std::wstring(a.prefix ? L"p:" : L"") + *a.name + L"=" + std::wstring(a.value, a.length);
+                line += L" " + *a.name + L"=" + std::wstring(a.value, a.length);
             }
             break;
         case XmlEventKind::kEndElement:
@@ -105,7 +106,7 @@ TEST(XmlEventTape, EventsComeBackInOrderAsTheDocumentKeepsText)
         L"1:2 +Doc ns(0) Name=caf\u00e9 F=1,2 Empty=",
         // Character 14 and its stored form U+E00E are both a line feed here.
         L"2:1 text tab\there \n line \n stored",
-        L"3:4 +Note p:lang=en",
+        L"3:4 +Note xml:lang=en",
         L"3:9 text " + std::wstring(longText.begin(), longText.end()),
         L"4:1 error Opening and ending tag mismatch 76",
         L"4:2 warning xmlns: URI q is not absolute 201 ns",
@@ -174,4 +175,36 @@ TEST(XmlEventTape, AWriterThatEndsEarlyEndsTheRecord)
     EXPECT_EQ(seen, std::vector<std::wstring>{L"-1:-1 text cut"});
 }
 
+// The parser's reads while a first pass looks for what it must skip: each
+// waits until the pass allows something past it, and never gets less than
+// was allowed once.
+TEST(XmlReadGate, ReadsWaitForWhatTheFirstPassAllows)
+{
+    CXmlReadGate gate(8);
+    EXPECT_EQ(gate.WaitBeyond(0), 8);
+    std::vector<int64_t> seen;
+    std::thread reader([&] {
+        // Nothing past 8 until the pass moves on; then whatever it allowed last.
+        for (int64_t from = 8; from != CXmlReadGate::kOpen;)
+            seen.push_back(from = gate.WaitBeyond(from));
+    });
+    gate.Allow(100);
+    gate.Allow(50);  // narrows nothing
+    gate.Allow(200);
+    gate.Open();
+    reader.join();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_GE(seen.front(), 100);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), CXmlReadGate::kOpen);
+
+    CXmlReadGate stopped(8);
+    int64_t after = 0;
+    std::thread waiting([&] { after = stopped.WaitBeyond(8); });
+    stopped.Cancel();
+    waiting.join();
+    EXPECT_EQ(after, 8);  // no more to read
+}
+
 } // namespace
+
