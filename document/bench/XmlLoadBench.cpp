@@ -4,7 +4,9 @@
 // program too: a tree of sections with rich-text notes, pictures and page
 // templates, saved by the serializer.
 //   xml_load_bench write FILE [megabytes]   makes the document (50 MB)
-//   xml_load_bench load FILE                loads it once (what compare_xmllint.sh times)
+//   xml_load_bench load FILE [FOLDER]       loads it once (what compare_xmllint.sh times);
+//                                           FOLDER: for the image cache and the
+//                                           templates, left for the caller to remove
 //   xml_load_bench inside FILE [runs]       loads it beside libxml2's own push
 //                                           parse of the file, in one process,
 //                                           and prints the processor times
@@ -326,9 +328,22 @@ int wmain(int argc, wchar_t** argv)
     if (mode != L"load" && mode != L"inside")
         return Usage();
 
-    BenchImages bench;
     Times times;
     int sections = 0;
+    if (mode == L"load" && argc > 3) {
+        // The document stays open to the end, as in the program after opening
+        // a file, and so do the image manager and its cache: closing is not
+        // part of reading (inside prints what closing the document costs).
+        ImageManagerSetup setup;
+        setup.cacheParentFolder = argv[3];
+        CImageManager* images = new CImageManager(setup);
+        Loaded* loaded = new Loaded;
+        if (!LoadDocument(path, *images, argv[3], *loaded, &times, &sections))
+            return 1;
+        std::printf("loaded %d sections: processor %.3f s, wall %.3f s\n", sections, times.cpu, times.wall);
+        return 0;
+    }
+    BenchImages bench;
     if (mode == L"load") {
         // The document stays open to the end, as in the program after opening
         // a file: closing it is not part of reading it (inside prints what

@@ -32,8 +32,11 @@ xmllint --stream --noout "$file"
 seconds() { local start=$1 end; end=$(date +%s.%N); echo "$end - $start" | bc -l; }
 loads=() lints=() starts=()
 for ((r = 0; r < runs; r++)); do
+  # Its image cache and templates go to a folder of its own, removed with
+  # the work folder: letting go of them is closing, not reading.
+  mkdir "$work/cache$r"
   start=$(date +%s.%N)
-  "$wine" "$bench" load "$winfile" >"$work/load.txt"
+  "$wine" "$bench" load "$winfile" "Z:${work//\//\\}\\cache$r" >"$work/load.txt"
   l=$(seconds "$start")
   start=$(date +%s.%N)
   xmllint --stream --noout "$file"

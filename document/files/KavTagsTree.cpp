@@ -121,8 +121,8 @@ void CKavTags::OnImageListItemEnd(const wchar_t* name)
     picture->SetNewPage(ReadXmlInt(cell, L"NewPage", 1) != 0);
     // Appended alone: a list of one for AppendPictures is one more allocation a picture.
     section->GetPictureList().push_back(picture);
-    if (KavPictureReader* reader = serializer_ ? serializer_->GetPictureReader() : nullptr)
-        reader->OnPictureRead(section, picture);
+    if (serializer_)
+        serializer_->OnPictureRead(section, picture);
 }
 
 void CKavTags::OnCharacterItemEnd(const wchar_t* name)

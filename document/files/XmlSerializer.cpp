@@ -12,6 +12,7 @@
 #include "document/xml/KavXmlWriter.h"
 #include "document/files/LoadErrorReport.h"
 #include "document/xml/NewXmlArch.h"
+#include "document/xml/XmlEventTape.h"
 #include "document/files/PictureReader.h"
 #include "document/files/PictureSaveMode.h"
 #include "document/files/PictureTable.h"
@@ -26,6 +27,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <thread>
+#include <mutex>
+#include <exception>
+#include <condition_variable>
+#include <chrono>
 
 namespace {
 
@@ -329,6 +335,175 @@ void CKavXmlSerializer::PreprocessImages(CXmlPreprocessFile& file, CQVProgressIn
         progress->EndStage();
 }
 
+namespace {
+
+// A progress bar for work on another thread: it keeps the real bar's range
+// and position for the stage arithmetic and records what it sets, for the
+// thread that owns the real bar to set in the same order.
+class RecordedProgress : public CQVProgressInterface {
+public:
+    // On the real bar's thread, before the work starts.
+    void Start(CQVProgressInterface* real)
+    {
+        upper_ = real->GetUpperLimit();
+        position_ = real->GetPos();
+    }
+    // On the real bar's thread: sets what was recorded since the last call.
+    void Replay(CQVProgressInterface* real)
+    {
+        std::vector<Change> changes;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            changes.swap(changes_);
+        }
+        for (const Change& change : changes) {
+            if (change.text)
+                real->SetText(change.value.c_str());
+            else
+                real->SetPos(change.position);
+        }
+    }
+
+    void StepIt() override { SetPos(position_ + 1); }
+    int GetPos() override { return position_; }
+    void SetPos(int position) override
+    {
+        position_ = position;
+        std::lock_guard<std::mutex> lock(mutex_);
+        changes_.push_back({false, position, {}});
+    }
+    int GetUpperLimit() override { return upper_; }
+    void SetText(const wchar_t* text) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        changes_.push_back({true, 0, text ? text : L""});
+    }
+
+private:
+    struct Change {
+        bool text;
+        int position;
+        std::wstring value;
+    };
+
+    int upper_ = 0;
+    int position_ = 0;
+    std::mutex mutex_;
+    std::vector<Change> changes_;
+};
+
+} // namespace
+
+// The first pass of a load on a thread of its own. The loading thread asks
+// it to report (the bar is that thread's) and waits for its end.
+class CKavXmlSerializer::FirstPass {
+public:
+    FirstPass(CKavXmlSerializer& serializer, CXmlPreprocessFile& file, CXmlReadGate& gate,
+              CQVProgressInterface* progress)
+        : progress_(progress)
+    {
+        if (progress_)
+            recorded_.Start(progress_);
+        thread_ = std::thread([this, &serializer, &file, &gate] {
+            try {
+                serializer.PreprocessImages(file, progress_ ? &recorded_ : nullptr);
+            } catch (...) {
+                failure_ = std::current_exception();
+            }
+            // The parser may read on, passing over what the pass took.
+            gate.Open(serializer.prepass_.pictureContents);
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+            ended_.notify_all();
+        });
+    }
+    ~FirstPass()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    // On the loading thread: reports what the pass did so far; with finish,
+    // waits for its end. Whether it has ended (its results are the
+    // serializer's from then on).
+    bool Report(bool finish)
+    {
+        for (;;) {
+            if (progress_)
+                recorded_.Replay(progress_);
+            if (thread_.joinable()) {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (!done_ && !finish)
+                    return false;
+                // The bar moves while the pass decodes a large file's pictures.
+                if (!done_ && !ended_.wait_for(lock, std::chrono::milliseconds(50), [this] { return done_; }))
+                    continue;
+                lock.unlock();
+                thread_.join();
+                if (progress_) {
+                    recorded_.Replay(progress_);
+                    progress_->SetStageShare(1.0);
+                    progress_->SetText(L"Loading...");
+                }
+                if (failure_)
+                    std::rethrow_exception(failure_);
+            }
+            return true;
+        }
+    }
+
+    FirstPass(const FirstPass&) = delete;
+    FirstPass& operator=(const FirstPass&) = delete;
+
+private:
+    CQVProgressInterface* progress_;  // not owned; the loading thread's
+    RecordedProgress recorded_;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::exception_ptr failure_;
+    std::thread thread_;
+};
+
+void CKavXmlSerializer::FinishFirstPass()
+{
+    if (firstPass_)
+        firstPass_->Report(true);
+    if (pictureReader_ || !loadPath_)
+        return;
+    // A file without a picture table (255) reads as -1: no picture finds an id.
+    pictureReader_ =
+        std::make_unique<KavPictureReader>(Images(), static_cast<int8_t>(prepass_.mode), prepass_.pairs, loadPath_);
+    for (auto& [section, picture] : picturesRead_)
+        pictureReader_->OnPictureRead(section.Get(), std::move(picture));
+    picturesRead_.clear();
+}
+
+const KavImagePrepass& CKavXmlSerializer::GetImagePrepass()
+{
+    if (firstPass_)
+        firstPass_->Report(true);
+    return prepass_;
+}
+
+KavPictureReader* CKavXmlSerializer::GetPictureReader()
+{
+    FinishFirstPass();
+    return pictureReader_.get();
+}
+
+void CKavXmlSerializer::OnPictureRead(CKavSection* section, CQVRefPtr<CKavPicture> picture)
+{
+    // Kept in the order read until the pass ends: its reader gives them
+    // their ids as if it had been there from the start.
+    if (firstPass_ && !pictureReader_ && !firstPass_->Report(false)) {
+        picturesRead_.emplace_back(CQVRefPtr<CKavSection>(section), std::move(picture));
+        return;
+    }
+    if (KavPictureReader* reader = GetPictureReader())
+        reader->OnPictureRead(section, std::move(picture));
+}
+
 bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* document, CKavTags* tags,
                                      CQVProgressInterface* progress)
 {
@@ -360,21 +535,25 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
     target_ = document;
     tags->SetSerializer(this);
     archive.SetTagTable(tags);
-    // The first pass runs beside the parser, which reads ahead up to the
-    // first picture it has not yet found; the handlers wait for the pass.
-    file.SetScanWatcher([&archive](int64_t free) { archive.AllowReading(free); });
-    loadResult_ = archive.Parse(progress, [&] {
-        PreprocessImages(file, progress);
-        // The pictures' base64 was taken by the first pass: the parser skips it.
-        archive.SetSkippedRanges(prepass_.pictureContents);
-        // A file without a picture table (255) reads as -1: no picture finds an id.
-        pictureReader_ = std::make_unique<KavPictureReader>(Images(), static_cast<int8_t>(prepass_.mode),
-                                                            prepass_.pairs, path);
-        if (progress) {
-            progress->SetStageShare(1.0);
-            progress->SetText(L"Loading...");
+    loadPath_ = path;
+    picturesRead_.clear();
+    // It runs beside the parser, which reads ahead up to the first picture
+    // the pass has not yet passed, and beside the handlers, which wait for
+    // it only where they need what it finds.
+    CXmlReadGate gate(CNewXmlArch::kFirstChunkSize);
+    file.SetScanWatcher([&gate](int64_t free) { gate.Allow(free); });
+    FirstPass firstPass(*this, file, gate, progress);
+    firstPass_ = &firstPass;
+    struct Unset {
+        CKavXmlSerializer& serializer;
+        ~Unset()
+        {
+            serializer.firstPass_ = nullptr;
+            serializer.loadPath_ = nullptr;
         }
-    });
+    } unset{*this};
+    loadResult_ = archive.Parse(progress, &gate, [&firstPass](bool finish) { return firstPass.Report(finish); });
+    FinishFirstPass();
     loadErrors_ = archive.GetErrorText();
     loadWarnings_ = archive.GetWarningText();
     // A file cut off or damaged part way keeps what was read before the

@@ -20,6 +20,7 @@ class IKavErrorReport;
 class KavPictureReader;
 class KavPictureTable;
 class CKavPageTemplate;
+class CKavPicture;
 class CKavSection;
 class CKavTags;
 class CKavTemplate;
@@ -104,9 +105,13 @@ public:
     // file cannot be opened.
     bool PreprocessTemplateImages(const wchar_t* path, CKavTemplate* target);
     // During a load, for the tag table: the first pass's results and the
-    // reader that gives pictures their ids (null outside a load).
-    const KavImagePrepass& GetImagePrepass() const { return prepass_; }
-    KavPictureReader* GetPictureReader() const { return pictureReader_.get(); }
+    // reader that gives pictures their ids (null outside a load). The first
+    // pass runs beside the parser: both wait for its end.
+    const KavImagePrepass& GetImagePrepass();
+    KavPictureReader* GetPictureReader();
+    // During a load: picture has been appended to section with the file's
+    // picture id; the reader gives it its id, at once or when it is made.
+    void OnPictureRead(CKavSection* section, CQVRefPtr<CKavPicture> picture);
 
     // Text escaped as the files hold it: & < > " ' as entity references, every
     // character above U+007F as "&#x%X;", other control characters, U+FFFE and
@@ -187,9 +192,18 @@ protected:
     std::unique_ptr<KavPictureTable> pictureTable_;    // the running save's pictures
     KavImagePrepass prepass_;
     std::unique_ptr<KavPictureReader> pictureReader_;  // the running load's pictures
+    // The running load's first pass, on a thread of its own; null when none runs.
+    class FirstPass;
+    FirstPass* firstPass_ = nullptr;  // not owned: the load's
+    const wchar_t* loadPath_ = nullptr;  // the running load's file
+    // Pictures read before the first pass ended, for the reader it makes.
+    std::vector<std::pair<CQVRefPtr<CKavSection>, CQVRefPtr<CKavPicture>>> picturesRead_;
     std::vector<std::wstring> missingFiles_;
 
 private:
+    // On the loading thread: waits for the first pass to end, then makes the
+    // picture reader from what it found and gives it the pictures read so far.
+    void FinishFirstPass();
     void LoadAndInstallTemplates();
     bool OpenForWrite(const wchar_t* path);
     // commit false drops what was written; the target stays as it was.

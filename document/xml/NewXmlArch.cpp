@@ -103,14 +103,10 @@ void MoveDown(char* to, const char* from, size_t count)
 // dropped and a Ctrl-Z ends the file.
 class TextModeReader {
 public:
-    // skipped: ranges of raw bytes, in file order, that are passed over as
-    // if they were not in the file.
-    // gate: how far the file may be read before the ranges are known; the
-    // ranges are looked at once it is open.
-    TextModeReader(CQVFile* file, const std::vector<std::pair<int64_t, int64_t>>* skipped, CXmlReadGate* gate)
-        : file_(file), skipped_(skipped), gate_(gate)
-    {
-    }
+    // gate: how far the file may be read before the ranges to pass over
+    // are known, and then the ranges: raw bytes, in file order, passed
+    // over as if they were not in the file.
+    TextModeReader(CQVFile* file, CXmlReadGate* gate) : file_(file), gate_(gate) {}
 
     // Up to capacity bytes (at least 2); 0 at the end of the file.
     int Read(char* out, int capacity)
@@ -166,9 +162,10 @@ private:
             const int64_t allowed = gate_->WaitBeyond(rawBytes_);
             if (allowed <= rawBytes_)
                 return 0;
-            if (allowed == CXmlReadGate::kOpen)
+            if (allowed == CXmlReadGate::kOpen) {
+                skipped_ = &gate_->Ranges();
                 gate_ = nullptr;
-            else
+            } else
                 capacity = static_cast<int>(std::min<int64_t>(capacity, allowed - rawBytes_));
         }
         while (!gate_ && skipped_ && next_ < skipped_->size()) {
@@ -195,8 +192,8 @@ private:
     }
 
     CQVFile* file_;  // not owned
-    const std::vector<std::pair<int64_t, int64_t>>* skipped_;  // not owned
     CXmlReadGate* gate_;  // not owned; null once open
+    const std::vector<std::pair<int64_t, int64_t>>* skipped_ = nullptr;  // the gate's, once open
     size_t next_ = 0;
     bool pendingReturn_ = false;
     bool ended_ = false;
@@ -344,58 +341,47 @@ bool CNewXmlArch::AskTagTable()
 
 int CNewXmlArch::Parse(CQVProgressInterface* progress)
 {
-    return Parse(progress, nullptr);
+    return Parse(progress, nullptr, nullptr);
 }
 
-int CNewXmlArch::Parse(CQVProgressInterface* progress, const std::function<void()>& firstPass)
+int CNewXmlArch::Parse(CQVProgressInterface* progress, CXmlReadGate* gate, const Companion& companion)
 {
-    // The first pass runs whatever becomes of the parse: its caller counts
-    // on what it finds.
-    bool firstPassRun = false;
-    auto runFirstPass = [&] {
-        if (firstPass && !firstPassRun) {
-            firstPassRun = true;
-            firstPass();
-        }
-    };
     result_ = kXmlNoError;
     // One parse at a time in the process: the parser state is global.
     if (!IsReading() || sax_ || CXmlParserInterface::HasActiveParse()) {
         SetError(kXmlCannotProcess);
-        runFirstPass();
         return result_;
     }
     if (!IsOpen() && !Open(fileName_.c_str(), mode_, logFlag_)) {
         SetError(kXmlCannotOpen);
-        runFirstPass();
         return result_;
     }
     if (!table_ || !table_->GetOwner() || table_->GetArchive() != this) {
         SetError(kXmlInitError);
-        runFirstPass();
         return result_;
     }
     sax_.reset(new (std::nothrow) CNewSaxInterface(this));
     if (!sax_) {
         SetError(kXmlNoMemory);
-        runFirstPass();
         return result_;
     }
     sax_->SetTagTable(table_);
 
     long length = file_->GetLength();
-    // While a first pass runs, the parser reads only what it has found
-    // free of skipped ranges. The first read is: a skipped range is the
-    // content of an element, after its start tag, which is longer.
-    CXmlReadGate gate(firstPass ? kFirstChunkSize : CXmlReadGate::kOpen);
-    gate_ = firstPass ? &gate : nullptr;
-    TextModeReader reader(file_.get(), &skipped_, &gate);
+    // Without a gate of the caller's the ranges are known: the file is open.
+    CXmlReadGate open(CXmlReadGate::kOpen);
+    if (!gate) {
+        open.Open(skipped_);
+        gate = &open;
+    }
+    TextModeReader reader(file_.get(), gate);
     char first[kFirstChunkSize];
     int count = reader.Read(first, kFirstChunkSize);
     CXmlParserInterface* parser = CXmlParserInterface::Get();
     CXmlEventTape tape;
     CXmlEventRecorder recorder(&tape);
     const std::string systemId = WideToAnsi(fileName_.c_str());
+    ProgressStage stage{progress, companion};
     if (count <= 0) {
         // An empty file holds no document.
         SetError(kXmlParseError);
@@ -404,11 +390,11 @@ int CNewXmlArch::Parse(CQVProgressInterface* progress, const std::function<void(
     } else {
         sax_->SetSystemId(AnsiToWide(systemId.c_str()));
         // The parser runs on a thread of its own and records what it says;
-        // this thread runs the first pass, then reads the record in order
-        // and runs the handlers, so the document is built while the file
-        // is parsed. Everything the handlers see (positions, messages, the
-        // results of the chunks) is as the parser gave it; a stop here
-        // ends the reading at once and the parser after its chunk.
+        // this thread reads the record in order and runs the handlers, so
+        // the document is built while the file is parsed. Everything the
+        // handlers see (positions, messages, the results of the chunks)
+        // is as the parser gave it; a stop here ends the reading at once
+        // and the parser after its chunk.
         stopped_ = false;
         std::thread parsing([&] {
             try {
@@ -429,17 +415,12 @@ int CNewXmlArch::Parse(CQVProgressInterface* progress, const std::function<void(
         });
         auto stopParsing = [&] {
             tape.Cancel();
-            gate.Cancel();
+            gate->Cancel();
             parsing.join();
-            gate_ = nullptr;
         };
         bool ended = false;
         try {
-            runFirstPass();
-            gate.Open();
-            if (progress)
-                progress->BeginStage(kProgressSteps);
-            ended = ReadEvents(tape, progress, length);
+            ended = ReadEvents(tape, stage, length);
         } catch (...) {
             stopParsing();
             throw;
@@ -447,38 +428,48 @@ int CNewXmlArch::Parse(CQVProgressInterface* progress, const std::function<void(
         stopParsing();
         if (!ended && !stopped_)
             SetError(kXmlNoMemory);
-        if (progress)
-            progress->EndStage();
-        Close();
-        return result_;
     }
-    gate_ = nullptr;
-    runFirstPass();
-    if (progress) {
-        progress->BeginStage(kProgressSteps);
+    stage.Begin();
+    if (progress)
         progress->EndStage();
-    }
     Close();
     return result_;
 }
 
-void CNewXmlArch::AllowReading(int64_t upTo)
+void CNewXmlArch::ProgressStage::Begin()
 {
-    if (gate_)
-        gate_->Allow(upTo);
+    if (begun)
+        return;
+    // The work beside the parse reports first; it ends before the stage begins.
+    if (companion)
+        companion(true);
+    if (progress)
+        progress->BeginStage(kProgressSteps);
+    begun = true;
 }
 
-void CNewXmlArch::SetSkippedRanges(std::vector<std::pair<int64_t, int64_t>> ranges)
+bool CNewXmlArch::ProgressStage::Ready()
 {
-    // The parser does not look at them until its gate opens.
-    skipped_ = std::move(ranges);
+    if (!begun && (!companion || companion(false)))
+        Begin();
+    return begun;
 }
 
-bool CNewXmlArch::ReadEvents(CXmlEventTape& tape, CQVProgressInterface* progress, long length)
+bool CNewXmlArch::ReadEvents(CXmlEventTape& tape, ProgressStage& stage, long length)
 {
+    if (!stage.companion)
+        stage.Begin();
     int stepsDone = 0;
     XmlEvent event;
-    while (!stopped_ && tape.Next(event)) {
+    while (!stopped_) {
+        // While waiting for the parser, the work beside it reports on this thread.
+        const CXmlEventTape::Wait got = tape.Next(event, stage.companion ? 50 : INFINITE);
+        if (got == CXmlEventTape::Wait::kTimedOut) {
+            stage.Ready();
+            continue;
+        }
+        if (got == CXmlEventTape::Wait::kEnd)
+            break;
         sax_->SetPosition(event.position);
         switch (event.kind) {
         case XmlEventKind::kStartElement:
@@ -517,12 +508,12 @@ bool CNewXmlArch::ReadEvents(CXmlEventTape& tape, CQVProgressInterface* progress
                 StopParser();
                 break;
             }
-            if (progress && length > 0) {
+            if (stage.Ready() && stage.progress && length > 0) {
                 // The steps a chunk covers go to the bar at once: a small
                 // file's one chunk redrew the bar a hundred times.
                 const int target = std::min(kProgressSteps, static_cast<int>(event.rawBytes * kProgressSteps / length));
                 if (target > stepsDone) {
-                    progress->Step(target - stepsDone);
+                    stage.progress->Step(target - stepsDone);
                     stepsDone = target;
                 }
             }

@@ -70,15 +70,17 @@ public:
     // Reading only; table is not owned and is bound to this archive.
     virtual void SetTagTable(CTagTable* table);
     virtual int Parse(CQVProgressInterface* progress);
-    // Parse with a first pass over the file (firstPass, on this thread)
-    // beside the parser, before any handler runs. Until the pass gives the
-    // skipped ranges the parser reads only what the pass allows.
-    int Parse(CQVProgressInterface* progress, const std::function<void()>& firstPass);
-    // From a first pass: no skipped range starts before upTo.
-    void AllowReading(int64_t upTo);
+    // Work that runs beside a parse and reports on this thread: called
+    // while the parse reads, with false (answers whether the work is done)
+    // and, when the parse ends before, with true (waits for it). The
+    // parse's own progress begins once it is done.
+    using Companion = std::function<bool(bool finish)>;
+    // Parse while a first pass over the file runs beside it: the parser
+    // reads what gate allows, then passes over the ranges it opens with.
+    int Parse(CQVProgressInterface* progress, CXmlReadGate* gate, const Companion& companion);
     // Raw byte ranges of the file, in file order, that Parse passes over:
     // text that a first pass has already taken (the pictures' base64).
-    void SetSkippedRanges(std::vector<std::pair<int64_t, int64_t>> ranges);
+    void SetSkippedRanges(std::vector<std::pair<int64_t, int64_t>> ranges) { skipped_ = std::move(ranges); }
     virtual void StopParser();
     virtual bool IsOpen() const;
     virtual bool IsReading() const { return mode_ == kXmlModeRead; }
@@ -147,9 +149,19 @@ public:
     CNewXmlArch& operator=(const CNewXmlArch&) = delete;
 
 private:
+    // The parse's stage of the progress, begun once the work beside it is done.
+    struct ProgressStage {
+        CQVProgressInterface* progress;
+        const Companion& companion;
+        bool begun = false;
+
+        void Begin();
+        // Begins when it can; whether it has.
+        bool Ready();
+    };
     // Runs the recorded events through the interface until the record
     // ends or the parse stops; whether the record's last chunk was read.
-    bool ReadEvents(CXmlEventTape& tape, CQVProgressInterface* progress, long length);
+    bool ReadEvents(CXmlEventTape& tape, ProgressStage& stage, long length);
     void ReportLine(bool error, const wchar_t* text);
     void WriteRaw(const std::string& bytes);
     void WriteEscaped(const std::wstring& text);
@@ -164,7 +176,6 @@ private:
     int mode_ = kXmlModeNone;
     std::unique_ptr<CNewSaxInterface> sax_;  // present only while a parse runs
     bool stopped_ = false;                   // the running parse was stopped
-    CXmlReadGate* gate_ = nullptr;           // the running parse's, while its first pass runs
     CTagTable* table_ = nullptr;             // not owned
     std::wstring fileName_;
     std::unique_ptr<CQVFile> file_;

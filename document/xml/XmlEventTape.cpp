@@ -397,16 +397,24 @@ void CXmlEventTape::Cancel()
 
 bool CXmlEventTape::Next(XmlEvent& event)
 {
+    return Next(event, INFINITE) == Wait::kEvent;
+}
+
+CXmlEventTape::Wait CXmlEventTape::Next(XmlEvent& event, DWORD milliseconds)
+{
     if (!reading_.data || readAt_ >= reading_.used) {
         Locked locked(lock_);
         if (reading_.data && reading_.capacity == blockSize_)
             spare_.push_back(std::move(reading_));
         reading_ = Block();
         readAt_ = 0;
-        while (!cancelled_ && !done_ && pending_.empty())
-            SleepConditionVariableSRW(&filled_, &lock_, INFINITE, 0);
+        while (!cancelled_ && !done_ && pending_.empty()) {
+            if (!SleepConditionVariableSRW(&filled_, &lock_, milliseconds, 0) && GetLastError() == ERROR_TIMEOUT &&
+                !cancelled_ && !done_ && pending_.empty())
+                return Wait::kTimedOut;
+        }
         if (cancelled_ || pending_.empty())
-            return false;
+            return Wait::kEnd;
         reading_ = std::move(pending_.front());
         pending_.pop_front();
         WakeConditionVariable(&drained_);
@@ -459,7 +467,7 @@ bool CXmlEventTape::Next(XmlEvent& event)
     case XmlEventKind::kEndDocument:
         break;
     }
-    return true;
+    return Wait::kEvent;
 }
 
 CXmlEventRecorder::CXmlEventRecorder(CXmlEventTape* tape) : tape_(tape)
@@ -514,6 +522,14 @@ void CXmlReadGate::Allow(int64_t upTo)
     if (upTo <= allowed_)
         return;
     allowed_ = upTo;
+    WakeAllConditionVariable(&moved_);
+}
+
+void CXmlReadGate::Open(std::vector<std::pair<int64_t, int64_t>> ranges)
+{
+    Locked locked(lock_);
+    ranges_ = std::move(ranges);
+    allowed_ = kOpen;
     WakeAllConditionVariable(&moved_);
 }
 

@@ -101,6 +101,9 @@ public:
     // Reader. False once the writer is done and everything was read, or
     // after Cancel.
     bool Next(XmlEvent& event);
+    enum class Wait { kEvent, kEnd, kTimedOut };
+    // The same, waiting at most milliseconds for the writer.
+    Wait Next(XmlEvent& event, DWORD milliseconds);
     // Stops the writer's waits; what was not read is dropped.
     void Cancel();
 
@@ -161,7 +164,10 @@ public:
 
     // Never narrows what was allowed.
     void Allow(int64_t upTo);
-    void Open() { Allow(kOpen); }
+    // Everything, with the raw byte ranges (in file order) to pass over.
+    void Open(std::vector<std::pair<int64_t, int64_t>> ranges = {});
+    // The ranges, once WaitBeyond answered kOpen.
+    const std::vector<std::pair<int64_t, int64_t>>& Ranges() const { return ranges_; }
     // The reader reads nothing more.
     void Cancel();
     // The end of what may be read, past from (kOpen: all of it), once the
@@ -176,6 +182,7 @@ private:
     CONDITION_VARIABLE moved_ = CONDITION_VARIABLE_INIT;
     int64_t allowed_;
     bool cancelled_ = false;
+    std::vector<std::pair<int64_t, int64_t>> ranges_;
 };
 
 // The parser's handler record for one parse: every event it gives goes to

@@ -4,6 +4,7 @@
 #include "XmlFixtures.h"
 
 #include "base/text/TextEncoding.h"
+#include "document/xml/XmlEventTape.h"
 #include "document/xml/XmlParserInterface.h"
 
 #include <libxml/xmlmemory.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -209,8 +211,9 @@ TEST(SaxDispatch, TerminateInALargeFileStopsWhereTheHandlerStopped)
 }
 
 // A first pass over the file runs beside the parser and gives it the
-// ranges to pass over (text it took itself, not XML); the handlers run
-// after the pass, and the parser never reads a range it was not told of.
+// ranges to pass over (text it took itself, not XML): the parser never
+// reads a range before it is told of it, and the parse ends only with the
+// pass.
 TEST(SaxDispatch, AFirstPassBesideTheParserGivesTheRangesToSkip)
 {
     TempFolder folder;
@@ -230,15 +233,24 @@ TEST(SaxDispatch, AFirstPassBesideTheParserGivesTheRangesToSkip)
         TestTags tags;
         CNewXmlArch archive(path.c_str(), kXmlModeRead, false);
         archive.SetTagTable(&tags);
-        bool handlersRanFirst = true;
-        const int code = archive.Parse(nullptr, [&] {
+        CXmlReadGate gate(CNewXmlArch::kFirstChunkSize);
+        std::thread pass([&] {
             for (int64_t allowed = step; step > 0 && allowed < from; allowed += step)
-                archive.AllowReading(std::min(allowed, from));
-            handlersRanFirst = !tags.events.empty();
-            archive.SetSkippedRanges({{from, to}});
+                gate.Allow(std::min(allowed, from));
+            gate.Open({{from, to}});
         });
+        bool passEnded = false;
+        const int code = archive.Parse(nullptr, &gate, [&](bool finish) {
+            if (finish && !passEnded) {
+                pass.join();
+                passEnded = true;
+            }
+            return passEnded;
+        });
+        if (pass.joinable())
+            pass.join();
         EXPECT_EQ(code, 0) << archive.GetErrorText();
-        EXPECT_FALSE(handlersRanFirst);
+        EXPECT_TRUE(passEnded);
         ASSERT_GE(tags.events.size(), 4u);
         EXPECT_EQ(tags.events[tags.events.size() - 4], L"+Note");
         EXPECT_EQ(tags.events[tags.events.size() - 3], L"-Note=");
