@@ -550,6 +550,7 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
         {
             serializer.firstPass_ = nullptr;
             serializer.loadPath_ = nullptr;
+            serializer.picturesRead_.clear();
         }
     } unset{*this};
     loadResult_ = archive.Parse(progress, &gate, [&firstPass](bool finish) { return firstPass.Report(finish); });

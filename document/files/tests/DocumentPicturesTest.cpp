@@ -131,6 +131,46 @@ TEST_F(DocumentPicturesTest, RoundTripInEveryMode)
     }
 }
 
+// The first pass decodes the picture table at the file's end on a thread of
+// its own while the sections are read: with a large picture there, the
+// sections' pictures are read before it ends and wait for its ids, in order.
+TEST_F(DocumentPicturesTest, PicturesReadWhileTheFirstPassRunsGetTheirOwnInOrder)
+{
+    const std::wstring jpg = MakePictureFile(L"photo.jpg", L"jpg", 40, 30);
+    const std::wstring png = MakePictureFile(L"chart.png", L"png", 20, 10);
+    ASSERT_FALSE(jpg.empty());
+    ASSERT_FALSE(png.empty());
+    const std::string jpgBytes = ReadFileBytes(jpg), pngBytes = ReadFileBytes(png);
+    const std::string big = MakeBytes(7, 8 * 1024 * 1024);
+    const std::wstring path = temp_.File(L"busy.kvd");
+    const int kSections = 40;
+    {
+        CKavBaseDocument document;
+        document.GetProperties().SetPictureSaveMode(0);
+        for (int i = 0; i < kSections; ++i) {
+            CQVRefPtr<CKavSection> section = AddSection(document.GetRoot(), std::to_wstring(i).c_str());
+            AddPicture(section, images_->AddImageFile(png), L"chart");
+            AddPicture(section, images_->AddImageFile(jpg), L"photo");
+            AddPicture(section, images_->AddImageFile(png), L"chart again");
+        }
+        CQVRefPtr<CKavSection> last = AddSection(document.GetRoot(), L"last");
+        AddPicture(last, images_->AddImageData(big.data(), static_cast<int>(big.size()), L"dat"), L"big");
+        ASSERT_TRUE(Save(document, path));
+    }
+    CKavBaseDocument loaded;
+    RecordedReport report;
+    ASSERT_TRUE(Load(loaded, path, &report));
+    EXPECT_TRUE(report.headers.empty());
+    const auto& sections = loaded.GetRoot()->GetChildren();
+    ASSERT_EQ(static_cast<size_t>(kSections) + 1, sections.size());
+    using List = std::vector<std::pair<std::wstring, std::string>>;
+    for (int i = 0; i < kSections; ++i)
+        EXPECT_EQ((List{{L"chart", pngBytes}, {L"photo", jpgBytes}, {L"chart again", pngBytes}}),
+                  Pictures(*sections[static_cast<size_t>(i)]))
+            << i;
+    EXPECT_EQ((List{{L"big", big}}), Pictures(*sections.back()));
+}
+
 TEST_F(DocumentPicturesTest, ArchiveMovesWithItsPictureFolder)
 {
     const std::wstring jpg = MakePictureFile(L"photo.jpg", L"jpg", 16, 16);
