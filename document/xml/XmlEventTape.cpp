@@ -6,6 +6,8 @@
 #include <libxml/SAX2.h>
 #include <libxml/xmlerror.h>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -190,6 +192,15 @@ private:
     SRWLOCK& lock_;
 };
 
+// Waits a little for ready() while the other thread is likely to make it
+// true: some tens of microseconds.
+template <typename Ready>
+void SpinFor(Ready ready)
+{
+    for (int i = 0; i < 4000 && !ready(); ++i)
+        _mm_pause();
+}
+
 } // namespace
 
 CXmlEventTape::CXmlEventTape(size_t blockSize, size_t maxPending)
@@ -227,6 +238,7 @@ void CXmlEventTape::Hand()
         return;
     if (writing_.used == 0)
         return;
+    SpinFor([this] { return pendingCount_.load(std::memory_order_acquire) < maxPending_ || over_.load(); });
     Locked locked(lock_);
     while (!cancelled_ && pending_.size() >= maxPending_)
         SleepConditionVariableSRW(&drained_, &lock_, INFINITE, 0);
@@ -234,6 +246,7 @@ void CXmlEventTape::Hand()
         writing_.used = 0;
     else {
         pending_.push_back(std::move(writing_));
+        pendingCount_.store(pending_.size(), std::memory_order_release);
         writing_ = Block();
         WakeConditionVariable(&filled_);
     }
@@ -377,6 +390,7 @@ void CXmlEventTape::Close()
     Hand();
     Locked locked(lock_);
     done_ = true;
+    over_.store(true);
     WakeConditionVariable(&filled_);
 }
 
@@ -390,7 +404,9 @@ void CXmlEventTape::Cancel()
 {
     Locked locked(lock_);
     cancelled_ = true;
+    over_.store(true);
     pending_.clear();
+    pendingCount_.store(0);
     WakeAllConditionVariable(&drained_);
     WakeAllConditionVariable(&filled_);
 }
@@ -403,6 +419,7 @@ bool CXmlEventTape::Next(XmlEvent& event)
 CXmlEventTape::Wait CXmlEventTape::Next(XmlEvent& event, DWORD milliseconds)
 {
     if (!reading_.data || readAt_ >= reading_.used) {
+        SpinFor([this] { return pendingCount_.load(std::memory_order_acquire) > 0 || over_.load(); });
         Locked locked(lock_);
         if (reading_.data && reading_.capacity == blockSize_)
             spare_.push_back(std::move(reading_));
@@ -417,6 +434,7 @@ CXmlEventTape::Wait CXmlEventTape::Next(XmlEvent& event, DWORD milliseconds)
             return Wait::kEnd;
         reading_ = std::move(pending_.front());
         pending_.pop_front();
+        pendingCount_.store(pending_.size(), std::memory_order_release);
         WakeConditionVariable(&drained_);
     }
     const char* at = reading_.data.get() + readAt_;

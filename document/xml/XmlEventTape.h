@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <array>
+#include <atomic>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -135,6 +136,12 @@ private:
     CONDITION_VARIABLE filled_ = CONDITION_VARIABLE_INIT;   // the reader waits on it
     CONDITION_VARIABLE drained_ = CONDITION_VARIABLE_INIT;  // the writer waits on it
     std::deque<Block> pending_;        // handed over, not yet read
+    // pending_'s size and whether the writer is done or the reader
+    // cancelled, read without the lock: a side about to wait spins on them
+    // a little first, since the other is seldom far, and a sleep and a
+    // wake-up a chunk cost both threads more than the chunk's records.
+    std::atomic<size_t> pendingCount_{0};
+    std::atomic<bool> over_{false};
     std::vector<Block> spare_;         // read, kept for the writer
     bool done_ = false;                // the writer wrote its last chunk end
     bool cancelled_ = false;
