@@ -516,10 +516,15 @@ XmlEventPosition CXmlEventRecorder::Position() const
     XmlEventPosition at;
     if (!locator_ || !context_)
         return at;
-    if (locator_->getLineNumber)
-        at.line = locator_->getLineNumber(context_);
-    if (locator_->getColumnNumber)
-        at.column = locator_->getColumnNumber(context_);
+    // What the parser's locator answers, read in place: two calls an event
+    // were a tenth of the parser's thread.
+    const xmlParserInputPtr input = static_cast<xmlParserCtxtPtr>(context_)->input;
+    if (input) {
+        at.line = input->line;
+        at.column = input->col;
+    } else {
+        at.line = at.column = 0;
+    }
     return at;
 }
 
