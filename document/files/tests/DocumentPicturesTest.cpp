@@ -54,6 +54,20 @@ protected:
             out.emplace_back(picture->GetDescription(), ImageBytes(static_cast<uint32_t>(picture->GetImageId())));
         return out;
     }
+    // A photo and a chart of the raster library's making (empty paths when
+    // it could not make them), and their bytes.
+    struct PhotoAndChart {
+        std::wstring jpg, png;
+        std::string jpgBytes, pngBytes;
+    };
+    PhotoAndChart MakePhotoAndChart()
+    {
+        PhotoAndChart made{MakePictureFile(L"photo.jpg", L"jpg", 40, 30), MakePictureFile(L"chart.png", L"png", 20, 10),
+                           {}, {}};
+        made.jpgBytes = made.jpg.empty() ? std::string() : ReadFileBytes(made.jpg);
+        made.pngBytes = made.png.empty() ? std::string() : ReadFileBytes(made.png);
+        return made;
+    }
     bool Save(CKavBaseDocument& document, const std::wstring& path, int mode = -1, bool copy = false,
               IKavErrorReport* report = nullptr)
     {
@@ -80,11 +94,9 @@ protected:
 
 TEST_F(DocumentPicturesTest, RoundTripInEveryMode)
 {
-    const std::wstring jpg = MakePictureFile(L"photo.jpg", L"jpg", 40, 30);
-    const std::wstring png = MakePictureFile(L"chart.png", L"png", 20, 10);
+    const auto [jpg, png, jpgBytes, pngBytes] = MakePhotoAndChart();
     ASSERT_FALSE(jpg.empty());
     ASSERT_FALSE(png.empty());
-    const std::string jpgBytes = ReadFileBytes(jpg), pngBytes = ReadFileBytes(png);
     for (int mode : {0, 1, 2}) {
         SCOPED_TRACE(mode);
         // A folder with a dot and a name outside the ANSI code page.
@@ -136,11 +148,9 @@ TEST_F(DocumentPicturesTest, RoundTripInEveryMode)
 // sections' pictures are read before it ends and wait for its ids, in order.
 TEST_F(DocumentPicturesTest, PicturesReadWhileTheFirstPassRunsGetTheirOwnInOrder)
 {
-    const std::wstring jpg = MakePictureFile(L"photo.jpg", L"jpg", 40, 30);
-    const std::wstring png = MakePictureFile(L"chart.png", L"png", 20, 10);
+    const auto [jpg, png, jpgBytes, pngBytes] = MakePhotoAndChart();
     ASSERT_FALSE(jpg.empty());
     ASSERT_FALSE(png.empty());
-    const std::string jpgBytes = ReadFileBytes(jpg), pngBytes = ReadFileBytes(png);
     const std::string big = MakeBytes(7, 8 * 1024 * 1024);
     const std::wstring path = temp_.File(L"busy.kvd");
     const int kSections = 40;
