@@ -7,7 +7,6 @@
 #include "document/commands/BaseDocument.h"
 #include "document/xml/NewXmlArch.h"
 #include "document/model/Picture.h"
-#include "document/files/PictureReader.h"
 #include "document/model/Section.h"
 #include "document/model/TextNote.h"
 #include "document/files/XmlSerializer.h"

@@ -514,12 +514,12 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
     titleTemplateToInstall_ = nullptr;
     titleTemplateToLoad_ = nullptr;
     missingFiles_.clear();
+    prepass_ = KavImagePrepass{};
     if (!path || !document || !tags)
         return false;
     // The first pass decodes the embedded pictures so the parser can skip them.
     CXmlPreprocessFile file(&Images());
     if (!file.Open(path)) {
-        prepass_ = KavImagePrepass{};
         document->GetProperties().Reset();
         if (errorReport_)
             errorReport_->ShowMessage(KavLoadSaveText(kIdsIncompatibleFormat));
@@ -527,7 +527,6 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
     }
     CNewXmlArch archive(path, kXmlModeRead, false);
     if (!archive.IsOpen()) {
-        prepass_ = KavImagePrepass{};
         loadErrors_ = archive.GetErrorText();
         document->GetProperties().Reset();
         return false;
