@@ -32,8 +32,7 @@ inline LRESULT CALLBACK CountDeactivations(int code, WPARAM wParam, LPARAM lPara
 inline void RunStepsInForeground(HWND top, const std::function<void()>& steps)
 {
     using namespace foreground_steps_detail;
-    ::SetForegroundWindow(top);
-    if (!PumpUntil([&] { return ::GetForegroundWindow() == top; })) {
+    if (!BringToForeground(top)) {
         ADD_FAILURE() << "the window did not come to the foreground";
         return;
     }

@@ -54,11 +54,37 @@ inline bool PointerAway()
     return PumpUntil([&] { return CursorAt(corner); });
 }
 
+// Brings in what the window system still has on its way to this thread:
+// events the display server sent before now (a window mapped under the
+// pointer, a focus change) are handled and the messages they make
+// dispatched. Putting the pointer where it already is makes Wine wait for the
+// server's answer, which comes after every event sent before it; waiting on
+// the queue then lets Wine take those events.
+inline void SettleWindowSystem()
+{
+    POINT at{};
+    if (::GetCursorPos(&at))
+        ::SetCursorPos(at.x, at.y);
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    PumpPending();
+}
+
+// Brings top to the foreground and returns once it is there and nothing
+// pending can move the foreground or the focus: false when it did not come.
+inline bool BringToForeground(HWND top)
+{
+    SettleWindowSystem();
+    ::SetForegroundWindow(top);
+    if (!PumpUntil([&] { return ::GetForegroundWindow() == top; }))
+        return false;
+    SettleWindowSystem();
+    return ::GetForegroundWindow() == top;
+}
+
 // Runs the steps of a keyboard test with top in the foreground, once: false
 // when top did not come to the foreground or a step failed. Nothing else in
 // the test's slot takes the foreground, focus or capture meanwhile.
 inline bool InForeground(HWND top, const std::function<bool()>& steps)
 {
-    ::SetForegroundWindow(top);
-    return PumpUntil([&] { return ::GetForegroundWindow() == top; }) && steps();
+    return BringToForeground(top) && steps();
 }

@@ -140,8 +140,7 @@ protected:
     // the real cursor: the frame is in the foreground first.
     void Drag(CZYSPToolBar& bar, int index, CPoint dropAt, WPARAM keys = MK_LBUTTON)
     {
-        ::SetForegroundWindow(m_frame->GetSafeHwnd());
-        EXPECT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == m_frame->GetSafeHwnd(); }));
+        EXPECT_TRUE(BringToForeground(m_frame->GetSafeHwnd()));
         m_source.m_dropAt = dropAt;
         Send(bar, WM_LBUTTONDOWN, Center(bar, index), keys);
         PumpPending();

@@ -273,8 +273,8 @@ TEST(ControlModelTest, ContextMenuCommandReachesTheFrameAboveThePane)
     CQVControl control;
     control.Attach(dynamic_cast<CQVCtrlImpWin*>(imp)->GetHwnd());
     GetControlsFactory()->Release(imp);
-    frame.SetForegroundWindow();
     ASSERT_TRUE(PointerAway());
+    ASSERT_TRUE(BringToForeground(frame.GetSafeHwnd()));
 
     // Once the menu shows, the keys a user presses choose its first item.
     CWindowClassWatcher watcher(::GetCurrentThreadId(), L"#32768", [](HWND hMenu) {

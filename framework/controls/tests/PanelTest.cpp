@@ -489,8 +489,8 @@ TEST_F(PanelTest, PlacementKeepsWhatEachOperationDoesNotSet)
 
 TEST_F(PanelTest, ContextMenuCommandReachesTheTopLevelWindow)
 {
-    m_frame.SetForegroundWindow();
     ASSERT_TRUE(PointerAway());
+    ASSERT_TRUE(BringToForeground(m_frame.GetSafeHwnd()));
     CWindowClassWatcher watcher(::GetCurrentThreadId(), L"#32768", [](HWND hMenu) {
         ::PostMessageW(hMenu, WM_KEYDOWN, VK_DOWN, 0);
         ::PostMessageW(hMenu, WM_KEYDOWN, VK_RETURN, 0);

@@ -505,8 +505,8 @@ TEST_F(TextPanelTest, TheCaretTimerRunsOnlyWhileThePanelEditsWithTheKeys)
 TEST_F(TextPanelTest, RightClickShowsTheFirstSubmenuOfTheContextMenu)
 {
     Attach(L"menu");
-    frame_.SetForegroundWindow();
     ASSERT_TRUE(PointerAway());
+    ASSERT_TRUE(BringToForeground(frame_.GetSafeHwnd()));
     CWindowClassWatcher watcher(::GetCurrentThreadId(), L"#32768", [](HWND hMenu) {
         ::PostMessageW(hMenu, WM_KEYDOWN, VK_DOWN, 0);
         ::PostMessageW(hMenu, WM_KEYDOWN, VK_RETURN, 0);
