@@ -22,6 +22,20 @@ wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
 
+# The process of this prefix's Wine server, found by its folder (named after
+# the prefix's device and inode), for benchmarks that count its time.
+wineserver_pid() {
+  local dev ino p
+  read -r dev ino <<<"$(stat -c '%D %i' "$WINEPREFIX" 2>/dev/null)" || return 1
+  local dir cwd
+  dir=$(printf 'server-%x-%x' "$((16#$dev))" "$ino")
+  for p in $(pgrep -x wineserver64; pgrep -x wineserver); do
+    cwd=$(readlink "/proc/$p/cwd" 2>/dev/null)
+    [ "${cwd##*/}" = "$dir" ] && { echo "$p"; return 0; }
+  done
+  return 1
+}
+
 # Runs a command with stdin, stdout and stderr on /dev/null and every other
 # inherited descriptor closed. Wine's server, its services and its desktop
 # outlive the program that started them and keep whatever it had open: a

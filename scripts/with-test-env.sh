@@ -92,6 +92,8 @@ if [ -z "${DISPLAY:-}" ]; then
     # server after the repeat delay, and the server would type the key again.
     Xvfb -displayfd 8 -screen 0 "${QUILLET_SCREEN:-1280x1024x24}" -nolisten tcp -r </dev/null >"$wdir/xvfb.log" 2>&1 8>"$dfile" 9>&- &
     xvfb_pid=$!
+    # Benchmarks count the display server's time beside the program's.
+    export QUILLET_X_PID=$xvfb_pid
     for _ in $(seq 200); do [ -s "$dfile" ] && break; sleep 0.05; done
     export DISPLAY=:$(head -n1 "$dfile")
     for _ in $(seq 200); do xprop -root -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.05; done

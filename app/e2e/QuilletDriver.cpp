@@ -6,6 +6,7 @@
 // Every action waits for its effect with a deadline and fails with a line
 // that says what did not happen.
 
+#include "app/e2e/MessageCount.h"
 #include "app/e2e/WindowLists.h"
 #include "framework/dialogs/tests/FileDialogDriver.h"
 
@@ -1723,6 +1724,53 @@ void Stays(const Args& given)
     PrintState(main);
 }
 
+// messages MILLISECONDS: what the program's interface thread takes off its
+// queue over that time, counted inside it by the counting library hooked
+// into the thread (MessageCount.h): a line "messages TOTAL", then one for
+// each kind, "timer CLASS ID COUNT" or "message 0xNNNN COUNT".
+void CountMessages(const Args& args)
+{
+    NeedArgs(args, 1, L"messages MILLISECONDS");
+    const DWORD thread = ::GetWindowThreadProcessId(MainWindow(), nullptr);
+    HANDLE mapping = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(MessageCounts),
+                                          kMessageCountMapping);
+    auto* counts = mapping ? static_cast<MessageCounts*>(::MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(MessageCounts)))
+                           : nullptr;
+    if (!counts)
+        Fail(L"cannot make the mapping the counts go to");
+    ::ZeroMemory(counts, sizeof(MessageCounts));
+    wchar_t self[MAX_PATH] = L"";
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring library(self);
+    library = library.substr(0, library.find_last_of(L"\\/") + 1) + L"quillet_e2e_counter.dll";
+    HMODULE counter = ::LoadLibraryW(library.c_str());
+    auto* count = counter ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void (*)()>(::GetProcAddress(counter, "QuilletCountMessage"))) : nullptr;
+    if (!count)
+        Fail(L"cannot load " + library);
+    HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, count, counter, thread);
+    if (!hook)
+        Fail(L"cannot hook the program's thread " + std::to_wstring(thread));
+    ::Sleep(DWORD(_wtoi(args[0].c_str())));   // the time counted, not a wait for the program
+    ::UnhookWindowsHookEx(hook);
+    LONG total = counts->overflow;
+    for (LONG i = 0; i < counts->rows; ++i)
+        total += counts->row[i].count;
+    Say(L"messages " + std::to_wstring(total));
+    for (LONG i = 0; i < counts->rows; ++i) {
+        const MessageCountRow& row = counts->row[i];
+        if (row.message == WM_TIMER) {
+            Say(L"timer " + std::wstring(row.windowClass[0] ? row.windowClass : L"-") + L" " +
+                std::to_wstring(row.timerId) + L" " + std::to_wstring(row.count));
+        } else {
+            wchar_t number[16];
+            std::swprintf(number, 16, L"0x%04X", row.message);
+            Say(L"message " + std::wstring(number) + L" " + std::to_wstring(row.count));
+        }
+    }
+    if (counts->overflow)
+        Say(L"message other " + std::to_wstring(counts->overflow));
+}
+
 const std::map<std::wstring, void (*)(const Args&)> kActions = {
     {L"startup-new", StartupNew},     {L"main", PrintMain},           {L"document", PrintDocument},
     {L"paste-section", PasteSection}, {L"add-subsection", AddSubsection}, {L"add-images", AddImages},
@@ -1732,7 +1780,7 @@ const std::map<std::wstring, void (*)(const Args&)> kActions = {
     {L"wizard", OpenWizard},          {L"maximize-document", Maximize}, {L"cancel-dialog", CancelDialog}, {L"restore", Restore},          {L"add-gallery-folder", AddGalleryFolder}, {L"repaint-gallery", RepaintGallery}, {L"repaint-caption", RepaintCaption}, {L"repaint-main", RepaintMain},          {L"rect", WindowRect},          {L"watch-hidden", WatchHidden},
     {L"record", Record},              {L"windows", ListWindows},              {L"select-section", SelectSection},              {L"register-handler", RegisterHandler},
     {L"button", ToolbarButton},       {L"state", State},                {L"stays", Stays},                {L"expect", Expect},
-    {L"wait-note-length", WaitNoteLength},
+    {L"wait-note-length", WaitNoteLength}, {L"messages", CountMessages},
 };
 
 } // namespace

@@ -776,15 +776,6 @@ case_texts() {
 
 # ---- The program at rest ----
 
-# The processor time a process has used so far, in clock ticks: utime and
-# stime of /proc/PID/stat (the fields after the command's closing bracket).
-cpu_ticks() {
-  local stat fields
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-  read -r -a fields <<<"${stat##*) }"
-  echo $((fields[11] + fields[12]))
-}
-
 # same_after_repaint ACTION NAME X Y W H: the region at rest is what the
 # driver's ACTION, painting it anew, gives.
 same_after_repaint() {
@@ -795,44 +786,56 @@ same_after_repaint() {
   wait_same "$1"
 }
 
-# idle_rate PID: the clock ticks of processor time a second the process
-# uses over the next 10 s while nothing is done to it, in hundredths.
-idle_rate() {
-  local before after t0 t1
-  t0=$(date +%s%N)
-  before=$(cpu_ticks "$1") || fail "no process $1 to measure"
-  sleep 10   # the window measured, not a wait for the program
-  after=$(cpu_ticks "$1") || fail "the process $1 ended while measured"
-  t1=$(date +%s%N)
-  echo $(((after - before) * 100000000000 / (t1 - t0)))
+# wakeups PID TID: how often the process's threads other than TID have
+# waited and been woken so far: their voluntary context switches, from /proc.
+wakeups() {
+  local f n sum=0
+  [ -d "/proc/$1/task" ] || return 1
+  for f in /proc/"$1"/task/*; do
+    [ "${f##*/}" = "$2" ] && continue
+    n=$(awk '$1 == "voluntary_ctxt_switches:" { print $2 }' "$f/status" 2>/dev/null)
+    sum=$((sum + ${n:-0}))
+  done
+  echo "$sum"
+}
+
+# at_rest_counts WHAT SECONDS CARET_TICKS: over SECONDS with nothing done to
+# the program, its interface thread takes no message but its note's caret
+# ticks (CARET_TICKS at most: the caret toggles every 500 ms) and the
+# repaints of the caret, and no other thread of it wakes at all. Counts, not
+# times: a slower or busier machine makes none of them larger.
+caret_timer="QVTextPanelWindow 100"
+at_rest_counts() {
+  local what=$1 seconds=$2 most=$3 pid=$app_job counted before after line
+  before=$(wakeups "$pid" "$pid") || fail "no process $pid to count"
+  counted=$(act messages $((seconds * 1000))) || exit 1
+  after=$(wakeups "$pid" "$pid") || fail "the process $pid ended while counted"
+  say "at rest, $what, over $seconds s: $(tr '\n' ';' <<<"$counted") the other threads woke $((after - before)) times"
+  local ticks=0 paints=0 others=""
+  while read -r line; do
+    case $line in
+      "messages "*) ;;
+      "timer $caret_timer "*) ticks=$((ticks + ${line##* })) ;;
+      "message 0x000F "*) paints=$((paints + ${line##* })) ;;
+      *) others="$others; $line" ;;
+    esac
+  done <<<"$counted"
+  [ -z "$others" ] || fail "the program at rest, $what, took messages it had no reason to${others}"
+  [ "$ticks" -le "$most" ] || fail "the program at rest, $what, took $ticks caret ticks in $seconds s, over $most"
+  [ "$paints" -le "$ticks" ] || fail "the program at rest, $what, painted $paints times for $ticks caret ticks"
+  [ "$after" = "$before" ] || fail "the program at rest, $what: its other threads woke $((after - before)) times"
 }
 
 # A program at rest wakes for nothing: no timer ticks without work, no caret
 # blinks where the keys are not, no idle work after a blink, nothing polls.
-# Its process's processor time over 10 s with its reports open and nothing
-# happening, the tree with the keys and then a note (its caret blinks twice a
-# second, a repaint of a few pixels each time), is held to half a clock tick
-# (5 ms) a second. Wine's notepad with its caret blinking, measured first for
-# reference, shows none; a timer ticking for nothing in every edited note
-# cost 4 to 5 ticks a second.
-idle_bound=50   # hundredths of a tick a second
+# With its reports open and nothing happening, the tree with the keys and
+# then a note (its caret blinks, toggled every 500 ms), what it takes off its
+# queue is counted, and how often its other threads wake. (The processor
+# time this costs, beside Wine's notepad, is app/bench/at_rest_bench.sh's.)
 case_idle() {
   say "case: the program at rest"
-  [ "$(getconf CLK_TCK)" = 100 ] || fail "the clock ticks 100 times a second here, not $(getconf CLK_TCK)"
   expect 'active!=-' popups=0 'windows=-' 'tree!=-' 'note!=-'
-  local pid=$app_job
-  [ "$(cat "/proc/$pid/comm")" = Quillet.exe ] || fail "process $pid is not Quillet.exe"
-  # The reference, not held to anything: notepad once its window shows, its
-  # caret blinking, then closed by keys.
-  "$wine" notepad </dev/null >>"$out" 2>&1 &
-  local notepad=$!
-  wait_window shown "Untitled - Notepad"
-  local rate
-  rate=$(idle_rate "$notepad")
-  say "notepad at rest: $((rate / 100)).$(printf %02d $((rate % 100))) ticks/s"
-  keys alt+F4
-  wait_window gone "Untitled - Notepad"
-  wait "$notepad"
+  [ "$(cat "/proc/$app_job/comm")" = Quillet.exe ] || fail "process $app_job is not Quillet.exe"
   # The tree with the keys, the pointer over the report, away from bars
   # and buttons.
   local tl tb nl nt
@@ -841,16 +844,12 @@ case_idle() {
   click_at $((tl + 30)) $((tb - 12))
   expect focus=SysTreeView32 popups=0 'windows=-' tooltip=- capture=-
   at_rest screen 0 0 1280 800
-  rate=$(idle_rate "$pid")
-  say "at rest, the tree with the keys: $((rate / 100)).$(printf %02d $((rate % 100))) ticks/s"
-  [ "$rate" -le "$idle_bound" ] || fail "the program at rest used $rate hundredths of a tick a second, over $idle_bound"
+  at_rest_counts "the tree with the keys" 10 0
   # The note with the keys: the caret blinks, nothing else.
   click_at $((nl + 60)) $((nt + 30))
   expect focus=QVTextPanelWindow popups=0 'windows=-' tooltip=- capture=-
   at_rest tree-side 0 0 $((nl - 10)) 800
-  rate=$(idle_rate "$pid")
-  say "at rest, the note with the keys: $((rate / 100)).$(printf %02d $((rate % 100))) ticks/s"
-  [ "$rate" -le "$idle_bound" ] || fail "the program at rest in its note used $rate hundredths of a tick a second, over $idle_bound"
+  at_rest_counts "the note with the keys" 10 21
 }
 
 # ---- The run ----
