@@ -14,6 +14,8 @@
 //   active 1|0                  whether the frame is the foreground window
 //   pane NAME PLACE GROUP COUNT L T R B CAPTION CL CT CR CB FRONT
 //   frame NAME L T R B          a floating pane's frame window
+//   taken X Y                   where the last mouse message the program
+//                               took off its queue puts the pointer
 //
 // PLACE is left, right, top or bottom (docked to the frame), float or
 // hidden; GROUP is the floating frame's handle (0 when docked), COUNT the
@@ -35,6 +37,22 @@
 #include <cstdio>
 
 namespace {
+
+// The screen point of the last mouse message the program's thread took,
+// whichever loop took it (a drag runs one of its own): a script knows from
+// it that a move it made has reached the program.
+POINT g_lastMouseTaken{-1, -1};
+
+LRESULT CALLBACK RecordMouseTaken(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION && wParam == PM_REMOVE) {
+        const MSG& msg = *reinterpret_cast<const MSG*>(lParam);
+        if ((msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
+            (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCXBUTTONDBLCLK))
+            g_lastMouseTaken = msg.pt;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 const wchar_t* SideName(DWORD alignment)
 {
@@ -112,6 +130,7 @@ protected:
         std::fwprintf(file, L"active %d\n", ::GetForegroundWindow() == GetSafeHwnd() ? 1 : 0);
         Describe(file, m_paneA, L"A", m_hWnd);
         Describe(file, m_paneB, L"B", m_hWnd);
+        std::fwprintf(file, L"taken %ld %ld\n", g_lastMouseTaken.x, g_lastMouseTaken.y);
         std::fclose(file);
         return kFloatingGroupReportAnswer;
     }
@@ -197,6 +216,7 @@ public:
     BOOL InitInstance() override
     {
         ZYSPInstallPopupMenus();
+        ::SetWindowsHookExW(WH_GETMESSAGE, RecordMouseTaken, nullptr, ::GetCurrentThreadId());
         auto* frame = new CGroupFrame;
         frame->m_reportPath = m_lpCmdLine;
         frame->m_reportPath.Trim(L" \"");
