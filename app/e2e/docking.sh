@@ -56,6 +56,7 @@ bar_line() { bars | awk -v id="$1" '$1 == "bar" && $2 == id { print; exit }'; }
 # run over its lines with the bars' fields, prints "yes" (20 s at most).
 wait_bars() {
   local what=$1 cond=$2 i
+  last_what=$what last_cond=$cond
   for ((i = 0; i < 100; i++)); do
     if [ "$(bars | awk "$cond")" = yes ]; then
       say "ok: $what"
@@ -75,22 +76,28 @@ grip_point() {
 }
 
 # pointer_drag FROM_X FROM_Y TO_X TO_Y: the left button pressed at one
-# point, the pointer moved to the other in steps as a hand moves it, held
-# still there a moment (the docking hold is 200 ms, counted by the program's
-# timer), and let go.
+# point and the pointer moved to the other in steps, as a hand moves it; the
+# button stays down. A toolbar is dragged live and docks once held still at a
+# side (the hold is counted by the program's timer): the caller waits for
+# the bars to show the drop with the button held, then lets go (let_go). A
+# pane is dragged as an outline and goes where the button is let go
+# (release): the press, the moves and the release reach the program in
+# their order.
 pointer_drag() {
   local fx=$1 fy=$2 x=$3 y=$4 i steps=12
-  xdotool mousemove "$fx" "$fy"
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.1
+  xdotool mousemove "$fx" "$fy" sleep 0.2 mousedown 1 sleep 0.1
   for ((i = 1; i <= steps; i++)); do
-    xdotool mousemove $((fx + (x - fx) * i / steps)) $((fy + (y - fy) * i / steps))
-    sleep 0.05
+    xdotool mousemove $((fx + (x - fx) * i / steps)) $((fy + (y - fy) * i / steps)) sleep 0.05
   done
-  sleep 0.8
-  xdotool mouseup 1
-  sleep 0.2
+}
+
+release() { xdotool mouseup 1; }
+
+# let_go: the button held since the drag is let go; what the last wait for
+# the bars found with it held must still be so.
+let_go() {
+  release
+  wait_bars "$last_what, after the button's release" "$last_cond"
 }
 
 # drag ID X Y: takes the bar by its gripper and drops it at X Y.
@@ -159,10 +166,12 @@ fi
 say "2. Format Text to the left side"
 drag $format_id $((ml + 4)) $(((mt + mb) / 2))
 wait_bars "Format Text docked at the left" '$1 == "bar" && $2 == '"$format_id"' { print ($3 == "left" && $4 == 1) ? "yes" : "no" }'
+let_go
 
 say "3. Format Text to the right side"
 drag $format_id $((mr - 4)) $(((mt + mb) / 2))
 wait_bars "Format Text docked at the right" '$1 == "bar" && $2 == '"$format_id"' { print ($3 == "right" && $4 == 1) ? "yes" : "no" }'
+let_go
 
 say "4. Format Text to the bottom edge"
 # The bottom dock bar lies below the status bar, at the window's bottom:
@@ -171,10 +180,12 @@ height=${screen#*x}
 bottom=$((mb - 4 < height - 1 ? mb - 4 : height - 1))
 drag $format_id $(((ml + mr) / 2)) $bottom
 wait_bars "Format Text docked at the bottom" '$1 == "bar" && $2 == '"$format_id"' { print ($3 == "bottom" && $4 == 1) ? "yes" : "no" }'
+let_go
 
 say "5. Format Text floated over the middle of the window"
 drag $format_id $(((ml + mr) / 2)) $(((mt + mb) / 2))
 wait_bars "Format Text floats" '$1 == "bar" && $2 == '"$format_id"' { print ($3 == "float") ? "yes" : "no" }'
+let_go
 
 say "6. Edit Tree into a row of its own below the toolbars"
 read -r _ _ _ _ tl tt tr tb <<<"$(bar_line $tree_id)"
@@ -186,6 +197,7 @@ wait_bars "Edit Tree in a top row of its own" '
   END { ok = ('"$tree_id"' in top)
         for (id in top) if (id != '"$tree_id"' && top[id] == top['"$tree_id"']) ok = 0
         print ok ? "yes" : "no" }'
+let_go
 
 say "7. the floating Format Text into the row of the Edit Tree toolbar"
 read -r _ _ _ _ tl tt tr tb <<<"$(bar_line $tree_id)"
@@ -196,6 +208,7 @@ wait_bars "Format Text docked in the row of Edit Tree" '
   $1 == "bar" && $2 == '"$format_id"' { f = $3; ft = $6 }
   $1 == "bar" && $2 == '"$tree_id"' { t = $6 }
   END { print (f == "top" && ft == t) ? "yes" : "no" }'
+let_go
 
 say "8. back: Edit Tree into the row of the Main toolbar"
 read -r _ _ _ _ al at ar ab <<<"$(bar_line $main_id)"
@@ -204,6 +217,7 @@ wait_bars "Edit Tree back beside Main" '
   $1 == "bar" && $2 == '"$tree_id"' { t = $6; tl = $5 }
   $1 == "bar" && $2 == '"$main_id"' { m = $6; mr = $7 }
   END { print (t == m && tl >= mr) ? "yes" : "no" }'
+let_go
 
 # ---- the layout across restarts ----
 status_id=59393
@@ -241,16 +255,15 @@ compare() {
 context_key() {
   local id=$1 key=$2 x y
   read -r x y <<<"$(grip_point "$id")"
-  xdotool mousemove "$x" "$y"
-  sleep 0.2
-  xdotool click 3
-  sleep 0.5
+  xdotool mousemove "$x" "$y" sleep 0.2 click 3
+  act expect popups=1 >/dev/null || exit 1
   xdotool key "$key"
 }
 
 say "9. a layout for the restart: Format Text at the left, Main in a row of its own, Edit Tree floating"
 drag $format_id $((ml + 4)) $(((mt + mb) / 2))
 wait_bars "Format Text docked at the left" '$1 == "bar" && $2 == '"$format_id"' { print ($3 == "left" && $4 == 1) ? "yes" : "no" }'
+let_go
 rows_bottom=$(bars | awk '$1 == "bar" && $3 == "top" && $8 > m { m = $8 } END { print m }')
 read -r _ _ _ _ al at ar ab <<<"$(bar_line $main_id)"
 drag $main_id $((al + 40)) $((rows_bottom + 10))
@@ -259,8 +272,10 @@ wait_bars "Main in a top row of its own" '
   END { ok = ('"$main_id"' in top)
         for (id in top) if (id != '"$main_id"' && top[id] == top['"$main_id"']) ok = 0
         print ok ? "yes" : "no" }'
+let_go
 drag $tree_id $(((ml + mr) / 2)) $(((mt + mb) / 2))
 wait_bars "Edit Tree floats" '$1 == "bar" && $2 == '"$tree_id"' { print ($3 == "float") ? "yes" : "no" }'
+let_go
 
 say "10. the status bar hidden from the bars' context menu, a gallery folder, the gallery docked at the bottom"
 context_key $main_id s
@@ -279,6 +294,7 @@ say "the gallery: $gplace $gl,$gt - $gr,$gb"
 if [ "$gplace" != bottom ]; then
   # Taken by its caption and dropped at the bottom edge of the window.
   drag_frame $(((ml + mr) / 2)) $((mb - 12)) $((gl + 30)) $((gt + 8))
+  release
 fi
 wait_bars "the gallery docked along the bottom" '$1 == "bar" && $2 == '"$gallery_id"' {
   print ($3 == "frame" && $4 == 1 && $7 - $5 > '"$(( (mr - ml) / 2 ))"') ? "yes" : "no" }'
