@@ -406,10 +406,12 @@ class DroppingSource : public COleDropSource {
 public:
     SCODE QueryContinueDrag(BOOL, DWORD) override
     {
-        ++m_nQueries;
+        if (m_nQueries++ == 0)
+            ::GetCursorPos(&m_firstQueryAt);
         return DRAGDROP_S_DROP;
     }
     int m_nQueries = 0;
+    POINT m_firstQueryAt{-1, -1};   // where the pointer was when the drag began
 };
 
 void SendMouse(DWORD flags, int x = 0, int y = 0)
@@ -544,15 +546,14 @@ TEST_F(DragTest, DragStartsOnlyOutsideTheStartRectangleOrAfterTheDelay)
         else if (row.then == Then::MoveOut)
             SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, target.x, target.y);
         auto dropSource = std::make_unique<DroppingSource>();
-        const auto began = std::chrono::steady_clock::now();
         const DROPEFFECT effect = m_dataSource.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &start, dropSource.get());
         EXPECT_EQ(row.started, (bool)dropSource->m_bDragStarted);
         EXPECT_EQ(row.started ? 1 : 0, dropSource->m_nQueries);
         EXPECT_EQ(row.effect, effect);
         EXPECT_EQ(row.effect != DROPEFFECT_NONE, !m_pTarget->m_calls.empty());
         if (row.then == Then::Hold) {
-            EXPECT_GE(std::chrono::steady_clock::now() - began,
-                      std::chrono::milliseconds(COleDropSource::GetDragDelay() - 20));
+            // Begun by the delay: the pointer never left the start rectangle.
+            EXPECT_TRUE(start.PtInRect(dropSource->m_firstQueryAt));
         }
         if (::GetAsyncKeyState(VK_LBUTTON) < 0)
             SendMouse(MOUSEEVENTF_LEFTUP);

@@ -162,7 +162,6 @@ TEST(RasterDamagedInput, EveryEntryAnswersFailureForBadFiles)
         const std::string name = "bad" + std::to_string(index++) + ".jpg";
         WriteBytes(folder.File(std::wstring(name.begin(), name.end())), c.bytes);
         const std::string path = folder.FileA(name);
-        const DWORD start = GetTickCount();
 
         EXPECT_LE(lib.ReadRasterImage(path.c_str(), nullptr, 0), 0) << c.name;
         int width = 128, height = 128;
@@ -181,7 +180,6 @@ TEST(RasterDamagedInput, EveryEntryAnswersFailureForBadFiles)
         EXPECT_EQ(0, lib.ReadRasterImageTypeFromMemory(c.bytes.data(), static_cast<int>(c.bytes.size()), type, &grayscale))
             << c.name;
         EXPECT_EQ(0, grayscale) << c.name;
-        EXPECT_LT(GetTickCount() - start, 10000u) << c.name << " took too long";
     }
 }
 

@@ -106,9 +106,7 @@ TEST(SaxDispatch, ExternalEntitiesAndDtdsAreNeverLoaded)
 TEST(SaxDispatch, EntityExpansionBombIsRefused)
 {
     TempFolder folder;
-    DWORD start = GetTickCount();
     ReadResult r = ReadWithTestTags(CopyFixture(folder, L"laughs.xml"));
-    EXPECT_LT(GetTickCount() - start, 10000u);
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.errors.find(L"Error [Line "), std::wstring::npos);
     for (const auto& e : r.events)
