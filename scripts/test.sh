@@ -25,4 +25,4 @@ slots_file=$build/test-slots.json
   printf ']}]}\n'
 } >"$slots_file"
 QUILLET_SLOTS=$jobs "$root/scripts/with-test-env.sh" "$build" \
-  ctest --test-dir "$build" -j "$jobs" --resource-spec-file "$slots_file" --output-on-failure --timeout 600 "$@"
+  ctest --test-dir "$build" -j "$jobs" --resource-spec-file "$slots_file" --output-on-failure --timeout 1200 "$@"

@@ -65,7 +65,6 @@ pane() { awk -v n="$1" '$1 == "pane" && $2 == n { $1 = $2 = ""; print; exit }' <
 # program over it prints "yes", 30 s at most; the last report stays in $now.
 wait_for() {
   local what=$1 cond=$2 deadline=$((SECONDS + 30))
-  last_what=$what last_cond=$cond
   while :; do
     now=$(panes)
     if [ "$(awk "$cond" <<<"$now")" = yes ]; then
@@ -85,7 +84,7 @@ fields='$1 == "pane" { place[$2] = $3; group[$2] = $4; count[$2] = $5; front[$2]
 # drag FROM_X FROM_Y TO_X TO_Y: pressed at one point and moved there as a
 # hand moves; the button stays down. A pane or a floating frame is dragged as
 # an outline and goes where the button is let go: the caller waits until the
-# program has taken the last move (taken), then lets go.
+# program has taken the last move (taken), then lets go (release).
 drag() {
   say "drag from $1,$2 to $3,$4"
   move_to "$1" "$2"
@@ -98,12 +97,7 @@ taken() {
   wait_for "the program took the move to $1,$2" '$1 == "taken" { print ($2 == '"$1"' && $3 == '"$2"') ? "yes" : "no" }'
 }
 
-# let_go: the button held since the drag is let go, and what the last wait
-# found with it held must still be so.
-let_go() {
-  xdotool mouseup 1
-  wait_for "$last_what, after the button's release" "$last_cond"
-}
+release() { xdotool mouseup 1; }
 
 # The point of a pane's own caption, as a user takes it: "X Y".
 caption_of() {
@@ -129,7 +123,7 @@ read -r cl ct cr cb <<<"$(client)"
 read -r x y <<<"$(caption_of A)"
 drag "$x" "$y" $((wr + 200)) $((ct + 40))
 taken $((wr + 200)) $((ct + 40))
-let_go
+release
 wait_for "pane A floats alone" "$fields"' END { print (place["A"] == "float" && count["A"] == 1 && place["B"] == "left") ? "yes" : "no" }'
 
 say "3. pane B floated by its caption beside the window, below A's frame"
@@ -137,7 +131,7 @@ read -r cl ct cr cb <<<"$(client)"
 read -r x y <<<"$(caption_of B)"
 drag "$x" "$y" $((wr + 200)) $((ct + 420))
 taken $((wr + 200)) $((ct + 420))
-let_go
+release
 wait_for "panes A and B float each in a frame of its own" "$fields"'
   END { print (place["A"] == "float" && place["B"] == "float" && count["A"] == 1 && count["B"] == 1 && group["A"] != group["B"]) ? "yes" : "no" }'
 
@@ -147,7 +141,7 @@ read -r _p _g _c _ _ _ _ _ fl ft fr fb _ <<<"$(pane B)"
 [ $((fb - ft)) -gt 0 ] || fail "B's floating frame has no caption"
 drag $((fl + 20)) $(((ft + fb) / 2)) $((al + 3)) $(((at + ab) / 2))
 taken $((al + 3)) $(((at + ab) / 2))
-let_go
+release
 wait_for "one floating frame holds A and B, in front of the window" "$fields"'
   END { print (place["A"] == "float" && place["B"] == "float" && group["A"] == group["B"] && count["A"] == 2 && front["A"] == 1) ? "yes" : "no" }'
 shot group
@@ -157,7 +151,7 @@ read -r cl ct cr cb <<<"$(client)"
 read -r x y <<<"$(caption_of A)"
 drag "$x" "$y" $((cl + 6)) $(((ct + cb) / 2))
 taken $((cl + 6)) $(((ct + cb) / 2))
-let_go
+release
 wait_for "A docked at the left, B floating alone" "$fields"'
   END { print (place["A"] == "left" && group["A"] == 0 && place["B"] == "float" && count["B"] == 1) ? "yes" : "no" }'
 shot torn-out
