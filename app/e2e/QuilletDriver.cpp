@@ -1726,8 +1726,9 @@ void Stays(const Args& given)
 
 // messages MILLISECONDS: what the program's interface thread takes off its
 // queue over that time, counted inside it by the counting library hooked
-// into the thread (MessageCount.h): a line "messages TOTAL", then one for
-// each kind, "timer CLASS ID COUNT" or "message 0xNNNN COUNT".
+// into the thread (MessageCount.h): a line "messages TOTAL in MS ms" (the
+// time the hook was in place), then one for each kind, "timer CLASS ID
+// COUNT" or "message 0xNNNN COUNT".
 void CountMessages(const Args& args)
 {
     NeedArgs(args, 1, L"messages MILLISECONDS");
@@ -1750,12 +1751,14 @@ void CountMessages(const Args& args)
     HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, count, counter, thread);
     if (!hook)
         Fail(L"cannot hook the program's thread " + std::to_wstring(thread));
+    const auto hooked = std::chrono::steady_clock::now();
     ::Sleep(DWORD(_wtoi(args[0].c_str())));   // the time counted, not a wait for the program
     ::UnhookWindowsHookEx(hook);
+    const auto counted = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - hooked);
     LONG total = counts->overflow;
     for (LONG i = 0; i < counts->rows; ++i)
         total += counts->row[i].count;
-    Say(L"messages " + std::to_wstring(total));
+    Say(L"messages " + std::to_wstring(total) + L" in " + std::to_wstring(counted.count()) + L" ms");
     for (LONG i = 0; i < counts->rows; ++i) {
         const MessageCountRow& row = counts->row[i];
         if (row.message == WM_TIMER) {

@@ -799,18 +799,22 @@ wakeups() {
   echo "$sum"
 }
 
-# at_rest_counts WHAT SECONDS CARET_TICKS: over SECONDS with nothing done to
+# at_rest_counts WHAT SECONDS caret|none: over SECONDS with nothing done to
 # the program, its interface thread takes no message but its note's caret
-# ticks (CARET_TICKS at most: the caret toggles every 500 ms) and the
-# repaints of the caret, and no other thread of it wakes at all. Counts, not
-# times: a slower or busier machine makes none of them larger.
+# ticks (with caret: one every 500 ms at the most over the time the driver
+# counted) and the repaints of the caret, and no other thread of it wakes
+# at all. Counts, not times: a slower or busier machine makes none of them
+# larger.
 caret_timer="QVTextPanelWindow 100"
 at_rest_counts() {
-  local what=$1 seconds=$2 most=$3 pid=$app_job counted before after line
+  local what=$1 seconds=$2 most=0 pid=$app_job counted before after line ms
   before=$(wakeups "$pid" "$pid") || fail "no process $pid to count"
   counted=$(act messages $((seconds * 1000))) || exit 1
   after=$(wakeups "$pid" "$pid") || fail "the process $pid ended while counted"
   say "at rest, $what, over $seconds s: $(tr '\n' ';' <<<"$counted") the other threads woke $((after - before)) times"
+  ms=$(sed -n 's/^messages [0-9]* in \([0-9]*\) ms$/\1/p' <<<"$counted")
+  [ -n "$ms" ] || fail "the driver's count says no time: $counted"
+  [ "$3" = caret ] && most=$((ms / 500 + 1))
   local ticks=0 paints=0 others=""
   while read -r line; do
     case $line in
@@ -821,7 +825,7 @@ at_rest_counts() {
     esac
   done <<<"$counted"
   [ -z "$others" ] || fail "the program at rest, $what, took messages it had no reason to${others}"
-  [ "$ticks" -le "$most" ] || fail "the program at rest, $what, took $ticks caret ticks in $seconds s, over $most"
+  [ "$ticks" -le "$most" ] || fail "the program at rest, $what, took $ticks caret ticks in $ms ms, over $most"
   [ "$paints" -le "$ticks" ] || fail "the program at rest, $what, painted $paints times for $ticks caret ticks"
   [ "$after" = "$before" ] || fail "the program at rest, $what: its other threads woke $((after - before)) times"
 }
@@ -844,12 +848,12 @@ case_idle() {
   click_at $((tl + 30)) $((tb - 12))
   expect focus=SysTreeView32 popups=0 'windows=-' tooltip=- capture=-
   at_rest screen 0 0 1280 800
-  at_rest_counts "the tree with the keys" 10 0
+  at_rest_counts "the tree with the keys" 10 none
   # The note with the keys: the caret blinks, nothing else.
   click_at $((nl + 60)) $((nt + 30))
   expect focus=QVTextPanelWindow popups=0 'windows=-' tooltip=- capture=-
   at_rest tree-side 0 0 $((nl - 10)) 800
-  at_rest_counts "the note with the keys" 10 21
+  at_rest_counts "the note with the keys" 10 caret
 }
 
 # ---- The run ----
