@@ -42,7 +42,7 @@ LONG RoundHalfAway(double value)
 
 } // namespace
 
-RECT FitRectCentered(const RECT& source, const RECT& target)
+RECT FitRectProportional(const RECT& source, const RECT& target)
 {
     RECT fitted = {0, 0, 0, 0};
     const double sourceWidth = static_cast<double>(source.right) - source.left;

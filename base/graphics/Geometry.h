@@ -24,4 +24,4 @@ struct DoubleRect {
 // The source scaled by one factor to fit inside the target and centred in
 // it, each coordinate rounded half away from zero. A target or source without
 // width or height gives the zero rectangle.
-RECT FitRectCentered(const RECT& source, const RECT& target);
+RECT FitRectProportional(const RECT& source, const RECT& target);

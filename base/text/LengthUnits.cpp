@@ -183,7 +183,7 @@ std::wstring FormatFeetFractionalInches(double magnitude)
     double inches = (magnitude - feet) * 12;
     int whole = static_cast<int>(std::floor(inches));
     int n = 0, d = 64;
-    RoundToSixtyFourths(inches - whole, n, d);
+    ToFraction(inches - whole, n, d);
     if (n == d) {
         ++whole;
         n = 0;
@@ -202,7 +202,7 @@ std::wstring FormatFractionalInches(double magnitude)
 {
     int whole = static_cast<int>(std::floor(magnitude));
     int n = 0, d = 64;
-    RoundToSixtyFourths(magnitude - whole, n, d);
+    ToFraction(magnitude - whole, n, d);
     if (n == d) {
         ++whole;
         n = 0;

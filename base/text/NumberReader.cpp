@@ -91,7 +91,7 @@ double ReadNumber(const wchar_t*& cursor)
     return ReadQuotient(cursor, value) ? value : -1;
 }
 
-void RoundToSixtyFourths(double value, int& numerator, int& denominator)
+void ToFraction(double value, int& numerator, int& denominator)
 {
     // Rounds on the first decimal of value x 64, so 12.8 64ths become 13.
     const long long tenths = static_cast<long long>(std::floor(value * 640));

@@ -22,7 +22,7 @@ double ReadNumber(const wchar_t*& cursor);
 
 // value (0 <= value < 1) in 64ths, rounded to nearest and reduced: 0.375
 // gives 3/8, 0.999 gives 1/1, 0 gives 0/64.
-void RoundToSixtyFourths(double value, int& numerator, int& denominator);
+void ToFraction(double value, int& numerator, int& denominator);
 
 // Skips blanks and reads a unit abbreviation of the length-unit table (lower
 // case letters, an optional "." after them), or " (fractional inches) or '

@@ -85,7 +85,7 @@ HBITMAP FitBitmapToThumbnail(HBITMAP source, SIZE thumbnail, COLORREF fill)
     place.right = place.left + info.bmWidth;
     place.bottom = place.top + info.bmHeight;
     if (info.bmWidth > thumbnail.cx || info.bmHeight > thumbnail.cy)
-        place = FitRectCentered(RECT{0, 0, info.bmWidth, info.bmHeight}, whole);
+        place = FitRectProportional(RECT{0, 0, info.bmWidth, info.bmHeight}, whole);
     ::SetStretchBltMode(target, HALFTONE);
     ::StretchBlt(target, place.left, place.top, place.right - place.left, place.bottom - place.top, from, 0, 0,
                  info.bmWidth, info.bmHeight, SRCCOPY);

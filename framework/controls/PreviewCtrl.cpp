@@ -15,7 +15,7 @@ RECT PreviewDestination(const RECT& client, int width, int height)
     const int areaWidth = area.right - area.left;
     const int areaHeight = area.bottom - area.top;
     if (width > areaWidth || height > areaHeight)
-        return FitRectCentered(RECT{0, 0, width, height}, area);
+        return FitRectProportional(RECT{0, 0, width, height}, area);
     const int left = area.left + (areaWidth - width) / 2;
     const int top = area.top + (areaHeight - height) / 2;
     return RECT{left, top, left + width, top + height};

@@ -136,7 +136,7 @@ public:
     virtual void GetItemRect(int index, LPRECT rect) const;
     virtual void GetInvalidateItemRect(int index, LPRECT rect) const;
     virtual void SetButtonStyle(int index, UINT style);
-    virtual BOOL AllowShowTextLabels() const { return TRUE; }
+    virtual BOOL AllowChangeTextLabels() const { return TRUE; }
     virtual BOOL RemoveStateFromRegistry(LPCTSTR profileName = nullptr, int id = -1, int index = -1);
     virtual BOOL CanBeReset() const { return m_uiOriginalResID != 0; }
     // Reloads the toolbar resource; FALSE without one.

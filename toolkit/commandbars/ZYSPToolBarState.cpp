@@ -395,7 +395,7 @@ void CZYSPToolBar::Serialize(CArchive& ar)
 
         LONG textLabels = 0;
         ar >> textLabels;
-        if (AllowShowTextLabels())
+        if (AllowChangeTextLabels())
             m_bTextLabels = textLabels != 0;
         if (chevron) {
             m_pCustomizeBtn = chevron.get();

@@ -148,7 +148,7 @@ void CZYSPToolbarsPage::UpdateControls()
     enable(IDC_ZYSP_RESET_TOOLBAR, bar && bar->CanBeReset());
     enable(IDC_ZYSP_DELETE_TOOLBAR, m_bUserDefinedToolbars && bar && bar->IsUserDefined());
     enable(IDC_ZYSP_RENAME_TOOLBAR, m_bUserDefinedToolbars && bar && bar->IsUserDefined());
-    enable(IDC_ZYSP_TEXT_LABELS, bar && bar->AllowShowTextLabels());
+    enable(IDC_ZYSP_TEXT_LABELS, bar && bar->AllowChangeTextLabels());
     m_bTextLabels = bar && bar->IsTextLabels();
     UpdateData(FALSE);
 }

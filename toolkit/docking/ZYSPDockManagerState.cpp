@@ -125,14 +125,6 @@ void SkipTabWindowRecord(CArchive& ar)
     standIn.Serialize(ar);
 }
 
-// The tabbed pane of slider's tree that holds a tab with tabID, or null.
-CZYSPDockingControlBar* TabbedPaneWithTab(CZYSPSlider* slider, int tabID)
-{
-    CZYSPBarContainerManager* manager = slider ? slider->GetContainerManager() : nullptr;
-    CZYSPBarContainer* root = manager ? manager->GetRoot() : nullptr;
-    return root ? root->FindTabbedBarByTabID(static_cast<UINT>(tabID)) : nullptr;
-}
-
 } // namespace
 
 // ---- Tabs of a loaded layout ----
@@ -385,7 +377,7 @@ void CZYSPDockManager::LoadLayout(CArchive& ar)
         if (!lastSlider)
             AfxThrowArchiveException(CArchiveException::endOfFile);
         CZYSPDockingControlBar* pane =
-            id == -1 ? TabbedPaneWithTab(lastSlider, tabID)
+            id == -1 ? lastSlider->FindTabbedBarByTabID(static_cast<UINT>(tabID))
                      : DYNAMIC_DOWNCAST(CZYSPDockingControlBar, FindBarByID(static_cast<UINT>(id), TRUE));
         if (!pane || m_loadedBars.Find(pane))
             continue;

@@ -246,6 +246,12 @@ CZYSPDockingControlBar* CZYSPSlider::GetFirstControlBar() const
     return m_pContainerManager ? m_pContainerManager->GetFirstBar() : nullptr;
 }
 
+CZYSPDockingControlBar* CZYSPSlider::FindTabbedBarByTabID(UINT tabID) const
+{
+    CZYSPBarContainer* root = m_pContainerManager ? m_pContainerManager->GetRoot() : nullptr;
+    return root ? root->FindTabbedBarByTabID(tabID) : nullptr;
+}
+
 CZYSPDockingControlBar* CZYSPSlider::FindContainerOfBar(CZYSPDockingControlBar* bar, BOOL& leftSide) const
 {
     if (!m_pContainerManager)

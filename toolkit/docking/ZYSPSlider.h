@@ -65,6 +65,9 @@ public:
 
     // ---- Non-virtual ----
     CZYSPDockingControlBar* GetFirstControlBar() const;
+    // The tabbed pane of the slider's tree that holds a tab with tabID;
+    // null without a tree.
+    CZYSPDockingControlBar* FindTabbedBarByTabID(UINT tabID) const;
     CZYSPDockingControlBar* FindContainerOfBar(CZYSPDockingControlBar* bar, BOOL& leftSide) const;
     // The node that holds bar goes into pane's recent dock information.
     void StoreRecentDockInfo(CZYSPDockingControlBar* pane, CZYSPDockingControlBar* bar);

@@ -63,7 +63,7 @@ public:
     int GetRowHeight() const override;
     int GetColumnWidth() const override;
     BOOL AllowButtonExtraSize() const override { return FALSE; }
-    BOOL AllowShowTextLabels() const override { return FALSE; }
+    BOOL AllowChangeTextLabels() const override { return FALSE; }
     BOOL CanBeReset() const override { return TRUE; }
     BOOL RestoreOriginalState() override;
     BOOL SetDefaultButtonText(CZYSPToolbarButton* button) override;

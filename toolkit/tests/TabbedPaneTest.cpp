@@ -507,8 +507,12 @@ TEST_F(TabbedPaneTest, ASlidersTreeStoresATabbedPaneWithItsTabsAndMakesItAgainOn
     ASSERT_TRUE(::IsWindow(loaded->GetSafeHwnd()));
     CZYSPBarContainerManager* manager = loaded->GetContainerManager();
     ASSERT_NE(manager, nullptr);
-    auto* made = DYNAMIC_DOWNCAST(CZYSPTabbedControlBar, manager->GetRoot()->FindTabbedBarByTabID(981));
+    auto* made = DYNAMIC_DOWNCAST(CZYSPTabbedControlBar, loaded->FindTabbedBarByTabID(981));
     ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made, manager->GetRoot()->FindTabbedBarByTabID(981));
+    EXPECT_EQ(loaded->FindTabbedBarByTabID(980), made);
+    EXPECT_EQ(loaded->FindTabbedBarByTabID(982), nullptr);
+    EXPECT_EQ(CZYSPSlider(TRUE, m_frame).FindTabbedBarByTabID(981), nullptr) << "a slider without a tree";
     EXPECT_NE(made, tabbed);
     EXPECT_EQ(made->GetDlgCtrlID(), -1);
     EXPECT_TRUE(made->IsAutoDestroy());

@@ -56,7 +56,7 @@ TEST(DoubleRect, UnionIgnoresEmptyRectangles)
     ExpectRect(self, 0, 0, 3, 3);
 }
 
-TEST(FitRectCentered, ScalesByOneFactorAndCentres)
+TEST(FitRectProportional, ScalesByOneFactorAndCentres)
 {
     struct Case { RECT source, target, fitted; };
     const Case cases[] = {
@@ -74,7 +74,7 @@ TEST(FitRectCentered, ScalesByOneFactorAndCentres)
         {{3, 3, 3, 3}, {0, 0, 50, 50}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        RECT r = FitRectCentered(c.source, c.target);
+        RECT r = FitRectProportional(c.source, c.target);
         EXPECT_EQ(r.left, c.fitted.left);
         EXPECT_EQ(r.top, c.fitted.top);
         EXPECT_EQ(r.right, c.fitted.right);

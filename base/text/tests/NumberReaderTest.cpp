@@ -63,7 +63,7 @@ TEST(NumberReader, LengthParserSharesTheReaderButAnswersZeroForZeroDivisor)
     EXPECT_DOUBLE_EQ(ParseLength(L"  3/4 in", kUnitMillimeters), 190.5);
 }
 
-TEST(NumberReader, RoundToSixtyFourthsReducesTheFraction)
+TEST(NumberReader, ToFractionGivesReducedSixtyFourths)
 {
     struct Case { double x; int numerator; int denominator; };
     const Case cases[] = {
@@ -80,7 +80,7 @@ TEST(NumberReader, RoundToSixtyFourthsReducesTheFraction)
     };
     for (const Case& c : cases) {
         int n = -1, d = -1;
-        RoundToSixtyFourths(c.x, n, d);
+        ToFraction(c.x, n, d);
         EXPECT_EQ(n, c.numerator) << c.x;
         EXPECT_EQ(d, c.denominator) << c.x;
     }
