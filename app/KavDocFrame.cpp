@@ -51,21 +51,15 @@ CKavDocFrame::~CKavDocFrame()
     DestroyPanes();
 }
 
-BOOL CKavDocFrame::PreCreateWindow(CREATESTRUCTW& cs)
+BOOL CKavDocFrame::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                          CMDIFrameWnd* pParentWnd, CCreateContext* pContext)
 {
-    if (!CQVSplitFrame::PreCreateWindow(cs))
-        return FALSE;
     // The main window's client area that documents use: its MDI client's.
     auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-    if (main && main->m_hWndMDIClient) {
-        CRect client;
-        ::GetClientRect(main->m_hWndMDIClient, &client);
-        cs.x = client.left;
-        cs.y = client.top;
-        cs.cx = client.Width();
-        cs.cy = client.Height();
-    }
-    return TRUE;
+    CRect place(rect);
+    if (main && main->m_hWndMDIClient)
+        ::GetClientRect(main->m_hWndMDIClient, &place);
+    return CQVSplitFrame::Create(lpszClassName, lpszWindowName, dwStyle, place, pParentWnd, pContext);
 }
 
 int CKavDocFrame::OnCreate(LPCREATESTRUCT lpcs)

@@ -62,10 +62,12 @@ public:
     CKavDocFrame() = default;
     ~CKavDocFrame() override;
 
-    // Made over the whole MDI client area, whatever place the creation
-    // asked for: restored, the window then fits where it can be seen; the
-    // main window's client area would reach under its bars.
-    BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+    // Made over the whole MDI client area, whatever rect asks for:
+    // restored, the window then fits where it can be seen; the main
+    // window's client area would reach under its bars.
+    using CQVSplitFrame::Create;
+    BOOL Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                CMDIFrameWnd* pParentWnd, CCreateContext* pContext) override;
     // The view, then the panes inside it (CreatePanes).
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     virtual BOOL CreatePanes();

@@ -63,8 +63,9 @@ class CMDIChildWnd : public CFrameWnd {
 public:
     CMDIChildWnd();
 
-    // Created as a child of pParentWnd's MDI client (the main window's when null).
-    BOOL Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName,
+    // Created as a child of pParentWnd's MDI client (the main window's when
+    // null); LoadFrame makes its window through it.
+    virtual BOOL Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName,
                 DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
                 CMDIFrameWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
     BOOL Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
