@@ -380,12 +380,13 @@ int CNewXmlArch::Parse(CQVProgressInterface* progress, CXmlReadGate* gate, const
     CXmlParserInterface* parser = CXmlParserInterface::Get();
     CXmlEventTape tape;
     CXmlEventRecorder recorder(&tape);
+    sax_->Init(&recorder);
     const std::string systemId = WideToAnsi(fileName_.c_str());
     ProgressStage stage{progress, companion};
     if (count <= 0) {
         // An empty file holds no document.
         SetError(kXmlParseError);
-    } else if (!parser->CreatePushParser(recorder.GetHandler(), nullptr, first, count, systemId.c_str())) {
+    } else if (!parser->CreatePushParser(sax_->GetHandler(), nullptr, first, count, systemId.c_str())) {
         SetError(kXmlCannotCreate);
     } else {
         sax_->SetSystemId(AnsiToWide(systemId.c_str()));

@@ -10,6 +10,18 @@ CNewSaxInterface::CNewSaxInterface(CNewXmlArch* archive) : archive_(archive)
 {
 }
 
+void CNewSaxInterface::SetDocumentLocator(void*, xmlSAXLocatorPtr locator)
+{
+    if (recorder_)
+        recorder_->SetDocumentLocator(locator);
+}
+
+void CNewSaxInterface::StartDocument(void* context)
+{
+    if (recorder_)
+        recorder_->StartDocument(context);
+}
+
 void CNewSaxInterface::EndDocument()
 {
     EndSkipping();

@@ -22,6 +22,19 @@ public:
     // archive is not owned; it receives the warnings and errors.
     explicit CNewSaxInterface(CNewXmlArch* archive);
 
+    // The parser's side of the parse, which recorder serves (not owned; it
+    // lives through the parse): its handler record, which records what the
+    // parser says on the tape this interface is fed from, and the locator
+    // and parser context it keeps on the parser's thread.
+    virtual void Init(CXmlEventRecorder* recorder) { recorder_ = recorder; }
+    // The record to create the parser with; null before Init.
+    virtual xmlSAXHandler* GetHandler() const { return recorder_ ? recorder_->GetHandler() : nullptr; }
+    virtual void SetDocumentLocator(void* context, xmlSAXLocatorPtr locator);
+    virtual void StartDocument(void* context);
+    virtual xmlSAXLocatorPtr GetLocator() const { return recorder_ ? recorder_->GetLocator() : nullptr; }
+    // The parser context kept at the start of the document.
+    virtual void* GetLocatorContext() const { return recorder_ ? recorder_->GetContext() : nullptr; }
+
     // The events of one parse, in the order the parser gave them, each
     // with the position it was given at.
     void SetPosition(XmlEventPosition at) { position_ = at; }
@@ -97,6 +110,7 @@ private:
     std::vector<CTagItem*> stack_;        // not owned: items of the table, bottom first
     bool elementSeen_ = false;            // an element of the file began
     CNewXmlArch* archive_;                // not owned
+    CXmlEventRecorder* recorder_ = nullptr;  // not owned
     std::array<NameEntry, 64> names_;
     const NameEntry* dispatched_ = nullptr;  // one of names_ while a handler runs
     // Reused from call to call so that reading allocates nothing per element.

@@ -208,6 +208,10 @@ public:
     // Called by the parser, through the handler record.
     void SetDocumentLocator(xmlSAXLocatorPtr locator) { locator_ = locator; }
     void StartDocument(void* context) { context_ = context; }
+    // What the parser gave at the start of its document: on the parser's
+    // thread, or once it is done.
+    xmlSAXLocatorPtr GetLocator() const { return locator_; }
+    void* GetContext() const { return context_; }
     void Message(void* context, bool error, const char* format, va_list arguments);
 
     CXmlEventRecorder(const CXmlEventRecorder&) = delete;

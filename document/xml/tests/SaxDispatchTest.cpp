@@ -4,6 +4,7 @@
 #include "XmlFixtures.h"
 
 #include "base/text/TextEncoding.h"
+#include "document/xml/SaxInterface.h"
 #include "document/xml/XmlEventTape.h"
 #include "document/xml/XmlParserInterface.h"
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -448,6 +450,46 @@ TEST(SaxDispatch, FilesReadAsTextWhereverTheChunksAreCut)
                         std::equal(c.events.begin(), c.events.end(), r.events.begin()))
                 << c.what;
     }
+}
+
+// The interface hands the parser the recorder's handler record; what the
+// parser gives at the start of its document is kept there, and the parser's
+// events reach the tape the interface is fed from.
+TEST(SaxDispatch, TheParserRunsOnTheRecordTheInterfaceHandsOut)
+{
+    CNewSaxInterface sax(nullptr);
+    EXPECT_EQ(sax.GetHandler(), nullptr);
+    EXPECT_EQ(sax.GetLocator(), nullptr);
+    EXPECT_EQ(sax.GetLocatorContext(), nullptr);
+
+    CXmlEventTape tape;
+    CXmlEventRecorder recorder(&tape);
+    sax.Init(&recorder);
+    ASSERT_EQ(sax.GetHandler(), recorder.GetHandler());
+    const std::string xml = "<Doc>\n<Section/></Doc>";
+    xmlParserCtxtPtr context =
+        xmlCreatePushParserCtxt(sax.GetHandler(), nullptr, xml.data(), static_cast<int>(xml.size()), "doc.xml");
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(xmlParseChunk(context, nullptr, 0, 1), 0);
+    EXPECT_EQ(sax.GetLocatorContext(), context);
+    EXPECT_NE(sax.GetLocator(), nullptr);
+    tape.Close();
+    std::vector<std::string> started;
+    XmlEvent event;
+    while (tape.Next(event)) {
+        if (event.kind == XmlEventKind::kStartElement)
+            started.push_back(reinterpret_cast<const char*>(event.localName));
+    }
+    EXPECT_EQ(started, (std::vector<std::string>{"Doc", "Section"}));
+    xmlFreeParserCtxt(context);
+
+    // Given directly, they are kept the same way.
+    int otherContext = 0;
+    xmlSAXLocator locator{};
+    sax.StartDocument(&otherContext);
+    sax.SetDocumentLocator(&otherContext, &locator);
+    EXPECT_EQ(sax.GetLocatorContext(), &otherContext);
+    EXPECT_EQ(sax.GetLocator(), &locator);
 }
 
 } // namespace
