@@ -6,6 +6,7 @@
 // the shape operations below.
 
 #include "report/KavPageExport.h"
+#include "report/ppt/PptBulletProvider.h"
 #include "report/ppt/PptCompoundFile.h"
 #include "report/ppt/PptEscherEx.h"
 #include "report/ppt/PptPictureLinks.h"
@@ -60,7 +61,7 @@ int32_t TenthsMmToMasterUnits(double tenths);
 // 0 for 2540 x 1905, 5 for 2032 x 254, 3 for 2857.5 x 1905, 2 for 2751.666 x 1905, else 6.
 uint16_t SlideSizeType(double widthTenths, double heightTenths);
 
-class PPTWriter {
+class PPTWriter : public PptBulletProvider {
 public:
     PPTWriter();
     virtual ~PPTWriter();

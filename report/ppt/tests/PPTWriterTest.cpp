@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <windows.h>
 
 #include <cstdio>
@@ -362,6 +364,10 @@ TEST_F(PPTWriterTest, WritesTheSamplePresentation)
     }
     EXPECT_EQ((std::vector<uint16_t>{0, 1, 2}), fontInstances);
     EXPECT_EQ((std::vector<std::wstring>{L"Liberation Sans", L"Liberation Serif", L"DejaVu Sans"}), fontNames);
+    // Character bullets only: no picture bullet was given, and no
+    // programmable-tags record (5000) carries any.
+    EXPECT_FALSE(writer.HasPictureBullets());
+    EXPECT_TRUE(std::none_of(records.begin(), records.end(), [](const Record& r) { return r.type == 5000; }));
 }
 
 TEST_F(PPTWriterTest, OnePagePersistDirectoryAndCurrentUser)

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,30 @@ uint16_t U16(const Bytes& b, size_t at)
     return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
 }
 
-// The text of every TextCharsAtom and the run counts of the StyleTextPropAtom after it.
+// A character run as the StyleTextPropAtom holds it; fields the mask leaves
+// out stay at these values.
+struct WrittenCharacterRun {
+    uint32_t count = 0;
+    uint32_t mask = 0;
+    uint16_t style = 0;
+    uint16_t fontRef = 0;
+    uint16_t size = 0;
+    uint32_t color = 0;
+    bool operator==(const WrittenCharacterRun&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const WrittenCharacterRun& r)
+{
+    return out << "{count " << r.count << ", mask " << std::hex << r.mask << ", style " << r.style << ", font "
+               << r.fontRef << ", size " << std::dec << r.size << ", colour " << std::hex << r.color << std::dec
+               << "}";
+}
+
+// The text of every TextCharsAtom and the runs of the StyleTextPropAtom after it.
 struct WrittenText {
     std::wstring chars;
     uint32_t paragraphCount = 0;  // characters covered by the paragraph runs
+    std::vector<WrittenCharacterRun> characters;
 };
 
 void CollectTexts(const Bytes& b, size_t from, size_t to, std::vector<WrittenText>& texts)
@@ -60,6 +81,30 @@ void CollectTexts(const Bytes& b, size_t from, size_t to, std::vector<WrittenTex
                 at += 10 + ((mask & 0x0800) ? 2 : 0);
             }
             texts.back().paragraphCount = covered;
+            // Character runs: count, mask, then the fields the mask names.
+            covered = 0;
+            while (covered < texts.back().chars.size() + 1 && at + 8 <= body + length) {
+                WrittenCharacterRun run;
+                run.count = U32(b, at);
+                run.mask = U32(b, at + 4);
+                at += 8;
+                const auto take = [&](uint32_t bits, uint16_t& field) {
+                    if (run.mask & bits) {
+                        field = U16(b, at);
+                        at += 2;
+                    }
+                };
+                take(0x0117, run.style);
+                take(0x10000, run.fontRef);
+                take(0x20000, run.size);
+                if (run.mask & 0x40000) {
+                    run.color = U32(b, at);
+                    at += 4;
+                }
+                covered += run.count;
+                texts.back().characters.push_back(run);
+            }
+            EXPECT_EQ(at, body + length) << "the atom holds exactly its runs";
         }
         from = body + length;
     }
@@ -133,8 +178,11 @@ struct PagePresentation {
         TextCharFormatChange bigger;
         bigger.start = 6;
         bigger.end = 10;
-        bigger.mask = kCharMaskSize;
+        bigger.mask = kCharMaskSize | kCharMaskColor | kCharMaskFont | kCharMaskStyleBits;
         bigger.size = 28;
+        bigger.style = 1 | 4;  // bold, underlined
+        bigger.font = 3;
+        bigger.color = QVColor::FromRgb(0x12, 0x34, 0x56);
         note->ApplyCharFormat(bigger);
 
         style.size = 20;
@@ -222,6 +270,14 @@ TEST_F(PptPageShapesFileTest, WritesPageObjectsWithoutChangingThem)
     EXPECT_EQ(L"Red cat", texts[3].chars);
     for (const WrittenText& text : texts)
         EXPECT_EQ(text.chars.size() + 1, text.paragraphCount) << std::string(text.chars.begin(), text.chars.end());
+    // The note's frame: "Alpha " in the note's default format, "beta" (and
+    // the extra character) bold, underlined, 28 points, in its own font
+    // (the first after the default one) and colour.
+    const TextCharFormat& plain = TextCharFormat::Default();
+    const WrittenCharacterRun alpha{6, 0x10000 | (plain.size != 24 ? 0x20000u : 0u), 0, 0,
+                                    static_cast<uint16_t>(plain.size != 24 ? plain.size : 0), 0};
+    const WrittenCharacterRun beta{5, 0x1 | 0x4 | 0x10000 | 0x20000 | 0x40000, 0x5, 1, 28, 0xFE563412};
+    EXPECT_EQ((std::vector<WrittenCharacterRun>{alpha, beta}), texts[0].characters);
 
     const std::wstring images = base + L"\\Pages_Images\\";
     EXPECT_EQ(ReadFileBytes(sample.imagePaths[201]), ReadFileBytes(images + L"cat.bmp"));
