@@ -99,6 +99,8 @@ int CKavMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (created == -1)
         return -1;
     CZYSPVisualManager::SetDefaultManager(RUNTIME_CLASS(CZYSPVisualManagerXP));
+    // A menu opened from a bar leaves the keyboard focus where it was.
+    CZYSPFrameImpl::SetPopupBarTakesFocus(FALSE);
     EnableDocking(CBRS_ALIGN_ANY);
     EnableAutoHideBars(CBRS_ALIGN_ANY);
     return created;

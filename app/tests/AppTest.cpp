@@ -21,6 +21,7 @@
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/docking/ZYSPDockingControlBar.h"
 #include "toolkit/commandbars/ZYSPVisualManagerXP.h"
+#include "toolkit/frames/ZYSPFrameImpl.h"
 #include "toolkit/controls/ZYSPFontMenuButtons.h"
 #include "toolkit/customize/ZYSPToolbarCustomize.h"
 #include "toolkit/customize/ZYSPToolbarsPage.h"
@@ -137,6 +138,7 @@ TEST_F(KavAppTest, MainWindowHasItsMenusToolbarsAndStatusPanes)
     EXPECT_EQ(UINT(IDR_TOOLBAR_MENU), frame->GetToolbarContextMenuId());
     EXPECT_TRUE(CZYSPToolBar::IsAltCustomizationAllowed()) << "buttons move by Alt-drag";
     EXPECT_TRUE(CZYSPDockingControlBar::m_bHideInAutoHideMode);
+    EXPECT_FALSE(CZYSPFrameImpl::PopupBarTakesFocus()) << "an opened menu leaves the focus where it was";
 
     CZYSPMenuBar* menuBar = frame->GetMenuBar();
     ASSERT_NE(nullptr, menuBar);

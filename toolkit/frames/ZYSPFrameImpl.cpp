@@ -4,6 +4,7 @@
 #include "toolkit/frames/ZYSPToolkitFrame.h"
 
 #include "toolkit/commandbars/ZYSPLookReaders.h"
+#include "toolkit/commandbars/ZYSPPopupMenuBar.h"
 #include "toolkit/commandbars/ZYSPToolBar.h"
 #include "toolkit/commandbars/ZYSPToolbarButton.h"
 #include "toolkit/customize/ZYSPKeyboardManager.h"
@@ -20,6 +21,7 @@
 
 const ZYSPWorkspaceLink* CZYSPFrameImpl::s_workspace = nullptr;
 const ZYSPPopupLink* CZYSPFrameImpl::s_popup = nullptr;
+BOOL CZYSPFrameImpl::s_bPopupBarTakesFocus = TRUE;
 
 namespace {
 
@@ -604,6 +606,19 @@ BOOL CZYSPFrameImpl::ProcessMouseMove(CPoint screenPoint)
 BOOL CZYSPFrameImpl::OnShowPopupMenu(CWnd* popup)
 {
     SetActivePopup(popup);
+    if (!popup || CZYSPToolBar::IsCustomizeMode() || !s_bPopupBarTakesFocus || !s_popup || !s_popup->parentPopup ||
+        !s_popup->parentBar)
+        return TRUE;
+    CWnd* first = popup;
+    while (CWnd* parent = s_popup->parentPopup(first))
+        first = parent;
+    // Sub-menus' own bars never take it: the chain's keys stay with the bar
+    // that opened it.
+    CWnd* opener = s_popup->parentBar(first);
+    auto* bar = DYNAMIC_DOWNCAST(CZYSPBaseControlBar, opener);
+    if (bar && !DYNAMIC_DOWNCAST(CZYSPPopupMenuBar, bar) && ::IsWindow(bar->GetSafeHwnd()) && bar->IsDocked() &&
+        ::GetFocus() != bar->GetSafeHwnd())
+        bar->SetFocus();
     return TRUE;
 }
 

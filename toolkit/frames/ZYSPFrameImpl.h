@@ -70,6 +70,9 @@ struct ZYSPPopupLink {
     BOOL (*isOnOpeningButton)(CWnd* popup, CPoint screenPoint) = nullptr;
     // The popup whose item opened this one; null for the first of a chain.
     CWnd* (*parentPopup)(CWnd* popup) = nullptr;
+    // The bar whose button opened the popup; null for a popup no button
+    // opened.
+    CWnd* (*parentBar)(CWnd* popup) = nullptr;
     // The popup's bar stops waiting to close a sub-menu.
     void (*cancelPendingClose)(CWnd* popup) = nullptr;
     // An item of the popup has a command in [first, last].
@@ -177,7 +180,13 @@ public:
     // consumed (TRUE); one elsewhere closes it and goes on to its window.
     // owner takes the focus from a toolbar that had it.
     static BOOL ProcessPopupClick(CPoint screenPoint, CWnd* owner);
+    // The popup becomes the active one; a docked bar that opened its chain
+    // takes the keyboard focus while the option below is on.
     BOOL OnShowPopupMenu(CWnd* popup);
+    // Whether the bar whose popup menu opens takes the keyboard focus; on
+    // until an application switches it off.
+    static BOOL PopupBarTakesFocus() { return s_bPopupBarTakesFocus; }
+    static void SetPopupBarTakesFocus(BOOL takes) { s_bPopupBarTakesFocus = takes; }
 
     static CWnd* GetActivePopup();
     static void SetActivePopup(CWnd* popup);
@@ -203,4 +212,5 @@ private:
 
     static const ZYSPWorkspaceLink* s_workspace;
     static const ZYSPPopupLink* s_popup;
+    static BOOL s_bPopupBarTakesFocus;
 };

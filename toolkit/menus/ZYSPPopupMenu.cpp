@@ -154,6 +154,11 @@ const ZYSPPopupLink& FrameLink()
             CZYSPPopupMenu* menu = FromWindow(popup);
             return menu ? menu->GetParentPopup() : nullptr;
         };
+        l.parentBar = [](CWnd* popup) -> CWnd* {
+            CZYSPPopupMenu* menu = FromWindow(popup);
+            CZYSPToolbarMenuButton* button = menu ? menu->GetParentButton() : nullptr;
+            return button ? button->GetParentWnd() : nullptr;
+        };
         l.cancelPendingClose = [](CWnd* popup) {
             if (CZYSPPopupMenu* menu = FromWindow(popup))
                 menu->GetMenuBar()->CancelDelayedSubMenu();

@@ -72,6 +72,7 @@ protected:
     {
         if (CZYSPPopupMenu* popup = CZYSPPopupMenu::GetActiveMenu(); popup && ::IsWindow(popup->GetSafeHwnd()))
             popup->SendMessage(WM_CLOSE);
+        CZYSPFrameImpl::SetPopupBarTakesFocus(TRUE);
         ToolkitAppTest::TearDown();
         CZYSPToolBar::s_menuAnimation = m_savedAnimation;
         CZYSPToolBar::s_bMenuShadows = m_savedShadows;
@@ -210,6 +211,56 @@ TEST_F(PopupMenuTest, MenuButtonOpensAPopupBelowItThatPaintsAndBecomesActive)
         EXPECT_EQ(popupRect.top, buttonRect.bottom - 1);
         EXPECT_EQ(popupRect.Size(), popup->GetMenuSize() + CSize(popup->GetShadowDepth(), popup->GetShadowDepth()));
         EXPECT_TRUE(m_sounds.WaitFor(ZYSPMenuSoundPopup));
+    });
+}
+
+// While the option is on, the docked bar whose button opens a popup takes
+// the keyboard focus, and so it does when a sub-menu of that popup opens; a
+// context menu has no such bar. With the option off the focus stays where
+// it was.
+TEST_F(PopupMenuTest, OpeningAPopupGivesItsDockedBarTheFocusWhileTheOptionIsOn)
+{
+    ASSERT_TRUE(CZYSPFrameImpl::PopupBarTakesFocus()) << "on unless an application switches it off";
+    Steps([&] {
+        CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", ItemsMenu(3, kFirstItem, ItemsMenu(2, kFirstItem + 10)));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(Bar().IsDocked());
+        const HWND client = m_frame->m_hWndMDIClient;
+        struct Case {
+            BOOL option;
+            HWND focusAfter;
+        };
+        for (const Case& c : {Case{TRUE, Bar().GetSafeHwnd()}, Case{FALSE, client}}) {
+            CZYSPFrameImpl::SetPopupBarTakesFocus(c.option);
+            ::SetFocus(client);
+            ASSERT_EQ(::GetFocus(), client);
+            CZYSPPopupMenu* popup = OpenFrom(button);
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(::GetFocus(), c.focusAfter) << "option " << c.option;
+
+            // The sub-menu's own bar never takes it: the bar that opened the
+            // chain does.
+            ::SetFocus(client);
+            popup->SendMessage(WM_KEYDOWN, VK_END, 0);
+            popup->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+            CZYSPToolbarMenuButton* more = popup->GetSelItem();
+            ASSERT_NE(more, nullptr);
+            CZYSPPopupMenu* child = more->GetPopupMenu();
+            ASSERT_NE(child, nullptr);
+            ASSERT_TRUE(PumpUntil([child] { return child->IsPainted(); }));
+            EXPECT_EQ(CZYSPPopupMenu::GetActiveMenu(), child);
+            EXPECT_EQ(::GetFocus(), c.focusAfter) << "option " << c.option;
+            popup->SendMessage(WM_CLOSE);
+            PumpPending();
+        }
+        CZYSPFrameImpl::SetPopupBarTakesFocus(TRUE);
+
+        ::SetFocus(client);
+        CZYSPPopupMenu* context = ContextMenu(ItemsMenu(2), CPoint(m_work.left + 100, m_work.top + 100));
+        ASSERT_NE(context, nullptr);
+        EXPECT_EQ(::GetFocus(), client);
+        context->SendMessage(WM_CLOSE);
+        PumpPending();
     });
 }
 
