@@ -270,6 +270,54 @@ TEST_F(BarDragTest, HeldAtTheEdgeOfAnEmptySideTheFrameDocksThere)
     }));
 }
 
+// Behind an outline, the toolkit's default, a toolbar only floats: dragged
+// by its gripper onto another side it floats where the outline ended, and
+// its floating frame dropped at a side stays floating (only docking panes
+// dock where an outline shows them). Toolbars that must move between
+// sides and rows are dragged live.
+TEST_F(BarDragTest, BehindAnOutlineAToolBarOnlyFloats)
+{
+    ASSERT_TRUE(InForeground(m_frame->m_hWnd, [&] {
+        ResetLayout();
+        Second().SetDockingMode(2);
+        CZYSPDockBar* left = DockBar(CBRS_ALIGN_LEFT);
+        const CRect edge = WindowRect(left);
+        const CPoint atEdge(edge.left, edge.top + edge.Height() / 2);
+        const auto dragTo = [](CPoint from, CPoint to) {
+            for (int step = 1; step <= 4; ++step) {
+                if (!SendMouse(WM_MOUSEMOVE, from + CPoint((to.x - from.x) * step / 4, (to.y - from.y) * step / 4)))
+                    return false;
+            }
+            return SendMouse(WM_LBUTTONUP, to);
+        };
+        const CPoint grip = GripPoint(&Second());
+        if (!SendMouse(WM_LBUTTONDOWN, grip, &Second()) || ::GetCapture() != Second().m_hWnd)
+            return false;
+        if (!dragTo(grip, atEdge))
+            return false;
+        EXPECT_TRUE(Second().IsFloating());
+        EXPECT_EQ(left->GetRowCount(), 0);
+        CZYSPMiniFrameWnd* frame = FrameOf(Second());
+        EXPECT_NE(frame, nullptr);
+        if (!frame)
+            return true;
+
+        // The frame taken by its caption and dropped at the same edge.
+        CRect caption;
+        frame->GetCaptionRect(caption);
+        const CPoint take = WindowRect(frame).TopLeft() + caption.CenterPoint();
+        if (!SendMouse(WM_LBUTTONDOWN, take, frame) || ::GetCapture() != frame->m_hWnd)
+            return false;
+        if (!dragTo(take, atEdge))
+            return false;
+        PumpPending();
+        EXPECT_TRUE(Second().IsFloating());
+        EXPECT_EQ(FrameOf(Second()), frame);
+        EXPECT_EQ(left->GetRowCount(), 0);
+        return true;
+    }));
+}
+
 TEST_F(BarDragTest, WithCtrlHeldTheFrameNeverDocksAndEscReturnsTheBarHome)
 {
     DockingClock clock(m_frame->GetDockManager());
