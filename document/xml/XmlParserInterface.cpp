@@ -1,5 +1,6 @@
 #include "document/xml/XmlParserInterface.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/entities.h>
 #include <libxml/xmlmemory.h>
 
@@ -29,6 +30,11 @@ xmlParserInputPtr RefuseExternalEntity(const char* url, const char*, xmlParserCt
     if (context && context->sax && context->sax->error)
         context->sax->error(context->userData, "External entity \"%s\" is not loaded.\n", url ? url : "");
     return nullptr;
+}
+
+xmlEntityPtr ExpandEntity(void* data, const xmlChar* name)
+{
+    return g_parser ? g_parser->ExpandEntity(data, name) : nullptr;
 }
 
 char* DuplicateString(const char* text)
@@ -73,6 +79,10 @@ xmlParserCtxtPtr CXmlParserInterface::CreatePushParser(xmlSAXHandler* handler, v
                                                        int count, const char* fileName)
 {
     FreeParser();
+    userData_ = userData;
+    given_ = count > 0 ? count : 0;
+    expanded_ = 0;
+    refused_ = false;
     context_ = xmlCreatePushParserCtxt(handler, userData, bytes, count, fileName);
     if (context_) {
         // Entities are substituted (attribute values arrive decoded); the
@@ -80,6 +90,9 @@ xmlParserCtxtPtr CXmlParserInterface::CreatePushParser(xmlSAXHandler* handler, v
         xmlCtxtUseOptions(context_, XML_PARSE_NOENT | XML_PARSE_NONET);
         context_->loadsubset = 0;
         context_->validate = 0;
+        // The context's own copy of the handlers: every reference is counted.
+        if (context_->sax)
+            context_->sax->getEntity = ::ExpandEntity;
     }
     return context_;
 }
@@ -88,7 +101,42 @@ int CXmlParserInterface::ParseChunk(const char* bytes, int count, bool terminate
 {
     if (!context_)
         return 1;
+    if (bytes && count > 0)
+        given_ += count;
     return xmlParseChunk(context_, bytes, count, terminate ? 1 : 0);
+}
+
+xmlEntityPtr CXmlParserInterface::ExpandEntity(void* data, const xmlChar* name)
+{
+    if (!context_ || refused_)
+        return nullptr;
+    // Without data of the caller's, each handler is given the context that
+    // calls it: the document's, or one the parser makes for an entity's
+    // text while expanding it.
+    const xmlParserCtxtPtr calling = userData_ ? context_ : static_cast<xmlParserCtxtPtr>(data);
+    xmlEntityPtr entity = xmlSAX2GetEntity(calling, name);
+    // Inside the document type declaration a reference expands nothing
+    // into the document (the parser looks up what it declares, too).
+    if (!entity || calling->inSubset != 0 || entity->etype == XML_INTERNAL_PREDEFINED_ENTITY)
+        return entity;
+    // A document this program writes declares no entity. One long entity
+    // referenced over and over cost minutes and gigabytes before the
+    // parser's own checks, which look at nesting only, said a word.
+    expanded_ += entity->length;
+    if (expanded_ <= kEntityExpansionFactor * given_)
+        return entity;
+    refused_ = true;
+    static_assert(kEntityExpansionFactor == 4, "the message names the factor");
+    if (context_->sax && context_->sax->error)
+        context_->sax->error(context_->userData,
+                             "Entity '%s' expands the document to more than four times its size: the document is not "
+                             "read further.\n",
+                             reinterpret_cast<const char*>(name));
+    context_->wellFormed = 0;
+    xmlStopParser(context_);
+    if (calling != context_)
+        xmlStopParser(calling);
+    return nullptr;
 }
 
 void CXmlParserInterface::FreeParser()
@@ -97,6 +145,7 @@ void CXmlParserInterface::FreeParser()
         xmlFreeParserCtxt(context_);
         context_ = nullptr;
     }
+    userData_ = nullptr;
 }
 
 void CXmlParserInterface::StopParser()

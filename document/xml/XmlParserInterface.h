@@ -5,6 +5,8 @@
 
 #include <libxml/parser.h>
 
+#include <cstdint>
+
 class CXmlParserInterface {
 public:
     // The process-wide object, made on first use.
@@ -16,8 +18,14 @@ public:
 
     virtual ~CXmlParserInterface();
     virtual xmlParserCtxtPtr GetContext() const { return context_; }
+    // Entities may add at most this many times the bytes given to the parser.
+    static constexpr int64_t kEntityExpansionFactor = 4;
+
     // The parser never loads external entities, DTDs or anything from the
-    // network; the new context becomes the current one.
+    // network, and stops with an error where the document's entities would
+    // expand past kEntityExpansionFactor times what it was given so far;
+    // the new context becomes the current one. The handler's getEntity is
+    // the interface's own.
     virtual xmlParserCtxtPtr CreatePushParser(xmlSAXHandler* handler, void* userData, const char* bytes, int count,
                                               const char* fileName);
     // 1 when there is no context, else the result of xmlParseChunk.
@@ -36,8 +44,17 @@ public:
     CXmlParserInterface(const CXmlParserInterface&) = delete;
     CXmlParserInterface& operator=(const CXmlParserInterface&) = delete;
 
+    // The entity named in a reference, counted against the bound; null once
+    // the bound is passed (the parse is stopped then). data: what the
+    // parser passes to its handlers.
+    xmlEntityPtr ExpandEntity(void* data, const xmlChar* name);
+
 private:
     CXmlParserInterface();
 
     xmlParserCtxtPtr context_ = nullptr;  // owned
+    void* userData_ = nullptr;            // the caller's, given to the handlers; null: the context
+    int64_t given_ = 0;                   // bytes handed to the parser in this parse
+    int64_t expanded_ = 0;                // bytes its entity references stood for
+    bool refused_ = false;                // the bound was passed
 };

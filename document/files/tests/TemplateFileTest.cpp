@@ -138,4 +138,30 @@ TEST(TemplateFile, DamagedTemplatesFailOrWarn)
     EXPECT_FALSE(ReadTemplate(L"Z:\\no\\such\\file.kvl", missing));
 }
 
+// A template in the data folder is a file like any other: one whose entities
+// would swell it many times over is refused, not read for minutes.
+TEST(TemplateFile, TemplatesWhoseEntitiesSwellThemAreRefused)
+{
+    std::string references;
+    for (int i = 0; i < 100; ++i)
+        references += "&e;";
+    const std::string head = "<?xml version='1.0' encoding='utf-8' ?>\n<!DOCTYPE LeafTemplate [<!ENTITY e \"" +
+                             std::string(100, 'x') + "\">]>\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"in the title", head + "<LeafTemplate Title='" + references + "'></LeafTemplate>\n"},
+        {"in the text", head + "<LeafTemplate Title='T'>" + references + "</LeafTemplate>\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        WriteFileBytes(folder.File(L"t.kvl"), c.bytes);
+        CKavPageTemplate read;
+        EXPECT_FALSE(ReadTemplate(folder.File(L"t.kvl"), read));
+        EXPECT_LE(read.GetTitle().size(), 4 * c.bytes.size());
+    }
+}
+
 } // namespace
