@@ -190,8 +190,6 @@ std::wstring KavDocumentText(KavDocumentString id)
         return L"These pictures cannot be read and were not added:";
     case kIdsPicturesLeftOut:
         return L"These pictures cannot be read and are left out of the report:";
-    case kIdsCannotReadPicture:
-        return L"Cannot read the picture %s";
     }
     return text;
 }

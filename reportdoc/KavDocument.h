@@ -124,7 +124,6 @@ enum KavDocumentString : UINT {
     kIdsBadFontSize = 32898,
     kIdsPicturesNotAdded = 32920,
     kIdsPicturesLeftOut = 32921,
-    kIdsCannotReadPicture = 32922,
 };
 
 // The text of one of the ids above: the string table's, else the program's

@@ -18,21 +18,28 @@ std::wstring KavLoadSaveText(KavLoadSaveStrings id)
         return L"Some errors have occured during saving the document:";
     case kIdsCannotOpenFile:
         return L"Cannot open file %s";
+    case kIdsCannotReadPicture:
+        return L"Cannot read the picture %s";
     }
     return text;
 }
 
-std::vector<std::wstring> BuildErrorLines(const std::vector<std::wstring>& missingFiles, const std::wstring& message)
+std::vector<std::wstring> BuildErrorLines(const std::vector<std::wstring>& missingFiles, const std::wstring& message,
+                                          const std::vector<std::wstring>& unreadablePictures)
 {
     std::vector<std::wstring> lines;
-    const std::wstring format = KavLoadSaveText(kIdsCannotOpenFile);
-    for (const std::wstring& path : missingFiles) {
-        std::wstring line = format;
-        const size_t at = line.find(L"%s");
-        if (at != std::wstring::npos)
-            line.replace(at, 2, path);
-        lines.push_back(line);
-    }
+    auto named = [&lines](KavLoadSaveStrings id, const std::vector<std::wstring>& names) {
+        const std::wstring format = KavLoadSaveText(id);
+        for (const std::wstring& name : names) {
+            std::wstring line = format;
+            const size_t at = line.find(L"%s");
+            if (at != std::wstring::npos)
+                line.replace(at, 2, name);
+            lines.push_back(line);
+        }
+    };
+    named(kIdsCannotOpenFile, missingFiles);
+    named(kIdsCannotReadPicture, unreadablePictures);
     std::wstring text = message;
     while (!text.empty() && std::iswspace(text.back()))
         text.pop_back();

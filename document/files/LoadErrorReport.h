@@ -19,13 +19,16 @@ enum KavLoadSaveStrings : unsigned {
     kIdsLoadErrorsHeader = 130,
     kIdsSaveErrorsHeader = 132,
     kIdsCannotOpenFile = 133,
+    kIdsCannotReadPicture = 32922,
 };
 
 // The text of one of the ids above: the string table's when it has one,
 // else the program's own English text.
 std::wstring KavLoadSaveText(KavLoadSaveStrings id);
 
-// The lines of the error list: "Cannot open file %s" for each path, then
-// the message with trailing white space removed, cut at every line feed,
-// each following line without its leading white space.
-std::vector<std::wstring> BuildErrorLines(const std::vector<std::wstring>& missingFiles, const std::wstring& message);
+// The lines of the error list: "Cannot open file %s" for each path, "Cannot
+// read the picture %s" for each picture named, then the message with
+// trailing white space removed, cut at every line feed, each following line
+// without its leading white space.
+std::vector<std::wstring> BuildErrorLines(const std::vector<std::wstring>& missingFiles, const std::wstring& message,
+                                          const std::vector<std::wstring>& unreadablePictures = {});

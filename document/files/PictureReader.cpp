@@ -41,7 +41,7 @@ KavPictureReader::KavPictureReader(CImageManager& images, int32_t mode, const st
     : images_(images), mode_(mode), documentPath_(documentPath)
 {
     for (const KavImagePair& pair : pairs)
-        pairs_.emplace(pair.fileId, pair.newId);
+        pairs_.emplace(pair.fileId, pair);
 }
 
 void KavPictureReader::OnPictureRead(CKavSection* section, CQVRefPtr<CKavPicture> picture)
@@ -62,11 +62,19 @@ void KavPictureReader::OnPictureRead(CKavSection* section, CQVRefPtr<CKavPicture
         RemovePicture(section, picture.Get());
         return;
     }
-    picture->SetImageId(static_cast<int32_t>(first->second));
+    // A damaged entry's picture is kept, bytes and all, and named: the
+    // user sees which one shows nothing, and the next save loses nothing.
+    auto give = [this](CKavPicture& to, const KavImagePair& pair) {
+        to.SetImageId(static_cast<int32_t>(pair.newId));
+        if (pair.damaged)
+            unreadable_.push_back(to.GetDescription().empty() ? L"Picture-" + std::to_wstring(pair.fileId)
+                                                              : to.GetDescription());
+    };
+    give(*picture, first->second);
     CKavSection::PictureList copies;
     for (auto it = std::next(first); it != last; ++it) {
         copies.push_back(CopyPicture(section, *picture));
-        copies.back()->SetImageId(static_cast<int32_t>(it->second));
+        give(*copies.back(), it->second);
     }
     if (!copies.empty()) {
         // Right after the picture they were read with.
@@ -105,7 +113,7 @@ bool KavPictureReader::FindNewId(uint32_t fileId, uint32_t& newId) const
     auto found = pairs_.find(fileId);
     if (found == pairs_.end())
         return false;
-    newId = found->second;
+    newId = found->second.newId;
     return true;
 }
 

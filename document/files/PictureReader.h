@@ -6,6 +6,7 @@
 // with its "Image" entry later. A picture whose id no entry names is
 // removed when the reading ends, so every section keeps its own order.
 
+#include "document/files/XmlPreprocessFile.h"
 #include "document/model/RefCounter.h"
 
 #include <cstdint>
@@ -16,7 +17,6 @@
 class CImageManager;
 class CKavPicture;
 class CKavSection;
-struct KavImagePair;
 
 class KavPictureReader {
 public:
@@ -43,6 +43,9 @@ public:
     void Finish();
 
     const std::vector<std::wstring>& GetMissingFiles() const { return missing_; }
+    // The names (descriptions) of the pictures given an entry whose text
+    // holds no picture that can be read, in the order they were read.
+    const std::vector<std::wstring>& GetUnreadablePictures() const { return unreadable_; }
 
 private:
     struct Waiting {
@@ -53,8 +56,9 @@ private:
     CImageManager& images_;   // not owned
     int32_t mode_;
     std::wstring documentPath_;
-    std::multimap<uint32_t, uint32_t> pairs_;          // file id -> new id, mode 0
+    std::multimap<uint32_t, KavImagePair> pairs_;      // file id -> its entry, mode 0
     std::map<uint32_t, uint32_t> entries_;             // file id -> new id, modes 1 and 2
     std::multimap<uint32_t, Waiting> waiting_;         // file id -> picture without its id yet
     std::vector<std::wstring> missing_;
+    std::vector<std::wstring> unreadable_;
 };

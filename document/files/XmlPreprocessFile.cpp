@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <iterator>
 
@@ -196,25 +197,28 @@ bool CXmlPreprocessFile::FindText(int64_t& position, std::string_view text)
 {
     if (!IsOpen() || text.empty() || text.size() >= kBufferSize - 1 || position < 0)
         return false;
+    // Searches of the pass's own go through its scan, wherever they start:
+    // one that started past the scan read a window of its own, and the
+    // entries of a large picture table each read one to the file's end.
     const int watched = WatchedIndex(text);
-    if (watched >= 0 && position <= scannedTo_)
+    if (watched >= 0)
         return FindWatched(position, watched);
     const int window = kBufferSize - 1;
     int64_t from = position;
     // The pictures' base64 content holds no "<", so no text searched for
     // (each starts with one) can lie in it: it is stepped over, not read.
     auto next = std::upper_bound(pictureContents_.begin(), pictureContents_.end(), from,
-                                 [](int64_t at, const std::pair<int64_t, int64_t>& range) { return at < range.second; });
+                                 [](int64_t at, const XmlSkippedRange& range) { return at < range.end; });
     for (;;) {
-        if (next != pictureContents_.end() && next->first <= from) {
-            from = std::max(from, next->second);
+        if (next != pictureContents_.end() && next->start <= from) {
+            from = std::max(from, next->end);
             ++next;
             continue;
         }
         int want = window;
-        const bool clipped = next != pictureContents_.end() && next->first - from < window;
+        const bool clipped = next != pictureContents_.end() && next->start - from < window;
         if (clipped)
-            want = static_cast<int>(next->first - from);
+            want = static_cast<int>(next->start - from);
         const int read = ReadAt(from, buffer_.get(), want);
         const std::string_view seen(buffer_.get(), static_cast<size_t>(read));
         const size_t match = seen.find(text);
@@ -223,7 +227,7 @@ bool CXmlPreprocessFile::FindText(int64_t& position, std::string_view text)
             return true;
         }
         if (clipped && read == want) {
-            from = next->second;
+            from = next->end;
             ++next;
             continue;
         }
@@ -254,15 +258,15 @@ bool CXmlPreprocessFile::ScanNextWindow()
 {
     // The pictures' content holds no "<": stepped over, not read.
     auto next = std::upper_bound(pictureContents_.begin(), pictureContents_.end(), scannedTo_,
-                                 [](int64_t at, const std::pair<int64_t, int64_t>& range) { return at < range.second; });
-    if (next != pictureContents_.end() && next->first <= scannedTo_) {
-        scannedTo_ = next->second;
+                                 [](int64_t at, const XmlSkippedRange& range) { return at < range.end; });
+    if (next != pictureContents_.end() && next->start <= scannedTo_) {
+        scannedTo_ = next->end;
         return true;
     }
     int want = kBufferSize - 1;
-    const bool clipped = next != pictureContents_.end() && next->first - scannedTo_ < want;
+    const bool clipped = next != pictureContents_.end() && next->start - scannedTo_ < want;
     if (clipped)
-        want = static_cast<int>(next->first - scannedTo_);
+        want = static_cast<int>(next->start - scannedTo_);
     const int read = ReadAt(scannedTo_, buffer_.get(), want);
     if (read < want)
         scannedAll_ = true;
@@ -312,31 +316,59 @@ char* CXmlPreprocessFile::ReusedBlock::Reserve(size_t size, size_t keep)
     return data_.get();
 }
 
+const char* CXmlPreprocessFile::Window(int64_t position, size_t needed, size_t& available)
+{
+    // A picture's text is read in blocks of at least this, growing with it.
+    constexpr size_t kReadAhead = size_t(1) << 20;
+    if (position < windowStart_ || position > windowStart_ + static_cast<int64_t>(windowSize_)) {
+        windowStart_ = position;
+        windowSize_ = 0;
+    }
+    size_t offset = static_cast<size_t>(position - windowStart_);
+    while (windowSize_ - offset < needed) {
+        // What lies before position is not asked for again.
+        if (offset > 0) {
+            std::memmove(window_.Data(), window_.Data() + offset, windowSize_ - offset);
+            windowSize_ -= offset;
+            windowStart_ = position;
+            offset = 0;
+        }
+        size_t want = std::max(kReadAhead, needed - windowSize_);
+        // Filling the block it has keeps the memory of one picture's text.
+        if (windowSize_ + want > window_.Capacity() && needed <= window_.Capacity())
+            want = window_.Capacity() - windowSize_;
+        if (want > static_cast<size_t>(INT_MAX))
+            break;
+        char* data = window_.Reserve(windowSize_ + want, windowSize_);
+        const int read = ReadAt(windowStart_ + static_cast<int64_t>(windowSize_), data + windowSize_,
+                                static_cast<int>(want));
+        if (read <= 0)
+            break;
+        windowSize_ += static_cast<size_t>(read);
+    }
+    available = windowSize_ - offset;
+    return window_.Data() ? window_.Data() + offset : nullptr;
+}
+
 bool CXmlPreprocessFile::ReadUpToTag(int64_t contentStart, std::string_view& content, int64_t& end)
 {
-    constexpr size_t kBlock = size_t(1) << 22;
     // The tag's first bytes stay in content for the caller to look at.
     constexpr size_t kTagBytes = 16;
-    size_t had = 0;
+    size_t searched = 0;
     for (;;) {
-        char* data = content_.Reserve(had + kBlock, had);
-        const int read = ReadAt(contentStart + static_cast<int64_t>(had), data + had, static_cast<int>(kBlock));
-        if (read <= 0)
+        size_t available = 0;
+        const char* data = Window(contentStart, searched + 1, available);
+        if (available <= searched)
             return false;
-        const char* blockEnd = data + had + read;
-        const char* tag = FindTagStart(data + had, blockEnd);
-        had += static_cast<size_t>(read);
-        if (tag == blockEnd)
+        const char* tag = FindTagStart(data + searched, data + available);
+        if (tag == data + available) {
+            searched = available;
             continue;
+        }
         const size_t at = static_cast<size_t>(tag - data);
         end = contentStart + static_cast<int64_t>(at);
-        if (had < at + kTagBytes) {
-            data = content_.Reserve(at + kTagBytes, had);
-            const int more = ReadAt(contentStart + static_cast<int64_t>(had), data + had,
-                                    static_cast<int>(at + kTagBytes - had));
-            had += static_cast<size_t>(std::max(more, 0));
-        }
-        content = std::string_view(data, std::min(had, at + kTagBytes));
+        data = Window(contentStart, at + kTagBytes, available);
+        content = std::string_view(data, std::min(available, at + kTagBytes));
         return true;
     }
 }
@@ -345,25 +377,25 @@ bool CXmlPreprocessFile::ReadStartTag(int64_t position, std::string& tag)
 {
     tag.clear();
     char quote = 0;
-    int64_t from = position;
-    while (tag.size() < kMaxStartTag) {
-        const int read = ReadAt(from, buffer_.get(), kBufferSize);
-        if (read <= 0)
+    size_t scanned = 0;
+    while (scanned < kMaxStartTag) {
+        size_t available = 0;
+        const char* data = Window(position, scanned + 1, available);
+        if (available <= scanned)
             return false;
-        for (int i = 0; i < read; ++i) {
-            const char c = buffer_[i];
+        for (size_t i = scanned; i < available; ++i) {
+            const char c = data[i];
             if (quote) {
                 if (c == quote)
                     quote = 0;
             } else if (c == '\'' || c == '"') {
                 quote = c;
             } else if (c == '>') {
-                tag.append(buffer_.get(), static_cast<size_t>(i) + 1);
+                tag.assign(data, i + 1);
                 return true;
             }
         }
-        tag.append(buffer_.get(), static_cast<size_t>(read));
-        from += read;
+        scanned = available;
     }
     return false;
 }
@@ -385,16 +417,27 @@ bool CXmlPreprocessFile::ReadRange(int64_t from, int64_t to, std::string& out)
     return true;
 }
 
-uint32_t CXmlPreprocessFile::StoreBase64(std::string_view text, const std::string& extension)
+uint32_t CXmlPreprocessFile::StoreBase64(std::string_view text, const std::string& extension, bool* damaged)
 {
+    if (damaged)
+        *damaged = false;
     if (text.empty())
         return 0;
     // Three bytes for every four characters, at most.
     auto* bytes = reinterpret_cast<unsigned char*>(decoded_.Reserve(text.size() / 4 * 3 + 3, 0));
     const int count = CBase64::Decode(text.data(), bytes, static_cast<int>(text.size()));
-    if (count <= 0)
-        return 0;
-    return images_->AddImageData(bytes, count, SafeImageExtension(extension));
+    const uint32_t id = count > 0 ? images_->AddImageData(bytes, count, SafeImageExtension(extension)) : 0;
+    if (damaged) {
+        // Text of nothing but white space and padding is no picture, not a
+        // damaged one. Without the raster library no picture can be judged.
+        const bool hasText =
+            count > 0 || std::any_of(text.begin(), text.end(), [](char c) { return !IsSpace(c) && c != '='; });
+        int width = 0;
+        int height = 0;
+        *damaged = hasText && images_->IsLibraryLoaded() &&
+                   (id == 0 || !images_->GetImageSize(id, width, height) || width <= 0 || height <= 0);
+    }
+    return id;
 }
 
 bool CXmlPreprocessFile::ReadImagesHeader(uint8_t& mode, int& count)
@@ -426,14 +469,21 @@ bool CXmlPreprocessFile::ReadNextImage(int64_t& position, KavImagePair& pair)
     const int64_t contentStart = start + static_cast<int64_t>(tag.size());
     pair.fileId = static_cast<uint32_t>(fileId);
     pair.newId = 0;
+    pair.damaged = false;
     // The usual entry, base64 up to its own end tag, is read once.
     std::string_view read;
     int64_t firstTag = 0;
     if (ReadUpToTag(contentStart, read, firstTag)) {
         const std::string_view after = read.substr(static_cast<size_t>(firstTag - contentStart));
         if (after.substr(0, kImageClose.size()) == kImageClose) {
-            pair.newId = StoreBase64(read.substr(0, static_cast<size_t>(firstTag - contentStart)), format);
-            pictureContents_.emplace_back(contentStart, firstTag);
+            const std::string_view text = read.substr(0, static_cast<size_t>(firstTag - contentStart));
+            pair.newId = StoreBase64(text, format, &pair.damaged);
+            // The XML pass reads text with anything else in it (an entity
+            // reference, a control character): it is its to judge, and to
+            // tell on the right line.
+            int64_t lineFeeds = 0;
+            if (!text.empty() && CBase64::IsPlainText(text.data(), text.size(), lineFeeds))
+                pictureContents_.push_back({contentStart, firstTag, lineFeeds});
             position = firstTag;
             return true;
         }
@@ -455,7 +505,7 @@ bool CXmlPreprocessFile::ReadNextImage(int64_t& position, KavImagePair& pair)
         position = contentStart + static_cast<int64_t>(inner);
         return true;
     }
-    pair.newId = StoreBase64(content, format);
+    pair.newId = StoreBase64(content, format, &pair.damaged);
     position = end;
     return true;
 }

@@ -5,6 +5,8 @@
 // the XML pass can skip them. Attribute values are read up to their closing
 // quote, whatever their length.
 
+#include "document/xml/XmlSkippedRange.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -22,6 +24,9 @@ class CKavTemplate;
 struct KavImagePair {
     uint32_t newId = 0;
     uint32_t fileId = 0;
+    // The entry holds base64 text, but it gives no picture the raster
+    // library can read (the bytes are kept under newId, when they decode).
+    bool damaged = false;
 };
 
 // The images of one page-template reference, found by its "ID" key.
@@ -67,8 +72,9 @@ public:
     // ("Title" elements for a title-page template, "Leaf" ones otherwise).
     bool ReadTemplateImages(CKavTemplate* target);
     // Where the base64 content of each picture read by ReadNextImage lies,
-    // (start, end) in file order: the XML pass need not read it.
-    const std::vector<std::pair<int64_t, int64_t>>& GetPictureContents() const { return pictureContents_; }
+    // in file order, when it holds nothing the XML pass could find fault
+    // with: that pass need not read it.
+    const std::vector<XmlSkippedRange>& GetPictureContents() const { return pictureContents_; }
     // Bytes taken from the file so far.
     int64_t GetBytesRead() const { return bytesRead_; }
     // Told, as the scan goes on, how far the file is known to hold no
@@ -80,15 +86,23 @@ private:
     // Everything from position to the start tag's ">" (outside quotes) inclusive.
     bool ReadStartTag(int64_t position, std::string& tag);
     bool ReadRange(int64_t from, int64_t to, std::string& out);
-    uint32_t StoreBase64(std::string_view text, const std::string& extension);
+    // The new id of the picture of an entry's base64 text; with damaged,
+    // whether the text gives no picture the raster library can read.
+    uint32_t StoreBase64(std::string_view text, const std::string& extension, bool* damaged = nullptr);
     int64_t FileEnd();
-    // The content of the element from contentStart up to its first "<", read
-    // once in large blocks, into content (valid until the next call), with up
-    // to 16 bytes of the tag after it; end receives the position of that
-    // "<". False at the file's end or on a read error.
+    // The content of the element from contentStart up to its first "<",
+    // into content (valid until the next read), with up to 16 bytes of the
+    // tag after it; end receives the position of that "<". False at the
+    // file's end or on a read error.
     bool ReadUpToTag(int64_t contentStart, std::string_view& content, int64_t& end);
-    // FindText for a text of the pass's own (index into its list), from a
-    // position the scan from the file's start has reached.
+    // The file's bytes from position on, at least needed of them unless the
+    // file ends first (available: how many), valid until the next call. The
+    // entries of a picture table follow one another, so the bytes are read
+    // ahead in large blocks and kept: a block read for each of many small
+    // entries made their reading grow with their number squared.
+    const char* Window(int64_t position, size_t needed, size_t& available);
+    // FindText for a text of the pass's own (index into its list), through
+    // the one scan from the file's start.
     bool FindWatched(int64_t& position, int watched);
     // Scans one more window from scannedTo_ on; false when nothing was left.
     bool ScanNextWindow();
@@ -102,6 +116,7 @@ private:
         // At least size bytes, the first keep of them as they were.
         char* Reserve(size_t size, size_t keep);
         char* Data() const { return data_.get(); }
+        size_t Capacity() const { return capacity_; }
 
     private:
         std::unique_ptr<char[]> data_;
@@ -110,12 +125,14 @@ private:
 
     HANDLE file_ = INVALID_HANDLE_VALUE;   // owned
     std::unique_ptr<char[]> buffer_;
-    ReusedBlock content_;                  // a picture's base64 text
+    ReusedBlock window_;                   // the file's bytes from windowStart_ on
+    int64_t windowStart_ = 0;
+    size_t windowSize_ = 0;
     ReusedBlock decoded_;                  // its bytes
     CImageManager* images_;                // not owned
-    // The base64 content of the pictures read so far, in file order: no tag
-    // lies inside, so later searches step over them.
-    std::vector<std::pair<int64_t, int64_t>> pictureContents_;
+    // The plain base64 content of the pictures read so far, in file order:
+    // no tag lies inside, so later searches step over them.
+    std::vector<XmlSkippedRange> pictureContents_;
     // Every search of the pass asks for one of a few tags, most of them from
     // the file's start: one scan notes where each of them stands, in
     // [0, scannedTo_), so that the file is read once, not once a search.
@@ -142,5 +159,5 @@ struct KavImagePrepass {
     uint32_t titleBackgroundId = 0;
     std::vector<KavLeafImageRecord> leafRecords;
     // Where the pictures' base64 lies in the file, for the XML pass to pass over.
-    std::vector<std::pair<int64_t, int64_t>> pictureContents;
+    std::vector<XmlSkippedRange> pictureContents;
 };

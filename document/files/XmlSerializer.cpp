@@ -514,6 +514,7 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
     titleTemplateToInstall_ = nullptr;
     titleTemplateToLoad_ = nullptr;
     missingFiles_.clear();
+    unreadablePictures_.clear();
     prepass_ = KavImagePrepass{};
     if (!path || !document || !tags)
         return false;
@@ -564,6 +565,7 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
     tags->SetArchive(nullptr);
     pictureReader_->Finish();
     missingFiles_ = pictureReader_->GetMissingFiles();
+    unreadablePictures_ = pictureReader_->GetUnreadablePictures();
     pictureReader_.reset();
     LoadAndInstallTemplates();
     // A file without a picture table loads as mode 0, so its next save is complete.
@@ -580,14 +582,15 @@ bool CKavXmlSerializer::LoadDocument(const wchar_t* path, CKavBaseDocument* docu
 
 void CKavXmlSerializer::ReportLoadProblems()
 {
-    if (!errorReport_ || (loadResult_ == kXmlNoError && missingFiles_.empty()))
+    if (!errorReport_ || (loadResult_ == kXmlNoError && missingFiles_.empty() && unreadablePictures_.empty()))
         return;
     std::wstring message;
     if (loadResult_ == kXmlUnknownError)
         message = KavLoadSaveText(kIdsIncompatibleFormat);
     else if (loadResult_ != kXmlNoError)
         message = loadErrors_ + loadWarnings_;
-    errorReport_->ShowErrorList(KavLoadSaveText(kIdsLoadErrorsHeader), BuildErrorLines(missingFiles_, message));
+    errorReport_->ShowErrorList(KavLoadSaveText(kIdsLoadErrorsHeader),
+                                BuildErrorLines(missingFiles_, message, unreadablePictures_));
 }
 
 void CKavXmlSerializer::LoadAndInstallTemplates()

@@ -94,6 +94,9 @@ public:
     void SetErrorReport(IKavErrorReport* report) { errorReport_ = report; }
     // Picture files that the last save or load did not find.
     const std::vector<std::wstring>& GetMissingFiles() const { return missingFiles_; }
+    // Pictures of the last load whose embedded text holds no picture that
+    // can be read, by name; they are kept, and shown as the placeholder.
+    const std::vector<std::wstring>& GetUnreadablePictures() const { return unreadablePictures_; }
     // The first pass over a document: decodes its embedded pictures into the
     // image manager and keeps what it found (GetImagePrepass). False when the
     // file cannot be opened. progress (not owned) may be null.
@@ -199,6 +202,7 @@ protected:
     // Pictures read before the first pass ended, for the reader it makes.
     std::vector<std::pair<CQVRefPtr<CKavSection>, CQVRefPtr<CKavPicture>>> picturesRead_;
     std::vector<std::wstring> missingFiles_;
+    std::vector<std::wstring> unreadablePictures_;
 
 private:
     // On the loading thread: waits for the first pass to end, then makes the

@@ -1,5 +1,7 @@
 #include "document/xml/Base64.h"
 
+#include <emmintrin.h>
+
 namespace {
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -16,6 +18,23 @@ struct SextetTable {
     }
 };
 const SextetTable kSextets;
+
+bool IsPlainCharacter(unsigned char c)
+{
+    return kSextets.of[c] != 64 || c == '=' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Bytes of [low, high], each lane all ones or zero.
+__m128i InRange(__m128i bytes, char low, char high)
+{
+    const __m128i above = _mm_sub_epi8(bytes, _mm_set1_epi8(low));
+    return _mm_cmpeq_epi8(_mm_subs_epu8(above, _mm_set1_epi8(static_cast<char>(high - low))), _mm_setzero_si128());
+}
+
+__m128i Equal(__m128i bytes, char c)
+{
+    return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
+}
 
 } // namespace
 
@@ -92,4 +111,33 @@ int CBase64::Decode(const char* text, unsigned char* output, int length)
         output[n++] = static_cast<unsigned char>(group >> 4);
     }
     return n;
+}
+
+bool CBase64::IsPlainText(const char* text, size_t length, int64_t& lineFeeds)
+{
+    lineFeeds = 0;
+    if (!text)
+        return length == 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + length;
+    // Sixteen bytes at a time: the text of a camera photo is megabytes long.
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Either case of a letter is a lower-case letter with bit 5 set.
+        __m128i plain = InRange(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 'z');
+        plain = _mm_or_si128(plain, InRange(bytes, '0', '9'));
+        plain = _mm_or_si128(plain, _mm_or_si128(Equal(bytes, '+'), Equal(bytes, '/')));
+        plain = _mm_or_si128(plain, _mm_or_si128(Equal(bytes, '='), Equal(bytes, ' ')));
+        plain = _mm_or_si128(plain, _mm_or_si128(Equal(bytes, '\t'), Equal(bytes, '\r')));
+        const __m128i feeds = Equal(bytes, '\n');
+        if (_mm_movemask_epi8(_mm_or_si128(plain, feeds)) != 0xFFFF)
+            return false;
+        lineFeeds += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(feeds)));
+    }
+    for (; p < end; ++p) {
+        if (!IsPlainCharacter(*p))
+            return false;
+        lineFeeds += *p == '\n';
+    }
+    return true;
 }

@@ -3,6 +3,9 @@
 // "=" padding, no line breaks when encoding; decoding skips every character
 // outside the alphabet and stops at the first "=".
 
+#include <cstddef>
+#include <cstdint>
+
 // The common base of the MIME transfer encodings; the document files use
 // only Base64, so it holds nothing of its own.
 class CMIMECode {
@@ -19,4 +22,8 @@ public:
     static int EncodedLength(int count) { return count > 0 ? (count + 2) / 3 * 4 : 0; }
     // output holds at least length bytes. Answers the number of bytes written.
     static int Decode(const char* text, unsigned char* output, int length);
+    // Whether the text holds nothing but the alphabet, "=", blanks, tabs and
+    // line ends: what an XML parser takes as it stands, without a fault to
+    // report. lineFeeds receives the number of line feeds in it.
+    static bool IsPlainText(const char* text, size_t length, int64_t& lineFeeds);
 };

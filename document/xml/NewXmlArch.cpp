@@ -105,7 +105,7 @@ class TextModeReader {
 public:
     // gate: how far the file may be read before the ranges to pass over
     // are known, and then the ranges: raw bytes, in file order, passed
-    // over as if they were not in the file.
+    // over as if they held nothing but their line feeds.
     TextModeReader(CQVFile* file, CXmlReadGate* gate) : file_(file), gate_(gate) {}
 
     // Up to capacity bytes (at least 2); 0 at the end of the file.
@@ -158,6 +158,15 @@ public:
 private:
     int ReadRaw(char* out, int capacity)
     {
+        // The line feeds of a range passed over reach the parser, which
+        // counts the file's lines; the rest of its bytes would only be
+        // skipped by the handlers.
+        if (lineFeeds_ > 0) {
+            const int count = static_cast<int>(std::min<int64_t>(capacity, lineFeeds_));
+            memset(out, '\n', static_cast<size_t>(count));
+            lineFeeds_ -= count;
+            return count;
+        }
         if (gate_) {
             const int64_t allowed = gate_->WaitBeyond(rawBytes_);
             if (allowed <= rawBytes_)
@@ -169,20 +178,24 @@ private:
                 capacity = static_cast<int>(std::min<int64_t>(capacity, allowed - rawBytes_));
         }
         while (!gate_ && skipped_ && next_ < skipped_->size()) {
-            const auto& range = (*skipped_)[next_];
-            if (range.second <= rawBytes_) {
+            const XmlSkippedRange& range = (*skipped_)[next_];
+            if (range.end <= rawBytes_) {
                 ++next_;
                 continue;
             }
-            if (range.first <= rawBytes_) {
+            if (range.start <= rawBytes_) {
                 // Passed over by a relative seek, which fits a long whatever the file's size.
-                const int64_t gap = range.second - rawBytes_;
+                const int64_t gap = range.end - rawBytes_;
                 file_->Seek(static_cast<long>(gap), 1);
-                rawBytes_ = range.second;
+                rawBytes_ = range.end;
                 ++next_;
+                if (range.lineFeeds > 0) {
+                    lineFeeds_ = range.lineFeeds;
+                    return ReadRaw(out, capacity);
+                }
                 continue;
             }
-            capacity = static_cast<int>(std::min<int64_t>(capacity, range.first - rawBytes_));
+            capacity = static_cast<int>(std::min<int64_t>(capacity, range.start - rawBytes_));
             break;
         }
         const int got = file_->Read(out, capacity);
@@ -193,8 +206,9 @@ private:
 
     CQVFile* file_;  // not owned
     CXmlReadGate* gate_;  // not owned; null once open
-    const std::vector<std::pair<int64_t, int64_t>>* skipped_ = nullptr;  // the gate's, once open
+    const std::vector<XmlSkippedRange>* skipped_ = nullptr;  // the gate's, once open
     size_t next_ = 0;
+    int64_t lineFeeds_ = 0;  // of the range just passed over, not yet given
     bool pendingReturn_ = false;
     bool ended_ = false;
     int64_t rawBytes_ = 0;

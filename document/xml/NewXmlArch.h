@@ -7,6 +7,8 @@
 // Failures are reported through the result code and the texts; nothing
 // is thrown.
 
+#include "document/xml/XmlSkippedRange.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,7 +82,7 @@ public:
     int Parse(CQVProgressInterface* progress, CXmlReadGate* gate, const Companion& companion);
     // Raw byte ranges of the file, in file order, that Parse passes over:
     // text that a first pass has already taken (the pictures' base64).
-    void SetSkippedRanges(std::vector<std::pair<int64_t, int64_t>> ranges) { skipped_ = std::move(ranges); }
+    void SetSkippedRanges(std::vector<XmlSkippedRange> ranges) { skipped_ = std::move(ranges); }
     virtual void StopParser();
     virtual bool IsOpen() const;
     virtual bool IsReading() const { return mode_ == kXmlModeRead; }
@@ -179,7 +181,7 @@ private:
     CTagTable* table_ = nullptr;             // not owned
     std::wstring fileName_;
     std::unique_ptr<CQVFile> file_;
-    std::vector<std::pair<int64_t, int64_t>> skipped_;
+    std::vector<XmlSkippedRange> skipped_;
     std::unique_ptr<CQVFile> log_;
     std::wstring logName_;
     bool logWritten_ = false;

@@ -208,7 +208,9 @@ void CNewSaxInterface::Warning(const std::wstring& message, bool namespaceReport
 
 void CNewSaxInterface::Error(const std::wstring& message, bool namespaceReport, int code)
 {
-    if (IsSkipping(nullptr) || !archive_ || namespaceReport)
+    // Told inside a skipped element too: an error ends the parse, and a
+    // damaged picture entry was told only as "Parsing error occures.".
+    if (!archive_ || namespaceReport)
         return;
     // The parser says "Document is empty", or speaks of content after the
     // document's end, of any file in which no element began; but it is

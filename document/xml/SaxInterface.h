@@ -52,6 +52,7 @@ public:
     virtual void Characters(const wchar_t* text, size_t length);
     // The parser's messages, formatted; namespaceReport: it speaks of
     // namespaces; code: the parser's error code of the document's parse.
+    // Warnings inside a skipped element are dropped, errors never.
     virtual void Warning(const std::wstring& message, bool namespaceReport);
     virtual void Error(const std::wstring& message, bool namespaceReport, int code);
     virtual ~CNewSaxInterface() = default;

@@ -115,15 +115,20 @@ void OnStartElementNs(void*, const xmlChar* localName, const xmlChar* prefix, co
 {
     // The last attributes given are defaults of a document type
     // declaration, not of the file.
-    if (g_recorder)
-        g_recorder->GetTape()->StartElement(g_recorder->Position(), localName, prefix, namespaceCount, namespaces,
-                                            attributeCount - defaultedCount, attributes);
+    if (!g_recorder)
+        return;
+    const XmlEventPosition at = g_recorder->Position();
+    g_recorder->Open(localName, prefix, at);
+    g_recorder->GetTape()->StartElement(at, localName, prefix, namespaceCount, namespaces,
+                                        attributeCount - defaultedCount, attributes);
 }
 
 void OnEndElementNs(void*, const xmlChar* localName, const xmlChar* prefix, const xmlChar*)
 {
-    if (g_recorder)
-        g_recorder->GetTape()->EndElement(g_recorder->Position(), localName, prefix);
+    if (!g_recorder)
+        return;
+    g_recorder->Close();
+    g_recorder->GetTape()->EndElement(g_recorder->Position(), localName, prefix);
 }
 
 void OnCharacters(void*, const xmlChar* bytes, int count)
@@ -535,8 +540,18 @@ void CXmlEventRecorder::Message(void* context, bool error, const char* format, v
     CXmlParserInterface* parser = CXmlParserInterface::Get();
     const xmlParserCtxtPtr running = parser ? parser->GetContext() : nullptr;
     const xmlError* last = running && context == running ? xmlCtxtGetLastError(running) : nullptr;
-    tape_->Message(Position(), error, FormatParserMessage(format, arguments),
-                   last && last->domain == XML_FROM_NAMESPACE, last ? last->code : 0);
+    std::string text = FormatParserMessage(format, arguments);
+    // Fed in chunks, the parser takes a file cut off inside an element for
+    // one with something after its end; the message must be true of it.
+    if (last && last->code == XML_ERR_DOCUMENT_END && !open_.empty()) {
+        const OpenElement& inner = open_.back();
+        text = "Premature end of data in tag ";
+        if (inner.prefix)
+            text += reinterpret_cast<const char*>(inner.prefix) + std::string(":");
+        text += reinterpret_cast<const char*>(inner.localName);
+        text += " line " + std::to_string(inner.line);
+    }
+    tape_->Message(Position(), error, text, last && last->domain == XML_FROM_NAMESPACE, last ? last->code : 0);
 }
 
 void CXmlReadGate::Allow(int64_t upTo)
@@ -548,7 +563,7 @@ void CXmlReadGate::Allow(int64_t upTo)
     WakeAllConditionVariable(&moved_);
 }
 
-void CXmlReadGate::Open(std::vector<std::pair<int64_t, int64_t>> ranges)
+void CXmlReadGate::Open(std::vector<XmlSkippedRange> ranges)
 {
     Locked locked(lock_);
     ranges_ = std::move(ranges);

@@ -7,6 +7,8 @@
 // address: those stay valid until the parser context is freed, which
 // happens only after the reader is done.
 
+#include "document/xml/XmlSkippedRange.h"
+
 #include <libxml/parser.h>
 
 #include <windows.h>
@@ -172,9 +174,9 @@ public:
     // Never narrows what was allowed.
     void Allow(int64_t upTo);
     // Everything, with the raw byte ranges (in file order) to pass over.
-    void Open(std::vector<std::pair<int64_t, int64_t>> ranges = {});
+    void Open(std::vector<XmlSkippedRange> ranges = {});
     // The ranges, once WaitBeyond answered kOpen.
-    const std::vector<std::pair<int64_t, int64_t>>& Ranges() const { return ranges_; }
+    const std::vector<XmlSkippedRange>& Ranges() const { return ranges_; }
     // The reader reads nothing more.
     void Cancel();
     // The end of what may be read, past from (kOpen: all of it), once the
@@ -189,7 +191,7 @@ private:
     CONDITION_VARIABLE moved_ = CONDITION_VARIABLE_INIT;
     int64_t allowed_;
     bool cancelled_ = false;
-    std::vector<std::pair<int64_t, int64_t>> ranges_;
+    std::vector<XmlSkippedRange> ranges_;
 };
 
 // The parser's handler record for one parse: every event it gives goes to
@@ -213,6 +215,16 @@ public:
     xmlSAXLocatorPtr GetLocator() const { return locator_; }
     void* GetContext() const { return context_; }
     void Message(void* context, bool error, const char* format, va_list arguments);
+    // An element began at at, and the innermost one open ended.
+    void Open(const xmlChar* localName, const xmlChar* prefix, XmlEventPosition at)
+    {
+        open_.push_back({localName, prefix, at.line});
+    }
+    void Close()
+    {
+        if (!open_.empty())
+            open_.pop_back();
+    }
 
     CXmlEventRecorder(const CXmlEventRecorder&) = delete;
     CXmlEventRecorder& operator=(const CXmlEventRecorder&) = delete;
@@ -222,4 +234,11 @@ private:
     xmlSAXHandler handler_ = {};
     xmlSAXLocatorPtr locator_ = nullptr;  // the parser's
     void* context_ = nullptr;             // the parser context of the document
+    // The elements open, innermost last, with the line each began on.
+    struct OpenElement {
+        const xmlChar* localName;
+        const xmlChar* prefix;
+        int32_t line;
+    };
+    std::vector<OpenElement> open_;
 };

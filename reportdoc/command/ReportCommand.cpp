@@ -91,7 +91,7 @@ void CKavDocument::ReportUnreadablePictures(const std::vector<KavUnreadablePictu
     std::vector<std::wstring> lines;
     for (const KavUnreadablePicture& picture : pictures)
         lines.push_back(WithPath(picture.missing ? KavLoadSaveText(kIdsCannotOpenFile)
-                                                 : KavDocumentText(kIdsCannotReadPicture),
+                                                 : KavLoadSaveText(kIdsCannotReadPicture),
                                  picture.path));
     CXmlErrorDlg errors(CWnd::FromHandle(OwnerWindow()));
     errors.ShowErrorList(KavDocumentText(kIdsPicturesLeftOut), lines);

@@ -4,9 +4,13 @@
 #include "DocFileFixtures.h"
 #include "ModelFixtures.h"
 #include "document/model/DocProperties.h"
+#include "document/model/Section.h"
+#include "document/model/TextNote.h"
+#include "document/xml/Base64.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -361,6 +365,9 @@ TEST(DamagedDocFile, EachMessageOfAFileThatIsNoDocumentIsTrueOfIt)
         {"one letter", "x", L"No root element was found.", L"Extra content"},
         {"a declaration alone", "<?xml version='1.0'?>", L"No root element was found.", L"Extra content"},
         {"blanks", "   \n", L"No root element was found.", L"Extra content"},
+        // Cut off inside an element: no more data, not more than a document.
+        {"a document cut off", "<?xml version='1.0'?>\n<QuilletDocument><Tree>\n<Leaf ID='1' IDParentLeaf='0'>R",
+         L"Error [Line 3]: Premature end of data in tag Leaf line 3", L"Extra content"},
         // After a whole document, more content is what the parser says it is.
         {"text after the document", Document(Leaf("ID='1' IDParentLeaf='0'", "R")) + "tail",
          L"Extra content at the end of the document", L"No root element"},
@@ -375,5 +382,171 @@ TEST(DamagedDocFile, EachMessageOfAFileThatIsNoDocumentIsTrueOfIt)
         EXPECT_FALSE(outcome.ok);
         EXPECT_NE(outcome.errors.find(c.said), std::wstring::npos) << outcome.errors;
         EXPECT_EQ(outcome.errors.find(c.notSaid), std::wstring::npos) << outcome.errors;
+    }
+}
+
+namespace {
+
+// Base64 of count bytes, wrapped every width characters with lineEnd.
+std::string WrappedBase64(int count, size_t width, const std::string& lineEnd)
+{
+    std::string bytes(static_cast<size_t>(count), '\0');
+    for (int i = 0; i < count; ++i)
+        bytes[static_cast<size_t>(i)] = static_cast<char>(i * 37 + 11);
+    std::string text(static_cast<size_t>(CBase64::EncodedLength(count)) + 1, '\0');
+    text.resize(static_cast<size_t>(
+        CBase64::Encode(reinterpret_cast<const unsigned char*>(bytes.data()), count, text.data())));
+    std::string wrapped;
+    for (size_t at = 0; at < text.size(); at += width)
+        wrapped += text.substr(at, width) + lineEnd;
+    return wrapped;
+}
+
+// A document of one section and a picture table of the given entries.
+std::string WithPictureTable(const std::string& entries)
+{
+    return "<?xml version='1.0' encoding='utf-8' ?>\n<QuilletDocument Version='1.0'><Tree>" +
+           Leaf("ID='1' IDParentLeaf='0'", "R", "<ImageList><ImageListItem ID='1' Desc='p'/></ImageList>") +
+           "</Tree>\n<Images SavePicType='0' Count='2'>\n" + entries;
+}
+
+// The line the text before marker ends on, as a parser counts lines.
+int LineOf(const std::string& text, const std::string& marker)
+{
+    const size_t at = text.find(marker);
+    return at == std::string::npos ? -1 : 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+}
+
+} // namespace
+
+// A picture's base64 wrapped over lines, as other writers store it, and a
+// fault after it: the reader passes the picture's text over, yet tells the
+// fault on the file's own line.
+TEST(DamagedDocFile, FaultsAfterWrappedPicturesAreToldOnTheirLine)
+{
+    const std::string entry = "<Image ID='1' FileFormat='jpg'>\n";
+    const struct {
+        const char* name;
+        std::string entries;
+    } cases[] = {
+        {"line feeds", entry + WrappedBase64(60, 16, "\n") + "</Image>\n"},
+        {"carriage returns and line feeds", entry + WrappedBase64(60, 16, "\r\n") + "</Image>\r\n"},
+        {"two pictures", entry + WrappedBase64(60, 16, "\n") + "</Image>\n<Image ID='2' FileFormat='jpg'>\n" +
+                             WrappedBase64(90, 8, "\r\n") + "</Image>\n"},
+        {"many lines", entry + WrappedBase64(3000, 4, "\n") + "</Image>\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemplateManagerScope templates;
+        TempFolder folder;
+        LiveObjectCheck live;
+        const std::string text = WithPictureTable(c.entries) + "\n</Imagez>\n</Images></QuilletDocument>\n";
+        ASSERT_TRUE(WriteFileBytes(folder.File(L"wrapped.kvd"), text));
+        CKavBaseDocument document;
+        LoadOutcome outcome = LoadDocumentFile(folder.File(L"wrapped.kvd"), document, folder.Path() + L"\\");
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_TRUE(outcome.partly);
+        const std::wstring said = L"Error [Line " + std::to_wstring(LineOf(text, "</Imagez>")) +
+                                  L"]: Opening and ending tag mismatch: Images line " +
+                                  std::to_wstring(LineOf(text, "<Images")) + L" and Imagez";
+        EXPECT_NE(outcome.errors.find(said), std::wstring::npos) << outcome.errors;
+    }
+}
+
+// Damage inside a picture's text is the parser's to find, as anywhere else
+// in the file: the load fails, on the line of the damage, with the
+// parser's own reason, and the archive's where the parse stopped before the
+// file's end.
+TEST(DamagedDocFile, DamageInsideAPictureEntryIsToldWithItsReason)
+{
+    const std::string head = "<Image ID='1' FileFormat='jpg'>\n";
+    const std::string picture = WrappedBase64(60, 16, "\n");
+    const std::string tail = "</Image>\n</Images></QuilletDocument>\n";
+    const struct {
+        const char* name;
+        std::string entries;
+        const char* marker;      // where the parser finds the damage; null: at the end
+        const wchar_t* reason;   // what it says of it
+    } cases[] = {
+        {"undefined entity", head + picture.substr(0, 20) + "&bogus;" + picture.substr(20) + tail, "&bogus;",
+         L"Entity 'bogus' not defined"},
+        {"control character", head + picture.substr(0, 20) + "\x01" + picture.substr(20) + tail, "\x01",
+         L"PCDATA invalid Char value 1"},
+        {"cut inside the text", head + picture.substr(0, 30), nullptr, L"Premature end of data in tag Image line 4"},
+        {"damaged attribute inside the entry", head + picture.substr(0, 20) + "<b c=1/>" + picture.substr(20) + tail,
+         "<b c=1/>", L"AttValue: \" or ' expected"},
+        {"damaged end tag", head + picture + "</Image x>\n</Images></QuilletDocument>\n", "</Image x>",
+         L"expected '>'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemplateManagerScope templates;
+        TempFolder folder;
+        LiveObjectCheck live;
+        const std::string text = WithPictureTable(c.entries);
+        ASSERT_TRUE(WriteFileBytes(folder.File(L"damaged.kvd"), text));
+        CKavBaseDocument document;
+        LoadOutcome outcome = LoadDocumentFile(folder.File(L"damaged.kvd"), document, folder.Path() + L"\\");
+        EXPECT_FALSE(outcome.ok);
+        // The tree before the table was read.
+        EXPECT_TRUE(outcome.partly);
+        const int line = c.marker ? LineOf(text, c.marker) : 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        EXPECT_NE(outcome.errors.find(L"Error [Line " + std::to_wstring(line) + L"]: " + c.reason), std::wstring::npos)
+            << outcome.errors;
+        EXPECT_EQ(outcome.errors.find(L"Parsing error occures.") != std::wstring::npos, c.marker != nullptr)
+            << outcome.errors;
+    }
+}
+
+// One entity of a hundred characters referred to a hundred times: a few
+// hundred bytes that would load as ten thousand (the same with megabytes
+// took minutes and gigabytes). Entities that stay within a few times the
+// document's size still load.
+TEST(DamagedDocFile, EntitiesThatSwellTheDocumentAreRefused)
+{
+    const std::string hundred(100, 'x');
+    auto withEntities = [](const std::string& declarations, const std::string& rootAttributes, const std::string& note) {
+        return "<?xml version='1.0' encoding='utf-8' ?>\n<!DOCTYPE QuilletDocument [\n" + declarations +
+               "]>\n<QuilletDocument Version='1.0'" + rootAttributes + "><Tree>" +
+               Leaf("ID='1' IDParentLeaf='0'", "R", "<TextNote>\n" + note + "</TextNote>") +
+               "</Tree></QuilletDocument>\n";
+    };
+    std::string hundredReferences;
+    for (int i = 0; i < 100; ++i)
+        hundredReferences += "&e;";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool loads;
+        const wchar_t* note;  // when it loads
+    } cases[] = {
+        {"one entity, many references", withEntities("<!ENTITY e \"" + hundred + "\">\n", "", hundredReferences),
+         false, nullptr},
+        {"in an attribute", withEntities("<!ENTITY e \"" + hundred + "\">\n", " Title='" + hundredReferences + "'", "n"),
+         false, nullptr},
+        {"nested", withEntities("<!ENTITY a \"" + std::string(20, 'y') + "\">\n<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">\n"
+                                "<!ENTITY e \"&b;&b;&b;&b;&b;&b;&b;&b;\">\n", "", "&e;&e;&e;&e;&e;&e;&e;&e;"),
+         false, nullptr},
+        {"a name used a few times", withEntities("<!ENTITY e \"Tessaform\">\n", "", "&e; and &e;, &e;"), true,
+         L"Tessaform and Tessaform, Tessaform"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemplateManagerScope templates;
+        TempFolder folder;
+        LiveObjectCheck live;
+        ASSERT_TRUE(WriteFileBytes(folder.File(L"entities.kvd"), c.bytes));
+        CKavBaseDocument document;
+        LoadOutcome outcome = LoadDocumentFile(folder.File(L"entities.kvd"), document, folder.Path() + L"\\");
+        EXPECT_EQ(outcome.ok, c.loads) << outcome.errors;
+        const std::wstring note(document.GetRoot()->GetNote()->GetText().View());
+        if (c.loads) {
+            EXPECT_EQ(note, c.note);
+            continue;
+        }
+        EXPECT_NE(outcome.errors.find(L"expands the document to more than four times its size"), std::wstring::npos)
+            << outcome.errors;
+        EXPECT_LE(note.size(), 4 * c.bytes.size());
+        EXPECT_LE(document.GetProperties().GetTitle().size(), 4 * c.bytes.size());
     }
 }

@@ -10,7 +10,9 @@
 #include "document/model/Template.h"
 #include "document/model/TemplateManager.h"
 #include "document/files/XmlSerializer.h"
+#include "document/xml/Base64.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -170,7 +172,8 @@ TEST_F(DocumentPicturesTest, PicturesReadWhileTheFirstPassRunsGetTheirOwnInOrder
     CKavBaseDocument loaded;
     RecordedReport report;
     ASSERT_TRUE(Load(loaded, path, &report));
-    EXPECT_TRUE(report.headers.empty());
+    // The big one's bytes are no picture, and it is named for it.
+    EXPECT_EQ(std::vector<std::wstring>{L"Cannot read the picture big"}, report.lines);
     const auto& sections = loaded.GetRoot()->GetChildren();
     ASSERT_EQ(static_cast<size_t>(kSections) + 1, sections.size());
     using List = std::vector<std::pair<std::wstring, std::string>>;
@@ -179,6 +182,67 @@ TEST_F(DocumentPicturesTest, PicturesReadWhileTheFirstPassRunsGetTheirOwnInOrder
                   Pictures(*sections[static_cast<size_t>(i)]))
             << i;
     EXPECT_EQ((List{{L"big", big}}), Pictures(*sections.back()));
+}
+
+// An embedded picture whose text gives no picture the raster library can
+// read is named, as a damaged file is when inserted; it keeps its place and
+// its bytes, so that the next save loses nothing.
+TEST_F(DocumentPicturesTest, DamagedEmbeddedPicturesAreNamedAndKept)
+{
+    const auto [jpg, png, jpgBytes, pngBytes] = MakePhotoAndChart();
+    ASSERT_FALSE(jpg.empty());
+    ASSERT_FALSE(png.empty());
+    const std::wstring path = temp_.File(L"doc.kvd");
+    {
+        CKavBaseDocument document;
+        CQVRefPtr<CKavSection> a = AddSection(document.GetRoot(), L"a");
+        AddPicture(a, images_->AddImageFile(jpg), L"photo");
+        AddPicture(a, images_->AddImageFile(png), L"chart");
+        ASSERT_TRUE(Save(document, path));
+    }
+    const std::string saved = ReadFileBytes(path);
+    const std::string photo = Base64(jpgBytes);
+    const size_t at = saved.find(photo);
+    ASSERT_NE(std::string::npos, at);
+    const struct {
+        const char* name;
+        std::string text;      // in place of the photo's
+        const wchar_t* error;  // the parser's, when the file is no longer well-formed
+    } cases[] = {
+        {"its header overwritten", std::string(12, 'A') + photo.substr(12), nullptr},
+        {"nothing of base64", "****", nullptr},
+        {"an undefined entity in it", photo.substr(0, 8) + "&bogus;" + photo.substr(8), L"Entity 'bogus' not defined"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring damaged = temp_.File(L"damaged.kvd");
+        ASSERT_TRUE(WriteFileBytes(damaged, saved.substr(0, at) + c.text + saved.substr(at + photo.size())));
+        CKavBaseDocument loaded;
+        RecordedReport report;
+        EXPECT_EQ(c.error == nullptr, Load(loaded, damaged, &report));
+        EXPECT_EQ(std::vector<std::wstring>{L"Some errors have occured during loading the document:"}, report.headers);
+        ASSERT_FALSE(report.lines.empty());
+        EXPECT_EQ(L"Cannot read the picture photo", report.lines[0]);
+        if (c.error) {
+            EXPECT_TRUE(std::any_of(report.lines.begin(), report.lines.end(), [&](const std::wstring& line) {
+                return line.find(c.error) != std::wstring::npos;
+            }));
+        } else {
+            EXPECT_EQ(1u, report.lines.size());
+        }
+        // Both pictures are there; the photo with what its text decodes to.
+        ASSERT_EQ(1u, loaded.GetRoot()->GetChildren().size());
+        const CKavSection& a = *loaded.GetRoot()->GetChildren()[0];
+        const auto pictures = Pictures(a);
+        ASSERT_EQ(2u, pictures.size());
+        std::string decoded(c.text.size(), '\0');
+        decoded.resize(static_cast<size_t>(CBase64::Decode(c.text.data(), reinterpret_cast<unsigned char*>(decoded.data()),
+                                                           static_cast<int>(c.text.size()))));
+        EXPECT_EQ(L"photo", pictures[0].first);
+        EXPECT_EQ(decoded, pictures[0].second);
+        EXPECT_EQ(L"chart", pictures[1].first);
+        EXPECT_EQ(pngBytes, pictures[1].second);
+    }
 }
 
 TEST_F(DocumentPicturesTest, ArchiveMovesWithItsPictureFolder)

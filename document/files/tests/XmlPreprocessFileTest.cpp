@@ -221,7 +221,9 @@ TEST_F(XmlPreprocessFileTest, EachPictureIsReadOnceAndItsTextIsMarkedForTheXmlPa
     const std::string* bytes[] = {&big, &small};
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        const auto [from, to] = result.pictureContents[i];
+        const auto [from, to, lineFeeds] = result.pictureContents[i];
+        // The line end after the entry's start tag.
+        EXPECT_EQ(1, lineFeeds);
         ASSERT_LT(from, to);
         ASSERT_LE(to, int64_t(text.size()));
         // Exactly the picture's text: from after its start tag up to its end tag.
@@ -233,6 +235,114 @@ TEST_F(XmlPreprocessFileTest, EachPictureIsReadOnceAndItsTextIsMarkedForTheXmlPa
         decoded.resize(size_t(CBase64::Decode(content.c_str(), reinterpret_cast<unsigned char*>(decoded.data()),
                                               int(content.size()))));
         EXPECT_EQ(*bytes[i], decoded);
+    }
+}
+
+// The XML pass is told of a picture's text when the parser could find no
+// fault in it (base64 and white space, wrapped over lines as other writers
+// do, its line feeds counted); anything else is the parser's to judge. The
+// picture is decoded either way.
+TEST_F(XmlPreprocessFileTest, OnlyPlainPictureTextIsLeftOutOfTheXmlPass)
+{
+    const std::string bytes = MakeBytes(11, 300);
+    std::string wrapped;
+    const std::string text = Base64(bytes);
+    for (size_t at = 0; at < text.size(); at += 76)
+        wrapped += text.substr(at, 76) + "\r\n";
+    const struct {
+        const char* name;
+        std::string content;
+        bool passedOver;
+        int64_t lineFeeds;
+    } cases[] = {
+        {"one line", text, true, 0},
+        {"wrapped", "\n" + wrapped + "\t\t", true, 1 + int64_t(std::count(wrapped.begin(), wrapped.end(), '\n'))},
+        {"padded and indented", "\t \t" + text + "==\n", true, 1},
+        {"an entity", text.substr(0, 40) + "&amp;" + text.substr(40), false, 0},
+        {"an undefined entity", text.substr(0, 40) + "&bogus;" + text.substr(40), false, 0},
+        {"a control character", text.substr(0, 40) + "\x01" + text.substr(40), false, 0},
+        {"the end mark of a text file", text.substr(0, 40) + "\x1a" + text.substr(40), false, 0},
+        {"a letter outside ASCII", text.substr(0, 40) + "\xc3\xa9" + text.substr(40), false, 0},
+        {"a character reference", text.substr(0, 40) + "&#65;" + text.substr(40), false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string document =
+            Document("<Images SavePicType='0' Count='1'>", "\t\t<Image ID='1' FileFormat='dat'>" + c.content + "</Image>\n");
+        KavImagePrepass result;
+        ASSERT_TRUE(PreprocessImages(WriteDocument(document), result, nullptr));
+        ASSERT_EQ(1u, result.pairs.size());
+        EXPECT_NE(0u, result.pairs[0].newId);
+        if (!c.passedOver) {
+            EXPECT_TRUE(result.pictureContents.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, result.pictureContents.size());
+        const XmlSkippedRange range = result.pictureContents[0];
+        EXPECT_EQ(c.content, document.substr(size_t(range.start), size_t(range.end - range.start)));
+        EXPECT_EQ(c.lineFeeds, range.lineFeeds);
+        EXPECT_EQ(bytes, ImageBytes(result.pairs[0].newId));
+    }
+}
+
+// A table of many small entries is read once, whatever their number: a
+// large read at each entry made 120,000 of them take half a minute.
+TEST_F(XmlPreprocessFileTest, ManySmallEntriesAreReadOnce)
+{
+    const std::string small = Base64(MakeBytes(12, 6));
+    std::string entries;
+    const int kEntries = 3000;
+    for (int i = 0; i < kEntries; ++i)
+        entries += i % 3 ? ImageEntry("ID='" + std::to_string(i + 1) + "' FileFormat='jpg'", i % 3 == 1 ? small : "")
+                         : "\t\t<Image ID='" + std::to_string(i + 1) + "' FileFormat='jpg'></Image>\n";
+    const std::string text = Document("<Images SavePicType='0' Count='" + std::to_string(kEntries) + "'>", entries);
+    CXmlPreprocessFile file(images_.get());
+    ASSERT_TRUE(file.Open(WriteDocument(text)));
+    int64_t position = 0;
+    KavImagePair pair;
+    int read = 0;
+    while (file.ReadNextImage(position, pair)) {
+        EXPECT_EQ(uint32_t(read + 1), pair.fileId);
+        EXPECT_EQ(read % 3 == 1, pair.newId != 0);
+        ++read;
+    }
+    EXPECT_EQ(kEntries, read);
+    // The scan for the tags and the entries' own reading: each byte about twice.
+    EXPECT_LT(file.GetBytesRead(), int64_t(text.size()) * 3);
+}
+
+// An entry whose text holds no picture the raster library can read is
+// marked, so that the load can name its pictures; one without text is no
+// picture at all, not a damaged one.
+TEST_F(XmlPreprocessFileTest, EntriesThatHoldNoPictureAreMarked)
+{
+    ASSERT_TRUE(images_->IsLibraryLoaded());
+    const std::wstring png = MakePictureFile(L"chart.png", L"png", 12, 8);
+    ASSERT_FALSE(png.empty());
+    const std::string picture = Base64(ReadFileBytes(png));
+    const struct {
+        const char* name;
+        std::string content;
+        bool damaged;
+        bool decoded;
+    } cases[] = {
+        {"a picture", picture, false, true},
+        {"wrapped picture", picture.substr(0, 10) + "\r\n" + picture.substr(10), false, true},
+        {"bytes of no picture", Base64(MakeBytes(13, 200)), true, true},
+        {"a cut picture", picture.substr(0, 24), true, true},
+        {"nothing to decode", "****", true, false},
+        {"white space", "\r\n\t\t", false, false},
+        {"padding alone", "====", false, false},
+    };
+    std::string entries;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        entries += ImageEntry("ID='" + std::to_string(i + 1) + "' FileFormat='png'", cases[i].content);
+    const auto pairs = ReadAllImages(WriteDocument(Document("<Images SavePicType='0' Count='7'>", entries)));
+    ASSERT_EQ(std::size(cases), pairs.size());
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(cases[i].damaged, pairs[i].damaged);
+        EXPECT_EQ(cases[i].decoded, pairs[i].newId != 0);
     }
 }
 

@@ -257,6 +257,43 @@ TEST(SaxDispatch, AFirstPassBesideTheParserGivesTheRangesToSkip)
     }
 }
 
+// The parser counts lines in what it reads: a range it passes over gives it
+// its line feeds all the same, so that what it says after the range is
+// said on the file's line.
+TEST(SaxDispatch, RangesPassedOverKeepTheFilesLines)
+{
+    TempFolder folder;
+    const std::wstring path = folder.File(L"lines.xml");
+    const std::string text = "AAAA\r\nBBBB\nCCCC\n";
+    std::string xml = "<Doc>\n<Section Name='a'><Note>";
+    const int64_t from = static_cast<int64_t>(xml.size());
+    xml += text;
+    const int64_t to = static_cast<int64_t>(xml.size());
+    xml += "</Note></Section>\n</Dox>\n";
+    WriteFileBytes(path, xml);
+    for (const bool gated : {false, true}) {
+        SCOPED_TRACE(gated);
+        TestTags tags;
+        CNewXmlArch archive(path.c_str(), kXmlModeRead, false);
+        archive.SetTagTable(&tags);
+        int code = 0;
+        if (gated) {
+            CXmlReadGate gate(CNewXmlArch::kFirstChunkSize);
+            gate.Open({{from, to, 3}});
+            code = archive.Parse(nullptr, &gate, nullptr);
+        } else {
+            archive.SetSkippedRanges({{from, to, 3}});
+            code = archive.Parse(nullptr);
+        }
+        EXPECT_EQ(code, 8);
+        EXPECT_NE(archive.GetErrorText().find(L"Error [Line 6]: Opening and ending tag mismatch: Doc line 1 and Dox"),
+                  std::wstring::npos)
+            << archive.GetErrorText();
+        // The note holds nothing of the range but its line feeds.
+        EXPECT_NE(std::find(tags.events.begin(), tags.events.end(), L"-Note=\n\n\n"), tags.events.end());
+    }
+}
+
 // The parser hands long text over in many pieces, split at entities and at
 // its own buffer sizes, and the archive feeds it in chunks that cut
 // multi-byte characters; the element's cell must still hold the text whole,
