@@ -118,7 +118,7 @@ void OnStartElementNs(void*, const xmlChar* localName, const xmlChar* prefix, co
     if (!g_recorder)
         return;
     const XmlEventPosition at = g_recorder->Position();
-    g_recorder->Open(localName, prefix, at);
+    g_recorder->ElementBegun(localName, prefix, at);
     g_recorder->GetTape()->StartElement(at, localName, prefix, namespaceCount, namespaces,
                                         attributeCount - defaultedCount, attributes);
 }
@@ -127,7 +127,7 @@ void OnEndElementNs(void*, const xmlChar* localName, const xmlChar* prefix, cons
 {
     if (!g_recorder)
         return;
-    g_recorder->Close();
+    g_recorder->ElementEnded();
     g_recorder->GetTape()->EndElement(g_recorder->Position(), localName, prefix);
 }
 
@@ -544,7 +544,7 @@ void CXmlEventRecorder::Message(void* context, bool error, const char* format, v
     // Fed in chunks, the parser takes a file cut off inside an element for
     // one with something after its end; the message must be true of it.
     if (last && last->code == XML_ERR_DOCUMENT_END && !open_.empty()) {
-        const OpenElement& inner = open_.back();
+        const OpenTag& inner = open_.back();
         text = "Premature end of data in tag ";
         if (inner.prefix)
             text += reinterpret_cast<const char*>(inner.prefix) + std::string(":");

@@ -216,11 +216,11 @@ public:
     void* GetContext() const { return context_; }
     void Message(void* context, bool error, const char* format, va_list arguments);
     // An element began at at, and the innermost one open ended.
-    void Open(const xmlChar* localName, const xmlChar* prefix, XmlEventPosition at)
+    void ElementBegun(const xmlChar* localName, const xmlChar* prefix, XmlEventPosition at)
     {
         open_.push_back({localName, prefix, at.line});
     }
-    void Close()
+    void ElementEnded()
     {
         if (!open_.empty())
             open_.pop_back();
@@ -235,10 +235,10 @@ private:
     xmlSAXLocatorPtr locator_ = nullptr;  // the parser's
     void* context_ = nullptr;             // the parser context of the document
     // The elements open, innermost last, with the line each began on.
-    struct OpenElement {
+    struct OpenTag {
         const xmlChar* localName;
         const xmlChar* prefix;
         int32_t line;
     };
-    std::vector<OpenElement> open_;
+    std::vector<OpenTag> open_;
 };
