@@ -190,6 +190,8 @@ std::wstring KavDocumentText(KavDocumentString id)
         return L"These pictures cannot be read and were not added:";
     case kIdsPicturesLeftOut:
         return L"These pictures cannot be read and are left out of the report:";
+    case kIdsReportNotWritten:
+        return L"The report cannot be written:\n%s\n\n%s";
     }
     return text;
 }

@@ -11,6 +11,7 @@
 #include "framework/Document.h"
 #include "report/KavPageExport.h"
 #include "report/PageBuilder.h"
+#include "report/ReportWriteError.h"
 
 #include "base/io/QVFile.h"
 
@@ -124,6 +125,7 @@ enum KavDocumentString : UINT {
     kIdsBadFontSize = 32898,
     kIdsPicturesNotAdded = 32920,
     kIdsPicturesLeftOut = 32921,
+    kIdsReportNotWritten = 32924,
 };
 
 // The text of one of the ids above: the string table's, else the program's
@@ -211,7 +213,8 @@ public:
     void GenerateReport(int32_t offeredKinds, int32_t preselectedKind);
     // Lay the report out and write it; a finished PDF or presentation is
     // opened with the shell (the HTML writer opens its frameset itself).
-    // False when there was no page or the file could not be written.
+    // False when there was no page or the file could not be written; the
+    // user is then told which file or folder and the system's reason.
     // Pictures whose files cannot be read are left out of the report, and
     // the report's error list names them.
     bool ExportPDF(const std::wstring& path);
@@ -516,6 +519,11 @@ private:
     std::vector<KavUnreadablePicture> TakeOutUnreadablePictures();
     // The report's error list of the pictures left out; nothing for none.
     void ReportUnreadablePictures(const std::vector<KavUnreadablePicture>& pictures);
+    // After a writer ran: a written report is opened with the shell (when
+    // asked) and its unreadable pictures listed; one that was not tells the
+    // user which file or folder could not be written and why.
+    void FinishReport(bool written, const ReportWriteError& error, const std::vector<KavUnreadablePicture>& unreadable,
+                      const std::wstring& openPath);
     PageBuildServices MakeBuildServices();
 
     IKavDocFrame* frame_ = nullptr;  // not owned

@@ -60,6 +60,7 @@
 #define IDS_PICTURES_LEFT_OUT    32921
 #define IDS_CANNOT_READ_PICTURE  32922
 #define IDS_PICTURE_UNREADABLE   32923
+#define IDS_REPORT_NOT_WRITTEN   32924
 
 // ---- Commands of the application ----
 #define ID_NEW_FROM_TEMPLATE     32775

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <direct.h>
 #include <vector>
 
@@ -13,6 +14,14 @@ bool IsExistingFile(const std::wstring& path)
         return false;
     DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsExistingFolder(const std::wstring& path)
+{
+    if (path.empty())
+        return false;
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool RemoveFile(const std::wstring& path)
@@ -27,11 +36,25 @@ int MakeFolder(const std::wstring& path)
     return _wmkdir(path.c_str()) == 0 ? 0 : errno;
 }
 
+uint32_t MakeFolderIfMissing(const std::wstring& path)
+{
+    if (MakeFolder(path) == 0)
+        return 0;
+    const uint32_t code = LastFileErrorCode();
+    return IsExistingFolder(path) ? 0 : code;
+}
+
 bool CopyFileTo(const std::wstring& target, const std::wstring& source)
 {
     if (target.empty() || source.empty())
         return false;
     return CopyFileW(source.c_str(), target.c_str(), FALSE) != 0;
+}
+
+uint32_t LastFileErrorCode()
+{
+    const unsigned long code = _doserrno;
+    return code != 0 ? static_cast<uint32_t>(code) : ERROR_WRITE_FAULT;
 }
 
 uint64_t GetFileSizeByName(const std::wstring& path)

@@ -315,11 +315,12 @@ bool CKavHTMLExp::WritePageFile(const KavPageExport& page)
 
 bool CKavHTMLExp::WritePages(const KavPageList& pages, CQVProgressInterface* progress)
 {
-    bool written = true;
     for (const auto& page : pages) {
-        written = WritePageFile(*page) && written;
+        // Building a page writes its pictures: either may fail the run.
+        if (!WritePageFile(*page) || writeError_.Failed())
+            return false;
         if (progress)
             progress->StepIt();
     }
-    return written;
+    return true;
 }

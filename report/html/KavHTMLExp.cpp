@@ -17,8 +17,6 @@
 #include "document/model/TextStyle.h"
 #include "report/ReportBuildData.h"
 
-#include <cerrno>
-
 namespace {
 
 const wchar_t kGenerator[] = L"Tessaform Quillet";
@@ -102,7 +100,7 @@ bool CKavHTMLExp::ExportPages(CKavDocProperties& properties, KavPageList& pages,
         return false;
     images_.clear();
     nextImageNumber_ = 1;
-    failed_ = false;
+    writeError_.Clear();
 
     if (fixedDpiX_ > 0 && fixedDpiY_ > 0) {
         dpiX_ = fixedDpiX_;
@@ -129,11 +127,11 @@ bool CKavHTMLExp::ExportPages(CKavDocProperties& properties, KavPageList& pages,
 
     // The pages, their records and the images go into the data folder first:
     // the frameset that points at them is written last, so that a failed run
-    // leaves no frameset that opens onto missing files.
+    // leaves no frameset that opens onto missing files. The first file or
+    // folder that cannot be written ends the run.
     folder_ = chosenFolder + fileTitle_ + L"_data";
-    const int folderResult = MakeFolder(folder_);
-    if (folderResult != 0 && folderResult != EEXIST)
-        failed_ = true;
+    if (const uint32_t code = MakeFolderIfMissing(folder_))
+        Fail(folder_, code);
     folder_ += L"\\";
 
     const int count = static_cast<int>(pages.size());
@@ -155,28 +153,28 @@ bool CKavHTMLExp::ExportPages(CKavDocProperties& properties, KavPageList& pages,
         const std::wstring& name;
     } navigation[] = {{kBackImageId, backImage_}, {kNextImageId, nextImage_}, {kBlankImageId, blankImage_}};
     for (const auto& image : navigation) {
-        if (!WriteNavigationImage(image.id, image.name))
-            failed_ = true;
+        if (writeError_.Failed())
+            break;
+        WriteNavigationImage(image.id, image.name);
         if (progress)
             progress->StepIt();
     }
 
-    if (withContents) {
-        if (!WriteTextFile(folder_ + fileTitle_ + L"_c." + extension_, BuildContentsPage(properties, pages)))
-            failed_ = true;
+    if (withContents && !writeError_.Failed()) {
+        WriteTextFile(folder_ + fileTitle_ + L"_c." + extension_, BuildContentsPage(properties, pages));
         if (progress)
             progress->StepIt();
     }
-    if (!WritePages(pages, progress))
-        failed_ = true;
-
-    if (!failed_ && !WriteTextFile(path, BuildFrameset(withContents)))
-        failed_ = true;
-    if (progress)
-        progress->StepIt();
+    if (!writeError_.Failed())
+        WritePages(pages, progress);
+    if (!writeError_.Failed()) {
+        WriteTextFile(path, BuildFrameset(withContents));
+        if (progress)
+            progress->StepIt();
+    }
 
     fontTable_ = nullptr;
-    if (failed_)
+    if (writeError_.Failed())
         return false;
     if (openWithShell_)
         OpenWithShell(path, {}, SW_SHOWNORMAL);
@@ -291,23 +289,21 @@ std::wstring CKavHTMLExp::GetImageFile(const ExportImageData& object, double* wi
     const std::wstring extension = GetPathExtension(GetPathFileName(source, true));
     const std::wstring name = FormatHtml(L"%ls_image%d.%ls", fileTitle_.c_str(), nextImageNumber_, extension.c_str());
     const std::wstring target = folder_ + name;
-    bool written = false;
+    // A picture whose source is gone stays missing from the set, as it is
+    // from the document; one that cannot be written fails the run.
+    const bool sourceThere = IsExistingFile(source);
+    bool encoded = false;
     if (item.rotation != 0 || item.grayscale) {
         ImageExportRequest request(0, 0, extension, item.rotation, item.grayscale);
         if (imageManager_->EncodeImage(id, &request) && request.GetBytes() && request.GetSize() > 0) {
-            written = WriteBytes(target, request.GetBytes(), static_cast<size_t>(request.GetSize()));
+            encoded = true;
+            WriteBytes(target, request.GetBytes(), static_cast<size_t>(request.GetSize()));
             item.width = request.maxWidth_;
             item.height = request.maxHeight_;
-        } else {
-            written = CopyFileTo(target, source);
         }
-    } else {
-        written = CopyFileTo(target, source);
     }
-    // A picture whose source is gone stays missing from the set, as it is
-    // from the document; a source that is there but cannot be written fails.
-    if (!written && IsExistingFile(source))
-        failed_ = true;
+    if (!encoded && sourceThere && !CopyFileTo(target, source))
+        Fail(target, GetLastError());
 
     item.fileName = ReplaceSpaces(name);
     ++nextImageNumber_;
@@ -320,27 +316,43 @@ std::wstring CKavHTMLExp::GetImageFile(const ExportImageData& object, double* wi
     return fileName;
 }
 
+void CKavHTMLExp::Fail(const std::wstring& path, uint32_t code)
+{
+    writeError_.Set(path, code);
+}
+
 bool CKavHTMLExp::WriteTextFile(const std::wstring& path, const std::wstring& text)
 {
     CQVFile file;
-    if (!file.Open(path.c_str(), kQVFileWrite))
+    if (!file.Open(path.c_str(), kQVFileWrite)) {
+        Fail(path, LastFileErrorCode());
         return false;
+    }
     file.SetTypeCreator(kHtmlFileCode, kHtmlFileCode);
     file.WriteText(text);
     const bool flushed = file.Flush();
+    const uint32_t code = flushed ? 0 : LastFileErrorCode();
     file.Close();
+    if (!flushed)
+        Fail(path, code);
     return flushed;
 }
 
 bool CKavHTMLExp::WriteBytes(const std::wstring& path, const void* bytes, size_t size)
 {
     CQVFile file;
-    if (!file.Open(path.c_str(), kQVFileWrite | kQVFileBinary))
+    if (!file.Open(path.c_str(), kQVFileWrite | kQVFileBinary)) {
+        Fail(path, LastFileErrorCode());
         return false;
+    }
     const int written = file.WriteBytes(bytes, static_cast<int>(size));
     const bool flushed = file.Flush();
+    const bool whole = written == static_cast<int>(size) && flushed;
+    const uint32_t code = whole ? 0 : LastFileErrorCode();
     file.Close();
-    return written == static_cast<int>(size) && flushed;
+    if (!whole)
+        Fail(path, code);
+    return whole;
 }
 
 bool CKavHTMLExp::WriteNavigationImage(int resourceId, const std::wstring& name)

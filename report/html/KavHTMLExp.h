@@ -7,6 +7,7 @@
 #include "base/graphics/Color.h"
 #include "report/KavPageExport.h"
 #include "report/PageBuilder.h"
+#include "report/ReportWriteError.h"
 #include "document/model/RefCounter.h"
 
 #include <windows.h>
@@ -65,7 +66,8 @@ public:
     // Lays the document out with buildPages (with the contents option off, so
     // that the report gets this writer's contents page instead of laid-out
     // ones) and writes the file set. False when no page came out or a file or
-    // folder could not be written; the frameset is opened only on success.
+    // folder could not be written (GetWriteError tells which and why; the run
+    // ends there); the frameset is opened only on success.
     bool Export(CKavDocProperties& properties, const std::function<void(KavPageList&)>& buildPages,
                 KavPageList& pages, const std::wstring& path, CQVProgressInterface* progress = nullptr);
     // The document's own layout (export mode, its page size) into pages and
@@ -102,6 +104,9 @@ public:
     std::wstring WrapInLayerTable(int left, int top, int right, int bottom, const std::wstring& content,
                                   const std::wstring& cellAttribute) const;
 
+    // The file or folder that failed the last run, and the system's reason.
+    const ReportWriteError& GetWriteError() const { return writeError_; }
+
     // Test hooks: a fixed resolution instead of the screen's, and no shell.
     void SetScreenDpi(double x, double y) { fixedDpiX_ = x, fixedDpiY_ = y; }
     void SetOpenWithShell(bool open) { openWithShell_ = open; }
@@ -115,6 +120,8 @@ private:
     std::wstring BuildContentsPage(const CKavDocProperties& properties, const KavPageList& pages) const;
     void AppendSectionList(std::wstring& out, const CKavSection* section, int indent, const KavPageList& pages,
                            size_t& cursor, const KavTextStyle* style) const;
+    // Each write that fails records its file and reason (Fail) and answers false.
+    void Fail(const std::wstring& path, uint32_t code);
     bool WriteTextFile(const std::wstring& path, const std::wstring& text);
     bool WriteNavigationImage(int resourceId, const std::wstring& name);
     bool WriteBytes(const std::wstring& path, const void* bytes, size_t size);
@@ -140,5 +147,5 @@ private:
     double fixedDpiX_ = 0;
     double fixedDpiY_ = 0;
     bool openWithShell_ = true;
-    bool failed_ = false;  // a file or folder of the run could not be written
+    ReportWriteError writeError_;  // the first file or folder of the run that could not be written
 };

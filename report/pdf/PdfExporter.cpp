@@ -32,6 +32,7 @@ bool PdfExporter::Export(const ReportBuildData& data, const std::wstring& path, 
 bool PdfExporter::ExportPages(const KavPageList& pages, const ReportBuildData& data, const std::wstring& path,
                               CQVProgressInterface* progress)
 {
+    writeError_.Clear();
     if (pages.empty())
         return false;
     pageRecords_.clear();
@@ -42,6 +43,7 @@ bool PdfExporter::ExportPages(const KavPageList& pages, const ReportBuildData& d
         imageManager_ = &GetImageManager();
     writer_ = std::make_unique<PdfFileWriter>(path);
     if (!writer_->IsOpen()) {
+        writeError_.Set(path, writer_->ErrorCode());
         writer_.reset();
         data_ = nullptr;
         return false;
@@ -69,6 +71,8 @@ bool PdfExporter::ExportPages(const KavPageList& pages, const ReportBuildData& d
     writer.WriteTrailer();
     // A file that could not be written whole is removed and reported, not passed off as a report.
     const bool written = writer.Close();
+    if (!written)
+        writeError_.Set(path, writer.ErrorCode());
     writer_.reset();
     data_ = nullptr;
     return written;

@@ -12,6 +12,7 @@
 #include "report/KavPageExport.h"
 #include "report/PageBuilder.h"
 #include "report/ReportBuildData.h"
+#include "report/ReportWriteError.h"
 
 #include <memory>
 #include <string>
@@ -41,6 +42,8 @@ public:
     // Writes pages already laid out with data.
     bool ExportPages(const KavPageList& pages, const ReportBuildData& data, const std::wstring& path,
                      CQVProgressInterface* progress);
+    // Why the last export could not create or write its file.
+    const ReportWriteError& GetWriteError() const { return writeError_; }
 
     const std::vector<PdfPageRecord>& GetPageRecords() const { return pageRecords_; }
     const std::vector<PdfImageRecord>& GetImageTable() const { return imageTable_; }
@@ -70,6 +73,7 @@ private:
     double currentPageHeight_ = 0;
     double pixelScale_ = 4.0 / 3;
     std::unique_ptr<PdfFileWriter> writer_;    // alive during an export
+    ReportWriteError writeError_;
     const ReportBuildData* data_ = nullptr;   // the report being exported; not owned
     CImageManager* imageManager_ = nullptr;   // not owned
     std::unique_ptr<CQVGdiPlusDraw> draw_;    // measures text while the contents are written

@@ -1,6 +1,7 @@
 #include "PdfFileWriter.h"
 
 #include "base/io/BufStream.h"
+#include "base/io/FileHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,8 @@ const wchar_t kProducer[] = L"Meridel (for Win32), PDF export library";
 PdfFileWriter::PdfFileWriter(const std::wstring& path) : path_(path)
 {
     file_ = BufStreamOpenFileW(path.c_str(), "wb");
+    if (!file_)
+        errorCode_ = LastFileErrorCode();
 }
 
 PdfFileWriter::~PdfFileWriter()
@@ -50,6 +53,12 @@ bool PdfFileWriter::Close()
     }
     if (BufStreamFlush(file_) != 0 || file_->status != 0)
         failed_ = true;
+    // The byte limit stands for a full disk; a failure of the writer's own
+    // (an object outside the plan) has no reason of the system's.
+    if (failed_ && errorCode_ == 0)
+        errorCode_ = (file_->status & kStatusLimit)   ? ERROR_DISK_FULL
+                     : (file_->status & kStatusError) ? LastFileErrorCode()
+                                                      : ERROR_WRITE_FAULT;
     BufStreamClose(file_);
     file_ = nullptr;
     if (failed_)

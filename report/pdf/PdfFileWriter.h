@@ -40,6 +40,9 @@ public:
     // Caps the file at this many bytes; writes past it fail as on a full disk.
     void SetByteLimit(long bytes);
     bool HasFailed() const { return failed_; }
+    // The system's reason (a Win32 error code) once the file did not open
+    // or Close failed; 0 before.
+    uint32_t ErrorCode() const { return errorCode_; }
     // Flushes and closes the file: true when every byte reached it; otherwise
     // the file is removed.
     bool Close();
@@ -119,4 +122,5 @@ private:
     };
     std::vector<XrefEntry> xref_; // indexed by object number
     bool failed_ = false;
+    uint32_t errorCode_ = 0;
 };

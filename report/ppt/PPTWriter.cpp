@@ -102,6 +102,7 @@ bool PPTWriter::Write(const std::wstring& path, double pageWidth, double pageHei
                       PptSlideContent& slides)
 {
     done_ = false;
+    writeError_.Clear();
     path_ = path;
     pageWidth_ = pageWidth;
     pageHeight_ = pageHeight;
@@ -109,9 +110,23 @@ bool PPTWriter::Write(const std::wstring& path, double pageWidth, double pageHei
     slides_ = &slides;
     if (slides.PageCount() == 0)
         return false;
-    const bool written = Prepare() && Generate();
+    const bool prepared = Prepare();
+    const bool created = file_.IsOpen();
+    const bool written = prepared && Generate();
+    const HRESULT writeResult = file_.LastResult();
     const bool closed = file_.Close();
-    done_ = written && closed;
+    if (!written || !closed) {
+        const HRESULT closeResult = file_.LastResult();
+        const HRESULT reason = FAILED(writeResult) ? writeResult : FAILED(closeResult) ? closeResult : E_FAIL;
+        writeError_.Set(path_, static_cast<uint32_t>(reason));
+    }
+    const ReportWriteError& pictures = pictureLinks_.Error();
+    if (pictures.Failed())
+        writeError_.Set(pictures.path, pictures.code);
+    done_ = written && closed && !writeError_.Failed();
+    // A presentation that stopped half way is no report to open.
+    if (created && !done_)
+        DeleteFileW(path_.c_str());
     return done_;
 }
 

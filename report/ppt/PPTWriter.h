@@ -80,7 +80,8 @@ public:
     // Writes the presentation at path (a wide Windows path). Page size in
     // tenths of a millimetre; fonts: the document's font-name table (may be
     // null: every face is "Arial"); slides: not owned. False when there is no
-    // page or a step failed.
+    // page or a step failed; a presentation that could not be written whole
+    // is removed.
     bool Write(const std::wstring& path, double pageWidth, double pageHeight, const CQVIndexDecoder* fonts,
                PptSlideContent& slides);
 
@@ -135,6 +136,9 @@ public:
 
     bool Done() const { return done_; }
     const std::wstring& Path() const { return path_; }
+    // What the last run could not write (the presentation, or the folder or
+    // a copy of its pictures) and why.
+    const ReportWriteError& GetWriteError() const { return writeError_; }
 
 private:
     void StepProgress();
@@ -163,6 +167,7 @@ private:
     std::unique_ptr<PptEscherEx> escher_;
     PptTextStyles textStyles_;
     PptPictureLinks pictureLinks_;
+    ReportWriteError writeError_;
     size_t pageCount_ = 0;
     uint32_t masterCount_ = 1;
     uint32_t textId_ = kPptFirstTextId;

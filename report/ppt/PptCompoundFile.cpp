@@ -41,11 +41,23 @@ void ReportDocfileError(HRESULT hr, const std::wstring& path)
 bool PptCompoundFile::Create(const std::wstring& path)
 {
     Close();
+    // The storage library says little of why a file cannot be made ("call
+    // failed" for a missing folder as for a folder in the file's place): the
+    // file is made first, so that the system says why it cannot be.
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        lastResult_ = HRESULT_FROM_WIN32(GetLastError());
+        ReportDocfileError(lastResult_, path);
+        return false;
+    }
+    CloseHandle(file);
     IStorage* storage = nullptr;
     HRESULT hr = StgCreateDocfile(path.c_str(), kCreateMode, 0, &storage);
     lastResult_ = hr;
     if (FAILED(hr) || !storage) {
         ReportDocfileError(FAILED(hr) ? hr : E_FAIL, path);
+        lastResult_ = FAILED(hr) ? hr : E_FAIL;
+        DeleteFileW(path.c_str());
         return false;
     }
     const bool attached = Attach(storage, path);

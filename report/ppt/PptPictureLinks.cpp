@@ -37,6 +37,7 @@ void PptPictureLinks::Reset(const std::wstring& presentationPath)
     folder_.clear();
     folderName_.clear();
     folderMade_ = false;
+    error_.Clear();
     linkBySource_.clear();
     usedNames_.clear();
 
@@ -73,11 +74,20 @@ std::wstring PptPictureLinks::Link(const std::wstring& sourcePath)
     if (fileName.empty())
         return {};
     if (!folderMade_) {
-        MakeFolder(folder_);  // it may exist from an earlier run
+        // It may exist from an earlier run.
+        if (const uint32_t code = MakeFolderIfMissing(folder_))
+            error_.Set(folder_, code);
         folderMade_ = true;
     }
     const std::wstring name = UniqueName(fileName);
-    CopyFileTo(folder_ + L"\\" + name, sourcePath);  // a failed copy still links the name
+    // A picture whose file is gone stays a link to its name; one that is
+    // there and cannot be copied fails the presentation.
+    const std::wstring copy = folder_ + L"\\" + name;
+    if (!error_.Failed() && !CopyFileTo(copy, sourcePath)) {
+        const uint32_t code = GetLastError();
+        if (IsExistingFile(sourcePath))
+            error_.Set(copy, code);
+    }
     const std::wstring link = folderName_ + L"\\" + name;
     linkBySource_[UpperCase(sourcePath)] = link;
     return link;

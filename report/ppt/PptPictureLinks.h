@@ -2,6 +2,8 @@
 // The copies of a presentation's pictures in the folder beside it (the
 // presentation's name plus "_Images") and the names that link them.
 
+#include "report/ReportWriteError.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +21,8 @@ public:
 
     // Empty until Reset with a linkable path.
     const std::wstring& Folder() const { return folder_; }
+    // The folder or copy that could not be made since Reset, and why.
+    const ReportWriteError& Error() const { return error_; }
 
 private:
     std::wstring UniqueName(const std::wstring& fileName);
@@ -26,6 +30,7 @@ private:
     std::wstring folder_;      // full path of the picture folder
     std::wstring folderName_;  // its last component
     bool folderMade_ = false;
+    ReportWriteError error_;
     std::map<std::wstring, std::wstring> linkBySource_;
     std::set<std::wstring> usedNames_;  // upper case: file names compare without case
 };

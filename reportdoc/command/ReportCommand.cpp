@@ -5,6 +5,7 @@
 #include "reportdoc/KavDocument.h"
 
 #include "base/win/ShellHelpers.h"
+#include "base/win/SystemErrorText.h"
 #include "framework/ActiveView.h"
 #include "classlib/View.h"
 #include "document/files/LoadErrorReport.h"
@@ -19,15 +20,24 @@
 
 #include "base/images/ImageManager.h"
 
+#include <initializer_list>
+
 namespace {
 
-// A message with its %s filled by path.
-std::wstring WithPath(std::wstring format, const std::wstring& path)
+// A message with its %s filled in order by the values (a value's own "%s"
+// stays as it is).
+std::wstring FillIn(const std::wstring& format, std::initializer_list<std::wstring> values)
 {
-    const size_t at = format.find(L"%s");
-    if (at != std::wstring::npos)
-        format.replace(at, 2, path);
-    return format;
+    std::wstring text;
+    size_t from = 0;
+    for (const std::wstring& value : values) {
+        const size_t at = format.find(L"%s", from);
+        if (at == std::wstring::npos)
+            break;
+        text.append(format, from, at - from).append(value);
+        from = at + 2;
+    }
+    return text.append(format, from, std::wstring::npos);
 }
 
 } // namespace
@@ -90,9 +100,9 @@ void CKavDocument::ReportUnreadablePictures(const std::vector<KavUnreadablePictu
         return;
     std::vector<std::wstring> lines;
     for (const KavUnreadablePicture& picture : pictures)
-        lines.push_back(WithPath(picture.missing ? KavLoadSaveText(kIdsCannotOpenFile)
-                                                 : KavLoadSaveText(kIdsCannotReadPicture),
-                                 picture.path));
+        lines.push_back(FillIn(picture.missing ? KavLoadSaveText(kIdsCannotOpenFile)
+                                               : KavLoadSaveText(kIdsCannotReadPicture),
+                               {picture.path}));
     CXmlErrorDlg errors(CWnd::FromHandle(OwnerWindow()));
     errors.ShowErrorList(KavDocumentText(kIdsPicturesLeftOut), lines);
 }
@@ -110,9 +120,7 @@ bool CKavDocument::ExportPDF(const std::wstring& path)
     PdfExporter exporter;
     const bool written = exporter.ExportPages(pages_, data, path, progress.Window());
     progress.Hide();
-    ReportUnreadablePictures(unreadable);
-    if (written)
-        OpenWithShell(path, {}, SW_SHOWNORMAL);
+    FinishReport(written, exporter.GetWriteError(), unreadable, path);
     return written;
 }
 
@@ -130,7 +138,7 @@ bool CKavDocument::ExportHTML(const std::wstring& path)
     };
     const bool written = writer.Export(GetProperties(), layout, pages_, path, progress.Window());
     progress.Hide();
-    ReportUnreadablePictures(unreadable);
+    FinishReport(written, writer.GetWriteError(), unreadable, {});
     return written;
 }
 
@@ -150,8 +158,21 @@ bool CKavDocument::ExportPowerPoint(const std::wstring& path)
     writer.SetProgress(progress.Window());
     const bool written = writer.ExportPages(data, path, pages_);
     progress.Hide();
-    ReportUnreadablePictures(unreadable);
-    if (written)
-        OpenWithShell(path, {}, SW_SHOWNORMAL);
+    FinishReport(written, writer.GetWriteError(), unreadable, path);
     return written;
+}
+
+void CKavDocument::FinishReport(bool written, const ReportWriteError& error,
+                                const std::vector<KavUnreadablePicture>& unreadable, const std::wstring& openPath)
+{
+    if (written) {
+        ReportUnreadablePictures(unreadable);
+        if (!openPath.empty())
+            OpenWithShell(openPath, {}, SW_SHOWNORMAL);
+        return;
+    }
+    // No page: the layout has said so already.
+    if (error.Failed())
+        ShowMessage(FillIn(KavDocumentText(kIdsReportNotWritten), {error.path, SystemErrorText(error.code)}),
+                    MB_OK | MB_ICONWARNING);
 }

@@ -35,3 +35,32 @@ std::wstring FixturePath(const std::wstring& name)
     path.resize(path.find_last_of(L'\\') + 1);
     return path + L"data\\" + name;
 }
+
+std::wstring ReadOnlyFolder()
+{
+    const std::wstring folder = L"Z:\\sys\\kernel";
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return {};
+    const std::wstring probe = folder + L"\\quillet-write-probe";
+    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        DeleteFileW(probe.c_str());
+        return {};
+    }
+    return GetLastError() == ERROR_ACCESS_DENIED ? folder : std::wstring();
+}
+
+std::vector<UnwritablePlace> UnwritablePlaces(const std::wstring& folder, const std::wstring& name)
+{
+    std::vector<UnwritablePlace> places{
+        {"a folder that does not exist", folder + L"\\no such folder\\deeper\\" + name, ERROR_PATH_NOT_FOUND}};
+    const std::wstring readOnly = ReadOnlyFolder();
+    if (!readOnly.empty())
+        places.push_back({"a read-only folder", readOnly + L"\\" + name, ERROR_ACCESS_DENIED});
+    const std::wstring taken = folder + L"\\" + name;
+    CreateDirectoryW(taken.c_str(), nullptr);
+    places.push_back({"a full name that is a folder", taken, ERROR_ACCESS_DENIED});
+    return places;
+}

@@ -12,16 +12,6 @@
 #include <fstream>
 #include <string>
 
-namespace {
-
-bool IsFolder(const std::wstring& path)
-{
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-} // namespace
-
 TEST(FileHelpers, IsExistingFileWantsARegularFile)
 {
     TempFolder dir;
@@ -31,6 +21,17 @@ TEST(FileHelpers, IsExistingFileWantsARegularFile)
     EXPECT_FALSE(IsExistingFile(dir.File(L"missing.txt")));
     EXPECT_FALSE(IsExistingFile(dir.Path()));
     EXPECT_FALSE(IsExistingFile(L""));
+}
+
+TEST(FileHelpers, IsExistingFolderWantsAFolder)
+{
+    TempFolder dir;
+    const std::wstring file = dir.File(L"file.txt");
+    EXPECT_TRUE(WriteFileBytes(file, "x"));
+    EXPECT_TRUE(IsExistingFolder(dir.Path()));
+    EXPECT_FALSE(IsExistingFolder(file));
+    EXPECT_FALSE(IsExistingFolder(dir.File(L"missing")));
+    EXPECT_FALSE(IsExistingFolder(L""));
 }
 
 TEST(FileHelpers, GetFileSizeByNameIsZeroForMissingFile)
@@ -60,10 +61,37 @@ TEST(FileHelpers, MakeFolderReportsTheErrorNumber)
     TempFolder dir;
     const std::wstring folder = dir.File(L"Images \u00e9t\u00e9");
     EXPECT_EQ(MakeFolder(folder), 0);
-    EXPECT_TRUE(IsFolder(folder));
+    EXPECT_TRUE(IsExistingFolder(folder));
     EXPECT_EQ(MakeFolder(folder), EEXIST);
     EXPECT_EQ(MakeFolder(dir.File(L"no\\such\\parent")), ENOENT);
     EXPECT_EQ(MakeFolder(L""), -1);
+}
+
+TEST(FileHelpers, EnsureFolderAnswersZeroWhenTheFolderIsThere)
+{
+    TempFolder dir;
+    const std::wstring folder = dir.File(L"made");
+    EXPECT_EQ(0u, MakeFolderIfMissing(folder));
+    EXPECT_TRUE(IsExistingFolder(folder));
+    EXPECT_EQ(0u, MakeFolderIfMissing(folder));
+    ASSERT_TRUE(WriteFileBytes(dir.File(L"file"), "x"));
+    EXPECT_EQ(static_cast<uint32_t>(ERROR_ALREADY_EXISTS), MakeFolderIfMissing(dir.File(L"file")));
+    EXPECT_EQ(static_cast<uint32_t>(ERROR_PATH_NOT_FOUND), MakeFolderIfMissing(dir.File(L"no\\such\\parent")));
+}
+
+// The system's reason for a failed folder or file, as the run time kept it.
+TEST(FileHelpers, LastFileErrorCodeIsTheSystemsReason)
+{
+    TempFolder dir;
+    const std::wstring folder = dir.File(L"made");
+    ASSERT_EQ(MakeFolder(folder), 0);
+    EXPECT_EQ(MakeFolder(folder), EEXIST);
+    EXPECT_EQ(LastFileErrorCode(), static_cast<uint32_t>(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(MakeFolder(dir.File(L"no\\such\\parent")), ENOENT);
+    EXPECT_EQ(LastFileErrorCode(), static_cast<uint32_t>(ERROR_PATH_NOT_FOUND));
+    // A folder where a file is asked for.
+    EXPECT_EQ(nullptr, _wfopen(folder.c_str(), L"wb"));
+    EXPECT_EQ(LastFileErrorCode(), static_cast<uint32_t>(ERROR_ACCESS_DENIED));
 }
 
 TEST(FileHelpers, CopyFileToOverwritesTheTarget)
@@ -97,7 +125,7 @@ TEST(FileHelpers, LocalAppDataFolderExistsWithTrailingBackslash)
     const std::wstring folder = GetLocalAppDataFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), L'\\');
-    EXPECT_TRUE(IsFolder(folder));
+    EXPECT_TRUE(IsExistingFolder(folder));
 }
 
 TEST(DynamicLibrary, LoadsAndCallsAnExportedEntry)

@@ -108,28 +108,55 @@ TEST_F(HtmlReportTest, UnwritableFilesFailTheRun)
     // No page: nothing at all is written.
     EXPECT_FALSE(Export(L"empty.htm"));
     EXPECT_TRUE(ListFiles(temp_.File(L"out")).empty());
+    EXPECT_FALSE(writer_->GetWriteError().Failed());
 
     BuildReport();
     // A file where the data folder should be.
-    FILE* blocker = _wfopen(temp_.File(L"out\\blocked_data").c_str(), L"wb");
-    ASSERT_NE(nullptr, blocker);
-    fclose(blocker);
-    EXPECT_FALSE(Export(L"blocked.htm"));
-    EXPECT_FALSE(IsExistingFile(temp_.File(L"out\\blocked.htm")));
-
-    // A chosen folder that does not exist.
-    EXPECT_FALSE(writer_->ExportPages(properties_, pages_, temp_.File(L"missing\\report.htm")));
-    EXPECT_FALSE(IsExistingFile(temp_.File(L"missing\\report.htm")));
-
+    ASSERT_TRUE(WriteFileBytes(temp_.File(L"out\\blocked_data"), "a file"));
     // A page file that cannot be replaced (a folder stands in its place).
-    CreateDirectoryW(temp_.File(L"out\\held_data").c_str(), nullptr);
-    CreateDirectoryW(temp_.File(L"out\\held_data\\held2.htm").c_str(), nullptr);
-    EXPECT_FALSE(Export(L"held.htm"));
-    EXPECT_FALSE(IsExistingFile(temp_.File(L"out\\held.htm")));
+    ASSERT_TRUE(CreateDirectoryW(temp_.File(L"out\\held_data").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(temp_.File(L"out\\held_data\\held2.htm").c_str(), nullptr));
+    // A folder where the frameset should be.
+    ASSERT_TRUE(CreateDirectoryW(temp_.File(L"out\\named.htm").c_str(), nullptr));
+    const std::wstring readOnly = ReadOnlyFolder();
+    ASSERT_FALSE(readOnly.empty()) << "no folder that refuses new files";
 
-    // The same run into a free name succeeds.
+    // Each run tells the first file or folder it could not write and the
+    // system's reason, and leaves no frameset behind.
+    const struct {
+        const char* name;
+        std::wstring path;  // the chosen file
+        std::wstring failed;
+        DWORD code;
+    } cases[] = {
+        {"a file in the data folder's place", temp_.File(L"out\\blocked.htm"), temp_.File(L"out\\blocked_data"),
+         ERROR_ALREADY_EXISTS},
+        {"a chosen folder that does not exist", temp_.File(L"missing\\deeper\\report.htm"),
+         temp_.File(L"missing\\deeper\\report_data"), ERROR_PATH_NOT_FOUND},
+        {"a read-only folder", readOnly + L"\\report.htm", readOnly + L"\\report_data", ERROR_ACCESS_DENIED},
+        {"a page file that is a folder", temp_.File(L"out\\held.htm"), temp_.File(L"out\\held_data\\held2.htm"),
+         ERROR_ACCESS_DENIED},
+        {"a chosen name that is a folder", temp_.File(L"out\\named.htm"), temp_.File(L"out\\named.htm"),
+         ERROR_ACCESS_DENIED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(writer_->ExportPages(properties_, pages_, c.path));
+        EXPECT_EQ(c.failed, writer_->GetWriteError().path);
+        EXPECT_EQ(c.code, writer_->GetWriteError().code);
+        EXPECT_FALSE(IsExistingFile(c.path));
+    }
+    // A picture that cannot be written where it goes fails the run too.
+    ASSERT_TRUE(CreateDirectoryW(temp_.File(L"out\\pictured_data").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(temp_.File(L"out\\pictured_data\\pictured_image1.bmp").c_str(), nullptr));
+    EXPECT_FALSE(Export(L"pictured.htm"));
+    EXPECT_EQ(temp_.File(L"out\\pictured_data\\pictured_image1.bmp"), writer_->GetWriteError().path);
+    EXPECT_FALSE(IsExistingFile(temp_.File(L"out\\pictured.htm")));
+
+    // The same run into a free name succeeds and leaves no failure behind.
     EXPECT_TRUE(Export(L"free.htm"));
     EXPECT_TRUE(IsExistingFile(temp_.File(L"out\\free.htm")));
+    EXPECT_FALSE(writer_->GetWriteError().Failed());
 }
 
 TEST_F(HtmlReportTest, MissingNavigationImagesAreNoError)

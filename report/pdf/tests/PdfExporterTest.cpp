@@ -216,10 +216,22 @@ TEST_F(PdfExporterTest, NoPagesOrAnUnwritableFileGiveFalseAndNoFile)
 
     KavPageList pages;
     pages.push_back(std::make_unique<KavPageExport>(kPageTitle, L"Title-page"));
-    EXPECT_FALSE(exporter.ExportPages(pages, data, temp_.File(L"no such folder\\report.pdf"), nullptr));
+    // A file that cannot be made: the export tells which and why, and leaves
+    // nothing behind.
+    const std::vector<UnwritablePlace> places = UnwritablePlaces(temp_.Path(), L"report.pdf");
+    ASSERT_EQ(3u, places.size()) << "no folder that refuses new files";
+    for (const UnwritablePlace& place : places) {
+        SCOPED_TRACE(place.what);
+        EXPECT_FALSE(exporter.ExportPages(pages, data, place.path, nullptr));
+        EXPECT_EQ(place.path, exporter.GetWriteError().path);
+        EXPECT_EQ(place.code, exporter.GetWriteError().code);
+    }
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(places[0].path.c_str()));
+    EXPECT_TRUE(FilesIn(places[2].path).empty());
     // A name outside the ANSI code page is written by its wide path.
     const std::wstring wide = temp_.File(L"\u6C34\u58C1 \u0394.pdf");
     ASSERT_TRUE(exporter.ExportPages(pages, data, wide, nullptr));
+    EXPECT_FALSE(exporter.GetWriteError().Failed());
     EXPECT_EQ(0u, ReadFileBytes(wide).find("%PDF-1.3\r\n"));
 }
 

@@ -342,6 +342,7 @@ TEST(PdfFileWriterTest, AFileThatCannotBeCreatedIsNotOpen)
     std::wstring path = folder.File(L"missing folder\\report.pdf");
     PdfFileWriter writer(path);
     EXPECT_FALSE(writer.IsOpen());
+    EXPECT_EQ(static_cast<uint32_t>(ERROR_PATH_NOT_FOUND), writer.ErrorCode());
     writer.WriteHeader();
     EXPECT_FALSE(writer.Close());
     EXPECT_FALSE(FileExists(path));
@@ -359,7 +360,9 @@ TEST(PdfFileWriterTest, AFailedWriteAnswersFalseAndRemovesTheFile)
         writer.WriteHeader();
         writer.WriteInfo(L"A title long enough to pass the limit", L"", L"", L"", L"");
         EXPECT_TRUE(writer.HasFailed());
+        EXPECT_EQ(0u, writer.ErrorCode());
         EXPECT_FALSE(writer.Close());
+        EXPECT_EQ(static_cast<uint32_t>(ERROR_DISK_FULL), writer.ErrorCode());
     }
     EXPECT_FALSE(FileExists(path));
 
@@ -379,6 +382,7 @@ TEST(PdfFileWriterTest, AFailedWriteAnswersFalseAndRemovesTheFile)
         writer.BeginObject(99); // outside the plan
         EXPECT_TRUE(writer.HasFailed());
         EXPECT_FALSE(writer.Close());
+        EXPECT_EQ(static_cast<uint32_t>(ERROR_WRITE_FAULT), writer.ErrorCode());
     }
     EXPECT_FALSE(FileExists(path));
 }

@@ -418,10 +418,65 @@ TEST_F(PPTWriterTest, FailsWithoutPagesOrStorage)
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.File(L"none.ppt").c_str()));
     EXPECT_FALSE(writer.Done());
 
+    EXPECT_FALSE(writer.GetWriteError().Failed());
+
+    // A presentation that cannot be made: the writer tells which file and
+    // the system's reason.
     FixtureSlides one;
     one.pages.push_back({TextShape(L"x", {0, 0, 1, 1})});
-    EXPECT_FALSE(writer.Write(folder.File(L"missing\\folder.ppt"), 2540, 1905, nullptr, one));
-    EXPECT_FALSE(writer.Done());
+    const std::vector<UnwritablePlace> places = UnwritablePlaces(folder.Path(), L"report.ppt");
+    ASSERT_EQ(3u, places.size()) << "no folder that refuses new files";
+    for (const UnwritablePlace& place : places) {
+        SCOPED_TRACE(place.what);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(writer.Write(place.path, 2540, 1905, nullptr, one));
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(writer.Done());
+        EXPECT_EQ(place.path, writer.GetWriteError().path);
+        EXPECT_EQ(static_cast<uint32_t>(HRESULT_FROM_WIN32(place.code)), writer.GetWriteError().code);
+    }
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(places[0].path.c_str()));
+    EXPECT_TRUE(FilesIn(places[2].path).empty());
+
+    EXPECT_TRUE(writer.Write(folder.File(L"free.ppt"), 2540, 1905, nullptr, one));
+    EXPECT_FALSE(writer.GetWriteError().Failed());
+
+    // A picture that cannot be copied beside it: the presentation would link
+    // a file that is not there; the half-made presentation is removed.
+    const std::wstring picture = folder.File(L"cat.bmp");
+    ASSERT_TRUE(WriteFileBytes(picture, MakeSolidBmp(4, 2, {255, 0, 0})));
+    ASSERT_TRUE(CreateDirectoryW(folder.File(L"pictured_Images").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(folder.File(L"pictured_Images\\cat.bmp").c_str(), nullptr));
+    FixtureSlides pictured;
+    pictured.pages.push_back({PictureShape(picture, 4, 2, {0.1, 0.1, 0.9, 0.9})});
+    EXPECT_FALSE(writer.Write(folder.File(L"pictured.ppt"), 2540, 1905, nullptr, pictured));
+    EXPECT_EQ(folder.File(L"pictured_Images\\cat.bmp"), writer.GetWriteError().path);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.File(L"pictured.ppt").c_str()));
+}
+
+// A picture that cannot be copied beside the presentation fails it: the
+// presentation would link a file that is not there. Nothing is left to open.
+TEST(PptPictureLinksTest, ACopyThatCannotBeMadeIsAFailure)
+{
+    TempFolder folder;
+    const std::wstring picture = folder.File(L"cat.bmp");
+    ASSERT_TRUE(WriteFileBytes(picture, MakeSolidBmp(4, 2, {255, 0, 0})));
+    // A folder stands where the copy goes.
+    ASSERT_TRUE(CreateDirectoryW(folder.File(L"Report_Images").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(folder.File(L"Report_Images\\cat.bmp").c_str(), nullptr));
+    PptPictureLinks links;
+    links.Reset(folder.File(L"Report.ppt"));
+    EXPECT_EQ(L"Report_Images\\cat.bmp", links.Link(picture));
+    EXPECT_EQ(folder.File(L"Report_Images\\cat.bmp"), links.Error().path);
+    EXPECT_NE(0u, links.Error().code);
+
+    // A file stands where the folder goes.
+    ASSERT_TRUE(WriteFileBytes(folder.File(L"Other_Images"), "a file"));
+    links.Reset(folder.File(L"Other.ppt"));
+    EXPECT_FALSE(links.Error().Failed());
+    links.Link(picture);
+    EXPECT_EQ(folder.File(L"Other_Images"), links.Error().path);
+    EXPECT_EQ(static_cast<uint32_t>(ERROR_ALREADY_EXISTS), links.Error().code);
 }
 
 }  // namespace

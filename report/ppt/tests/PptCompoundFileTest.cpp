@@ -296,11 +296,21 @@ TEST_F(PptCompoundFileTest, ADocfileThatCannotBeCreatedIsReported)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(file.Create(path));
     const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(FAILED(file.LastResult()));
+    // The system's reason, not the storage library's bare "call failed".
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), file.LastResult());
     EXPECT_EQ(message, "Error (" + std::to_string(static_cast<int>(file.LastResult())) +
                            ") opening docfile: " + Ansi(path) + "\n");
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // A folder in the file's place is left as it was.
+    const std::wstring taken = folder.File(L"taken.ppt");
+    ASSERT_TRUE(CreateDirectoryW(taken.c_str(), nullptr));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(file.Create(taken));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), file.LastResult());
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(taken.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 TEST_F(PptCompoundFileTest, StreamsThatCannotBeCreatedAreReported)

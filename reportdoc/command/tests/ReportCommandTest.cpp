@@ -10,6 +10,8 @@
 #include "TestPictures.h"
 
 #include "base/images/ImageManager.h"
+#include "base/io/FileHelpers.h"
+#include "base/win/SystemErrorText.h"
 #include "document/model/DocProperties.h"
 #include "document/model/Picture.h"
 #include "document/model/Section.h"
@@ -278,29 +280,53 @@ TEST_F(ReportCommandTest, ClearingShowAgainSkipsTheDialogNextTime)
     EXPECT_EQ(second, WaitForShellOpen(second));
 }
 
-// A report that cannot be written: false, nothing opened, and the chosen
-// format is still remembered.
+// The message a report that cannot be written shows: the file or folder
+// and the system's reason.
+std::wstring NotWrittenText(const std::wstring& path, DWORD code)
+{
+    return L"The report cannot be written:\n" + path + L"\n\n" + SystemErrorText(code);
+}
+
+// A report that cannot be written: false, nothing opened, the user told
+// which file or folder and why, and the chosen format is still remembered.
 TEST_F(ReportCommandTest, AReportThatCannotBeWrittenIsNotOpened)
 {
     host_.prefs->showReportProperties = false;
-    // A folder where the file should go cannot be written over.
-    const std::wstring taken = folder_.File(L"taken.pdf");
-    ASSERT_TRUE(::CreateDirectoryW(taken.c_str(), nullptr));
+    using Export = bool (CKavDocument::*)(const std::wstring&);
     const struct {
-        const char* name;
-        std::wstring path;
-        bool (CKavDocument::*write)(const std::wstring&);
-    } cases[] = {
-        {"pdf onto a folder", taken, &CKavDocument::ExportPDF},
-        {"pdf into a missing folder", folder_.File(L"missing\\r.pdf"), &CKavDocument::ExportPDF},
-        {"ppt into a missing folder", folder_.File(L"missing\\r.ppt"), &CKavDocument::ExportPowerPoint},
-        {"html into a missing folder", folder_.File(L"missing\\r.html"), &CKavDocument::ExportHTML},
+        const wchar_t* name;
+        Export write;
+    } writers[] = {
+        {L"r.pdf", &CKavDocument::ExportPDF},
+        {L"r.ppt", &CKavDocument::ExportPowerPoint},
+        {L"r.html", &CKavDocument::ExportHTML},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_FALSE(((*doc_).*c.write)(c.path));
+    std::vector<std::wstring> tried;
+    for (const auto& writer : writers) {
+        const std::vector<UnwritablePlace> places = UnwritablePlaces(folder_.Path(), writer.name);
+        ASSERT_EQ(3u, places.size()) << "no folder that refuses new files";
+        for (const UnwritablePlace& place : places) {
+            SCOPED_TRACE(Utf8(writer.name) + " in " + place.what);
+            // The HTML writer makes its data folder first, and writes its
+            // frameset last.
+            std::wstring failed = place.path;
+            if (failed.ends_with(L".html") && !IsExistingFolder(failed))
+                failed = failed.substr(0, failed.size() - 5) + L"_data";
+            bool told = false;
+            CDialogScript script([&](DWORD thread) {
+                HWND box = WaitForThreadWindow(thread, MessageBoxShowing(NotWrittenText(failed, place.code)));
+                ASSERT_NE(nullptr, box) << "no message named the file and the reason";
+                told = WindowText(box) == L"Tessaform Quillet";
+                PressButton(box, IDOK);
+            });
+            EXPECT_FALSE(((*doc_).*writer.write)(place.path));
+            script.Finish();
+            EXPECT_TRUE(script.ScriptEnded());
+            EXPECT_TRUE(told);
+            tried.push_back(place.path);
+        }
+        EXPECT_TRUE(FilesIn(folder_.File(writer.name)).empty());
     }
-    EXPECT_TRUE(FilesIn(taken).empty());
 
     // Through the command: the HTML writer cannot make its data folder where
     // a file of that name stands.
@@ -310,18 +336,27 @@ TEST_F(ReportCommandTest, AReportThatCannotBeWrittenIsNotOpened)
     SaveDialogAnswer save;
     save.path = blocked;
     save.type = L"Html files";
-    CDialogScript script([&](DWORD thread) { AnswerSaveDialog(thread, save); });
+    bool told = false;
+    CDialogScript script([&](DWORD thread) {
+        AnswerSaveDialog(thread, save);
+        HWND box = WaitForThreadWindow(
+            thread, MessageBoxShowing(NotWrittenText(folder_.File(L"blocked_data"), ERROR_ALREADY_EXISTS)));
+        ASSERT_NE(nullptr, box);
+        told = true;
+        PressButton(box, IDOK);
+    });
     doc_->GenerateReport(CKavPrefs::kExportHtml | CKavPrefs::kExportPowerPoint | CKavPrefs::kExportPdf,
                          CKavPrefs::kExportPdf);
     script.Finish();
     EXPECT_TRUE(save.seen);
+    EXPECT_TRUE(told);
     EXPECT_FALSE(Exists(blocked));
     EXPECT_EQ(CKavPrefs::kExportHtml, host_.prefs->defaultExportFormat);
 
     // Nothing was opened: a report that was would have been noted by now.
-    for (const auto& c : cases)
-        EXPECT_EQ(L"", WaitForShellOpen(c.path, std::chrono::seconds(3)));
-    EXPECT_EQ(L"", WaitForShellOpen(blocked, std::chrono::seconds(1)));
+    EXPECT_EQ(L"", WaitForShellOpen(blocked, std::chrono::seconds(3)));
+    for (const std::wstring& path : tried)
+        EXPECT_FALSE(WasShellOpened(path));
 }
 
 }  // namespace
