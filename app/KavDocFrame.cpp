@@ -322,6 +322,12 @@ bool CKavDocFrame::SwallowsPreviewKey(const MSG* pMsg)
         || (main && DYNAMIC_DOWNCAST(CQVPrintPreviewView, main->GetActiveView()));
 }
 
+bool CKavDocFrame::IsSectionLabelEditor(HWND window)
+{
+    CWnd* tree = m_tree.GetWindowObject();
+    return window && tree && tree->m_hWnd && window == TreeView_GetEditControl(tree->m_hWnd);
+}
+
 BOOL CKavDocFrame::PreTranslateMessage(MSG* pMsg)
 {
     if (SwallowsPreviewKey(pMsg))

@@ -75,6 +75,8 @@ public:
     // Ctrl+Tab and Ctrl+F6 while the print preview shows: the main frame asks
     // too, since the focused preview is not inside this window.
     bool SwallowsPreviewKey(const MSG* pMsg);
+    // Whether the window is the sections tree's label editor, open now.
+    bool IsSectionLabelEditor(HWND window);
 
     CKavDocument* GetDocument() const { return m_document; }
     CKavView* GetView() const { return m_view; }

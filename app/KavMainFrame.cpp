@@ -70,6 +70,24 @@ bool IsEditingKey(UINT message, WPARAM key, bool ctrl, bool alt)
     }
 }
 
+bool IsLabelCommandKey(UINT message, WPARAM key, bool ctrl, bool shift, bool alt)
+{
+    if (message != WM_KEYDOWN || alt || shift)
+        return false;
+    switch (key) {
+    case 'Z':
+    case 'Y':
+    case 'X':
+    case 'C':
+    case 'V':
+        return ctrl;
+    case VK_DELETE:
+        return !ctrl;
+    default:
+        return false;
+    }
+}
+
 bool IsTextEditorWindow(HWND window)
 {
     wchar_t name[32] = L"";
@@ -122,12 +140,20 @@ BOOL CKavMainFrame::OnMouseWheel(UINT flags, short delta, CPoint point)
 
 BOOL CKavMainFrame::PreTranslateMessage(MSG* pMsg)
 {
-    // An edit box keeps its editing keys: no accelerator takes them. An open
-    // menu takes them all.
-    if (!CZYSPFrameImpl::GetActivePopup() && IsTextEditorWindow(pMsg->hwnd) &&
-        IsEditingKey(pMsg->message, pMsg->wParam, ::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_MENU) < 0))
-        return FALSE;
-    if (auto* child = DYNAMIC_DOWNCAST(CKavDocFrame, MDIGetActive()); child && child->SwallowsPreviewKey(pMsg))
+    // An edit box keeps its editing keys: no accelerator takes them, but for
+    // the keys of the report's commands that serve a section's label editor
+    // (Redo beside an open label, the clipboard into it). An open menu takes
+    // them all.
+    auto* child = DYNAMIC_DOWNCAST(CKavDocFrame, MDIGetActive());
+    if (!CZYSPFrameImpl::GetActivePopup() && IsTextEditorWindow(pMsg->hwnd)) {
+        const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+        const bool alt = ::GetKeyState(VK_MENU) < 0;
+        const bool labelCommand = child && child->IsSectionLabelEditor(pMsg->hwnd) &&
+                                  IsLabelCommandKey(pMsg->message, pMsg->wParam, ctrl, ::GetKeyState(VK_SHIFT) < 0, alt);
+        if (!labelCommand && IsEditingKey(pMsg->message, pMsg->wParam, ctrl, alt))
+            return FALSE;
+    }
+    if (child && child->SwallowsPreviewKey(pMsg))
         return TRUE;
     return CQVMainFrame::PreTranslateMessage(pMsg);
 }

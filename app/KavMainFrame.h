@@ -27,6 +27,10 @@ private:
 // The keys an edit box needs for itself (typing, moving, deleting, the
 // clipboard and undo keys): accelerators leave them to a focused edit box.
 bool IsEditingKey(UINT message, WPARAM key, bool ctrl, bool alt);
+// Of those, the keys of the report's Undo, Redo, Cut, Copy, Paste and
+// Delete: while a section's label is edited they reach these commands,
+// which hand the clipboard and delete to the label editor.
+bool IsLabelCommandKey(UINT message, WPARAM key, bool ctrl, bool shift, bool alt);
 // Whether the window is a text editor of its own (an edit box or a label
 // or title editor), which keeps its editing keys.
 bool IsTextEditorWindow(HWND window);

@@ -168,8 +168,8 @@ void CKavDocument::RenameSection(HTREEITEM item, const std::wstring& text)
     CQVRefPtr<CKavSection> section = ItemSection(SectionsTree(), item);
     if (!section)
         return;
-    GetCommander().EditSectionName(section, text);
-    SetModifiedFlag(TRUE);
+    if (GetCommander().EditSectionName(section, text))
+        SetModifiedFlag(TRUE);
 }
 
 void CKavDocument::OnTreeItemExpanded(HTREEITEM item, UINT action)

@@ -713,6 +713,19 @@ case_rename_undo() {
   expect tree-selection=End
   keys Escape
   expect tree-selection=End
+  # Undo opens the label editor on the old name; Redo beside it reaches the
+  # report's Redo, and the clipboard keys in the editor reach the report's
+  # Copy and Paste, which serve the editor.
+  keys ctrl+z
+  expect tree-selection=Summary focus=Edit
+  keys ctrl+y
+  expect tree-selection=End focus=Edit
+  keys ctrl+a ctrl+c End ctrl+v Return
+  expect tree-selection=EndEnd focus=SysTreeView32
+  keys ctrl+z
+  expect tree-selection=End focus=Edit
+  keys Escape
+  expect tree-selection=End focus=SysTreeView32
 }
 
 # The main window's caption as the screen shows it (from the window's top

@@ -823,6 +823,34 @@ TEST(EditingKeysTest, EditBoxesKeepTheirEditingKeys)
     button.DestroyWindow();
 }
 
+// Of an edit box's keys, those whose report commands serve a section's
+// label editor: undo, redo, the clipboard keys and Delete, without Shift or
+// Alt (Ctrl+Shift+V pastes a subsection, Shift+Delete cuts in the editor).
+TEST(EditingKeysTest, LabelCommandKeysAreTheUndoClipboardAndDeleteKeys)
+{
+    struct Case {
+        UINT message;
+        WPARAM key;
+        bool ctrl;
+        bool shift;
+        bool alt;
+        bool command;
+    };
+    const Case cases[] = {
+        {WM_KEYDOWN, 'Z', true, false, false, true},      {WM_KEYDOWN, 'Y', true, false, false, true},
+        {WM_KEYDOWN, 'X', true, false, false, true},      {WM_KEYDOWN, 'C', true, false, false, true},
+        {WM_KEYDOWN, 'V', true, false, false, true},      {WM_KEYDOWN, VK_DELETE, false, false, false, true},
+        {WM_KEYDOWN, 'A', true, false, false, false},     {WM_KEYDOWN, 'Y', false, false, false, false},
+        {WM_KEYDOWN, 'V', true, true, false, false},      {WM_KEYDOWN, VK_DELETE, false, true, false, false},
+        {WM_KEYDOWN, VK_DELETE, true, false, false, false}, {WM_KEYDOWN, VK_RETURN, false, false, false, false},
+        {WM_KEYDOWN, VK_LEFT, true, false, false, false}, {WM_CHAR, 'y', false, false, false, false},
+        {WM_KEYUP, 'Y', true, false, false, false},       {WM_SYSKEYDOWN, 'Z', true, false, true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.command, IsLabelCommandKey(c.message, c.key, c.ctrl, c.shift, c.alt))
+            << c.message << " " << c.key << " ctrl " << c.ctrl << " shift " << c.shift;
+}
+
 TEST_F(KavAppTest, AcceleratorsLeaveALabelEditorsKeysAlone)
 {
     ASSERT_TRUE(Start());

@@ -260,6 +260,47 @@ TEST_F(DocWindowTest, CtrlTabAndCtrlF6SwitchWindowsButNotInPrintPreview)
     EXPECT_EQ(nullptr, Frame()->GetActivePreview());
 }
 
+// While a section's label is edited, the report's undo, redo, clipboard and
+// delete keys reach their commands (which serve the editor); the editor's
+// other keys, and every key of any other edit box, stay with the editor.
+TEST_F(DocWindowTest, ALabelEditorsRedoKeyReachesTheReportsRedo)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    CMDIFrameWnd* main = Frame();
+    w.doc->GetCommander().EditSectionName(Find(*w.doc, L"Beta"), L"Bravo");
+    // Undo gives the old name back and opens the label editor on it.
+    w.doc->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr);
+    PumpPending();
+    ASSERT_TRUE(Find(*w.doc, L"Beta"));
+    CWnd* tree = w.frame->GetTree().GetWindowObject();
+    ASSERT_NE(nullptr, tree);
+    const HWND editor = TreeView_GetEditControl(tree->m_hWnd);
+    ASSERT_NE(nullptr, editor) << "undo did not open the label editor";
+    EXPECT_TRUE(w.frame->IsSectionLabelEditor(editor));
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), w.frame, 77));
+    EXPECT_FALSE(w.frame->IsSectionLabelEditor(other.m_hWnd));
+
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    const BYTE control = keys[VK_CONTROL];
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    const auto press = [&](HWND window, UINT key) {
+        MSG msg{window, WM_KEYDOWN, key, 1, 0, {}};
+        return main->PreTranslateMessage(&msg);
+    };
+    EXPECT_FALSE(press(editor, 'A')) << "Ctrl+A selects the label's text";
+    EXPECT_FALSE(press(other.m_hWnd, 'Y')) << "another edit box keeps Ctrl+Y";
+    EXPECT_TRUE(press(editor, 'Y')) << "Ctrl+Y went to the label editor";
+    PumpPending();
+    keys[VK_CONTROL] = control;
+    ::SetKeyboardState(keys);
+    EXPECT_TRUE(Find(*w.doc, L"Bravo")) << "Ctrl+Y did not redo the rename";
+    other.DestroyWindow();
+}
+
 // The view's window lies under the panes and shows nothing: it reports its
 // page extent at the origin and keeps it there, and the frame's scroll bars
 // are never given that extent, whatever the user does with them.

@@ -57,7 +57,9 @@ public:
     // Right after target, or as its first child; answers target, or null when refused.
     CQVRefPtr<CKavSection> MoveSection(CQVRefPtr<CKavSection> moved, CQVRefPtr<CKavSection> target, bool asChild);
     // The title as the user typed it in the outline, which already shows it.
-    void EditSectionName(CQVRefPtr<CKavSection> section, const std::wstring& title);
+    // A label edit that leaves the title as it was is no step (it would cut
+    // off the redo steps): false then.
+    bool EditSectionName(CQVRefPtr<CKavSection> section, const std::wstring& title);
     // Never an undo step.
     void SetSectionExpanded(CQVRefPtr<CKavSection> section, bool expanded);
     void ExpandAll(CQVRefPtr<CKavSection> section);

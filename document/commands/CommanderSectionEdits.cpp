@@ -102,10 +102,10 @@ CQVRefPtr<CKavSection> CKavCommander::MoveSection(CQVRefPtr<CKavSection> moved, 
     return target;
 }
 
-void CKavCommander::EditSectionName(CQVRefPtr<CKavSection> section, const std::wstring& title)
+bool CKavCommander::EditSectionName(CQVRefPtr<CKavSection> section, const std::wstring& title)
 {
-    if (!section)
-        return;
+    if (!section || section->GetTitle() == title)
+        return false;
     History().BeginGroup();
     // Recorded with the flag set, as the applier records its inverses, so that
     // undo and redo alike pass it to the notification.
@@ -116,6 +116,7 @@ void CKavCommander::EditSectionName(CQVRefPtr<CKavSection> section, const std::w
     document_->OnSectionTitleChanged(section, false);
     History().CommitGroup(kIdsEditSectionName, nullptr);
     document_->OnRefreshViews();
+    return true;
 }
 
 void CKavCommander::SetSectionExpanded(CQVRefPtr<CKavSection> section, bool expanded)

@@ -144,6 +144,11 @@ TEST_F(DocumentCommands, TreeEventsRenameExpandAndChooseTemplates)
     EXPECT_EQ(kIdsEditSectionName, LastStepName());
     doc_->RenameSection(nullptr, L"nothing");
     EXPECT_EQ(1, Steps());
+    // Return on an unchanged label is no step and changes nothing.
+    doc_->SetModifiedFlag(FALSE);
+    doc_->RenameSection(doc_->FindSectionItem(Find(L"Bee").Get()), L"Bee");
+    EXPECT_EQ(1, Steps());
+    EXPECT_FALSE(doc_->IsModified());
 
     doc_->ToggleSectionUseTemplate();
     EXPECT_TRUE(Find(L"Bee")->GetUseOwnTemplate());

@@ -158,7 +158,7 @@ TEST_F(SectionEditTest, RenameRecordsOneStepAndUndoPassesTrue)
 {
     Build(L"A,B");
     CQVRefPtr<CKavSection> b = Find(L"B");
-    commander.EditSectionName(b, L"  Renamed ");
+    EXPECT_TRUE(commander.EditSectionName(b, L"  Renamed "));
     EXPECT_EQ(L"  Renamed ", b->GetTitle());
     EXPECT_EQ((Log{L"Title(  Renamed ,0)", L"Refresh"}), document.TakeLog());
     EXPECT_EQ(1, History().GetGroupCount());
@@ -170,6 +170,24 @@ TEST_F(SectionEditTest, RenameRecordsOneStepAndUndoPassesTrue)
     commander.Redo();
     EXPECT_EQ(L"  Renamed ", b->GetTitle());
     EXPECT_EQ((Log{L"Title(  Renamed ,1)"}), document.TakeLog());
+}
+
+// A label edit ended with the title as it was (Return on an unchanged
+// label, or a command that ends the edit first, as Redo does) is no step:
+// the redo steps stay.
+TEST_F(SectionEditTest, ARenameToTheSameTitleRecordsNothing)
+{
+    Build(L"A,B");
+    CQVRefPtr<CKavSection> b = Find(L"B");
+    EXPECT_TRUE(commander.EditSectionName(b, L"Bee"));
+    commander.Undo();
+    document.TakeLog();
+    EXPECT_FALSE(commander.EditSectionName(b, L"B"));
+    EXPECT_FALSE(commander.EditSectionName(nullptr, L"B"));
+    EXPECT_EQ(Log{}, document.TakeLog());
+    EXPECT_EQ(1, History().GetGroupCount());
+    commander.Redo();
+    EXPECT_EQ(L"Bee", b->GetTitle());
 }
 
 TEST_F(SectionEditTest, ExpandingRecordsNoStep)
