@@ -530,6 +530,7 @@ int CZYSPPopupMenuBar::OnCreate(LPCREATESTRUCT createStruct)
         return -1;
     if (s_menuShowDelay < 0)
         s_menuShowDelay = ReadMenuShowDelay(L"Control Panel\\Desktop");
+    ::GetCursorPos(&m_ptCursorAtCreate);
     return 0;
 }
 

@@ -139,6 +139,12 @@ protected:
     int NextSelectable(int from, int step) const;
     // Moves the highlight to index: repaints, prompt, selection.
     void MoveHighlight(int index);
+    // The item whose sub-menu a click opened, or found open, stays
+    // highlighted with it: no close pending, nothing left to open.
+    void KeepSubMenuOpen(CZYSPToolbarMenuButton* item);
+    // The item at index, whose sub-menu is open, is highlighted and no
+    // longer to be closed.
+    void HighlightOpenItem(CZYSPToolbarMenuButton* item, int index);
     // The item runs from the keyboard or a mnemonic.
     void ChooseItem(CZYSPToolbarMenuButton* item);
     CZYSPToolbarMenuButton* MenuItem(int index) const;
@@ -154,7 +160,8 @@ protected:
     CZYSPToolbarMenuButton* m_pDelayedPopupMenuButton = nullptr;        // not owned
     CZYSPToolbarMenuButton* m_pDelayedClosePopupMenuButton = nullptr;   // not owned
     BOOL m_bFirstClick = TRUE;
-    BOOL m_bFirstMove = TRUE;
+    BOOL m_bFirstMove = TRUE;               // the pointer has not moved since the bar was made
+    CPoint m_ptCursorAtCreate{-1, -1};      // where it was then (screen)
     int m_iOffset = 0;                      // first visible row
     int m_xSeparatorOffsetLeft = 0;
     int m_xSeparatorOffsetRight = 0;

@@ -96,8 +96,12 @@ void CZYSPPopupMenuBar::RestoreDelayedSubMenu()
         return;
     m_pDelayedClosePopupMenuButton = nullptr;
     KillTimer(kCloseTimer);
+    HighlightOpenItem(item, ButtonToIndex(item));
+}
+
+void CZYSPPopupMenuBar::HighlightOpenItem(CZYSPToolbarMenuButton* item, int index)
+{
     item->m_bToBeClosed = FALSE;
-    const int index = ButtonToIndex(item);
     if (index != m_iHot)
         SetHot(index);
     const int old = m_iHighlighted;
@@ -332,8 +336,14 @@ CZYSPToolBar* CZYSPPopupMenuBar::FindBarAtPoint(CPoint screenPoint) const
 void CZYSPPopupMenuBar::OnMouseMove(UINT flags, CPoint point)
 {
     if (m_bFirstMove) {
+        // The move the system sends when the popup appears under a still
+        // pointer is not the user's: it must not take the highlight from
+        // the item the keys chose. The first move that goes anywhere is.
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        if (screen == m_ptCursorAtCreate)
+            return;
         m_bFirstMove = FALSE;
-        return;
     }
     CRect client;
     GetClientRect(&client);
@@ -349,24 +359,65 @@ void CZYSPPopupMenuBar::OnMouseMove(UINT flags, CPoint point)
     CZYSPToolBar::OnMouseMove(flags, point);
 }
 
+void CZYSPPopupMenuBar::KeepSubMenuOpen(CZYSPToolbarMenuButton* item)
+{
+    const int index = ButtonToIndex(item);
+    if (index < 0)
+        return;
+    if (m_pDelayedPopupMenuButton == item) {
+        KillTimer(kOpenTimer);
+        m_pDelayedPopupMenuButton = nullptr;
+    }
+    if (m_pDelayedClosePopupMenuButton == item) {
+        RestoreDelayedSubMenu();
+        return;
+    }
+    HighlightOpenItem(item, index);
+}
+
 void CZYSPPopupMenuBar::OnLButtonDown(UINT flags, CPoint point)
 {
     m_bFirstClick = FALSE;
     m_bAcceptButtonUp = TRUE;
     CRect client;
     GetClientRect(&client);
+    const HWND self = m_hWnd;
     if (!client.PtInRect(point) && !IsCustomizeMode()) {
         CPoint screen = point;
         ClientToScreen(&screen);
         if (CZYSPToolBar* bar = FindBarAtPoint(screen)) {
-            const HWND self = m_hWnd;
             bar->ScreenToClient(&screen);
             bar->SendMessage(WM_LBUTTONDOWN, flags, MAKELPARAM(screen.x, screen.y));
             if (!StillAlive(self, this))
                 return;
         }
     }
+    int pressed = -1;
+    if (client.PtInRect(point) && !IsCustomizeMode()) {
+        // The pointer is on the item whatever motion brought it there (one
+        // the system never reported, or one taken for the popup's own): the
+        // item takes the press as if the pointer had come to it.
+        m_bFirstMove = FALSE;
+        pressed = HitTest(point);
+        if (pressed >= 0 && pressed != m_iHighlighted) {
+            m_ptLastMouse = CPoint(-1, -1);
+            CZYSPToolBar::OnMouseMove(flags, point);
+            if (!StillAlive(self, this))
+                return;
+        }
+        // A click on an item whose sub-menu is open keeps it open.
+        if (CZYSPToolbarMenuButton* item = MenuItem(pressed); item && item == GetOpenItem()) {
+            KeepSubMenuOpen(item);
+            m_iButtonCapture = pressed;
+            return;
+        }
+    }
     CZYSPToolBar::OnLButtonDown(flags, point);
+    if (!StillAlive(self, this))
+        return;
+    // The sub-menu the press opened stays open with its item highlighted.
+    if (CZYSPToolbarMenuButton* item = MenuItem(pressed); item && item == GetOpenItem())
+        KeepSubMenuOpen(item);
 }
 
 void CZYSPPopupMenuBar::OnLButtonUp(UINT flags, CPoint point)

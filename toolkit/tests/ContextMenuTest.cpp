@@ -207,7 +207,7 @@ void CALLBACK ClickTrackedItem(HWND, UINT, UINT_PTR, DWORD)
     // Sent, as the bar gets them: the real pointer may be anywhere, and a
     // posted click away from the popup only closes it.
     const CPoint center = bar->GetButton(index)->Rect().CenterPoint();
-    // The popup takes its first move for the pointer it opened under.
+    // The pointer comes to the item, then clicks.
     bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(center.x, center.y));
     bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(center.x, center.y));
     bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(center.x, center.y));

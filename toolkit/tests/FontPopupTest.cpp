@@ -136,7 +136,7 @@ protected:
         for (int i = 0; i < bar->GetCount(); ++i) {
             if (bar->GetButton(i)->m_strText == text) {
                 const CPoint at = bar->GetButton(i)->Rect().CenterPoint();
-                // The first move after the popup opened does not count.
+                // The pointer comes to the item.
                 bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y - 1));
                 bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
                 bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));

@@ -421,7 +421,7 @@ protected:
         m_item = new CRecordingMenuButton(kSubMenu, m_subMenu, -1, L"&Recent");
         ASSERT_EQ(m_bar.InsertButton(m_item, 1), 1);
         Layout();
-        // The first move after creation is swallowed.
+        // The pointer comes into the bar.
         Send(WM_MOUSEMOVE, CPoint(1, 1));
     }
     void TearDown() override

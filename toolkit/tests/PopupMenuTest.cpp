@@ -763,3 +763,131 @@ TEST_F(PopupMenuTest, ContextMenuAtNoPointOpensAtItsParentsCornerWithItsFlags)
         popup->SendMessage(WM_CLOSE);
     });
 }
+
+// ---- The pointer's own moves and clicks (real input) ----
+
+namespace {
+
+// The pointer moved to the screen point in one step, one motion as a tablet,
+// a remote desktop or a quick hand gives; true once the system has it there.
+bool JumpTo(CPoint screen)
+{
+    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT move = {};
+    move.type = INPUT_MOUSE;
+    // The smallest normalised coordinate that maps onto the pixel.
+    move.mi.dx = static_cast<LONG>((static_cast<long long>(screen.x) * 65536 + width - 1) / width);
+    move.mi.dy = static_cast<LONG>((static_cast<long long>(screen.y) * 65536 + height - 1) / height);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return ::SendInput(1, &move, sizeof(INPUT)) == 1 && PumpUntil([&] { return CursorAt(screen); });
+}
+
+// A click where the pointer is, handled by the windows it reaches.
+void ClickHere()
+{
+    INPUT clicks[2] = {};
+    clicks[0].type = clicks[1].type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, clicks, sizeof(INPUT));
+    // Queued for this thread, then dispatched.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0 && std::chrono::steady_clock::now() < end)
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_MOUSEBUTTON);
+    PumpPending();
+}
+
+CPoint ItemCenter(CZYSPPopupMenu* popup, int index)
+{
+    CZYSPPopupMenuBar* bar = popup->GetMenuBar();
+    CPoint center = bar->GetButton(index)->Rect().CenterPoint();
+    bar->ClientToScreen(&center);
+    return center;
+}
+
+} // namespace
+
+TEST_F(PopupMenuTest, ItemsThePointerReachedInOneMoveTakeTheClick)
+{
+    Steps([&] {
+        ASSERT_TRUE(PointerAway());
+        // Count, Count + 1, then More with Count and Count + 1.
+        CZYSPToolbarMenuButton* button =
+            AddMenuButton(L"&Items", ItemsMenu(2, ID_TKAPP_COUNT, ItemsMenu(2, ID_TKAPP_COUNT)));
+        ASSERT_NE(button, nullptr);
+        m_frame->m_countCommands = 0;
+
+        // A command: one move onto it, a click.
+        CZYSPPopupMenu* popup = OpenFrom(button);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(JumpTo(ItemCenter(popup, 0)));
+        ClickHere();
+        EXPECT_TRUE(PumpUntil([&] { return m_frame->m_countCommands == 1; }, std::chrono::seconds(5)));
+        EXPECT_TRUE(PumpUntil([&] { return button->GetPopupMenu() == nullptr; }));
+
+        // A sub-menu entry: the click opens the sub-menu, which stays open
+        // with its item highlighted when the closing delay runs out.
+        ASSERT_TRUE(PointerAway());
+        popup = OpenFrom(button);
+        ASSERT_NE(popup, nullptr);
+        CZYSPPopupMenuBar* bar = popup->GetMenuBar();
+        ASSERT_TRUE(JumpTo(ItemCenter(popup, 2)));
+        ClickHere();
+        auto* more = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, bar->GetButton(2));
+        ASSERT_NE(more, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return more->GetPopupMenu() != nullptr; }, std::chrono::seconds(5)));
+        CZYSPPopupMenu* sub = more->GetPopupMenu();
+        ASSERT_TRUE(PumpUntil([sub] { return sub->IsPainted(); }));
+        EXPECT_EQ(bar->GetHighlightedIndex(), 2);
+        EXPECT_EQ(bar->GetPendingClose(), nullptr);
+        bar->SendMessage(WM_TIMER, CZYSPPopupMenuBar::kCloseTimer);
+        bar->SendMessage(WM_TIMER, CZYSPPopupMenuBar::kOpenTimer);
+        EXPECT_EQ(more->GetPopupMenu(), sub);
+        // A second click on the entry keeps it open too.
+        ClickHere();
+        bar->SendMessage(WM_TIMER, CZYSPPopupMenuBar::kCloseTimer);
+        EXPECT_EQ(more->GetPopupMenu(), sub);
+        EXPECT_EQ(bar->GetHighlightedIndex(), 2);
+
+        // Into the sub-menu in one move, a click: its command runs.
+        ASSERT_TRUE(JumpTo(ItemCenter(sub, 0)));
+        ClickHere();
+        EXPECT_TRUE(PumpUntil([&] { return m_frame->m_countCommands == 2; }, std::chrono::seconds(5)));
+        EXPECT_TRUE(PumpUntil([&] { return button->GetPopupMenu() == nullptr; }));
+    });
+}
+
+TEST_F(PopupMenuTest, APopupOpenedUnderTheStillPointerKeepsTheItemTheKeysChose)
+{
+    Steps([&] {
+        ASSERT_TRUE(PointerAway());
+        // Three items of a command the frame handles: all enabled.
+        HMENU menu = ::CreatePopupMenu();
+        for (const wchar_t* text : {L"&First", L"&Second", L"&Third"})
+            ::AppendMenuW(menu, MF_STRING, ID_TKAPP_COUNT, text);
+        CZYSPToolbarMenuButton* button = AddMenuButton(L"&Items", menu);
+        ASSERT_NE(button, nullptr);
+        CZYSPPopupMenu* popup = OpenFrom(button);
+        ASSERT_NE(popup, nullptr);
+        const CPoint second = ItemCenter(popup, 1);
+        popup->SendMessage(WM_CLOSE);
+        PumpPending();
+
+        // The pointer rests where the second item will show.
+        ASSERT_TRUE(PointerAt(second));
+        popup = OpenFrom(button);
+        ASSERT_NE(popup, nullptr);
+        popup->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+        CZYSPPopupMenuBar* bar = popup->GetMenuBar();
+        ASSERT_EQ(bar->GetHighlightedIndex(), 0);
+        // The move the system gives for the popup that came under it.
+        CPoint client = second;
+        bar->ScreenToClient(&client);
+        bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+        EXPECT_EQ(bar->GetHighlightedIndex(), 0);
+        // The pointer's own move, a pixel away, takes it.
+        ASSERT_TRUE(JumpTo(second + CSize(1, 0)));
+        EXPECT_TRUE(PumpUntil([&] { return bar->GetHighlightedIndex() == 1; }, std::chrono::seconds(5)));
+        popup->SendMessage(WM_CLOSE);
+    });
+}
