@@ -5,6 +5,9 @@
 #include "base/graphics/GdiPlusStyles.h"
 #include "base/graphics/Geometry.h"
 
+#include <cmath>
+#include <cstdlib>
+
 using namespace Gdiplus;
 
 namespace {
@@ -45,21 +48,49 @@ int CQVGdiPlusDraw::Attach(std::unique_ptr<Graphics> graphics, TextRenderingHint
 
 int CQVGdiPlusDraw::ConstructOnDC(HDC dc)
 {
+    dc_ = dc;
     return Attach(std::make_unique<Graphics>(dc), TextRenderingHintAntiAlias);
 }
 
 int CQVGdiPlusDraw::ConstructOnPaintDC(HDC dc)
 {
+    dc_ = dc;
     return Attach(std::make_unique<Graphics>(dc), TextRenderingHintSystemDefault);
 }
 
 int CQVGdiPlusDraw::ConstructOnWindow(HWND window)
 {
+    dc_ = nullptr;
     return Attach(std::make_unique<Graphics>(window), TextRenderingHintSystemDefault);
+}
+
+DoublePoint CQVGdiPlusDraw::DevicePixelsPerUnit()
+{
+    DoublePoint scale{1, 1};
+    if (graphics_) {
+        Matrix transform;
+        REAL m[6] = {};
+        if (graphics_->GetTransform(&transform) == Ok && transform.GetElements(m) == Ok) {
+            scale.x = std::hypot(m[0], m[1]);
+            scale.y = std::hypot(m[2], m[3]);
+        }
+    }
+    // The device context's own mapping (a print preview's page on the
+    // screen), which GDI+ applies after its transform.
+    if (dc_) {
+        constexpr int kSpan = 1 << 16;
+        POINT points[2] = {{0, 0}, {kSpan, kSpan}};
+        if (::LPtoDP(dc_, points, 2)) {
+            scale.x *= std::abs(points[1].x - points[0].x) / double(kSpan);
+            scale.y *= std::abs(points[1].y - points[0].y) / double(kSpan);
+        }
+    }
+    return scale;
 }
 
 int CQVGdiPlusDraw::ConstructOnBitmap(CQVBitmapHolder& bitmap)
 {
+    dc_ = nullptr;
     if (!bitmap.IsValid())
         return Attach(nullptr, TextRenderingHintSystemDefault);
     return Attach(std::make_unique<Graphics>(bitmap.GetBitmap()), TextRenderingHintSystemDefault);

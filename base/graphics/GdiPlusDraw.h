@@ -31,7 +31,8 @@ public:
     // Drawing a print preview's page: the device is the screen standing in
     // for the printer.
     void SetPreview(bool preview) { preview_ = preview; }
-    bool IsPreview() const { return preview_; }
+    bool IsPreview() const override { return preview_; }
+    DoublePoint DevicePixelsPerUnit() override;
 
     int BeginPath() override;
     int ClosePath() override;
@@ -88,6 +89,7 @@ private:
     bool fixedDpi_ = false;
     bool preview_ = false;
     float dpiValue_ = 0;
+    HDC dc_ = nullptr;                                     // not owned; null when drawing on no device context
     std::unique_ptr<Gdiplus::Graphics> graphics_;          // owned
     std::unique_ptr<Gdiplus::GraphicsPath> path_;          // owned; null until BeginPath
     std::vector<std::unique_ptr<Gdiplus::Matrix>> savedTransforms_;  // owned, innermost last

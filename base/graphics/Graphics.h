@@ -39,6 +39,11 @@ public:
     virtual void SetFixedDpi(bool fixed) = 0;
     virtual bool IsFixedDpi() { return false; }
     virtual void SetDpiValue(float dpi) = 0;
+    // Drawing a print preview's page (the screen stands in for the printer).
+    virtual bool IsPreview() const { return false; }
+    // The device pixels one unit of drawing covers along x and y, the world
+    // transform and the device's own mapping applied; 1 by 1 when unknown.
+    virtual DoublePoint DevicePixelsPerUnit() { return {1, 1}; }
 
     virtual int BeginPath() = 0;
     virtual int ClosePath() = 0;

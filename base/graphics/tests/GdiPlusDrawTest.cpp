@@ -329,4 +329,35 @@ TEST(GdiPlusDrawScreenTest, DrawsOnAMemoryDeviceContext)
     ReleaseDC(nullptr, screen);
 }
 
+// A device context whose mapping shows 400 units in 100 pixels across and
+// 150 down (a print preview's page on the screen): a unit covers a quarter
+// of a pixel across and 0.375 down, scaled again by the world transform.
+TEST(GdiPlusDrawScreenTest, DevicePixelsPerUnitTakeTheMappingAndTheTransform)
+{
+    HDC memory = CreateCompatibleDC(nullptr);
+    SetMapMode(memory, MM_ANISOTROPIC);
+    SetWindowExtEx(memory, 400, 400, nullptr);
+    SetViewportExtEx(memory, 100, 150, nullptr);
+    {
+        CQVGdiPlusDraw draw;
+        ASSERT_EQ(0, draw.ConstructOnDC(memory));
+        DoublePoint scale = draw.DevicePixelsPerUnit();
+        EXPECT_NEAR(0.25, scale.x, 1e-6);
+        EXPECT_NEAR(0.375, scale.y, 1e-6);
+        ASSERT_EQ(0, draw.Scale(2, 4));
+        scale = draw.DevicePixelsPerUnit();
+        EXPECT_NEAR(0.5, scale.x, 1e-6);
+        EXPECT_NEAR(1.5, scale.y, 1e-6);
+    }
+    DeleteDC(memory);
+    // On a bitmap, the transform alone.
+    CQVBitmapHolder bitmap;
+    ASSERT_TRUE(bitmap.Create(10, 10, PixelFormat32bppARGB));
+    CQVGdiPlusDraw draw;
+    ASSERT_EQ(0, draw.ConstructOnBitmap(bitmap));
+    EXPECT_NEAR(1.0, draw.DevicePixelsPerUnit().x, 1e-6);
+    ASSERT_EQ(0, draw.Scale(3, 3));
+    EXPECT_NEAR(3.0, draw.DevicePixelsPerUnit().y, 1e-6);
+}
+
 }  // namespace
