@@ -293,6 +293,7 @@ CPreviewView::CPreviewView() = default;
 
 CPreviewView::~CPreviewView()
 {
+    ForgetPageImages();
     m_dcPrint.Detach();   // the print information deletes the printer DC
     if (m_pPreviewDC) {
         m_pPreviewDC->ReleaseOutputDC();
@@ -372,58 +373,157 @@ BOOL CPreviewView::OnEraseBkgnd(CDC*)
     return TRUE;   // OnDraw paints everything
 }
 
+namespace {
+
+// Pages kept drawn: the one or two shown and those shown just before.
+constexpr size_t kKeptPageImages = 4;
+
+HBITMAP CreateScreenBitmap(HDC hReference, CSize size)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;   // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return ::CreateDIBSection(hReference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+}  // namespace
+
+void CPreviewView::ForgetPageImages()
+{
+    for (PageImage& image : m_pageImages)
+        ::DeleteObject(image.hBitmap);
+    m_pageImages.clear();
+}
+
+HBITMAP CPreviewView::PageImageOf(UINT nPage, CSize size, HDC hReference)
+{
+    auto kept = std::find_if(m_pageImages.begin(), m_pageImages.end(),
+                             [&](const PageImage& image) { return image.nPage == nPage && image.size == size; });
+    if (kept != m_pageImages.end()) {
+        std::rotate(m_pageImages.begin(), kept, kept + 1);
+        return m_pageImages.front().hBitmap;
+    }
+    HBITMAP hBitmap = DrawPageImage(nPage, size, hReference);
+    if (!hBitmap)
+        return nullptr;
+    m_pageImages.insert(m_pageImages.begin(), PageImage{nPage, size, hBitmap});
+    while (m_pageImages.size() > kKeptPageImages) {
+        ::DeleteObject(m_pageImages.back().hBitmap);
+        m_pageImages.pop_back();
+    }
+    return hBitmap;
+}
+
+HBITMAP CPreviewView::DrawPageImage(UINT nPage, CSize size, HDC hReference)
+{
+    if (size.cx <= 0 || size.cy <= 0)
+        return nullptr;
+    HBITMAP hBitmap = CreateScreenBitmap(hReference, size);
+    HDC hMemory = hBitmap ? ::CreateCompatibleDC(hReference) : nullptr;
+    if (!hMemory) {
+        if (hBitmap)
+            ::DeleteObject(hBitmap);
+        return nullptr;
+    }
+    HGDIOBJ hOld = ::SelectObject(hMemory, hBitmap);
+    const CSize sizePrinter = PrinterPageSize();
+    m_pPreviewInfo->m_nCurPage = nPage;
+    m_pPreviewInfo->m_bContinuePrinting = TRUE;
+    const int nSavedPrinter = ::SaveDC(m_dcPrint.m_hDC);
+    const int nSavedMemory = ::SaveDC(hMemory);
+    m_pPreviewDC->SetOutputDC(hMemory);
+    m_pPreviewDC->SetPageRect(CRect(CPoint(0, 0), size), sizePrinter);
+    m_pPrintView->OnPrepareDC(m_pPreviewDC, m_pPreviewInfo);
+    const bool drawn = m_pPreviewInfo->m_bContinuePrinting != FALSE;
+    if (drawn) {
+        // The paper, in the bitmap's pixels.
+        const int nSaved = ::SaveDC(hMemory);
+        ::SetMapMode(hMemory, MM_TEXT);
+        ::SetViewportOrgEx(hMemory, 0, 0, nullptr);
+        ::SetWindowOrgEx(hMemory, 0, 0, nullptr);
+        const RECT paper{0, 0, size.cx, size.cy};
+        ::SetBkColor(hMemory, RGB(255, 255, 255));
+        ::ExtTextOutW(hMemory, 0, 0, ETO_OPAQUE, &paper, nullptr, 0, nullptr);
+        ::RestoreDC(hMemory, nSaved);
+        m_pPreviewInfo->m_rectDraw.SetRect(0, 0, sizePrinter.cx, sizePrinter.cy);
+        m_pPreviewDC->DPtoLP(&m_pPreviewInfo->m_rectDraw);
+        m_pPrintView->OnPrint(m_pPreviewDC, m_pPreviewInfo);
+    }
+    m_pPreviewDC->ReleaseOutputDC();
+    ::RestoreDC(hMemory, nSavedMemory);
+    ::RestoreDC(m_dcPrint.m_hDC, nSavedPrinter);
+    ::GdiFlush();
+    ::SelectObject(hMemory, hOld);
+    ::DeleteDC(hMemory);
+    if (!drawn) {
+        ::DeleteObject(hBitmap);
+        return nullptr;
+    }
+    return hBitmap;
+}
+
 void CPreviewView::OnDraw(CDC* pDC)
 {
     CRect client;
     GetClientRect(&client);
-    pDC->FillSolidRect(&client, ::GetSysColor(COLOR_APPWORKSPACE));
-    if (!m_pPreviewInfo || !m_pPreviewDC)
+    if (client.IsRectEmpty())
         return;
+    // The view is made up off screen and shown in one copy: never the
+    // background alone, nor a page half drawn.
+    HDC hTarget = pDC->m_hDC;
+    HDC hCanvas = ::CreateCompatibleDC(hTarget);
+    HBITMAP hCanvasBitmap = hCanvas ? CreateScreenBitmap(hTarget, client.Size()) : nullptr;
+    if (!hCanvasBitmap) {
+        if (hCanvas)
+            ::DeleteDC(hCanvas);
+        return;
+    }
+    HGDIOBJ hOldCanvas = ::SelectObject(hCanvas, hCanvasBitmap);
+    auto fill = [hCanvas](const CRect& rect, COLORREF colour) {
+        ::SetBkColor(hCanvas, colour);
+        ::ExtTextOutW(hCanvas, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+    };
+    fill(client, ::GetSysColor(COLOR_APPWORKSPACE));
 
-    const CSize sizePrinter = PrinterPageSize();
-    const UINT nShown = m_nZoomState == ZOOM_OUT ? m_nPages : 1;
     UINT nDisplayed = 0;
-    for (UINT i = 0; i < nShown; ++i) {
-        const UINT nPage = m_nCurrentPage + i;
-        if (nPage > m_pPreviewInfo->GetMaxPage())
-            break;
-        m_pPreviewInfo->m_nCurPage = nPage;
-        m_pPreviewInfo->m_bContinuePrinting = TRUE;
-        int nSavedPrinter = ::SaveDC(m_dcPrint.m_hDC);
-        m_pPreviewDC->SetOutputDC(pDC->m_hDC);
-        int nSavedScreen = ::SaveDC(pDC->m_hDC);
-        const CRect rectPage = GetPageRect(i);
-        m_pPreviewDC->SetPageRect(rectPage, sizePrinter);
-        m_pPrintView->OnPrepareDC(m_pPreviewDC, m_pPreviewInfo);
-        if (!m_pPreviewInfo->m_bContinuePrinting) {
-            ::RestoreDC(pDC->m_hDC, nSavedScreen);
-            ::RestoreDC(m_dcPrint.m_hDC, nSavedPrinter);
-            break;
-        }
-        // The paper with its shadow, drawn in screen pixels.
-        {
-            int nSaved = ::SaveDC(pDC->m_hDC);
-            ::SetMapMode(pDC->m_hDC, MM_TEXT);
-            ::SetViewportOrgEx(pDC->m_hDC, 0, 0, nullptr);
-            ::SetWindowOrgEx(pDC->m_hDC, 0, 0, nullptr);
+    if (m_pPreviewInfo && m_pPreviewDC) {
+        HDC hPage = ::CreateCompatibleDC(hTarget);
+        const UINT nShown = m_nZoomState == ZOOM_OUT ? m_nPages : 1;
+        for (UINT i = 0; i < nShown && hPage; ++i) {
+            const UINT nPage = m_nCurrentPage + i;
+            if (nPage > m_pPreviewInfo->GetMaxPage())
+                break;
+            const CRect rectPage = GetPageRect(i);
+            HBITMAP hImage = PageImageOf(nPage, rectPage.Size(), hTarget);
+            if (!hImage)
+                break;
             CRect shadow(rectPage);
             shadow.OffsetRect(3, 3);
-            pDC->FillSolidRect(&shadow, RGB(0, 0, 0));
-            pDC->FillSolidRect(&rectPage, RGB(255, 255, 255));
-            ::RestoreDC(pDC->m_hDC, nSaved);
+            fill(shadow, RGB(0, 0, 0));
+            HGDIOBJ hOld = ::SelectObject(hPage, hImage);
+            ::BitBlt(hCanvas, rectPage.left, rectPage.top, rectPage.Width(), rectPage.Height(), hPage, 0, 0, SRCCOPY);
+            ::SelectObject(hPage, hOld);
+            ++nDisplayed;
         }
-        HRGN hClip = ::CreateRectRgnIndirect(&rectPage);
-        ::SelectClipRgn(pDC->m_hDC, hClip);
-        ::DeleteObject(hClip);
-        m_pPreviewInfo->m_rectDraw.SetRect(0, 0, sizePrinter.cx, sizePrinter.cy);
-        m_pPreviewDC->DPtoLP(&m_pPreviewInfo->m_rectDraw);
-        m_pPrintView->OnPrint(m_pPreviewDC, m_pPreviewInfo);
-        m_pPreviewDC->ReleaseOutputDC();
-        ::RestoreDC(pDC->m_hDC, nSavedScreen);
-        ::RestoreDC(m_dcPrint.m_hDC, nSavedPrinter);
-        ++nDisplayed;
+        if (hPage)
+            ::DeleteDC(hPage);
+        m_pPreviewInfo->m_nCurPage = m_nCurrentPage;
     }
-    m_pPreviewInfo->m_nCurPage = m_nCurrentPage;
+
+    const int nSaved = ::SaveDC(hTarget);
+    ::SetMapMode(hTarget, MM_TEXT);
+    ::SetViewportOrgEx(hTarget, 0, 0, nullptr);
+    ::SetWindowOrgEx(hTarget, 0, 0, nullptr);
+    ::BitBlt(hTarget, 0, 0, client.Width(), client.Height(), hCanvas, 0, 0, SRCCOPY);
+    ::RestoreDC(hTarget, nSaved);
+    ::SelectObject(hCanvas, hOldCanvas);
+    ::DeleteObject(hCanvasBitmap);
+    ::DeleteDC(hCanvas);
     if (nDisplayed)
         OnDisplayPageNumber(m_nCurrentPage, nDisplayed);
 }

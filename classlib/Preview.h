@@ -9,6 +9,8 @@
 #include "classlib/Print.h"
 #include "classlib/View.h"
 
+#include <vector>
+
 class CPreviewDC : public CDC {
     DECLARE_DYNAMIC(CPreviewDC)
 public:
@@ -48,6 +50,9 @@ public:
     UINT GetZoomState() const { return m_nZoomState; }
     // The screen rectangle of the displayed page nIndex (0 or 1).
     CRect GetPageRect(UINT nIndex) const;
+    // Forgets the pages drawn so far: the next paint draws them anew (what
+    // they show has changed).
+    void ForgetPageImages();
 
     // Tells the frame which pages show ("Page 1", "Pages 1-2").
     virtual void OnDisplayPageNumber(UINT nPage, UINT nPagesDisplayed);
@@ -97,11 +102,26 @@ protected:
     // Moves the view by (dx, dy) pixels within the scroll ranges.
     void ScrollBy(int dx, int dy);
 
+    // A page drawn off screen at the size it shows. The view shows pages
+    // only from these, so that a page appears whole or not at all, and keeps
+    // the last few: a scroll step, a repaint or a page shown again costs a
+    // copy, not a drawing.
+    struct PageImage {
+        UINT nPage = 0;
+        CSize size;
+        HBITMAP hBitmap = nullptr;   // owned
+    };
+    // Page nPage drawn at size, kept or drawn now (reference: a DC of the
+    // screen); null when the printing view declines the page.
+    HBITMAP PageImageOf(UINT nPage, CSize size, HDC hReference);
+    HBITMAP DrawPageImage(UINT nPage, CSize size, HDC hReference);
+
     UINT m_nCurrentPage = 1;
     UINT m_nPages = 1;          // pages side by side when zoomed out
     UINT m_nZoomOutPages = 1;
     UINT m_nZoomState = ZOOM_OUT;
     CPoint m_ptScroll{0, 0};    // how far a zoomed page is scrolled
+    std::vector<PageImage> m_pageImages;   // the most recently shown first
 
     DECLARE_MESSAGE_MAP()
 };

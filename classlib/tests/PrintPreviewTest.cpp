@@ -659,4 +659,57 @@ TEST_F(PreviewTest, ViewDrawsInPrinterUnitsAtItsPlaceOnThePage)
     EXPECT_EQ(m_pView, m_pFrame->GetActiveView());
 }
 
+TEST_F(PreviewTest, APageShowsWholeOrNotAtAllAndAScrollStepDrawsNothingAnew)
+{
+    m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    CPreviewView* pPreview = Preview();
+    ASSERT_NE(nullptr, pPreview);
+    ASSERT_TRUE(PumpUntil([&] { return Said(L"Page 1"); }));
+    pPreview->UpdateWindow();
+    // Whether the window shows a page's red block (every page has one) at
+    // the place the page is shown now.
+    auto blockShown = [&] {
+        const CRect page = pPreview->GetPageRect(0);
+        CClientDC dc(pPreview);
+        return ::GetPixel(dc.m_hDC, page.left + page.Width() / 2, page.top + (int)(page.Height() * 0.3)) ==
+               RGB(255, 0, 0);
+    };
+    ASSERT_TRUE(blockShown());
+
+    // While the next page is drawn, the window still shows the last one
+    // whole: never the background or a blank sheet.
+    std::vector<bool> shownWhileDrawing;
+    m_pView->m_onPage = [&](UINT) { shownWhileDrawing.push_back(blockShown()); };
+    m_pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+    pPreview->UpdateWindow();
+    ASSERT_TRUE(PumpUntil([&] { return Said(L"Page 2"); }));
+    EXPECT_EQ(std::vector<bool>{true}, shownWhileDrawing);
+    EXPECT_TRUE(blockShown());
+
+    // Zoomed in: the page is larger than the window. Scroll steps and a
+    // repaint show it moved without drawing it again.
+    m_pView->m_onPage = nullptr;
+    m_pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN);
+    m_pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN);
+    pPreview->UpdateWindow();
+    const size_t drawn = m_pView->m_printed.size();
+    const CRect before = pPreview->GetPageRect(0);
+    for (int step = 0; step < 3; ++step) {
+        pPreview->SendMessage(WM_VSCROLL, SB_LINEDOWN);
+        pPreview->UpdateWindow();
+    }
+    pPreview->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const CRect after = pPreview->GetPageRect(0);
+    EXPECT_LT(after.top, before.top);
+    EXPECT_EQ(before.Size(), after.Size());
+    EXPECT_TRUE(blockShown());
+    EXPECT_EQ(drawn, m_pView->m_printed.size());
+    // Back to the page before, at this zoom.
+    m_pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PREV);
+    pPreview->UpdateWindow();
+    EXPECT_TRUE(blockShown());
+
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+}
+
 }  // namespace
