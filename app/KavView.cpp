@@ -3,6 +3,7 @@
 #include "app/KavDocFrame.h"
 #include "app/KavDragDropTask.h"
 #include "app/KavMainFrame.h"
+#include "app/PreviewPictures.h"
 
 #include "document/model/Section.h"
 #include "document/payloads/SectionData.h"

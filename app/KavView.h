@@ -14,12 +14,14 @@
 
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CKavDocFrame;
 class CKavDocument;
 class CKavDragDropTask;
+class CKavPreviewPictures;
 class CKavPrintIFace;
 class CKavSection;
 class CQVIndexDecoder;
@@ -128,6 +130,8 @@ public:
     // The objects of one laid-out page, in its order, for the device of the print interface.
     void DrawLaidOutPage(IQVGraphics& graphics, const CRect& page, const KavPageExport& laidOut,
                          const CKavPrintIFace& printIFace);
+    // The preview's pictures go with it.
+    void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) override;
 
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -180,4 +184,7 @@ private:
     DWORD m_lastMoveTime = 0;
     UINT m_dragTimerId = 0;
     CDragTimer m_dragTimer{*this};
+    // The pictures of the preview's pages as they show; made by the first
+    // preview page, dropped when the preview ends.
+    std::unique_ptr<CKavPreviewPictures> m_previewPictures;
 };

@@ -2,6 +2,7 @@
 // report page on the printer or preview device.
 
 #include "app/KavView.h"
+#include "app/PreviewPictures.h"
 
 #include "base/graphics/BitmapHolder.h"
 #include "base/graphics/DrawStyles.h"
@@ -21,6 +22,7 @@
 #include "reportdoc/print/KavPrintIFace.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,12 @@ void CKavView::OnFilePrintPreview()
     if (!document || !document->BuildPages(true))
         return;
     CQVSplitView::OnFilePrintPreview();
+}
+
+void CKavView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)
+{
+    CQVSplitView::OnEndPrintPreview(pDC, pInfo, point, pView);
+    m_previewPictures.reset();
 }
 
 // ---- One page ----
@@ -227,22 +235,37 @@ void CKavView::DrawPicture(IQVGraphics& graphics, const CRect& page, const Expor
                            const CKavPrintIFace& printIFace, const CQVIndexDecoder* fonts, double dpi)
 {
     CImageManager& manager = GetImageManager();
-    RasterImagePtr image = manager.ReadFullImage(picture.GetImageId());
-    if (!image)
-        return;
     const int kind = picture.GetKind();
-    if (kind == kExportReportPicture) {
-        if (picture.GetRotation() != 0) {
-            if (RasterImagePtr turned = RotateImage(manager.GetLibrary(), image.get(), picture.GetRotation()))
-                image = std::move(turned);
+    const int32_t degrees = kind == kExportReportPicture ? picture.GetRotation() : 0;
+    const bool grayscale = kind == kExportReportPicture && picture.IsGrayscale();
+    // A preview page is drawn with its pictures at the size it shows them,
+    // kept for the next time; a printed one with the whole picture.
+    const bool preview = graphics.IsPreview();
+    if (preview && !m_previewPictures)
+        m_previewPictures = std::make_unique<CKavPreviewPictures>(manager);
+    // The whole picture (or the placeholder), turned and in grey as asked.
+    auto readWhole = [&]() {
+        RasterImagePtr whole = manager.ReadFullImage(picture.GetImageId());
+        if (whole && degrees != 0) {
+            if (RasterImagePtr turned = RotateImage(manager.GetLibrary(), whole.get(), degrees))
+                whole = std::move(turned);
         }
-        if (picture.IsGrayscale()) {
-            if (RasterImagePtr gray = MakeGrayscaleCopy(image.get()))
-                image = std::move(gray);
+        if (whole && grayscale) {
+            if (RasterImagePtr gray = MakeGrayscaleCopy(whole.get()))
+                whole = std::move(gray);
         }
+        return whole;
+    };
+    RasterImagePtr image;
+    double width = 0;
+    double height = 0;
+    if (!preview || !m_previewPictures->TurnedSize(picture.GetImageId(), degrees, width, height)) {
+        image = readWhole();
+        if (!image)
+            return;
+        width = image->width;
+        height = image->height;
     }
-    double width = image->width;
-    double height = image->height;
     if (kind == kExportWatermarkPicture) {
         // The device's own resolution; the drawing resolution where it was not read.
         const double dpiX = printIFace.GetResolutionX() > 0 ? printIFace.GetResolutionX() : dpi;
@@ -252,10 +275,6 @@ void CKavView::DrawPicture(IQVGraphics& graphics, const CRect& page, const Expor
         width = dpiX * inchesWide;
         height = dpiY * inchesHigh;
     }
-    CQVBitmapHolder bitmap;
-    if (!bitmap.CreateFromPixels(image->width, image->height, image->bytesPerRow, PixelFormat32bppRGB,
-                                 RasterImagePixels(image.get())))
-        return;
     const DoubleRect pageRect{static_cast<double>(page.left), static_cast<double>(page.top),
                               static_cast<double>(page.right), static_cast<double>(page.bottom)};
     DoubleRect placed;
@@ -271,7 +290,23 @@ void CKavView::DrawPicture(IQVGraphics& graphics, const CRect& page, const Expor
         FitImageRect(pageRect, width, height, placed, kFitProportional, 0);
         break;
     }
-    graphics.DrawImageRect(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top, bitmap,
+    const CQVBitmapHolder* shown = nullptr;
+    CQVBitmapHolder bitmap;
+    if (!image) {
+        const DoublePoint pixels = graphics.DevicePixelsPerUnit();
+        const int shownWidth = std::max(1, static_cast<int>(std::lround((placed.right - placed.left) * pixels.x)));
+        const int shownHeight = std::max(1, static_cast<int>(std::lround((placed.bottom - placed.top) * pixels.y)));
+        shown = m_previewPictures->Get(picture.GetImageId(), degrees, grayscale, shownWidth, shownHeight);
+        if (!shown)
+            image = readWhole();
+    }
+    if (!shown && image &&
+        bitmap.CreateFromPixels(image->width, image->height, image->bytesPerRow, PixelFormat32bppRGB,
+                                RasterImagePixels(image.get())))
+        shown = &bitmap;
+    if (!shown)
+        return;
+    graphics.DrawImageRect(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top, *shown,
                            nullptr);
     if (kind != kExportReportPicture)
         return;

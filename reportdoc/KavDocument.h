@@ -171,6 +171,9 @@ public:
     int GetPageCount() const { return static_cast<int>(pages_.size()); }
     // The first page of the current section at the last layout.
     int32_t GetStartPage() const { return startPage_; }
+    // The preview opens on that page: the first it shows is the one it
+    // stays on.
+    int GetPreviewPageIndex() override { return startPage_ > 1 ? startPage_ - 1 : 0; }
     void ClearPages();
     // Lays the report out again, for the printer's paper in print mode,
     // else for the document's page size. False, after a warning, when no

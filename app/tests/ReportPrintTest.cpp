@@ -44,7 +44,13 @@ public:
         pInfo->m_pPD->m_pd.Flags |= PD_PRINTTOFILE;
         return TRUE;
     }
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        s_drawn.push_back(pInfo->m_nCurPage);
+        CKavView::OnPrint(pDC, pInfo);
+    }
     static inline int s_prepared = 0;
+    static inline std::vector<UINT> s_drawn;   // the pages drawn, in order
 };
 IMPLEMENT_DYNCREATE(CPrintToFileKavView, CKavView)
 
@@ -151,6 +157,21 @@ protected:
         w.doc->GetRoot()->SetUseOwnTemplate(true);
     }
 
+    // The report laid out on the grid, a solid picture in the section named
+    // title, which becomes the current section.
+    void PictureInCurrentSection(const Window& w, const wchar_t* title, const wchar_t* file, int width, int height,
+                                 Rgb colour)
+    {
+        UseGridLayout(w);
+        CQVRefPtr<CKavSection> section = Find(*w.doc, title);
+        const std::wstring path = m_folder.File(file);
+        ASSERT_TRUE(WriteFileBytes(path, MakeSolidBmp(width, height, colour)));
+        w.doc->InsertImageFiles({path}, 0, section, true, true);
+        w.frame->GetTree().SelectItem(w.doc->FindSectionItem(section.Get()));
+        PumpPending();
+        ASSERT_EQ(section, w.doc->GetCurrentSection());
+    }
+
     uint32_t Picture(const std::wstring& name, int width, int height, const std::function<Rgb(int, int)>& colourAt)
     {
         const std::wstring path = m_folder.File(name);
@@ -229,14 +250,7 @@ TEST_F(ReportPrintTest, PreviewOpensOnTheCurrentSectionsPageWithItsPictureWhereI
 {
     Window w = Open();
     ASSERT_TRUE(w.frame);
-    UseGridLayout(w);
-    CQVRefPtr<CKavSection> beta = Find(*w.doc, L"Beta");
-    const std::wstring path = m_folder.File(L"red.bmp");
-    ASSERT_TRUE(WriteFileBytes(path, MakeSolidBmp(120, 80, kRed)));
-    w.doc->InsertImageFiles({path}, 0, beta, true, true);
-    w.frame->GetTree().SelectItem(w.doc->FindSectionItem(beta.Get()));
-    PumpPending();
-    ASSERT_EQ(beta, w.doc->GetCurrentSection());
+    ASSERT_NO_FATAL_FAILURE(PictureInCurrentSection(w, L"Beta", L"red.bmp", 120, 80, kRed));
 
     w.view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     PumpPending();
@@ -284,6 +298,30 @@ TEST_F(ReportPrintTest, PreviewOpensOnTheCurrentSectionsPageWithItsPictureWhereI
     for (int x = 0; x < width; ++x)
         redOnBorder += red(ring[x]) + red(ring[ring.size() - 1 - x]);
     EXPECT_EQ(0, redOnBorder);
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    PumpPending();
+}
+
+// The preview's first page on the screen is the current section's, the one
+// it stays on: no other page is drawn on the way.
+TEST_F(ReportPrintTest, ThePreviewDrawsOnlyThePageItOpensOn)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    ASSERT_NO_FATAL_FAILURE(PictureInCurrentSection(w, L"Gamma", L"blue.bmp", 60, 40, kBlue));
+
+    CPrintToFileKavView::s_drawn.clear();
+    w.view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    PumpPending();
+    auto* preview = DYNAMIC_DOWNCAST(CQVPrintPreviewView, Frame()->GetActivePreview());
+    ASSERT_NE(nullptr, preview);
+    preview->UpdateWindow();
+    const int start = w.doc->GetStartPage();
+    ASSERT_GT(start, 1);
+    EXPECT_EQ(UINT(start), preview->GetCurrentPage());
+    ASSERT_FALSE(CPrintToFileKavView::s_drawn.empty());
+    for (UINT drawn : CPrintToFileKavView::s_drawn)
+        EXPECT_EQ(UINT(start), drawn);
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
     PumpPending();
 }
@@ -465,6 +503,44 @@ struct MappedPage {
             return match(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF));
         });
     }
+
+    // The square page of printerPage printer pixels at printerDpi drawn by
+    // the view at scale screen pixels a printer pixel, on white.
+    static MappedPage Draw(CKavView& view, const KavPageExport& page, const CKavPrintIFace& printIFace,
+                           int printerPage, int printerDpi, double scale)
+    {
+        MappedPage shown;
+        shown.side = int(printerPage * scale + 0.5);
+        shown.scale = double(shown.side) / printerPage;
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), shown.side, -shown.side, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        HBITMAP dib = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!dib)
+            return shown;
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ old = ::SelectObject(dc, dib);
+        ::PatBlt(dc, 0, 0, shown.side, shown.side, WHITENESS);
+        ::SetMapMode(dc, MM_ANISOTROPIC);
+        ::SetWindowExtEx(dc, printerPage, printerPage, nullptr);
+        ::SetViewportExtEx(dc, shown.side, shown.side, nullptr);
+        {
+            CQVGdiPlusDraw graphics;
+            graphics.ConstructOnDC(dc);
+            graphics.SetDpiValue(float(printerDpi));
+            graphics.SetFixedDpi(true);
+            graphics.SetPreview(true);
+            view.DrawLaidOutPage(graphics, CRect(0, 0, printerPage, printerPage), page, printIFace);
+            graphics.EndDrawing();
+        }
+        ::GdiFlush();
+        const auto* first = static_cast<const uint32_t*>(bits);
+        shown.pixels.assign(first, first + size_t(shown.side) * shown.side);
+        ::SelectObject(dc, old);
+        ::DeleteDC(dc);
+        ::DeleteObject(dib);
+        return shown;
+    }
 };
 
 TEST_F(ReportPrintTest, ANotesRunsKeepTheirLayoutPlacesAtEveryZoomOfThePreview)
@@ -498,35 +574,8 @@ TEST_F(ReportPrintTest, ANotesRunsKeepTheirLayoutPlacesAtEveryZoomOfThePreview)
     // the device measures them.
     for (const double scale : {0.2, 0.3, 0.396, 0.42, 0.5}) {
         SCOPED_TRACE(scale);
-        MappedPage shown;
-        shown.side = int(kPrinterPage * scale + 0.5);
-        shown.scale = double(shown.side) / kPrinterPage;
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), shown.side, -shown.side, 1, 32, BI_RGB};
-        void* bits = nullptr;
-        HBITMAP dib = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        ASSERT_NE(nullptr, dib);
-        HDC dc = ::CreateCompatibleDC(nullptr);
-        HGDIOBJ old = ::SelectObject(dc, dib);
-        ::PatBlt(dc, 0, 0, shown.side, shown.side, WHITENESS);
-        ::SetMapMode(dc, MM_ANISOTROPIC);
-        ::SetWindowExtEx(dc, kPrinterPage, kPrinterPage, nullptr);
-        ::SetViewportExtEx(dc, shown.side, shown.side, nullptr);
-        {
-            CQVGdiPlusDraw graphics;
-            graphics.ConstructOnDC(dc);
-            graphics.SetDpiValue(float(kPrinterDpi));
-            graphics.SetFixedDpi(true);
-            graphics.SetPreview(true);
-            w.view->DrawLaidOutPage(graphics, CRect(0, 0, kPrinterPage, kPrinterPage), page, *printIFace);
-            graphics.EndDrawing();
-        }
-        ::GdiFlush();
-        const auto* first = static_cast<const uint32_t*>(bits);
-        shown.pixels.assign(first, first + size_t(shown.side) * shown.side);
-        ::SelectObject(dc, old);
-        ::DeleteDC(dc);
-        ::DeleteObject(dib);
+        const MappedPage shown = MappedPage::Draw(*w.view, page, *printIFace, kPrinterPage, kPrinterDpi, scale);
+        ASSERT_EQ(size_t(shown.side) * shown.side, shown.pixels.size());
 
         const CRect plain = shown.Bounds([](int r, int g, int b) { return r < 100 && g < 100 && b < 100; });
         const CRect styled = shown.Bounds([](int r, int g, int b) { return r > 160 && g < 100 && b < 100; });
@@ -541,6 +590,40 @@ TEST_F(ReportPrintTest, ANotesRunsKeepTheirLayoutPlacesAtEveryZoomOfThePreview)
         ++tested;
     }
     EXPECT_EQ(5, tested);
+}
+
+// A preview page's pictures are decoded at the size the page shows them
+// and kept: the page drawn again at that size needs no file, at another
+// size the picture is read anew.
+TEST_F(ReportPrintTest, APreviewPagesPicturesAreKeptAtTheSizeTheyShow)
+{
+    Window w = Open();
+    ASSERT_TRUE(w.frame);
+    auto* printIFace = dynamic_cast<CKavPrintIFace*>(w.view->GetPrintIFace());
+    ASSERT_NE(nullptr, printIFace);
+    const std::wstring path = m_folder.File(L"kept.bmp");
+    ASSERT_TRUE(WriteFileBytes(path, MakeSolidBmp(400, 300, kRed)));
+    const uint32_t id = GetImageManager().AddImageFile(path);
+    KavPageExport page(kPageSection);
+    page.AddObject(std::make_unique<KavObjExport>(id, DoubleRect{0.25, 0.25, 0.75, 0.625}, 0, false));
+    constexpr int kPrinterPage = 1600;
+    constexpr int kPrinterDpi = 300;
+    const auto red = [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; };
+    // The frame is 800 x 600 printer pixels at (400, 400): the picture fills it.
+    auto expectRedAt = [&](const MappedPage& shown) {
+        const CRect bounds = shown.Bounds(red);
+        const CRect expected(int(400 * shown.scale), int(400 * shown.scale), int(1200 * shown.scale),
+                             int(1000 * shown.scale));
+        ExpectNear(expected, bounds, 1);
+    };
+    const MappedPage first = MappedPage::Draw(*w.view, page, *printIFace, kPrinterPage, kPrinterDpi, 0.25);
+    expectRedAt(first);
+    ASSERT_TRUE(::DeleteFileW(path.c_str()));
+    const MappedPage again = MappedPage::Draw(*w.view, page, *printIFace, kPrinterPage, kPrinterDpi, 0.25);
+    expectRedAt(again);
+    EXPECT_EQ(first.pixels, again.pixels);
+    const MappedPage larger = MappedPage::Draw(*w.view, page, *printIFace, kPrinterPage, kPrinterDpi, 0.5);
+    EXPECT_TRUE(larger.Bounds(red).IsRectEmpty()) << "the file is gone: the placeholder";
 }
 
 TEST_F(ReportPrintTest, ATextWatermarkIsDrawnAtItsPlace)
