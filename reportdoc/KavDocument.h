@@ -240,6 +240,9 @@ public:
     // The section's item, then each child's subtree in order.
     HTREEITEM InsertSectionSubtree(CQVRefPtr<CKavSection> section, CQVTreeControl& tree, HTREEITEM parent,
                                    HTREEITEM after);
+    // The whole tree anew, each item expanded as its section's flag says:
+    // the tree is laid out once, not after every item. Returns the root's item.
+    HTREEITEM FillSectionTree(CQVTreeControl& tree);
     // Items for all the section's children under its item.
     void InsertSectionTreeItems(CQVRefPtr<CKavSection> section, bool select);
     // Makes the item follow its section's expanded flag: expanded before the

@@ -33,11 +33,8 @@ void CKavDocument::OnSectionTreeReset(CQVRefPtr<CKavSection>)
     CQVTreeControl* tree = SectionsTree();
     if (!tree)
         return;
-    tree->DeleteAllItems();
-    CQVRefPtr<CKavSection> root = GetRoot();
-    HTREEITEM rootItem = InsertSectionSubtree(root, *tree, nullptr, nullptr);
-    ApplySectionExpandState(root, true);
-    tree->SelectItem(rootItem);
+    // The items come expanded as their sections' flags say.
+    tree->SelectItem(FillSectionTree(*tree));
 }
 
 void CKavDocument::OnSectionInserted(CQVRefPtr<CKavSection> section, bool select)

@@ -6,6 +6,9 @@
 #include "reportdoc/KavItemUserData.h"
 #include "framework/controls/TreeControl.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 CKavSection* ItemSection(const CQVTreeControl& tree, HTREEITEM item)
@@ -44,10 +47,7 @@ HTREEITEM CKavDocument::InsertSectionItem(CQVRefPtr<CKavSection> section, CQVTre
 {
     if (!section)
         return nullptr;
-    HTREEITEM item = tree.InsertItem(section->GetTitle().c_str(), parent, after);
-    if (item)
-        tree.SetItemData(item, new CKavItemUserData(section));
-    return item;
+    return tree.InsertItem(section->GetTitle().c_str(), parent, after, new CKavItemUserData(section), false);
 }
 
 HTREEITEM CKavDocument::InsertSectionSubtree(CQVRefPtr<CKavSection> section, CQVTreeControl& tree,
@@ -62,6 +62,36 @@ HTREEITEM CKavDocument::InsertSectionSubtree(CQVRefPtr<CKavSection> section, CQV
             previous = childItem;
     }
     return item;
+}
+
+HTREEITEM CKavDocument::FillSectionTree(CQVTreeControl& tree)
+{
+    CQVTreeFill fill(tree);
+    tree.DeleteAllItems();
+    auto insert = [&tree](CKavSection* section, HTREEITEM parent) {
+        return tree.InsertItem(section->GetTitle().c_str(), parent, TVI_LAST,
+                               new CKavItemUserData(CQVRefPtr<CKavSection>(section)),
+                               section->IsExpanded() && !section->GetChildren().empty());
+    };
+    CQVRefPtr<CKavSection> root = GetRoot();
+    HTREEITEM rootItem = root ? insert(root.Get(), nullptr) : nullptr;
+    if (!rootItem)
+        return nullptr;
+    // Level by level, each item after its siblings so far: the tree view
+    // looks a parent up among its items in the order they came, and the
+    // parents of a level came before all of the level.
+    std::vector<std::pair<CKavSection*, HTREEITEM>> level{{root.Get(), rootItem}}, next;
+    while (!level.empty()) {
+        next.clear();
+        for (const auto& [section, item] : level) {
+            for (const CQVRefPtr<CKavSection>& child : section->GetChildren()) {
+                if (HTREEITEM childItem = insert(child.Get(), item))
+                    next.emplace_back(child.Get(), childItem);
+            }
+        }
+        level.swap(next);
+    }
+    return rootItem;
 }
 
 void CKavDocument::InsertSectionTreeItems(CQVRefPtr<CKavSection> section, bool select)

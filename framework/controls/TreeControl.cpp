@@ -29,6 +29,28 @@ HTREEITEM CQVTreeControl::InsertItem(const wchar_t* text, HTREEITEM parent, HTRE
     return Tree() ? Tree()->InsertItem(text, parent, insertAfter) : nullptr;
 }
 
+HTREEITEM CQVTreeControl::InsertItem(const wchar_t* text, HTREEITEM parent, HTREEITEM insertAfter,
+                                     CQVDBItemUserData* data, bool expanded)
+{
+    if (!Tree()) {
+        delete data;
+        return nullptr;
+    }
+    return Tree()->InsertItemWithData(text, parent, insertAfter, data, expanded);
+}
+
+void CQVTreeControl::BeginFill()
+{
+    if (Tree())
+        Tree()->BeginFill();
+}
+
+void CQVTreeControl::EndFill()
+{
+    if (Tree())
+        Tree()->EndFill();
+}
+
 CString CQVTreeControl::GetItemText(HTREEITEM item) const
 {
     return Tree() ? Tree()->GetItemText(item) : CString();

@@ -61,6 +61,16 @@ public:
     virtual bool CanPaste() const = 0;
     // Runs once the implementation works on a window.
     virtual void InitImp() = 0;
+    // An item and its data object in one step: the tree owns data from now
+    // on (and deletes it when no item could be made). insertAfter may also be
+    // TVI_LAST; expanded shows the item's children, also those put in later.
+    virtual HTREEITEM InsertItemWithData(const wchar_t* text, HTREEITEM parent, HTREEITEM insertAfter,
+                                         CQVDBItemUserData* data, bool expanded) = 0;
+    // From BeginFill to the matching EndFill the tree is neither laid out nor
+    // drawn after each item put in or deleted, but once at the end: filling
+    // it with thousands of items costs as many steps, not their square.
+    virtual void BeginFill() = 0;
+    virtual void EndFill() = 0;
 };
 
 // Without an implementation every operation answers false, 0, null or an empty text.
@@ -72,6 +82,11 @@ public:
 
     int ReservedTreeQuery();
     HTREEITEM InsertItem(const wchar_t* text, HTREEITEM parent, HTREEITEM insertAfter);
+    // The item with its data object, which the tree owns from now on.
+    HTREEITEM InsertItem(const wchar_t* text, HTREEITEM parent, HTREEITEM insertAfter, CQVDBItemUserData* data,
+                         bool expanded);
+    void BeginFill();
+    void EndFill();
     CString GetItemText(HTREEITEM item) const;
     bool SetItemText(HTREEITEM item, const wchar_t* text);
     bool DeleteItem(HTREEITEM item);
@@ -115,6 +130,18 @@ private:
     CQVTreeCtrlImp* Tree() const { return KindImp<CQVTreeCtrlImp>(); }
 
     bool m_bEditEnding = false;
+};
+
+// Many items put into a tree while it lives (CQVTreeControl::BeginFill).
+class CQVTreeFill {
+public:
+    explicit CQVTreeFill(CQVTreeControl& tree) : tree_(tree) { tree_.BeginFill(); }
+    ~CQVTreeFill() { tree_.EndFill(); }
+    CQVTreeFill(const CQVTreeFill&) = delete;
+    CQVTreeFill& operator=(const CQVTreeFill&) = delete;
+
+private:
+    CQVTreeControl& tree_;
 };
 
 // A tree that is also a node of a split layout, so that it can be a pane of

@@ -125,6 +125,43 @@ HTREEITEM CQVTreeCtrlImpWin::InsertItem(const wchar_t* text, HTREEITEM parent, H
     return m_tree.InsertItem(&insert);
 }
 
+HTREEITEM CQVTreeCtrlImpWin::InsertItemWithData(const wchar_t* text, HTREEITEM parent, HTREEITEM insertAfter,
+                                                CQVDBItemUserData* data, bool expanded)
+{
+    HTREEITEM item = nullptr;
+    if (m_tree.m_hWnd) {
+        TVINSERTSTRUCTW insert{};
+        insert.hParent = parent ? parent : TVI_ROOT;
+        insert.hInsertAfter = insertAfter ? insertAfter : TVI_FIRST;
+        insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_STATE | TVIF_PARAM;
+        insert.item.pszText = const_cast<wchar_t*>(text ? text : L"");
+        // Expanded once as well: as after an expansion, the tree does not
+        // tell its owner of a first expansion that has happened.
+        insert.item.stateMask = TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+        insert.item.state = expanded ? TVIS_EXPANDED | TVIS_EXPANDEDONCE : 0;
+        insert.item.lParam = reinterpret_cast<LPARAM>(data);
+        item = m_tree.InsertItem(&insert);
+    }
+    if (!item)
+        delete data;
+    return item;
+}
+
+void CQVTreeCtrlImpWin::BeginFill()
+{
+    if (m_fills++ == 0 && m_tree.m_hWnd)
+        m_tree.SetRedraw(FALSE);
+}
+
+void CQVTreeCtrlImpWin::EndFill()
+{
+    if (m_fills == 0 || --m_fills > 0 || !m_tree.m_hWnd)
+        return;
+    m_tree.SetRedraw(TRUE);
+    // Turning drawing back on does not by itself show what changed.
+    m_tree.Invalidate();
+}
+
 CString CQVTreeCtrlImpWin::GetItemText(HTREEITEM item) const
 {
     if (!m_tree.m_hWnd || !item)

@@ -101,10 +101,17 @@ public:
     bool CanClear() const override { return m_tree.LabelEdit().CanClear(); }
     bool CanPaste() const override { return m_tree.LabelEdit().CanPaste(); }
     void InitImp() override {}
+    HTREEITEM InsertItemWithData(const wchar_t* text, HTREEITEM parent, HTREEITEM insertAfter,
+                                 CQVDBItemUserData* data, bool expanded) override;
+    // The tree view is told not to redraw (WM_SETREDRAW) while filling, which
+    // also spares it the layout after every item.
+    void BeginFill() override;
+    void EndFill() override;
 
     CQVTreeCtrlWnd& GetTreeWnd() { return m_tree; }
 
 private:
     CQVTreeCtrlWnd m_tree;  // a dialog's tree view, or the one Create made
     bool m_madeWindow = false;
+    int m_fills = 0;  // BeginFill calls not yet ended
 };

@@ -121,6 +121,53 @@ TEST_F(TreeFixture, InsertItemWithoutInsertAfterGoesFirstAmongItsSiblings)
     EXPECT_EQ(tree.GetItemData(b1), nullptr);  // new items carry no data
 }
 
+TEST_F(TreeFixture, ItemsPutInWithTheirDataAndStateDuringAFillAreLaidOutAtItsEnd)
+{
+    int number = 0;
+    auto data = [&] { return new CCountedItemData(deletions, number++); };
+    HTREEITEM top = nullptr, open = nullptr, closed = nullptr, first = nullptr;
+    {
+        CQVTreeFill fill(tree);
+        CQVTreeFill inner(tree);  // fills nest: only the outer one's end lays out
+        top = tree.InsertItem(L"top", nullptr, TVI_LAST, data(), true);
+        open = tree.InsertItem(L"open", top, TVI_LAST, data(), true);
+        closed = tree.InsertItem(L"closed", top, TVI_LAST, data(), false);
+        first = tree.InsertItem(L"first", top, nullptr, data(), false);  // null: first
+        ASSERT_TRUE(top && open && closed && first);
+        for (HTREEITEM parent : {open, closed})
+            for (int i = 0; i < 3; ++i)
+                ASSERT_NE(tree.InsertItem(L"leaf", parent, TVI_LAST, data(), false), nullptr);
+    }
+    EXPECT_EQ(Children(top), (std::vector<std::wstring>{L"first", L"open", L"closed"}));
+    EXPECT_EQ(Children(open).size(), 3u);
+    struct {
+        HTREEITEM item;
+        bool expanded;
+        int number;
+    } const cases[] = {{top, true, 0}, {open, true, 1}, {closed, false, 2}, {first, false, 3}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(tree.IsExpanded(c.item), c.expanded) << c.number;
+        auto* owned = dynamic_cast<CCountedItemData*>(tree.GetItemData(c.item));
+        ASSERT_NE(owned, nullptr);
+        EXPECT_EQ(owned->Number(), c.number);
+    }
+    // Laid out once the fill ended: the children of an open item are shown
+    // below it, those of a closed one are not.
+    RECT topRect{}, leafRect{};
+    ASSERT_TRUE(tree.GetItemRect(top, &topRect, false));
+    ASSERT_TRUE(tree.GetItemRect(tree.GetNextChildItem(open, nullptr), &leafRect, false));
+    EXPECT_GT(leafRect.top, topRect.top);
+    EXPECT_FALSE(tree.GetItemRect(tree.GetNextChildItem(closed, nullptr), &leafRect, false));
+    // An expanded item has been expanded once: expanding it by program again
+    // tells the owner nothing of a first expansion.
+    EXPECT_NE(TreeView_GetItemState(TreeHwnd(), open, TVIS_EXPANDEDONCE) & TVIS_EXPANDEDONCE, 0u);
+    EXPECT_EQ(TreeView_GetItemState(TreeHwnd(), closed, TVIS_EXPANDEDONCE) & TVIS_EXPANDEDONCE, 0u);
+
+    EXPECT_TRUE(deletions.empty());
+    EXPECT_TRUE(tree.DeleteAllItems());
+    EXPECT_EQ(deletions.size(), 10u);
+}
+
 TEST_F(TreeFixture, SetItemDataDeletesTheOldObjectAndNullDeletesItToo)
 {
     HTREEITEM item = tree.InsertItem(L"item", nullptr, nullptr);
@@ -485,6 +532,11 @@ TEST(TreeControlTest, WithoutAnImplementationEveryOperationAnswersNothing)
     RECT rect{};
     UINT flags = 0;
     EXPECT_EQ(tree.InsertItem(L"x", nullptr, nullptr), nullptr);
+    std::vector<int> deletions;
+    EXPECT_EQ(tree.InsertItem(L"x", nullptr, TVI_LAST, new CCountedItemData(deletions, 1), true), nullptr);
+    EXPECT_EQ(deletions, (std::vector<int>{1})) << "the object given is not lost";
+    tree.BeginFill();
+    tree.EndFill();
     EXPECT_TRUE(tree.GetItemText(nullptr).IsEmpty());
     EXPECT_FALSE(tree.DeleteAllItems());
     EXPECT_FALSE(tree.SelectItemByText(L"x"));
@@ -498,6 +550,8 @@ TEST(TreeControlTest, WithoutAnImplementationEveryOperationAnswersNothing)
     tree.Attach(nullptr);  // an implementation without a window
     ASSERT_NE(tree.GetImp(), nullptr);
     EXPECT_EQ(tree.InsertItem(L"x", nullptr, nullptr), nullptr);
+    EXPECT_EQ(tree.InsertItem(L"x", nullptr, TVI_LAST, new CCountedItemData(deletions, 2), false), nullptr);
+    EXPECT_EQ(deletions, (std::vector<int>{1, 2})) << "no item made: the object given is deleted";
     EXPECT_FALSE(tree.SelectItem(nullptr));
     EXPECT_TRUE(tree.SetInsertMark(nullptr, false, true));
     EXPECT_FALSE(tree.IsEditingLabel());
