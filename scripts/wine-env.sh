@@ -50,6 +50,18 @@ detached() {
   ) </dev/null >/dev/null 2>&1
 }
 
+# session_processes PREFIX: the running Wine processes of the prefix (its
+# server, services and programs), one id a line.
+session_processes() {
+  local proc exe
+  for proc in /proc/[0-9]*; do
+    exe=$(readlink "$proc/exe" 2>/dev/null) || continue
+    case ${exe##*/} in wine*) ;; *) continue ;; esac
+    tr '\0' '\n' <"$proc/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" && echo "${proc#/proc/}"
+  done
+  return 0
+}
+
 # clone_prefix TEMPLATE DEST: a copy of a made prefix in seconds, not a
 # wineboot. Its Windows folder is hard-linked (Wine replaces the files it
 # changes there, never writes into them); the registry, the stamps and the

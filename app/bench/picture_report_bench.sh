@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Times the program opening and saving a report of camera photos beside
-# base64 and a copy of the same bytes, in turn, and prints each run, the
-# medians and the ratios:
+# base64 on the same bytes, in turn, and prints each run, the medians and the
+# ratios:
 #   open: from the command line ("Quillet.exe report.kvd", the program's
 #   start included) until the report's window is the active one with its
 #   tree of sections and the program is idle (its main window enabled, no
 #   progress up, its thread answering; the driver's "expect --clock"), against
-#   `base64 -d text > bytes && cp bytes copy`;
+#   `base64 -d text > bytes` (the program decodes the report's pictures into
+#   its image cache);
 #   save: from Ctrl+S, pressed through XTest (xdotool) after a letter typed
 #   into the note, until the program closes the written file (inotify,
-#   scripts/closed-after.c), against `base64 pictures > text && cp text copy`.
+#   scripts/closed-after.c), against `base64 pictures > text`.
+# Every timed step follows a sync, so that none pays for writing out what
+# the step before it wrote.
 # The pictures (4000 x 3000 JPEGs of some 3 to 5 MB, picture_report_maker)
 # are made once and kept in the build tree; the anchors work on the same
 # bytes, the pictures one after the other. The program runs on an Xvfb
@@ -58,8 +61,8 @@ time_ms() {
   end=$(date +%s%N)
   echo $(((end - start) / 1000000))
 }
-anchor_load() { base64 -d "$run/pictures.b64" >"$run/bytes" && cp "$run/bytes" "$run/bytes-copy"; }
-anchor_save() { base64 "$run/pictures.bin" >"$run/text" && cp "$run/text" "$run/text-copy"; }
+anchor_load() { base64 -d "$run/pictures.b64" >"$run/bytes"; }
+anchor_save() { base64 "$run/pictures.bin" >"$run/text"; }
 # The cache files of a run, should one be left.
 leftovers() { rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/ImagesCache/_QZ_Files_*; }
 
@@ -73,6 +76,7 @@ wait_app 300 || fail "the program did not end after the first open"
 opens=() loads=() saves=() encodes=()
 for ((r = 1; r <= runs; r++)); do
   leftovers
+  sync
   start=$(now_ms)
   start_app "$(winpath "$report")"
   state=$(drv expect --within 900 --clock "active~$name" sections=2 idle=1) || fail "the report did not open: $state"
@@ -80,21 +84,24 @@ for ((r = 1; r <= runs; r++)); do
   open=$((held - start))
   # What the user sees at that moment, kept for a look.
   [ "$r" = 1 ] && shot_screen opened
+  sync
   load=$(time_ms anchor_load)
-  rm -f "$run/bytes" "$run/bytes-copy"
+  rm -f "$run/bytes"
   # Save is enabled for a changed report: a letter in its note.
   act note "x" >/dev/null
   act expect idle=1 >/dev/null
+  sync
   save=$("$build/wine/closed-after" 900000 "$report" xdotool key ctrl+s)
   [ "$save" = timeout ] && fail "Ctrl+S did not write $report"
   act expect idle=1 >/dev/null
   saved_bytes=$(stat -c %s "$report")
   [ "$saved_bytes" -ge $((report_bytes - 4096)) ] || fail "the saved report has $saved_bytes bytes, the report $report_bytes"
+  sync
   encode=$(time_ms anchor_save)
-  rm -f "$run/text" "$run/text-copy"
+  rm -f "$run/text"
   act exit >/dev/null
   wait_app 300 || fail "the program did not end"
-  printf 'run %d: open %d ms, base64 -d + copy %d ms, ratio %.2f; save %d ms, base64 + copy %d ms, ratio %.2f\n' \
+  printf 'run %d: open %d ms, base64 -d %d ms, ratio %.2f; save %d ms, base64 %d ms, ratio %.2f\n' \
     "$r" "$open" "$load" "$(echo "$open / $load" | bc -l)" "$save" "$encode" "$(echo "$save / $encode" | bc -l)"
   opens+=("$open") loads+=("$load") saves+=("$save") encodes+=("$encode")
 done

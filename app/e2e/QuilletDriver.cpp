@@ -1704,6 +1704,40 @@ void Expect(const Args& given)
         Fail(L"expected " + failing);
 }
 
+// opened SECTIONS: waits until the active report's sections tree holds
+// SECTIONS items and the program is idle, and prints "held-at MS" as expect
+// --clock does. It asks for little else, so that its looking costs the
+// program and the Wine server little while the report opens.
+void Opened(const Args& args)
+{
+    NeedArgs(args, 1, L"opened SECTIONS");
+    const int sections = _wtoi(args[0].c_str());
+    HWND main = MainWindow();
+    HWND tree = nullptr;
+    int count = -1;
+    long long heldAt = 0;
+    const bool ok = WaitFor(
+        [&] {
+            if (!tree || !::IsWindow(tree)) {
+                HWND active = ActiveChild(main);
+                tree = active ? FindDescendant(active, [](HWND h) {
+                    return ClassOf(h) == WC_TREEVIEWW && ::IsWindowVisible(h);
+                })
+                              : nullptr;
+                if (!tree)
+                    return false;
+            }
+            if ((count = TreeCount(tree)) != sections || !IsIdle(main))
+                return false;
+            heldAt = UnixMilliseconds();
+            return true;
+        },
+        std::chrono::minutes(15));
+    if (!ok)
+        Fail(L"the report did not open: " + std::to_wstring(count) + L" sections in its tree, expected " + args[0]);
+    Say(L"held-at " + std::to_wstring(heldAt));
+}
+
 // stays MILLISECONDS FACT...: every fact holds all along that time, the state
 // read again and again (something that must not come, such as a tooltip,
 // given the time it would take); prints the state.
@@ -1784,6 +1818,7 @@ const std::map<std::wstring, void (*)(const Args&)> kActions = {
     {L"record", Record},              {L"windows", ListWindows},              {L"select-section", SelectSection},              {L"register-handler", RegisterHandler},
     {L"button", ToolbarButton},       {L"state", State},                {L"stays", Stays},                {L"expect", Expect},
     {L"wait-note-length", WaitNoteLength}, {L"messages", CountMessages},
+    {L"opened", Opened},
 };
 
 } // namespace

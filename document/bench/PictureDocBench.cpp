@@ -1,5 +1,13 @@
-// Saves a document of embedded pictures (save mode 0) and loads it back,
-// reporting the time of each step and the peak memory of the process.
+// A document of embedded pictures (save mode 0):
+//   picture_doc_bench [PICTURES] [MEGABYTES]   saves one and loads it back in
+//       one process, printing the time of each step and the peak memory;
+//   picture_doc_bench make FOLDER PICTURES MEGABYTES   the pictures alone,
+//       FOLDER\pictureN.jpg, pseudo-random bytes (mode 0 decodes nothing);
+//   picture_doc_bench save FOLDER PICTURES DOCUMENT   one process that saves a
+//       document of those pictures, as the program does (compare_base64.sh);
+//   picture_doc_bench load DOCUMENT CACHE   one process that loads it, the
+//       pictures decoded into an image cache under CACHE, which is left for
+//       the caller to remove (compare_base64.sh).
 
 #include "base/images/ImageManager.h"
 #include "document/commands/BaseDocument.h"
@@ -46,10 +54,90 @@ void RemoveFolder(const std::wstring& folder)
     RemoveDirectoryW(folder.c_str());
 }
 
+// The pictures of make: pseudo-random bytes, the same for the same count and size.
+bool MakePictures(const std::wstring& folder, int count, size_t size)
+{
+    std::string bytes(size, '\0');
+    uint32_t state = 12345;
+    for (int i = 0; i < count; ++i) {
+        for (char& c : bytes) {
+            state = state * 1664525u + 1013904223u;
+            c = char(state >> 24);
+        }
+        const std::wstring path = folder + L"\\picture" + std::to_wstring(i) + L".jpg";
+        FILE* file = _wfopen(path.c_str(), L"wb");
+        if (!file)
+            return false;
+        const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        if (fclose(file) != 0 || !written)
+            return false;
+    }
+    return true;
+}
+
+// What a save does in the program: the pictures are the image manager's,
+// each picture of the section refers to one, and the document is written.
+int SaveMode(const std::wstring& folder, int count, const std::wstring& documentPath)
+{
+    ImageManagerSetup setup;
+    setup.cacheParentFolder = folder;
+    CImageManager images(setup);
+    CKavBaseDocument document;
+    CQVRefPtr<CKavSection> section(new CKavSection(document.GetRoot(), L"Pictures"));
+    document.GetRoot()->InsertChild(section, nullptr);
+    for (int i = 0; i < count; ++i) {
+        CQVRefPtr<CKavPicture> picture(new CKavPicture(section));
+        picture->SetImageId(int32_t(images.AddImageFile(folder + L"\\picture" + std::to_wstring(i) + L".jpg")));
+        section->AppendPictures({picture});
+    }
+    CKavXmlSerializer serializer;
+    serializer.SetImageManager(&images);
+    if (!serializer.SaveDocument(&document, documentPath.c_str(), nullptr)) {
+        std::fprintf(stderr, "save failed\n");
+        return 1;
+    }
+    std::printf("saved %d pictures\n", count);
+    return 0;
+}
+
+// What opening does: the document read, its pictures decoded into the
+// cache, where they stay while the document is open; the document and the
+// cache are left as they are at the end (closing is not part of loading).
+int LoadMode(const std::wstring& documentPath, const std::wstring& cacheParent)
+{
+    ImageManagerSetup setup;
+    setup.cacheParentFolder = cacheParent;
+    auto* images = new CImageManager(setup);
+    auto* document = new CKavBaseDocument;
+    CKavTags tags;
+    tags.BuildTagTable();
+    CKavXmlSerializer serializer;
+    serializer.SetImageManager(images);
+    if (!serializer.LoadDocument(documentPath.c_str(), document, &tags, nullptr) ||
+        document->GetRoot()->GetChildren().empty()) {
+        std::fprintf(stderr, "load failed\n");
+        return 1;
+    }
+    std::printf("loaded %zu pictures\n", document->GetRoot()->GetChildren()[0]->GetPictures().size());
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
+    const std::wstring mode = argc > 1 ? argv[1] : L"";
+    if (mode == L"make" && argc > 4)
+        return MakePictures(argv[2], _wtoi(argv[3]), size_t(_wtoi(argv[4])) * 1024 * 1024) ? 0 : 1;
+    if (mode == L"save" && argc > 4)
+        return SaveMode(argv[2], _wtoi(argv[3]), argv[4]);
+    if (mode == L"load" && argc > 3)
+        return LoadMode(argv[2], argv[3]);
+    if (mode == L"make" || mode == L"save" || mode == L"load") {
+        std::fprintf(stderr, "usage: picture_doc_bench [PICTURES [MEGABYTES]] | make FOLDER PICTURES MEGABYTES | "
+                             "save FOLDER PICTURES DOCUMENT | load DOCUMENT CACHE\n");
+        return 2;
+    }
     const int count = argc > 1 ? _wtoi(argv[1]) : 200;
     const int megabytes = argc > 2 ? _wtoi(argv[2]) : 1;
     const size_t size = size_t(megabytes) * 1024 * 1024;
@@ -65,22 +153,13 @@ int wmain(int argc, wchar_t** argv)
         setup.cacheParentFolder = cacheParent;
         CImageManager images(setup);
 
-        // Pictures of pseudo-random bytes: mode 0 stores bytes, it decodes nothing.
         std::vector<uint32_t> ids;
-        std::string bytes(size, '\0');
-        uint32_t state = 12345;
-        for (int i = 0; i < count; ++i) {
-            for (char& c : bytes) {
-                state = state * 1664525u + 1013904223u;
-                c = char(state >> 24);
-            }
-            const std::wstring path = folder + L"\\picture" + std::to_wstring(i) + L".jpg";
-            FILE* file = _wfopen(path.c_str(), L"wb");
-            fwrite(bytes.data(), 1, bytes.size(), file);
-            fclose(file);
-            ids.push_back(images.AddImageFile(path));
+        if (!MakePictures(folder, count, size)) {
+            std::fprintf(stderr, "the pictures could not be written\n");
+            return 1;
         }
-        bytes = std::string();
+        for (int i = 0; i < count; ++i)
+            ids.push_back(images.AddImageFile(folder + L"\\picture" + std::to_wstring(i) + L".jpg"));
         const SIZE_T baseline = Memory().PeakWorkingSetSize;
 
         const std::wstring documentPath = folder + L"\\bench.kvd";

@@ -4,7 +4,8 @@
 // program too: a tree of sections with rich-text notes, pictures and page
 // templates, saved by the serializer.
 //   xml_load_bench write FILE [megabytes]   makes the document (50 MB)
-//   xml_load_bench load FILE [FOLDER]       loads it once (what compare_xmllint.sh times);
+//   xml_load_bench load FILE [FOLDER]       loads it once (what compare_xmllint.sh times, as a
+//                                           whole process);
 //                                           FOLDER: for the image cache and the
 //                                           templates, left for the caller to remove
 //   xml_load_bench inside FILE [runs]       loads it beside libxml2's own push
@@ -38,12 +39,13 @@
 
 namespace {
 
-// The processor time of this thread: on a machine shared with other work the
-// wall clock counts the waits for a processor as well.
-double ThreadSeconds()
+// The processor time of the process, all its threads (a load reads on
+// three): on a machine shared with other work the wall clock counts the
+// waits for a processor as well.
+double ProcessSeconds()
 {
     FILETIME created, exited, kernel, user;
-    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
         return 0;
     auto ticks = [](const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
     return double(ticks(kernel) + ticks(user)) / 1e7;
@@ -64,8 +66,8 @@ struct Times {
 
 class Stopwatch {
 public:
-    Stopwatch() : cpu_(ThreadSeconds()), wall_(WallSeconds()) {}
-    Times Elapsed() const { return {ThreadSeconds() - cpu_, WallSeconds() - wall_}; }
+    Stopwatch() : cpu_(ProcessSeconds()), wall_(WallSeconds()) {}
+    Times Elapsed() const { return {ProcessSeconds() - cpu_, WallSeconds() - wall_}; }
 
 private:
     double cpu_;

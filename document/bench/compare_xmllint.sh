@@ -3,10 +3,15 @@
 # (sections with rich-text notes, pictures and page templates), through the
 # document's own load path (xml_load_bench load) beside `xmllint --stream
 # --noout` on the same file, in turn, and prints every run, the medians and
-# the ratio. Both times are whole processes, started to finished; Wine's
-# start of a program that does nothing (xml_load_bench start) is timed in
-# the same turns and printed beside them, with the ratio of the bench
-# without it.
+# the ratios. Every figure is a whole process started from the command line
+# and waited for, as a user waits for it: the load's program with Wine's
+# start, once with the Wine server cold (none running: the program starts
+# it, and its services, whose processor time is counted with the program's)
+# and once warm (a Wine session already running, whose server's and
+# services' processor time during the load is counted beside the program's);
+# see scripts/wine-cost.sh. Each timed step follows a sync. The start of a
+# Wine program that does nothing (xml_load_bench start, warm) is printed for
+# reference.
 # Usage: document/bench/compare_xmllint.sh [BUILD_DIR] [RUNS] [MEGABYTES]
 # Needs xmllint (Debian's libxml2-utils, which scripts/setup.sh installs).
 set -euo pipefail
@@ -16,40 +21,50 @@ runs=${2:-7}
 megabytes=${3:-50}
 command -v xmllint >/dev/null || { echo "xmllint is missing: apt-get install libxml2-utils" >&2; exit 1; }
 command -v bc >/dev/null || { echo "bc is missing: apt-get install bc" >&2; exit 1; }
-# Every run in one Wine session, so that none of them pays for starting it.
+# The warm runs in a Wine session that lasts the whole bench.
 if [ -z "${QUILLET_XMLLINT_SESSION:-}" ]; then
   QUILLET_XMLLINT_SESSION=1 exec "$root/scripts/with-test-env.sh" "$build" "$0" "$build" "$runs" "$megabytes"
 fi
 . "$root/scripts/wine-env.sh"
+. "$root/scripts/wine-cost.sh"
 work=$(mktemp -d /tmp/quillet-xmllint.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 file=$work/report.kvd
 winfile="Z:${file//\//\\}"
 bench=$build/document/bench/xml_load_bench.exe
 "$wine" "$bench" write "$winfile" "$megabytes"
-# Each run reads the file from memory, as the first one would after the write.
-xmllint --stream --noout "$file"
-seconds() { local start=$1 end; end=$(date +%s.%N); echo "$end - $start" | bc -l; }
-loads=() lints=() starts=()
+cost_setup "$work"
+figures=$work/figures
+
+# load MODE RUN: one load; its image cache and templates go to a folder of
+# their own, removed with the work folder (letting go of them is closing).
+load() {
+  local cache=$work/cache-$1-$2
+  mkdir "$cache"
+  cost_wine "$1" "$figures" "$bench" load "$winfile" "Z:${cache//\//\\}" >"$work/load.txt" &&
+    grep -q '^loaded ' "$work/load.txt" || { echo "the $1 load failed:" >&2; cat "$work/load.txt" >&2; exit 1; }
+}
+
+cold=() cold_own=() cold_server=() warm=() warm_own=() warm_server=() lints=() lint_cpu=() starts=()
 for ((r = 0; r < runs; r++)); do
-  # Its image cache and templates go to a folder of its own, removed with
-  # the work folder: letting go of them is closing, not reading.
-  mkdir "$work/cache$r"
-  start=$(date +%s.%N)
-  "$wine" "$bench" load "$winfile" "Z:${work//\//\\}\\cache$r" >"$work/load.txt"
-  l=$(seconds "$start")
-  start=$(date +%s.%N)
-  xmllint --stream --noout "$file"
-  x=$(seconds "$start")
-  start=$(date +%s.%N)
-  "$wine" "$bench" start
-  s=$(seconds "$start")
-  loads+=("$l") lints+=("$x") starts+=("$s")
-  printf 'run %d: load %.3f s (%s), xmllint --stream %.3f s, ratio %.2f; Wine start %.3f s\n' $((r + 1)) "$l" \
-    "$(sed -E 's/^loaded ([0-9]+ sections): processor ([0-9.]+ s).*/\1, \2 of processor inside/' "$work/load.txt")" \
-    "$x" "$(echo "$l / $x" | bc -l)" "$s"
+  load cold "$r"
+  cold+=("$(cost_ms "$figures" 1)") cold_own+=("$(cost_ms "$figures" 2)") cold_server+=("$(cost_ms "$figures" 3)")
+  load warm "$r"
+  warm+=("$(cost_ms "$figures" 1)") warm_own+=("$(cost_ms "$figures" 2)") warm_server+=("$(cost_ms "$figures" 3)")
+  cost_native "$figures" xmllint --stream --noout "$file"
+  lints+=("$(cost_ms "$figures" 1)") lint_cpu+=("$(cost_ms "$figures" 2)")
+  cost_wine warm "$figures" "$bench" start
+  starts+=("$(cost_ms "$figures" 1)")
+  printf 'run %d: load cold %.3f s (processor %.3f s + %.3f s of the Wine server and services), warm %.3f s (%.3f s + %.3f s); xmllint --stream %.3f s (processor %.3f s); ratio cold %.2f, warm %.2f; Wine start alone %.3f s\n' \
+    $((r + 1)) "${cold[r]}" "${cold_own[r]}" "${cold_server[r]}" "${warm[r]}" "${warm_own[r]}" "${warm_server[r]}" \
+    "${lints[r]}" "${lint_cpu[r]}" "$(echo "${cold[r]} / ${lints[r]}" | bc -l)" "$(echo "${warm[r]} / ${lints[r]}" | bc -l)" \
+    "${starts[r]}"
 done
+sed -E 's/^loaded ([0-9]+ sections).*/the document: \1/' "$work/load.txt"
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-ml=$(median "${loads[@]}") mx=$(median "${lints[@]}") ms=$(median "${starts[@]}")
-printf 'median: load %.3f s, xmllint --stream %.3f s, ratio %.2f; Wine start %.3f s, load without it %.3f s, ratio %.2f\n' \
-  "$ml" "$mx" "$(echo "$ml / $mx" | bc -l)" "$ms" "$(echo "$ml - $ms" | bc -l)" "$(echo "($ml - $ms) / $mx" | bc -l)"
+mc=$(median "${cold[@]}") mco=$(median "${cold_own[@]}") mcs=$(median "${cold_server[@]}")
+mw=$(median "${warm[@]}") mwo=$(median "${warm_own[@]}") mws=$(median "${warm_server[@]}")
+mx=$(median "${lints[@]}") mxc=$(median "${lint_cpu[@]}") mst=$(median "${starts[@]}")
+printf 'median: load cold %.3f s (processor %.3f s + %.3f s), warm %.3f s (%.3f s + %.3f s); xmllint --stream %.3f s (processor %.3f s); ratio cold %.2f, warm %.2f; processor time ratio cold %.2f, warm %.2f; Wine start alone %.3f s\n' \
+  "$mc" "$mco" "$mcs" "$mw" "$mwo" "$mws" "$mx" "$mxc" "$(echo "$mc / $mx" | bc -l)" "$(echo "$mw / $mx" | bc -l)" \
+  "$(echo "($mco + $mcs) / $mxc" | bc -l)" "$(echo "($mwo + $mws) / $mxc" | bc -l)" "$mst"
