@@ -45,7 +45,6 @@ sections=$(sed -nE 's/^document: ([0-9]+) sections.*/\1/p' <<<"$made")
 [ -n "$sections" ] || fail "xml_load_bench made no document: $made"
 say "$made"
 
-now_ms() { date +%s%3N; }
 ticks=$(getconf CLK_TCK)
 # Milliseconds of processor time the given processes have spent so far.
 cpu_ms() {
@@ -56,8 +55,6 @@ cpu_ms() {
   done
   echo $((total * 1000 / ticks))
 }
-# The cache files of a run, should one be left.
-leftovers() { rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/ImagesCache/_QZ_Files_*; }
 
 # A first open and close, not counted: Wine's files and fonts in the cache.
 leftovers

@@ -52,7 +52,6 @@ base64 "$run/pictures.bin" >"$run/pictures.b64"
 report_bytes=$(stat -c %s "$report")
 say "report $((report_bytes / 1048576)) MB, pictures $(($(stat -c %s "$run/pictures.bin") / 1048576)) MB"
 
-now_ms() { date +%s%3N; }
 # Milliseconds a command takes.
 time_ms() {
   local start end
@@ -63,8 +62,6 @@ time_ms() {
 }
 anchor_load() { base64 -d "$run/pictures.b64" >"$run/bytes"; }
 anchor_save() { base64 "$run/pictures.bin" >"$run/text"; }
-# The cache files of a run, should one be left.
-leftovers() { rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/ImagesCache/_QZ_Files_*; }
 
 name=photos
 # A first open and close, not counted: Wine's files and fonts in the cache.

@@ -56,6 +56,13 @@ start_app() {
   app_job=$!
 }
 
+# Milliseconds since 1970, as the driver's "held-at" gives them.
+now_ms() { date +%s%3N; }
+
+# The image cache files a start of the program leaves when it is killed
+# rather than closed: the benches remove them before each start.
+leftovers() { rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/ImagesCache/_QZ_Files_*; }
+
 # Waits for the program's Wine process to end, up to $1 seconds.
 wait_app() {
   local limit=$1 i
