@@ -30,7 +30,7 @@ packages=(
   wine64 xvfb xauth x11-utils x11-apps fonts-wine fonts-liberation fonts-dejavu-core
   googletest python3-olefile qpdf poppler-utils unrtf libxml2-utils ghostscript
   libreoffice-impress libreoffice-core imagemagick fp-utils xdotool openbox
-  libvips-tools bc
+  libvips-tools bc libxtst-dev libxdamage-dev
 )
 
 missing=()

@@ -12,6 +12,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <richedit.h>
 #include <ddeml.h>
 #include <tlhelp32.h>
 
@@ -1808,6 +1809,62 @@ void CountMessages(const Args& args)
         Say(L"message other " + std::to_wstring(counts->overflow));
 }
 
+// editor TITLE [--within SECONDS] [--no-limit]: the rich-edit box of another
+// program's window (its title holds TITLE), as the typing bench compares
+// against it: "editor L T R B" (on the screen), "editor-length N"
+// (characters, a paragraph's end two), "editor-focus 1" when it has its
+// window's focus, else 0, "editor-foreground 1" when its window is the
+// foreground one (which the keys go to), else 0, and "editor-window L T R
+// B". --no-limit first lifts the box's limit on typed text, which Wine's
+// WordPad leaves at the rich-edit default of 32,767 characters (Windows'
+// own lifts it): past it every key typed is refused.
+void Editor(const Args& args)
+{
+    NeedArgs(args, 1, L"editor TITLE [--within SECONDS] [--no-limit]");
+    std::chrono::seconds deadline = kStepDeadline;
+    bool noLimit = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == L"--within" && i + 1 < args.size())
+            deadline = std::chrono::seconds(_wtoi(args[++i].c_str()));
+        else if (args[i] == L"--no-limit")
+            noLimit = true;
+        else
+            Fail(L"editor: unknown argument " + args[i]);
+    }
+    HWND window = nullptr, box = nullptr;
+    const bool found = WaitFor(
+        [&] {
+            for (HWND top : TopWindows()) {
+                if (!::IsWindowVisible(top) || WindowText(top).find(args[0]) == std::wstring::npos)
+                    continue;
+                box = FindDescendant(top, [](HWND h) {
+                    return Lower(ClassOf(h)).rfind(L"richedit", 0) == 0 && ::IsWindowVisible(h);
+                });
+                if (box) {
+                    window = top;
+                    return true;
+                }
+            }
+            return false;
+        },
+        deadline);
+    if (!found)
+        Fail(L"no window titled with \"" + args[0] + L"\" shows a rich-edit box");
+    if (noLimit)
+        Send(box, EM_EXLIMITTEXT, 0, LPARAM(0x7FFFFFFF));
+    RECT r{}, w{};
+    ::GetWindowRect(box, &r);
+    ::GetWindowRect(window, &w);
+    Say(L"editor " + RectText(r));
+    Say(L"editor-length " + std::to_wstring(Send(box, WM_GETTEXTLENGTH, 0, 0)));
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(box, nullptr), &info);
+    Say(L"editor-focus " + std::wstring(info.hwndFocus == box ? L"1" : L"0"));
+    Say(L"editor-foreground " + std::wstring(::GetForegroundWindow() == window ? L"1" : L"0"));
+    Say(L"editor-window " + RectText(w));
+}
+
 const std::map<std::wstring, void (*)(const Args&)> kActions = {
     {L"startup-new", StartupNew},     {L"main", PrintMain},           {L"document", PrintDocument},
     {L"paste-section", PasteSection}, {L"add-subsection", AddSubsection}, {L"add-images", AddImages},
@@ -1817,7 +1874,7 @@ const std::map<std::wstring, void (*)(const Args&)> kActions = {
     {L"wizard", OpenWizard},          {L"maximize-document", Maximize}, {L"cancel-dialog", CancelDialog}, {L"restore", Restore},          {L"add-gallery-folder", AddGalleryFolder}, {L"repaint-gallery", RepaintGallery}, {L"repaint-caption", RepaintCaption}, {L"repaint-main", RepaintMain},          {L"rect", WindowRect},          {L"watch-hidden", WatchHidden},
     {L"record", Record},              {L"windows", ListWindows},              {L"select-section", SelectSection},              {L"register-handler", RegisterHandler},
     {L"button", ToolbarButton},       {L"state", State},                {L"stays", Stays},                {L"expect", Expect},
-    {L"wait-note-length", WaitNoteLength}, {L"messages", CountMessages},
+    {L"wait-note-length", WaitNoteLength}, {L"messages", CountMessages}, {L"editor", Editor},
     {L"opened", Opened},
 };
 
