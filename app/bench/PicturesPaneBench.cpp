@@ -2,15 +2,20 @@
 // pictures of 4000 x 3000 at quality 90 by default: colour fields under
 // fresh noise, each its own) and reports:
 //   - the time until the list is shown and until the last thumbnail has
-//     arrived from the loading thread;
-//   - the interface thread's longest stall meanwhile: the refill itself and
-//     the longest single message it handled, whichever is longer;
-//   - the interface thread's time inside the thumbnail messages, in all, a
-//     message and a thumbnail, and as a share of the load's wall time (the
-//     refill to the last message handled); how much of it the few messages
-//     over 2 ms took (a stalled or preempted thread); its processor time
-//     inside them beside the thread's in all; the time taking the messages
-//     from the queue and the list's repaints;
+//     arrived from the loading thread and been painted;
+//   - whether the window answered meanwhile: another thread sends it a
+//     message every 20 ms from just before the refill until the last
+//     thumbnail, and the longest wait for an answer is the longest pause a
+//     user meets (the refill included);
+//   - the interface thread's share of the load, everything the thumbnails
+//     cost it counted (taking the messages from the queue, the handlers,
+//     the list's repaints): the time it was not waiting for messages, and
+//     its processor time, each over the wall time from the list shown to
+//     the last thumbnail painted; beside them the time inside the thumbnail
+//     messages alone, the taking and the repaints;
+//   - with QUILLET_BENCH_SERVER_PIDS="X_PID WINESERVER_PID" (the Linux ids
+//     of the display's X server and the Wine server, as the compare script
+//     gives them), their processor time over the same span;
 //   - with a cold cache again, refilled and scrolled to the end at once:
 //     the time until every thumbnail in view has arrived;
 //   - the process's peak memory.
@@ -20,7 +25,10 @@
 // also when given as -) and kept there for later runs and for imagelib_bench
 // pool on the same files.
 //
-//     scripts/wine-run.sh build build/app/bench/pictures_pane_bench.exe [pictures] [folder] [runs]
+//     scripts/wine-run.sh build build/app/bench/pictures_pane_bench.exe [pictures] [folder] [runs] [quick]
+//
+// quick: the loads only, without the scroll and the memory (for the
+// compare scripts, which time one load a process).
 
 #include "app/KavApplication.h"
 #include "app/KavControlsWnd.h"
@@ -60,7 +68,15 @@ double Milliseconds(Clock::time_point from, Clock::time_point to)
 struct Run {
     double shown = 0;        // the refill, until the list is painted
     double last = 0;         // until the last thumbnail message was handled
+    double lastShown = 0;    // until the list was painted after it
     double longest = 0;      // the refill or the longest single message
+    double longestAnswer = 0;   // the longest wait for the window to answer
+    int pauses = 0;             // waits of over 100 ms
+    double busy = 0;         // not waiting for messages, the list shown to the last thumbnail painted
+    double busyCpu = 0;      // the interface thread's processor time over that span
+    double span = 0;         // that span's wall time
+    double xServer = -1;     // the X server's processor time over the span (-1: not known)
+    double wineServer = -1;  // the Wine server's
     double inMessages = 0;   // inside the thumbnail messages
     double inView = 0;       // until every thumbnail in view had come
     double inPaint = 0;      // repainting the list
@@ -73,7 +89,9 @@ struct Run {
     int thumbnails = 0;
     int withoutThumbnail = 0;   // items still showing the placeholder at the end
 
-    double Share() const { return last > 0 ? 100.0 * inMessages / last : 0.0; }
+    double Share() const { return span > 0 ? 100.0 * busy / span : 0.0; }
+    double CpuShare() const { return span > 0 ? 100.0 * busyCpu / span : 0.0; }
+    double MessageShare() const { return span > 0 ? 100.0 * inMessages / span : 0.0; }
 };
 
 double ThreadMilliseconds()
@@ -90,6 +108,72 @@ double Median(std::vector<double> values)
     const size_t n = values.size();
     return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
+
+// A Linux process's processor time so far, from its schedstat (the
+// single-threaded servers'), in milliseconds; -1 when it cannot be read.
+double LinuxProcessMilliseconds(int pid)
+{
+    if (pid <= 0)
+        return -1;
+    const std::wstring path = L"Z:\\proc\\" + std::to_wstring(pid) + L"\\schedstat";
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file)
+        return -1;
+    unsigned long long ns = 0;
+    const bool read = std::fscanf(file, "%llu", &ns) == 1;
+    std::fclose(file);
+    return read ? double(ns) / 1e6 : -1;
+}
+
+struct ServerPids {
+    int x = 0;
+    int wine = 0;
+};
+
+ServerPids ServerPidsFromEnvironment()
+{
+    ServerPids pids;
+    if (const char* value = std::getenv("QUILLET_BENCH_SERVER_PIDS"))
+        std::sscanf(value, "%d %d", &pids.x, &pids.wine);
+    return pids;
+}
+
+// Sends the window a message every 20 ms, as the system does to tell
+// whether a window answers, and keeps the longest wait for the answer.
+class AnswerProbe {
+public:
+    explicit AnswerProbe(HWND window) : window_(window), thread_([this] { Probe(); }) {}
+    ~AnswerProbe() { Stop(); }
+    void Stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    double Longest() const { return longest_; }
+    int Pauses() const { return pauses_; }
+
+private:
+    void Probe()
+    {
+        while (!stop_) {
+            const Clock::time_point sent = Clock::now();
+            DWORD_PTR result = 0;
+            ::SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
+            const double waited = Milliseconds(sent, Clock::now());
+            longest_ = std::max(longest_.load(), waited);
+            if (waited > 100)
+                ++pauses_;
+            ::Sleep(20);
+        }
+    }
+
+    HWND window_;
+    std::atomic<bool> stop_{false};
+    std::atomic<double> longest_{0};
+    std::atomic<int> pauses_{0};
+    std::thread thread_;
+};
 
 // The loaded-thumbnail messages taken from the queue, by the loop below or
 // by the pane itself, which takes those waiting behind the one it handles.
@@ -129,12 +213,16 @@ Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bo
 {
     Run run;
     HWND list = pane.GetControlHandle(IDC_PICTURE_LIST);
-    const double threadStart = ThreadMilliseconds();
-    double threadLast = threadStart;
+    const ServerPids servers = ServerPidsFromEnvironment();
+    AnswerProbe probe(pane.GetSafeHwnd());
     const Clock::time_point start = Clock::now();
     pane.ShowSectionPictures(pictures);
     pane.UpdateWindow();
     const Clock::time_point shown = Clock::now();
+    const double threadStart = ThreadMilliseconds();
+    const double xStart = LinuxProcessMilliseconds(servers.x);
+    const double wineStart = LinuxProcessMilliseconds(servers.wine);
+    double waiting = 0;   // in the wait for messages, from shown on
     run.shown = Milliseconds(start, shown);
     run.longest = run.shown;
     // No message handled yet: every item shows the placeholder.
@@ -151,6 +239,17 @@ Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bo
     }
 
     Clock::time_point last = shown;
+    Clock::time_point lastShown = shown;
+    bool paintAwaited = false;
+    // The span ends with the last thumbnail shown: its times are read at
+    // each possible end.
+    double threadEnd = threadStart, xEnd = xStart, wineEnd = wineStart, waitingAtEnd = 0;
+    auto ends = [&] {
+        threadEnd = ThreadMilliseconds();
+        xEnd = LinuxProcessMilliseconds(servers.x);
+        wineEnd = LinuxProcessMilliseconds(servers.wine);
+        waitingAtEnd = waiting;
+    };
     const UINT loaded = GetKavRegisteredIds().imageLoaded;
     g_loadedMessage = loaded;
     g_taken.clear();
@@ -173,11 +272,20 @@ Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bo
             if (msg.message == loaded)
                 run.cpuInMessages += ThreadMilliseconds() - cpuBefore;
             run.longest = std::max(run.longest, Milliseconds(before, after));
-            if (msg.message == WM_PAINT && msg.hwnd == list)
+            if (msg.message == WM_PAINT && msg.hwnd == list) {
                 run.inPaint += Milliseconds(before, after);
+                if (paintAwaited) {
+                    lastShown = after;
+                    paintAwaited = false;
+                    ends();
+                }
+            }
             if (msg.message == loaded) {
                 last = after;
-                threadLast = ThreadMilliseconds();
+                lastShown = after;
+                // The thumbnails of items in view show with the list's next paint.
+                paintAwaited = ::GetUpdateRect(list, nullptr, FALSE) != FALSE;
+                ends();
                 run.inMessages += Milliseconds(before, after);
                 if (Milliseconds(before, after) > 2) {
                     run.inLong += Milliseconds(before, after);
@@ -189,18 +297,31 @@ Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bo
             }
             continue;
         }
-        if (threadsEnded)
+        if (threadsEnded && !paintAwaited)
             break;
+        const Clock::time_point waitFrom = Clock::now();
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        waiting += Milliseconds(waitFrom, Clock::now());
     }
     ::UnhookWindowsHookEx(hook);
+    probe.Stop();
+    run.longestAnswer = probe.Longest();
+    run.pauses = probe.Pauses();
     for (int i = 0; i < int(pictures.size()); ++i)
         if (ListItemImageCentre(list, i) == placeholder)
             ++run.withoutThumbnail;
     run.messages = int(g_taken.size());
     run.thumbnails = int(std::set<uint32_t>(g_taken.begin(), g_taken.end()).size());
     run.last = Milliseconds(start, last);
-    run.threadTime = threadLast - threadStart;
+    run.lastShown = Milliseconds(start, lastShown);
+    run.span = Milliseconds(shown, lastShown);
+    run.busy = run.span - waitingAtEnd;
+    run.busyCpu = threadEnd - threadStart;
+    run.threadTime = run.busyCpu;
+    if (xStart >= 0 && xEnd >= 0)
+        run.xServer = xEnd - xStart;
+    if (wineStart >= 0 && wineEnd >= 0)
+        run.wineServer = wineEnd - wineStart;
     return run;
 }
 
@@ -214,6 +335,7 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring folder = argc > 2 && std::wstring(argv[2]) != L"-" ? std::wstring(argv[2])
                                                                           : std::wstring(temp) + L"pictures_pane_bench";
     const int runs = argc > 3 ? std::max(1, _wtoi(argv[3])) : 5;
+    const bool quick = argc > 4 && std::wstring(argv[4]) == L"quick";
 
     CImageManager& images = GetImageManager();
     images.InitializeLibrary();
@@ -255,14 +377,18 @@ int wmain(int argc, wchar_t** argv)
         images.SetCacheLimits(0);
         images.SetCacheLimits(roomForAll);
         const Run load = Fill(pane, pictures, false);
-        std::printf("run %d: list shown %.1f ms, last thumbnail %.1f ms, longest stall %.1f ms; thumbnail messages "
-                    "%.1f ms (%d messages, %d thumbnails: %.3f ms a message, %.3f ms a thumbnail), %.2f%% of the "
-                    "load, %.1f ms of it in %d messages of over 2 ms; processor time inside them %.1f ms of the interface thread's %.1f ms; taken from the queue in %.1f ms; list repaints %.1f ms; %d items without their thumbnail\n",
-                    r + 1, load.shown, load.last, load.longest, load.inMessages, load.messages, load.thumbnails,
-                    load.messages ? load.inMessages / load.messages : 0.0,
-                    load.thumbnails ? load.inMessages / load.thumbnails : 0.0, load.Share(), load.inLong,
-                    load.longMessages, load.cpuInMessages, load.threadTime, load.fetching, load.inPaint,
-                    load.withoutThumbnail);
+        std::printf("run %d: list shown %.1f ms, last thumbnail %.1f ms, shown %.1f ms; longest wait for an answer "
+                    "%.1f ms (%d over 100 ms), longest stall %.1f ms; the interface thread busy %.2f%% of the load "
+                    "(processor time %.2f%%); thumbnail messages %.1f ms (%.2f%%: %d messages, %d thumbnails, %.3f ms "
+                    "a thumbnail), taken from the queue in %.1f ms, list repaints %.1f ms; %.1f ms of the messages' "
+                    "time in %d of over 2 ms",
+                    r + 1, load.shown, load.last, load.lastShown, load.longestAnswer, load.pauses, load.longest,
+                    load.Share(), load.CpuShare(), load.inMessages, load.MessageShare(), load.messages,
+                    load.thumbnails, load.thumbnails ? load.inMessages / load.thumbnails : 0.0, load.fetching,
+                    load.inPaint, load.inLong, load.longMessages);
+        if (load.xServer >= 0 || load.wineServer >= 0)
+            std::printf("; X server %.1f ms, Wine server %.1f ms of processor time", load.xServer, load.wineServer);
+        std::printf("; %d items without their thumbnail\n", load.withoutThumbnail);
         std::fflush(stdout);
         loads.push_back(load);
     }
@@ -272,39 +398,56 @@ int wmain(int argc, wchar_t** argv)
             values.push_back(field(load));
         return Median(values);
     };
-    std::vector<double> shares;
-    for (const Run& load : loads)
-        shares.push_back(load.Share());
-    images.SetCacheLimits(0);
-    images.SetCacheLimits(roomForAll);
-    const Run scroll = Fill(pane, pictures, true);
-
-    PROCESS_MEMORY_COUNTERS memory{};
-    memory.cb = sizeof memory;
-    ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
+    const auto spread = [&](auto field) {
+        double low = 0, high = 0;
+        for (size_t i = 0; i < loads.size(); ++i) {
+            const double value = field(loads[i]);
+            low = i == 0 ? value : std::min(low, value);
+            high = i == 0 ? value : std::max(high, value);
+        }
+        return std::make_pair(low, high);
+    };
+    const auto busy = spread([](const Run& r) { return r.Share(); });
+    const auto answer = spread([](const Run& r) { return r.longestAnswer; });
     std::printf("medians of %d loads:\n", runs);
     std::printf("list shown:           %9.1f ms\n", median([](const Run& r) { return r.shown; }));
-    std::printf("last thumbnail:       %9.1f ms\n", median([](const Run& r) { return r.last; }));
+    std::printf("last thumbnail:       %9.1f ms (shown %.1f ms)\n", median([](const Run& r) { return r.last; }),
+                median([](const Run& r) { return r.lastShown; }));
+    std::printf("longest answer:       %9.1f ms the window took at most to answer (runs %.1f-%.1f ms; goal: 100 ms)\n",
+                median([](const Run& r) { return r.longestAnswer; }), answer.first, answer.second);
     std::printf("longest stall:        %9.1f ms (the refill or one message)\n",
                 median([](const Run& r) { return r.longest; }));
-    std::printf("thumbnail messages:   %9.1f ms on the interface thread in all, %.3f ms a message, %.3f ms a "
-                "thumbnail\n",
-                median([](const Run& r) { return r.inMessages; }),
+    std::printf("interface thread:     %9.2f %% of the load busy (runs %.2f-%.2f %%; goal: under 5 %%), processor "
+                "time %.2f %%\n",
+                median([](const Run& r) { return r.Share(); }), busy.first, busy.second,
+                median([](const Run& r) { return r.CpuShare(); }));
+    std::printf("thumbnail messages:   %9.1f ms on the interface thread in all (%.2f %%), %.3f ms a message, %.3f ms "
+                "a thumbnail\n",
+                median([](const Run& r) { return r.inMessages; }), median([](const Run& r) { return r.MessageShare(); }),
                 median([](const Run& r) { return r.messages ? r.inMessages / r.messages : 0.0; }),
                 median([](const Run& r) { return r.thumbnails ? r.inMessages / r.thumbnails : 0.0; }));
-    std::printf("share of the load:    %9.2f %% of the interface thread's time (runs %.2f-%.2f %%)\n",
-                Median(shares), *std::min_element(shares.begin(), shares.end()),
-                *std::max_element(shares.begin(), shares.end()));
     std::printf("over 2 ms:            %9.1f ms of the messages' time in the few that took longer\n",
                 median([](const Run& r) { return r.inLong; }));
     std::printf("processor time:       %9.1f ms inside the messages, of the interface thread's %.1f ms\n",
                 median([](const Run& r) { return r.cpuInMessages; }), median([](const Run& r) { return r.threadTime; }));
     std::printf("taking them:          %9.1f ms from the queue\n", median([](const Run& r) { return r.fetching; }));
     std::printf("list repaints:        %9.1f ms\n", median([](const Run& r) { return r.inPaint; }));
-    std::printf("in view after scroll: %9.1f ms (scrolled to the end right after a cold refill; longest stall %.1f ms)\n",
-                scroll.inView, scroll.longest);
-    std::printf("peak memory:          %9.1f MB working set, %.1f MB private\n",
-                memory.PeakWorkingSetSize / 1048576.0, memory.PeakPagefileUsage / 1048576.0);
+    if (loads.front().xServer >= 0 || loads.front().wineServer >= 0)
+        std::printf("servers:              %9.1f ms of the X server's processor time, %.1f ms of the Wine server's\n",
+                    median([](const Run& r) { return r.xServer; }), median([](const Run& r) { return r.wineServer; }));
+    if (!quick) {
+        images.SetCacheLimits(0);
+        images.SetCacheLimits(roomForAll);
+        const Run scroll = Fill(pane, pictures, true);
+        PROCESS_MEMORY_COUNTERS memory{};
+        memory.cb = sizeof memory;
+        ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
+        std::printf("in view after scroll: %9.1f ms (scrolled to the end right after a cold refill; longest stall "
+                    "%.1f ms)\n",
+                    scroll.inView, scroll.longest);
+        std::printf("peak memory:          %9.1f MB working set, %.1f MB private\n",
+                    memory.PeakWorkingSetSize / 1048576.0, memory.PeakPagefileUsage / 1048576.0);
+    }
     pane.DestroyWindow();
     host.DestroyWindow();
     return 0;
