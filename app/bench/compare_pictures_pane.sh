@@ -37,7 +37,7 @@ log=$run/pane.log
 # One cold load of build $1 in a process of its own; prints its run line.
 load() {
   local line
-  line=$(QUILLET_BENCH_SERVER_PIDS="${QUILLET_XVFB_PID:-0} $(session_server_pid)" \
+  line=$(QUILLET_BENCH_SERVER_PIDS="${QUILLET_X_PID:-0} $(session_server_pid)" \
     "$wine" "$1/app/bench/pictures_pane_bench.exe" "$pictures" "$winpath" 1 quick </dev/null 2>&1 | tr -d '\r' |
     grep '^run 1:')
   [ -n "$line" ] || { echo "the pictures pane bench of $1 printed no load" >&2; exit 1; }
