@@ -90,7 +90,10 @@ if [ -z "${DISPLAY:-}" ]; then
     flock 9
     # No auto-repeat (-r): on a loaded machine a key's release can reach the
     # server after the repeat delay, and the server would type the key again.
-    Xvfb -displayfd 8 -screen 0 "${QUILLET_SCREEN:-1280x1024x24}" -nolisten tcp -r </dev/null >"$wdir/xvfb.log" 2>&1 8>"$dfile" 9>&- &
+    # No reset (-noreset): the server resets when its last client leaves, and
+    # a client connecting meanwhile (openbox right after the check below) is
+    # turned away.
+    Xvfb -displayfd 8 -screen 0 "${QUILLET_SCREEN:-1280x1024x24}" -nolisten tcp -r -noreset </dev/null >"$wdir/xvfb.log" 2>&1 8>"$dfile" 9>&- &
     xvfb_pid=$!
     # Benchmarks count the display server's time beside the program's.
     export QUILLET_X_PID=$xvfb_pid
