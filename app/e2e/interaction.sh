@@ -814,20 +814,18 @@ wakeups() {
 
 # at_rest_counts WHAT SECONDS caret|none: over SECONDS with nothing done to
 # the program, its interface thread takes no message but its note's caret
-# ticks (with caret: one every 500 ms at the most over the time the driver
-# counted) and the repaints of the caret, and no other thread of it wakes
-# at all. Counts, not times: a slower or busier machine makes none of them
-# larger.
+# ticks (with caret; none without) and the repaints of the caret, and no
+# other thread of it wakes at all. Counts, not times: a slower or busier
+# machine makes none of them larger. The caret timer's period is the blink
+# period (TextPanelTest); the processor time at rest is the at-rest bench's.
 caret_timer="QVTextPanelWindow 100"
 at_rest_counts() {
-  local what=$1 seconds=$2 most=0 pid=$app_job counted before after line ms
+  local what=$1 seconds=$2 pid=$app_job counted before after line
   before=$(wakeups "$pid" "$pid") || fail "no process $pid to count"
   counted=$(act messages $((seconds * 1000))) || exit 1
   after=$(wakeups "$pid" "$pid") || fail "the process $pid ended while counted"
   say "at rest, $what, over $seconds s: $(tr '\n' ';' <<<"$counted") the other threads woke $((after - before)) times"
-  ms=$(sed -n 's/^messages [0-9]* in \([0-9]*\) ms$/\1/p' <<<"$counted")
-  [ -n "$ms" ] || fail "the driver's count says no time: $counted"
-  [ "$3" = caret ] && most=$((ms / 500 + 1))
+  grep -q '^messages [0-9]* in [0-9]* ms$' <<<"$counted" || fail "the driver did not count: $counted"
   local ticks=0 paints=0 others=""
   while read -r line; do
     case $line in
@@ -838,7 +836,7 @@ at_rest_counts() {
     esac
   done <<<"$counted"
   [ -z "$others" ] || fail "the program at rest, $what, took messages it had no reason to${others}"
-  [ "$ticks" -le "$most" ] || fail "the program at rest, $what, took $ticks caret ticks in $ms ms, over $most"
+  [ "$3" = caret ] || [ "$ticks" = 0 ] || fail "the program at rest, $what, took $ticks caret ticks with no caret"
   [ "$paints" -le "$ticks" ] || fail "the program at rest, $what, painted $paints times for $ticks caret ticks"
   [ "$after" = "$before" ] || fail "the program at rest, $what: its other threads woke $((after - before)) times"
 }
