@@ -22,6 +22,12 @@ shot_screen() {
 fail() {
   say "FAILED: $*"
   shot_screen failure
+  # Where the keys would have gone: the X server's focus and the manager's
+  # active window, beside what the program says of its foreground.
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) &&
+    say "X focus: $focus $(xprop -id "$focus" WM_NAME WM_CLASS 2>/dev/null | tr '\n' ' ')"
+  say "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null)"
   say "the program's output: $out"
   tail -n 20 "$out" 2>/dev/null | sed 's/^/  | /' >&2
   exit 1
