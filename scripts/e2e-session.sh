@@ -29,6 +29,20 @@ own_session() {
     bash "$src/scripts/with-test-env.sh" "$build" "$@"
 }
 
+# bench_session BUILD RUN_DIR TOOL ARGS...: for a bench script. Outside a
+# session: builds scripts/TOOL.c for this machine into BUILD/wine, runs the
+# calling script with BUILD and ARGS in a session of its own (1280x800) and
+# exits with it. Inside that session: returns.
+bench_session() {
+  [ -n "${QUILLET_E2E_INNER:-}" ] && return 0
+  local build=$1 run=$2 tool=$3
+  shift 3
+  mkdir -p "$build/wine"
+  cc -O2 -o "$build/wine/$tool" "$src/scripts/$tool.c" || exit 1
+  own_session "$build" "$run" 1280x800x24 bash "$0" "$build" "$@"
+  exit
+}
+
 # own_setup_session BUILD RUN_DIR openbox|bare SCREEN COMMAND...: own_session
 # under openbox (the prefix's windows managed) or without a window manager.
 own_setup_session() {

@@ -23,13 +23,8 @@ runs=${2:-5}
 megabytes=${3:-50}
 run=$build/app/bench/large-report-run
 command -v xmllint >/dev/null || { echo "xmllint is missing: apt-get install libxml2-utils" >&2; exit 1; }
-if [ -z "${QUILLET_E2E_INNER:-}" ]; then
-  mkdir -p "$build/wine"
-  cc -O2 -o "$build/wine/whole-cost" "$src/scripts/whole-cost.c"
-  . "$src/scripts/e2e-session.sh"
-  own_session "$build" "$run" 1280x800x24 bash "$0" "$build" "$runs" "$megabytes"
-  exit
-fi
+. "$src/scripts/e2e-session.sh"
+bench_session "$build" "$run" whole-cost "$runs" "$megabytes"
 . "$src/app/e2e/drive.sh"
 set +e
 log=$run/bench.log

@@ -27,13 +27,8 @@ runs=${2:-5}
 pictures=${3:-200}
 run=$build/app/bench/picture-report-run
 photos=$build/app/bench/camera-photos
-if [ -z "${QUILLET_E2E_INNER:-}" ]; then
-  mkdir -p "$build/wine"
-  cc -O2 -o "$build/wine/closed-after" "$src/scripts/closed-after.c"
-  . "$src/scripts/e2e-session.sh"
-  own_session "$build" "$run" 1280x800x24 bash "$0" "$build" "$runs" "$pictures"
-  exit
-fi
+. "$src/scripts/e2e-session.sh"
+bench_session "$build" "$run" closed-after "$runs" "$pictures"
 . "$src/app/e2e/drive.sh"
 set +e
 log=$run/bench.log
