@@ -60,7 +60,7 @@ make_pictures "$gallery"
 /usr/bin/convert -size 320x240 gradient:'#206040-#a0e0a0' "$gallery/meadow.jpg"
 /usr/bin/convert -size 320x240 plasma:'#4060c0-#c0d0f0' -seed 3 "$gallery/sky.png"
 start_app
-act startup-new >&2
+startup_new >&2
 build_report "$pics"
 fixture=$run/Trip.kvd
 act save-as "$(winpath "$fixture")" >&2

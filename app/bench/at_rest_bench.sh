@@ -63,7 +63,7 @@ shown() {
 # quillet_at_rest: a fresh start with a new report, the keys in its note.
 quillet_at_rest() {
   start_app
-  act startup-new >/dev/null || exit 1
+  startup_new >/dev/null || exit 1
   local nl nt
   read -r nl nt _ _ <<<"$(act state | sed -n 's/^note //p')"
   [ -n "$nt" ] || fail "no note window in the state"

@@ -502,7 +502,7 @@ void NeedArgs(const Args& args, size_t count, const wchar_t* usage)
 }
 
 // The start-up dialog shows on a first start; its "New Document" gives Report1.
-void StartupNew(const Args&)
+HWND WaitStartupDialog()
 {
     HWND dialog = nullptr;
     if (!WaitFor(
@@ -517,6 +517,30 @@ void StartupNew(const Args&)
             },
             kStepDeadline))
         Fail(L"the start-up dialog did not appear");
+    return dialog;
+}
+
+// The X window Wine shows a top-level window in, 0 when it has none.
+unsigned long long XWindowOf(HWND window)
+{
+    return window ? reinterpret_cast<unsigned long long>(::GetPropW(window, L"__wine_x11_whole_window")) : 0;
+}
+
+// The start-up dialog's X window (decimal), once the dialog is shown: the
+// suite waits for the window system's focus to reach it before answering it
+// (a dialog closed before the window manager has given it the focus leaves
+// the focus with the manager, and keys typed later go nowhere).
+void StartupDialog(const Args&)
+{
+    HWND dialog = WaitStartupDialog();
+    if (!WaitFor([&] { return ::IsWindowVisible(dialog) && XWindowOf(dialog) != 0; }, kStepDeadline))
+        Fail(L"the start-up dialog has no window on the display");
+    Say(std::to_wstring(XWindowOf(dialog)));
+}
+
+void StartupNew(const Args&)
+{
+    HWND dialog = WaitStartupDialog();
     Say(L"start-up dialog: " + WindowText(dialog));
     PressButton(dialog, kStartupNewButton);
     WaitGone(dialog, L"the start-up dialog");
@@ -1866,7 +1890,7 @@ void Editor(const Args& args)
 }
 
 const std::map<std::wstring, void (*)(const Args&)> kActions = {
-    {L"startup-new", StartupNew},     {L"main", PrintMain},           {L"document", PrintDocument},
+    {L"startup-new", StartupNew},     {L"startup-dialog", StartupDialog},     {L"main", PrintMain},           {L"document", PrintDocument},
     {L"paste-section", PasteSection}, {L"add-subsection", AddSubsection}, {L"add-images", AddImages},
     {L"paste-dib", PasteDib},         {L"note", TypeNote},            {L"clipboard-text", ClipboardText},            {L"watermark", AddWatermark},
     {L"save-as", SaveAs},             {L"exit", Exit},                {L"close-document", CloseDocument},

@@ -123,7 +123,7 @@ starts=0
 start_report() {
   starts=$((starts + 1))
   start_app
-  act startup-new >/dev/null || exit 1
+  startup_new >/dev/null || exit 1
   act save-as "$(winpath "$run/report$starts.kvd")" >/dev/null || exit 1
 }
 

@@ -57,6 +57,52 @@ act() {
   return 0
 }
 
+# The X window that has the window system's focus (decimal), or nothing.
+x_focus() { xdotool getwindowfocus 2>/dev/null; }
+
+# x_focus_on XID WHAT: waits (20 s at most) for the focus to reach that X
+# window, as a person waits for a window to turn active before typing.
+x_focus_on() {
+  local deadline=$((SECONDS + 20))
+  until [ "$(x_focus)" = "$1" ]; do
+    [ $SECONDS -lt $deadline ] || fail "$2 did not get the focus of the window system"
+    sleep 0.05
+  done
+}
+
+# Under a window manager the focus is the manager's to give; without one,
+# Wine sets it itself and takes keys for its focused window whatever X
+# window has them.
+managed_display() { [ "${QUILLET_NO_WM:-1}" != 1 ]; }
+
+# x_focus_in_program: under a window manager, waits (20 s at most) for the
+# focus to be on a window of a Wine program (Wine names a window's class
+# after its program), not left with the manager: keys typed then would go
+# nowhere.
+x_focus_in_program() {
+  managed_display || return 0
+  local deadline=$((SECONDS + 20)) focus
+  while :; do
+    focus=$(x_focus)
+    [ -n "$focus" ] && xprop -id "$focus" WM_CLASS 2>/dev/null | grep -q '\.exe"' && return 0
+    [ $SECONDS -lt $deadline ] || fail "the window system's focus is not on the program (X window ${focus:-none})"
+    sleep 0.05
+  done
+}
+
+# New Document in the start-up dialog, answered once the dialog has the
+# focus (under a window manager): a dialog closed before the window manager gave it the focus leaves
+# the focus with the manager, and nothing the main window is given later
+# brings it back.
+startup_new() {
+  local xid
+  if managed_display; then
+    xid=$(drv startup-dialog) || fail "driver startup-dialog: $xid"
+    x_focus_on "$xid" "the start-up dialog"
+  fi
+  act startup-new
+}
+
 start_app() {
   "$wine" "$app" "$@" </dev/null >>"$out" 2>&1 &
   app_job=$!

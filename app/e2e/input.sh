@@ -38,6 +38,7 @@ wheel() {
 # Keys by keysym, 60 ms apart: keys alt+v Down Return.
 keys() {
   say "keys: $*"
+  x_focus_in_program
   xdotool key --delay 60 "$@"
 }
 

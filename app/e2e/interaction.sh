@@ -76,7 +76,7 @@ open_toolbars_by_mouse() {
 case_first_start() {
   say "case: the first start, the main window on the screen"
   start_app
-  act startup-new >&2
+  startup_new >&2
   expect active=Report1 active-zoomed=1 main-on-screen=1 foreground=main splash=0
   # A bare display has no window manager to put a maximised window in its
   # place: the program's own placement must leave its edges on the screen.

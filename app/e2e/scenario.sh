@@ -50,7 +50,7 @@ act register-handler "$(winpath "$opened")" >/dev/null
 # ---- 1. first start ----
 say "1. first start: the start-up dialog, New Document"
 start_app
-result=$(act startup-new) || exit 1
+result=$(startup_new) || exit 1
 echo "$result" >&2
 case $result in *"document: Report1"*) ;; *) fail "New Document did not give Report1" ;; esac
 
