@@ -281,8 +281,9 @@ int CALLBACK CQVFolderChooseDlg::BrowseCallback(HWND hWnd, UINT message, LPARAM 
             // Wine's chooser finds the folder by item IDs that hold each
             // folder's last access time, and its own look-up reads the
             // folders on the way: one changed since it was last read is
-            // missed the first time, and found the second.
-            if (!self->m_bOnFolder)
+            // missed the first time, and found the next, unless another
+            // program changed a folder on the way meanwhile (a busy parent).
+            for (int again = 0; again < 4 && !self->m_bOnFolder; ++again)
                 ::SendMessageW(hWnd, BFFM_SETSELECTIONW, TRUE, folder);
         }
         break;
