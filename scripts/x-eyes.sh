@@ -1,11 +1,13 @@
 # Eyes on the X display for the scripts that drive programs as a user does:
 # regions of the screen read back (ImageMagick) and compared. Sourced; needs
-# $DISPLAY, a directory $regions for the pictures and fail.
+# $DISPLAY, a directory $regions for the pictures and fail. ImageMagick's
+# commands are called past any shell function of the same name (a script's
+# own "compare").
 
 # grab NAME X Y W H: keeps that region of the screen as NAME.
 grab() {
   local name=$1
-  import -display "$DISPLAY" -window root -crop "$4x$5+$2+$3" +repage "$regions/$name.png" 2>/dev/null ||
+  command import -display "$DISPLAY" -window root -crop "$4x$5+$2+$3" +repage "$regions/$name.png" 2>/dev/null ||
     fail "cannot read the screen for $name"
   printf '%s %s %s %s\n' "$2" "$3" "$4" "$5" >"$regions/$name.at"
 }
@@ -16,8 +18,8 @@ region_change() {
   local name=$1 x y w h
   read -r x y w h <"$regions/$name.at"
   [ $# -ge 3 ] && { x=$2; y=$3; }
-  import -display "$DISPLAY" -window root -crop "${w}x${h}+$x+$y" +repage "$regions/now.png" 2>/dev/null
-  compare -metric AE "$regions/$name.png" "$regions/now.png" null: 2>&1 | sed 's/ .*//'
+  command import -display "$DISPLAY" -window root -crop "${w}x${h}+$x+$y" +repage "$regions/now.png" 2>/dev/null
+  command compare -metric AE "$regions/$name.png" "$regions/now.png" null: 2>&1 | sed 's/ .*//'
 }
 
 # wait_same NAME [X Y]: the screen at X Y (NAME's place) shows what NAME

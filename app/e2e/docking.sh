@@ -316,6 +316,39 @@ grep -q '^main 0 ' <<<"$before" || fail "the main window is still maximised"
 restart
 compare "$before"
 
+# ---- a floating toolbar stays in sight ----
+# Without a window manager Wine raises the main window over the windows it
+# owns whenever a pane of it takes the keys (app/e2e/probes/OwnedFrameStacking.cpp);
+# the floating bar must show all the same: the screen at its New and Open
+# buttons (always enabled) keeps showing them.
+. "$src/scripts/x-eyes.sh"
+regions=$run/regions
+mkdir -p "$regions"
+say "13. Main floated: in sight when a pane takes the keys, across a restart and after the Add Folder dialog"
+read -r _ _ ml mt mr mb <<<"$(bars | awk '$1 == "main"')"
+drag $main_id $(((ml + mr) / 2)) $(((mt + mb) / 2))
+wait_bars "Main floats" '$1 == "bar" && $2 == '"$main_id"' { print ($3 == "float" && $4 == 1) ? "yes" : "no" }'
+let_go
+read -r _ _ _ _ fl ft fr fb <<<"$(bar_line $main_id)"
+# The pointer goes to the report's outline, off the bar, and rests there.
+read -r tl tt tr tb <<<"$(drv state | sed -n 's/^tree //p')"
+[ -n "$tb" ] || fail "the report's outline is not shown"
+xdotool mousemove $((tl + 30)) $((tt + 10))
+at_rest main-buttons "$fl" "$ft" 48 $((fb - ft))
+xdotool click 1
+wait_same main-buttons
+say "ok: the floating bar shows after the outline took the keys"
+restart
+wait_bars "Main floats where it was" '$1 == "bar" && $2 == '"$main_id"' {
+  print ($3 == "float" && $4 == 1 && $5 == '"$fl"' && $6 == '"$ft"') ? "yes" : "no" }'
+xdotool mousemove $((tl + 30)) $((tt + 10))
+wait_same main-buttons
+say "ok: the floating bar shows after the restart"
+make_pictures "$run/pictures2"
+act add-gallery-folder "$(winpath "$run/pictures2")" >/dev/null || exit 1
+wait_same main-buttons
+say "ok: the floating bar shows after the Add Folder dialog"
+
 say "passed in $((SECONDS - started)) s"
 act exit
 wait_app 30 || fail "the program did not end after Exit"

@@ -19,6 +19,7 @@
 #include "toolkit/commandbars/ZYSPControlBar.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -905,6 +906,66 @@ BOOL CZYSPDockManager::SendMessageToMiniFrames(UINT message, WPARAM wParam, LPAR
             frame->SendMessage(message, wParam, lParam);
     }
     return TRUE;
+}
+
+// The visible floating frames with a shown owner, from the top of the
+// z-order down.
+static std::vector<HWND> ShownMiniFrames(const CObList& miniFrames)
+{
+    std::vector<HWND> frames;
+    for (HWND window = ::GetWindow(::GetDesktopWindow(), GW_CHILD); window; window = ::GetWindow(window, GW_HWNDNEXT)) {
+        const HWND owner = ::GetWindow(window, GW_OWNER);
+        if (!::IsWindowVisible(window) || !owner || !::IsWindowVisible(owner) || ::IsIconic(owner))
+            continue;
+        for (POSITION at = miniFrames.GetHeadPosition(); at;)
+            if (static_cast<CWnd*>(miniFrames.GetNext(at))->GetSafeHwnd() == window) {
+                frames.push_back(window);
+                break;
+            }
+    }
+    return frames;
+}
+
+// Whether one of frames lies below its owner in the z-order.
+static bool AnyBelowItsOwner(const std::vector<HWND>& frames)
+{
+    for (HWND frame : frames)
+        for (HWND w = ::GetWindow(::GetWindow(frame, GW_OWNER), GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT))
+            if (w == frame)
+                return true;
+    return false;
+}
+
+void CZYSPDockManager::NoteOwnerMoved(const WINDOWPOS* pos)
+{
+    // The owner went over a floating frame: the queue is woken so that the
+    // next idle puts the frames back (the window driver's change posts
+    // nothing).
+    if (pos && !(pos->flags & SWP_NOZORDER) && m_frame && AnyBelowItsOwner(ShownMiniFrames(m_miniFrames)))
+        ::PostMessageW(m_frame->GetSafeHwnd(), WM_NULL, 0, 0);
+}
+
+void CZYSPDockManager::KeepMiniFramesAbove()
+{
+    // A drag or an open menu holds the mouse: the frames stay as they are.
+    if (::GetCapture())
+        return;
+    const std::vector<HWND> frames = ShownMiniFrames(m_miniFrames);
+    if (!AnyBelowItsOwner(frames))
+        return;
+    // Each goes right below the window above its owner, the lowest first, so
+    // that they keep their order.
+    std::map<HWND, HWND> aboveOwner;
+    for (HWND frame : frames) {
+        const HWND owner = ::GetWindow(frame, GW_OWNER);
+        if (!aboveOwner.count(owner)) {
+            const HWND above = ::GetWindow(owner, GW_HWNDPREV);
+            aboveOwner[owner] = above ? above : HWND_TOP;
+        }
+    }
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+        ::SetWindowPos(*it, aboveOwner[::GetWindow(*it, GW_OWNER)], 0, 0, 0, 0, flags);
 }
 
 // ---- Auto-hide ----

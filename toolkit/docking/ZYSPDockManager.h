@@ -175,6 +175,15 @@ public:
     void LockUpdate(BOOL lock);
     BOOL IsUpdateLocked() const { return m_bLockUpdate; }
     BOOL SendMessageToMiniFrames(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // A floating frame stays above the window that owns it. Wine's window
+    // driver, without a window manager, raises a window above the windows it
+    // owns whenever the keyboard focus enters it (so when it is shown or
+    // activated too), on the screen at once and in the z-order when the
+    // queue is next read. The frame calls NoteOwnerMoved from its
+    // WM_WINDOWPOSCHANGED and KeepMiniFramesAbove at idle: floating frames
+    // found below their owner are stacked right above it again, in order.
+    void NoteOwnerMoved(const WINDOWPOS* pos);
+    void KeepMiniFramesAbove();
 
     // ---- What the last load read ----
     const CObList& GetLoadedBars() const { return m_loadedBars; }

@@ -19,6 +19,7 @@ BEGIN_MESSAGE_MAP(CZYSPFrameWnd, CFrameWnd)
     ON_WM_SIZE()
     ON_WM_SIZING()
     ON_WM_ACTIVATE()
+    ON_WM_WINDOWPOSCHANGED()
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_MENUCHAR()
@@ -223,8 +224,15 @@ void CZYSPFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized)
         UpdateWindow();
 }
 
+void CZYSPFrameWnd::OnWindowPosChanged(WINDOWPOS* pos)
+{
+    CFrameWnd::OnWindowPosChanged(pos);
+    m_dockManager.NoteOwnerMoved(pos);
+}
+
 LRESULT CZYSPFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
 {
+    m_dockManager.KeepMiniFramesAbove();
     m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, 0, 0);
     // As in the MDI frame: the menu, title and layout requests held for the
     // frame's idle update are applied here.

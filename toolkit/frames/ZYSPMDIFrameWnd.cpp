@@ -121,6 +121,7 @@ void CZYSPMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* windowPos)
 {
     CMDIFrameWnd::OnWindowPosChanged(windowPos);
     UpdateMenuBarMaximizeMode();
+    m_dockManager.NoteOwnerMoved(windowPos);
 }
 
 void CZYSPMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
@@ -347,6 +348,7 @@ void CZYSPMDIFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized)
 
 LRESULT CZYSPMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
 {
+    m_dockManager.KeepMiniFramesAbove();
     m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, 0, 0);
     // The class library's idle update of the frame is not run, but the
     // menu, title and layout requests it holds for the frame are applied
