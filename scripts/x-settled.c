@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include "x-ppm.h"
 
 static double now_ms(void)
 {
@@ -37,16 +38,7 @@ static void write_ppm(const char *dir, int n, double ms, XImage *image)
 {
   char path[4096];
   snprintf(path, sizeof path, "%s/%03d-%05.0f.ppm", dir, n, ms);
-  FILE *f = fopen(path, "wb");
-  if (!f) return;
-  fprintf(f, "P6\n%d %d\n255\n", image->width, image->height);
-  for (int y = 0; y < image->height; y++)
-    for (int x = 0; x < image->width; x++) {
-      unsigned long p = XGetPixel(image, x, y);
-      unsigned char rgb[3] = { (p >> 16) & 255, (p >> 8) & 255, p & 255 };
-      fwrite(rgb, 1, 3, f);
-    }
-  fclose(f);
+  write_ppm_file(path, image);
 }
 
 #define MAX_CHANGES 4096

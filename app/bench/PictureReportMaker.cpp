@@ -1,9 +1,12 @@
-// Writes a saved report of camera photos for picture_report_bench.sh: COUNT
-// camera-sized JPEGs into FOLDER (those it lacks, see CameraPictures.h) and
-// REPORT, a report of one section holding them all, saved as the program
-// saves (pictures embedded). Prints the pictures' bytes in all.
+// Writes a saved report of camera photos for picture_report_bench.sh and
+// preview_bench.sh: COUNT camera-sized JPEGs into FOLDER (those it lacks, see
+// CameraPictures.h) and REPORT, a report of one section "Photos" holding them
+// all, saved as the program saves (pictures embedded). With LAYOUT (a page
+// layout's file name, such as fourpictures.kvl) the section is laid out with
+// it and each picture has a description under it. Prints the pictures' bytes
+// in all.
 //
-//     scripts/wine-run.sh build build/app/bench/picture_report_maker.exe FOLDER COUNT REPORT
+//     scripts/wine-run.sh build build/app/bench/picture_report_maker.exe FOLDER COUNT REPORT [LAYOUT]
 
 #include "app/bench/CameraPictures.h"
 
@@ -22,8 +25,8 @@
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: picture_report_maker FOLDER COUNT REPORT\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: picture_report_maker FOLDER COUNT REPORT [LAYOUT]\n");
         return 2;
     }
     const std::wstring folder = argv[1];
@@ -45,6 +48,11 @@ int wmain(int argc, wchar_t** argv)
     CKavBaseDocument document;
     CQVRefPtr<CKavSection> section(new CKavSection(document.GetRoot(), L"Photos"));
     document.GetRoot()->InsertChild(section, nullptr);
+    const bool laidOut = argc == 5;
+    if (laidOut) {
+        section->SetTemplateName(argv[4]);
+        section->SetUseOwnTemplate(true);
+    }
     unsigned long long bytes = 0;
     for (int i = 0; i < count; ++i) {
         const std::wstring path = CameraPicturePath(folder, i);
@@ -53,6 +61,10 @@ int wmain(int argc, wchar_t** argv)
         bytes += (static_cast<unsigned long long>(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
         CQVRefPtr<CKavPicture> picture(new CKavPicture(section));
         picture->SetImageId(int32_t(images.AddImageFile(path)));
+        if (laidOut) {
+            picture->SetDescription(L"Photo " + std::to_wstring(i + 1) + L", taken on the way");
+            picture->SetUseDescription(1);
+        }
         section->AppendPictures({picture});
     }
     CKavXmlSerializer serializer;

@@ -24,6 +24,10 @@ if [ "${QUILLET_E2E_INNER:-0}" != 1 ]; then
     if [ ! -x "$build/wine/x-shown" ] || [ "$src/scripts/x-shown.c" -nt "$build/wine/x-shown" ]; then
       cc -O2 -o "$build/wine/x-shown.tmp" "$src/scripts/x-shown.c" -lX11 && mv "$build/wine/x-shown.tmp" "$build/wine/x-shown"
     fi
+    if [ ! -x "$build/wine/x-frames" ] || [ "$src/scripts/x-frames.c" -nt "$build/wine/x-frames" ] || [ "$src/scripts/x-ppm.h" -nt "$build/wine/x-frames" ]; then
+      cc -O2 -o "$build/wine/x-frames.tmp" "$src/scripts/x-frames.c" -lX11 -lXdamage -lXfixes -lXtst &&
+        mv "$build/wine/x-frames.tmp" "$build/wine/x-frames"
+    fi
   ) 9>"$build/wine/x-shown.lock"
   . "$src/scripts/e2e-session.sh"
   own_setup_session "$build" "$run" "$wm" 1280x800x24 bash "$0" "$build" "$run" "$wm"
@@ -181,6 +185,70 @@ case_menu_mouse() {
   wait_unmapped "$pl" "$pt" "$pr" "$pb"
   keys alt+v Down Return
   expect popups=0 status-bar=1
+}
+
+# The pointer in one jump (one motion event, as a tablet, a remote desktop or
+# a quick hand gives) onto an item, then a click with no move between: the
+# item takes the click all the same. View > Toolbars opens its sub-menu and
+# keeps it open, highlighted; a jump into the sub-menu and a click runs
+# Format Text. Edit > Edit Tree > Add Section, reached by large jumps, adds a
+# section.
+jump_to() {
+  xdotool mousemove "$1" "$2"
+}
+click_here() {
+  xdotool mousedown 1 sleep 0.06 mouseup 1
+}
+case_menu_jump() {
+  say "case: menu items reached in one jump take their click"
+  expect 'active!=-' popups=0 'bars~|Format Text Toolbar|'
+  learn_title v
+  local vx=$title_x vy=$title_y pl pt pr pb
+  read -r pl pt pr pb <<<"$menu_rect"
+  click_at "$vx" "$vy"
+  expect popups=1
+  local row
+  row=$(row_y 0 "$pt")
+  grab toolbars-row "$pl" $((row - 10)) $((pr - pl - 10)) 20
+  jump_to $((pl + 50)) "$row"
+  click_here
+  expect popups=2
+  # Open, and its item highlighted, for longer than the menus' closing delay.
+  holds_for 1500 popups=2
+  wait_differs toolbars-row
+  local sl st
+  read -r sl st _ _ <<<"$(fact popup-0)"
+  jump_to $((sl + 40)) "$(row_y 2 "$st")"
+  click_here
+  expect popups=0 'bars!~|Format Text Toolbar|'
+  wait_unmapped "$pl" "$pt" "$pr" "$pb"
+  keys alt+v Right Down Down Return
+  expect popups=0 'bars~|Format Text Toolbar|'
+
+  # Edit Tree's place, from its sub-menu opened by keys.
+  learn_title e
+  local ex=$title_x ey=$title_y el et er eb
+  read -r el et er eb <<<"$menu_rect"
+  keys alt+e t
+  expect popups=2
+  local tree_top sections
+  tree_top=$(fact popup-0 | cut -d' ' -f2)
+  keys Escape Escape Escape
+  expect popups=0 'focus!~ZYSToolBar'
+  sections=$(fact sections)
+  click_at "$ex" "$ey"
+  expect popups=1
+  local tree_y=$((tree_top + 13))
+  jump_to $((el + 30)) $((ey + 40))
+  jump_to $((el + 60)) "$tree_y"
+  expect popups=2
+  read -r sl st _ _ <<<"$(fact popup-0)"
+  jump_to $((sl + 50)) "$(row_y 0 "$st")"
+  click_here
+  expect popups=0 sections=$((sections + 1))
+  wait_unmapped "$el" "$et" "$er" "$eb"
+  keys Escape
+  expect popups=0
 }
 
 # The documents' windows: a new report while one is maximised, Ctrl+Tab and
@@ -438,6 +506,72 @@ case_preview() {
   # Close, on the preview's bar above the page.
   click_at 426 $((t - 28))
   expect 'pane=-' popups=0
+}
+
+# A page of the preview shows whole or not at all. With a camera-sized
+# photo on the current section's page and the page zoomed in, the screen is
+# watched (scripts/x-frames.c reads the view after every drawing the X
+# server reports) across scroll steps by keys and by the wheel and across
+# Next and Previous Page: each picture the view shows on the way is the one
+# before or the one after, never the background alone or a page half drawn.
+case_preview_whole() {
+  say "case: print preview pages shown whole"
+  expect 'active!=-' popups=0 pane=-
+  local pictures
+  pictures=$(fact pictures)
+  local photos=$run/photo
+  mkdir -p "$photos"
+  /usr/bin/convert -size 4000x3000 gradient:'#204080-#e0c060' -quality 90 "$photos/wide.jpg" ||
+    fail "ImageMagick could not make the photo"
+  act add-images "$(winpath "$photos")" wide.jpg >/dev/null
+  keys alt+f v
+  expect popups=0 'pane!=-' 'pane-bars=-' idle=1
+  local l t r b
+  read -r l t r b <<<"$(fact pane)"
+  click_at $(((l + r) / 2)) $(((t + b) / 2))
+  expect 'pane-bars~v' idle=1
+  click_at $(((l + r) / 2)) $(((t + b) / 2))
+  expect 'pane-bars~v' idle=1
+  move_to $(((l + r) / 2)) $(((t + b) / 2))
+  local step=0 input
+  for input in "key Down" "key Down" "wheel down" "key Next" "key Prior" "key Down"; do
+    step=$((step + 1))
+    watch_view "step$step" "$l" "$t" $((r - l - 17)) $((b - t - 17)) $input
+  done
+  # Close, on the preview's bar above the page.
+  click_at 426 $((t - 28))
+  expect pane=- popups=0
+  # The photo taken out again by Undo, the outline having the keys: the
+  # cases after meet the report as it was.
+  local tl tb
+  read -r tl _ _ tb <<<"$(fact tree)"
+  click_at $((tl + 30)) $((tb - 12))
+  expect focus=SysTreeView32
+  keys ctrl+z
+  expect pictures="$pictures" popups=0
+}
+
+# watch_view NAME L T W H INPUT...: x-frames over that area while the input
+# is given, until the program is idle; fails when a picture shown on the way
+# was neither the one before nor the one after.
+watch_view() {
+  local name=$1 dir=$regions/$1 fifo=$regions/watch.fifo
+  mkdir -p "$dir"
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  "$build/wine/x-frames" "${@:2:4}" "$dir" "${@:6}" <"$fifo" >"$dir/frames.txt" &
+  local watcher=$!
+  exec 8>"$fifo"
+  # Idle twice over: what the program drew has reached the X server.
+  expect idle=1
+  expect idle=1
+  echo >&8
+  exec 8>&-
+  wait "$watcher" || fail "x-frames could not watch the view for $name"
+  say "${*:6}: $(tr '\n' ' ' <"$dir/frames.txt")"
+  grep -q '^between 0$' "$dir/frames.txt" ||
+    fail "the view showed a picture between the page before and after (${*:6}): see $dir/between-*.ppm"
+  grep -q '^frame .* after$' "$dir/frames.txt" || fail "the view did not change for ${*:6}"
 }
 
 # gallery_whole NAME: the docked gallery as the program reports it (its
@@ -869,7 +1003,7 @@ case_idle() {
 
 # ---- The run ----
 
-cases=(first_start tooltips menu_tooltips menu_keys menu_mouse documents open dialogs preview gallery note_return rename_undo idle docking texts)
+cases=(first_start tooltips menu_tooltips menu_keys menu_mouse menu_jump documents open dialogs preview preview_whole gallery note_return rename_undo idle docking texts)
 [ -n "${QUILLET_CASES:-}" ] && read -r -a cases <<<"$QUILLET_CASES"
 for name in "${cases[@]}"; do
   "case_$name"
