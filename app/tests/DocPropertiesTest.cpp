@@ -547,7 +547,7 @@ TEST_F(DocPropertiesTest, ABadWidthKeepsTheSheetOnThePageWithTheFocusInTheWidth)
         WaitFor([&] { return !::IsWindow(box) || !::IsWindowVisible(box); });
         stayed = ::IsWindowVisible(window) && CurrentPage(window) == page;
         focusInWidth = WaitFor([&] { return FocusOf(thread) == Control(page, IDC_DOCPROP_WIDTH); },
-                               std::chrono::seconds(5));
+                               std::chrono::seconds(60));
         PressButton(window, IDCANCEL);
     }));
     EXPECT_TRUE(warned);

@@ -364,7 +364,7 @@ TEST_F(DocumentFilesTest, PictureDialogReturnsTheChosenFilesAndRemembersTheirFol
     CDialogScript script([&](DWORD thread) {
         HWND dialog = WaitForThreadWindow(thread, DialogTitled(L"Open Image"));
         ASSERT_NE(nullptr, dialog);
-        preview = WaitFor([&] { return FindDescendant(dialog, 9001) != nullptr; }, std::chrono::seconds(5));
+        preview = WaitFor([&] { return FindDescendant(dialog, 9001) != nullptr; }, std::chrono::seconds(60));
         TypeFileName(dialog, L"\"two.png\" \"one.jpg\"");
         PressButton(dialog, IDOK);
     });

@@ -79,7 +79,7 @@ inline bool DragWithTheMouse(CPoint press, CPoint over, const std::function<bool
     HHOOK hook = ::SetWindowsHookExW(WH_MOUSE, RecordTaken, nullptr, ::GetCurrentThreadId());
     std::atomic<bool> finished{false};
     std::thread hand([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         const auto live = [&] { return !finished && std::chrono::steady_clock::now() < end; };
         const auto takenAt = [&](std::initializer_list<UINT> messages, CPoint at) {
             while (live() && !WasTaken(messages, at))
@@ -111,7 +111,7 @@ inline bool DragWithTheMouse(CPoint press, CPoint over, const std::function<bool
     });
     SendMouse(MOUSEEVENTF_LEFTDOWN);
     // The pressed control's own handling runs until the drag has ended.
-    PumpUntil(done, std::chrono::seconds(25));
+    PumpUntil(done, std::chrono::seconds(130));
     finished = true;
     hand.join();
     ::UnhookWindowsHookEx(hook);

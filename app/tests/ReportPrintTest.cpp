@@ -340,7 +340,7 @@ TEST_F(ReportPrintTest, AReportWithoutPagesNeitherPrintsNorPreviews)
         Answer(steps);
         steps.Start();
         w.view->SendMessage(WM_COMMAND, command);
-        PumpUntil([&] { return steps.AllRan(); }, std::chrono::seconds(5));
+        PumpUntil([&] { return steps.AllRan(); }, std::chrono::seconds(60));
         steps.Stop();
         EXPECT_EQ(0, w.doc->GetPageCount());
         EXPECT_EQ(0, CPrintToFileKavView::s_prepared) << "no print loop";

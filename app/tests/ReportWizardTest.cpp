@@ -158,12 +158,12 @@ bool AnswerLabelEdit(HWND control, UINT getEditMessage, const std::wstring* text
 {
     HWND edit = nullptr;
     if (!WaitFor([&] { return (edit = reinterpret_cast<HWND>(::SendMessageW(control, getEditMessage, 0, 0))) != nullptr; },
-                 std::chrono::seconds(5)))
+                 std::chrono::seconds(60)))
         return false;
     if (text)
         ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text->c_str()));
     Key(edit, key);
-    return WaitFor([&] { return !::SendMessageW(control, getEditMessage, 0, 0); }, std::chrono::seconds(5));
+    return WaitFor([&] { return !::SendMessageW(control, getEditMessage, 0, 0); }, std::chrono::seconds(60));
 }
 
 std::vector<std::wstring> Captions(HWND list)

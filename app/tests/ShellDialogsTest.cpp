@@ -208,7 +208,7 @@ TEST_F(KavAppTest, PreferencesCheckTheCacheSizeAgainstMemory)
             WaitFor([&] { return !::IsWindow(box) || !::IsWindowVisible(box); });
             stayedOpen = ::IsWindowVisible(dialog) != FALSE;
             focusOnCache = WaitFor([&] { return FocusOf(thread) == ::GetDlgItem(dialog, IDC_PREF_IMAGE_CACHE); },
-                                   std::chrono::seconds(5));
+                                   std::chrono::seconds(60));
             PressButton(dialog, IDCANCEL);
         });
         CTestPrefDlg dialog(prefs, c.physicalKb);

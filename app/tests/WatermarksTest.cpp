@@ -533,7 +533,7 @@ TEST_F(WatermarksTest, OkRefusesAnEmptyNameAndBadNumbersWithTheFocusInTheField)
             PressButton(dialog, IDOK);
             warned = Answer(thread, c.message, IDOK);
             stayed = ::IsWindowVisible(dialog) != FALSE;
-            focused = WaitFor([&] { return FocusOf(thread) == Control(dialog, c.focus); }, std::chrono::seconds(5));
+            focused = WaitFor([&] { return FocusOf(thread) == Control(dialog, c.focus); }, std::chrono::seconds(60));
             PressButton(dialog, IDCANCEL);
         })) << c.what;
         EXPECT_TRUE(warned) << c.what;

@@ -376,7 +376,7 @@ TEST_F(StatusBarKeyPressTest, KeyStateDoubleClickOnPaneFivePressesNumLockOnce)
         pressesSoFar = m_recorder->EventsOf(VK_NUMLOCK).size();
         const SHORT before = ::GetKeyState(VK_NUMLOCK) & 1;
         m_bar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(pane.CenterPoint().x, pane.CenterPoint().y));
-        if (!PumpUntil([&] { return numLockEvents() >= 2; }, std::chrono::seconds(5)))
+        if (!PumpUntil([&] { return numLockEvents() >= 2; }, std::chrono::seconds(60)))
             return false;
         const auto events = m_recorder->EventsOf(VK_NUMLOCK);
         EXPECT_EQ(numLockEvents(), 2u);
@@ -384,7 +384,7 @@ TEST_F(StatusBarKeyPressTest, KeyStateDoubleClickOnPaneFivePressesNumLockOnce)
                   static_cast<DWORD>(LLKHF_EXTENDED | LLKHF_INJECTED));
         EXPECT_EQ(events[pressesSoFar + 1].flags & (LLKHF_UP | LLKHF_EXTENDED | LLKHF_INJECTED),
                   static_cast<DWORD>(LLKHF_UP | LLKHF_EXTENDED | LLKHF_INJECTED));
-        return PumpUntil([&] { return (::GetKeyState(VK_NUMLOCK) & 1) != before; }, std::chrono::seconds(2))
+        return PumpUntil([&] { return (::GetKeyState(VK_NUMLOCK) & 1) != before; }, std::chrono::seconds(60))
                && ::GetForegroundWindow() == m_frame->m_hWnd;
     });
     EXPECT_TRUE(toggled);

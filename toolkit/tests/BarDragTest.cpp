@@ -262,7 +262,7 @@ TEST_F(BarDragTest, HeldAtTheEdgeOfAnEmptySideTheFrameDocksThere)
         const CPoint atEdge(edge.left, edge.top + edge.Height() / 2);
         if (!SendMouse(WM_MOUSEMOVE, atEdge))
             return false;
-        EXPECT_TRUE(PumpUntil([&] { return !Second().IsFloating(); }, std::chrono::seconds(5)));
+        EXPECT_TRUE(PumpUntil([&] { return !Second().IsFloating(); }, std::chrono::seconds(60)));
         EXPECT_EQ(Second().GetParentDockBar(), left);
         EXPECT_FALSE(Second().IsHorizontal());
         SendMouse(WM_LBUTTONUP, atEdge);

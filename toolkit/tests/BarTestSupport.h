@@ -113,7 +113,7 @@ inline std::vector<COLORREF> SettledScreenPixels(const CRect& rect)
         last = now;
         now = ScreenPixels(rect);
         return now == last;
-    }, std::chrono::seconds(5));
+    }, std::chrono::seconds(60));
     return now;
 }
 

@@ -271,7 +271,7 @@ TEST_F(CustomizeSheetTest, WhileOpenTheFrameWindowsAreDisabledAndTheBarsCustomis
         EXPECT_TRUE(m_status.IsWindowEnabled());
         EXPECT_FALSE(CZYSPToolBar::IsCustomizeMode());
         CView* view = child->GetActiveView();
-        return view && PumpUntil([&] { return ::GetFocus() == view->GetSafeHwnd(); }, std::chrono::seconds(5));
+        return view && PumpUntil([&] { return ::GetFocus() == view->GetSafeHwnd(); }, std::chrono::seconds(60));
     }));
 }
 

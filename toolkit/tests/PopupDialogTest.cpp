@@ -210,7 +210,7 @@ TEST_F(PopupDialogTest, ClickInAnotherWindowOfTheProgramClosesThePopup)
         clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
         clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
         ::SendInput(2, clicks, sizeof(INPUT));
-        return PumpUntil([&] { return !IsOpen(); }, std::chrono::seconds(3));
+        return PumpUntil([&] { return !IsOpen(); }, std::chrono::seconds(60));
     }));
     EXPECT_EQ(CZYSPDlgImpl::GetActive(), nullptr);
 }

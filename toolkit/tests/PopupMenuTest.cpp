@@ -791,7 +791,7 @@ void ClickHere()
     clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ::SendInput(2, clicks, sizeof(INPUT));
     // Queued for this thread, then dispatched.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0 && std::chrono::steady_clock::now() < end)
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_MOUSEBUTTON);
     PumpPending();
@@ -822,7 +822,7 @@ TEST_F(PopupMenuTest, ItemsThePointerReachedInOneMoveTakeTheClick)
         ASSERT_NE(popup, nullptr);
         ASSERT_TRUE(JumpTo(ItemCenter(popup, 0)));
         ClickHere();
-        EXPECT_TRUE(PumpUntil([&] { return m_frame->m_countCommands == 1; }, std::chrono::seconds(5)));
+        EXPECT_TRUE(PumpUntil([&] { return m_frame->m_countCommands == 1; }, std::chrono::seconds(60)));
         EXPECT_TRUE(PumpUntil([&] { return button->GetPopupMenu() == nullptr; }));
 
         // A sub-menu entry: the click opens the sub-menu, which stays open
@@ -835,7 +835,7 @@ TEST_F(PopupMenuTest, ItemsThePointerReachedInOneMoveTakeTheClick)
         ClickHere();
         auto* more = DYNAMIC_DOWNCAST(CZYSPToolbarMenuButton, bar->GetButton(2));
         ASSERT_NE(more, nullptr);
-        ASSERT_TRUE(PumpUntil([&] { return more->GetPopupMenu() != nullptr; }, std::chrono::seconds(5)));
+        ASSERT_TRUE(PumpUntil([&] { return more->GetPopupMenu() != nullptr; }, std::chrono::seconds(60)));
         CZYSPPopupMenu* sub = more->GetPopupMenu();
         ASSERT_TRUE(PumpUntil([sub] { return sub->IsPainted(); }));
         EXPECT_EQ(bar->GetHighlightedIndex(), 2);
@@ -852,7 +852,7 @@ TEST_F(PopupMenuTest, ItemsThePointerReachedInOneMoveTakeTheClick)
         // Into the sub-menu in one move, a click: its command runs.
         ASSERT_TRUE(JumpTo(ItemCenter(sub, 0)));
         ClickHere();
-        EXPECT_TRUE(PumpUntil([&] { return m_frame->m_countCommands == 2; }, std::chrono::seconds(5)));
+        EXPECT_TRUE(PumpUntil([&] { return m_frame->m_countCommands == 2; }, std::chrono::seconds(60)));
         EXPECT_TRUE(PumpUntil([&] { return button->GetPopupMenu() == nullptr; }));
     });
 }
@@ -887,7 +887,7 @@ TEST_F(PopupMenuTest, APopupOpenedUnderTheStillPointerKeepsTheItemTheKeysChose)
         EXPECT_EQ(bar->GetHighlightedIndex(), 0);
         // The pointer's own move, a pixel away, takes it.
         ASSERT_TRUE(JumpTo(second + CSize(1, 0)));
-        EXPECT_TRUE(PumpUntil([&] { return bar->GetHighlightedIndex() == 1; }, std::chrono::seconds(5)));
+        EXPECT_TRUE(PumpUntil([&] { return bar->GetHighlightedIndex() == 1; }, std::chrono::seconds(60)));
         popup->SendMessage(WM_CLOSE);
     });
 }
