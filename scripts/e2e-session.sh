@@ -29,6 +29,23 @@ own_session() {
     bash "$src/scripts/with-test-env.sh" "$build" "$@"
 }
 
+# host_tool BUILD NAME [LIBRARY...]: scripts/NAME.c built for this machine
+# into BUILD/wine/NAME, when missing or older than its source or a header
+# beside it; under a lock, as suites running at once share the build tree.
+host_tool() {
+  local build=$1 name=$2
+  shift 2
+  mkdir -p "$build/wine"
+  (
+    flock 9
+    local out=$build/wine/$name header
+    local stale=0
+    [ -x "$out" ] && [ ! "$src/scripts/$name.c" -nt "$out" ] || stale=1
+    for header in "$src"/scripts/*.h; do [ "$header" -nt "$out" ] && stale=1; done
+    [ $stale = 0 ] || { cc -O2 -o "$out.tmp" "$src/scripts/$name.c" "$@" && mv "$out.tmp" "$out"; }
+  ) 9>"$build/wine/host-tools.lock"
+}
+
 # bench_session BUILD RUN_DIR TOOL ARGS...: for a bench script. Outside a
 # session: builds scripts/TOOL.c for this machine into BUILD/wine, runs the
 # calling script with BUILD and ARGS in a session of its own (1280x800) and
@@ -37,8 +54,7 @@ bench_session() {
   [ -n "${QUILLET_E2E_INNER:-}" ] && return 0
   local build=$1 run=$2 tool=$3
   shift 3
-  mkdir -p "$build/wine"
-  cc -O2 -o "$build/wine/$tool" "$src/scripts/$tool.c" || exit 1
+  host_tool "$build" "$tool" || exit 1
   own_session "$build" "$run" 1280x800x24 bash "$0" "$build" "$@"
   exit
 }

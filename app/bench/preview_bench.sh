@@ -31,9 +31,8 @@ steps=${3:-5}
 run=$build/app/bench/preview-run
 photos=$build/app/bench/camera-photos
 if [ -z "${QUILLET_E2E_INNER:-}" ]; then
-  mkdir -p "$build/wine"
-  cc -O2 -o "$build/wine/x-frames" "$src/scripts/x-frames.c" -lX11 -lXdamage -lXfixes -lXtst
   . "$src/scripts/e2e-session.sh"
+  host_tool "$build" x-frames -lX11 -lXdamage -lXfixes -lXtst || exit 1
   own_session "$build" "$run" 1280x800x24 bash "$0" "$build" "$runs" "$steps"
   exit
 fi

@@ -17,19 +17,10 @@ wm=$3
 src=$(cd "$(dirname "$0")/../.." && pwd)
 
 if [ "${QUILLET_E2E_INNER:-0}" != 1 ]; then
-  # The screen reader of the suite, built for the machine once per build tree.
-  mkdir -p "$build/wine"
-  (
-    flock 9
-    if [ ! -x "$build/wine/x-shown" ] || [ "$src/scripts/x-shown.c" -nt "$build/wine/x-shown" ]; then
-      cc -O2 -o "$build/wine/x-shown.tmp" "$src/scripts/x-shown.c" -lX11 && mv "$build/wine/x-shown.tmp" "$build/wine/x-shown"
-    fi
-    if [ ! -x "$build/wine/x-frames" ] || [ "$src/scripts/x-frames.c" -nt "$build/wine/x-frames" ] || [ "$src/scripts/x-ppm.h" -nt "$build/wine/x-frames" ]; then
-      cc -O2 -o "$build/wine/x-frames.tmp" "$src/scripts/x-frames.c" -lX11 -lXdamage -lXfixes -lXtst &&
-        mv "$build/wine/x-frames.tmp" "$build/wine/x-frames"
-    fi
-  ) 9>"$build/wine/x-shown.lock"
   . "$src/scripts/e2e-session.sh"
+  # The suite's screen readers, built for the machine.
+  host_tool "$build" x-shown -lX11 || exit 1
+  host_tool "$build" x-frames -lX11 -lXdamage -lXfixes -lXtst || exit 1
   own_setup_session "$build" "$run" "$wm" 1280x800x24 bash "$0" "$build" "$run" "$wm"
   exit
 fi
