@@ -4,8 +4,13 @@
 #include "base/text/PathUtils.h"
 #include "framework/res/BaseDialogs.h"
 
+#include <commctrl.h>
 #include <dlgs.h>
 #include <shlobj.h>
+#include <shlwapi.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -267,6 +272,89 @@ bool SameFolder(std::wstring a, std::wstring b)
     return ::CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE) == CSTR_EQUAL;
 }
 
+// The names the chooser's tree shows from the desktop down to folder, each
+// as its parent folder gives it; empty when the shell knows no such folder.
+std::vector<std::wstring> ShellNamesDownTo(LPCWSTR folder)
+{
+    std::vector<std::wstring> names;
+    PIDLIST_ABSOLUTE pidl = nullptr;
+    IShellFolder* parent = nullptr;
+    if (FAILED(::SHParseDisplayName(folder, nullptr, &pidl, 0, nullptr)) || FAILED(::SHGetDesktopFolder(&parent))) {
+        ::CoTaskMemFree(pidl);
+        return names;
+    }
+    for (PCUIDLIST_RELATIVE rest = pidl; parent && rest->mkid.cb; rest = ILNext(rest)) {
+        PITEMID_CHILD id = ::ILCloneFirst(rest);
+        STRRET name{};
+        wchar_t* text = nullptr;
+        if (!id || FAILED(parent->GetDisplayNameOf(id, SHGDN_NORMAL, &name)) || FAILED(::StrRetToStrW(&name, id, &text))) {
+            names.clear();
+            ::CoTaskMemFree(id);
+            break;
+        }
+        names.emplace_back(text);
+        ::CoTaskMemFree(text);
+        IShellFolder* child = nullptr;
+        if (ILNext(rest)->mkid.cb && FAILED(parent->BindToObject(id, nullptr, IID_PPV_ARGS(&child))))
+            names.clear();
+        ::CoTaskMemFree(id);
+        parent->Release();
+        parent = child;
+    }
+    if (parent)
+        parent->Release();
+    ::CoTaskMemFree(pidl);
+    return names;
+}
+
+HWND FindTreeView(HWND dialog)
+{
+    HWND found = nullptr;
+    ::EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM result) -> BOOL {
+            wchar_t name[32] = L"";
+            if (::GetClassNameW(child, name, 32) && ::lstrcmpiW(name, WC_TREEVIEWW) == 0) {
+                *reinterpret_cast<HWND*>(result) = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Selects folder in the chooser's tree by the items' names, from its top
+// item (the desktop) down, opening each on the way.
+bool SelectByNames(HWND dialog, LPCWSTR folder)
+{
+    HWND tree = FindTreeView(dialog);
+    HTREEITEM at = tree ? TreeView_GetRoot(tree) : nullptr;
+    const std::vector<std::wstring> names = ShellNamesDownTo(folder);
+    if (!at || names.empty())
+        return false;
+    for (const std::wstring& name : names) {
+        TreeView_Expand(tree, at, TVE_EXPAND);
+        HTREEITEM child = TreeView_GetChild(tree, at);
+        for (; child; child = TreeView_GetNextSibling(tree, child)) {
+            wchar_t text[MAX_PATH] = L"";
+            TVITEMW item{};
+            item.mask = TVIF_TEXT;
+            item.hItem = child;
+            item.pszText = text;
+            item.cchTextMax = MAX_PATH;
+            if (TreeView_GetItem(tree, &item) &&
+                ::CompareStringOrdinal(text, -1, name.c_str(), int(name.size()), TRUE) == CSTR_EQUAL)
+                break;
+        }
+        if (!child)
+            return false;
+        at = child;
+    }
+    TreeView_EnsureVisible(tree, at);
+    return TreeView_SelectItem(tree, at) != FALSE;
+}
+
 }  // namespace
 
 int CALLBACK CQVFolderChooseDlg::BrowseCallback(HWND hWnd, UINT message, LPARAM lParam, LPARAM data)
@@ -278,13 +366,13 @@ int CALLBACK CQVFolderChooseDlg::BrowseCallback(HWND hWnd, UINT message, LPARAM 
             self->m_bOnFolder = false;
             const LPARAM folder = reinterpret_cast<LPARAM>(self->m_strFolder.GetString());
             ::SendMessageW(hWnd, BFFM_SETSELECTIONW, TRUE, folder);
-            // Wine's chooser finds the folder by item IDs that hold each
-            // folder's last access time, and its own look-up reads the
-            // folders on the way: one changed since it was last read is
-            // missed the first time, and found the next, unless another
-            // program changed a folder on the way meanwhile (a busy parent).
-            for (int again = 0; again < 4 && !self->m_bOnFolder; ++again)
-                ::SendMessageW(hWnd, BFFM_SETSELECTIONW, TRUE, folder);
+            // Wine's chooser finds the folder by comparing item IDs byte for
+            // byte, and they hold each folder's times as they were when read:
+            // a folder on the way that was written or read since its tree
+            // item was made (a busy parent, its own look-up reading it) is
+            // missed, as often as it is asked. Its tree's names stay.
+            if (!self->m_bOnFolder)
+                SelectByNames(hWnd, self->m_strFolder.GetString());
         }
         break;
     case BFFM_SELCHANGED: {

@@ -260,49 +260,128 @@ TEST(FolderChooseDlg, OkReturnsTheInitialFolder)
     ::CoUninitialize();
 }
 
+namespace {
+
+// A folder "Holiday" in a new folder at the top of the system drive, and
+// what the chooser opened on it selected and returned on OK.
+struct ChangedParent {
+    std::wstring parent, folder;
+    std::wstring selected;
+    CString chosen;
+
+    ChangedParent()
+    {
+        wchar_t windows[MAX_PATH] = L"";
+        ::GetWindowsDirectoryW(windows, MAX_PATH);
+        parent = std::wstring(windows, 3) + L"quillet-changed-" + std::to_wstring(::GetCurrentProcessId());
+        folder = parent + L"\\Holiday";
+        ::CreateDirectoryW(parent.c_str(), nullptr);
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+        MakeFile(parent + L"\\new.jpg");
+    }
+    ~ChangedParent()
+    {
+        ::DeleteFileW((parent + L"\\new.jpg").c_str());
+        ::RemoveDirectoryW(folder.c_str());
+        ::RemoveDirectoryW(parent.c_str());
+    }
+    // Sets the parent's access (or write) time to seconds from now.
+    void SetParentTime(bool written, long long seconds) const
+    {
+        HANDLE dir = ::CreateFileW(parent.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        FILETIME now;
+        ::GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER at{{now.dwLowDateTime, now.dwHighDateTime}};
+        at.QuadPart += seconds * 10000000ll;
+        const FILETIME time{at.LowPart, at.HighPart};
+        ::SetFileTime(dir, nullptr, written ? nullptr : &time, written ? &time : nullptr);
+        ::CloseHandle(dir);
+    }
+    INT_PTR Choose()
+    {
+        CQVFolderChooseDlg chooser(folder.c_str(), nullptr);
+        CDialogScript script([&](DWORD thread) {
+            HWND hDlg = WaitForThreadWindow(thread, IsDialogClass);
+            ASSERT_NE(nullptr, hDlg);
+            HWND tree = FindDescendantOfClass(hDlg, WC_TREEVIEWW);
+            ASSERT_NE(nullptr, tree);
+            WaitFor([&] { return (selected = SelectedTreeText(tree)) == L"Holiday"; }, std::chrono::seconds(60));
+            PressButton(hDlg, IDOK);
+        });
+        const INT_PTR result = chooser.DoModal();
+        script.Finish();
+        chosen = chooser.GetFolderPath();
+        return result;
+    }
+};
+
+}  // namespace
+
 // Opened on a folder on a drive whose parent was changed since it was last
 // read (a picture copied in beside it): the first read updates the parent's
 // access time, and the chooser must still open on the folder.
 TEST(FolderChooseDlg, OpensOnAFolderInAParentChangedSinceItWasRead)
 {
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    wchar_t windows[MAX_PATH] = L"";
-    ASSERT_GT(::GetWindowsDirectoryW(windows, MAX_PATH), 2u);
-    const std::wstring parent =
-        std::wstring(windows, 3) + L"quillet-changed-" + std::to_wstring(::GetCurrentProcessId());
-    const std::wstring folder = parent + L"\\Holiday";
-    ASSERT_TRUE(::CreateDirectoryW(parent.c_str(), nullptr));
-    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
-    MakeFile(parent + L"\\new.jpg");
-    // Last read an hour ago, changed just now.
-    HANDLE dir = ::CreateFileW(parent.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, dir);
-    FILETIME now;
-    ::GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER hourAgo{{now.dwLowDateTime, now.dwHighDateTime}};
-    hourAgo.QuadPart -= 3600ull * 10000000ull;
-    const FILETIME accessed{hourAgo.LowPart, hourAgo.HighPart};
-    EXPECT_TRUE(::SetFileTime(dir, nullptr, &accessed, nullptr));
-    ::CloseHandle(dir);
+    {
+        ChangedParent changed;
+        changed.SetParentTime(false, -3600);
+        EXPECT_EQ(IDOK, changed.Choose());
+        EXPECT_EQ(L"Holiday", changed.selected);
+        EXPECT_TRUE(SamePath(changed.chosen, changed.folder)) << CStringA(changed.chosen).GetString();
+    }
+    ::CoUninitialize();
+}
 
-    CQVFolderChooseDlg chooser(folder.c_str(), nullptr);
-    std::wstring selected;
-    CDialogScript script([&](DWORD thread) {
-        HWND hDlg = WaitForThreadWindow(thread, IsDialogClass);
-        ASSERT_NE(nullptr, hDlg);
-        HWND tree = FindDescendantOfClass(hDlg, WC_TREEVIEWW);
-        ASSERT_NE(nullptr, tree);
-        WaitFor([&] { return (selected = SelectedTreeText(tree)) == L"Holiday"; }, std::chrono::seconds(10));
-        PressButton(hDlg, IDOK);
-    });
-    EXPECT_EQ(IDOK, chooser.DoModal());
-    script.Finish();
-    EXPECT_EQ(L"Holiday", selected);
-    EXPECT_TRUE(SamePath(chooser.GetFolderPath(), folder)) << CStringA(chooser.GetFolderPath()).GetString();
-    ::DeleteFileW((parent + L"\\new.jpg").c_str());
-    ::RemoveDirectoryW(folder.c_str());
-    ::RemoveDirectoryW(parent.c_str());
+// The parent written by another program while the chooser looks (the chooser
+// on this thread, so a hook sees its requests and its tree's expansions): a
+// new write time once the chooser has parsed the folder, and again at every
+// later request. Its tree then never holds the parent as parsed.
+namespace {
+
+ChangedParent* g_busy;
+int g_requests;
+bool g_writeAtExpand;
+int g_writes;
+
+LRESULT CALLBACK WriteWhileTheChooserLooks(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && g_busy) {
+        if (call->message == BFFM_SETSELECTIONW) {
+            if (++g_requests > 1)
+                g_busy->SetParentTime(true, -10 * ++g_writes);
+            g_writeAtExpand = g_requests == 1;
+        } else if (call->message == WM_NOTIFY && g_writeAtExpand) {
+            const UINT notification = reinterpret_cast<const NMHDR*>(call->lParam)->code;
+            if (notification == TVN_ITEMEXPANDINGW || notification == TVN_ITEMEXPANDINGA) {
+                g_busy->SetParentTime(true, -10 * ++g_writes);
+                g_writeAtExpand = false;
+            }
+        }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(FolderChooseDlg, OpensOnAFolderWhoseParentIsWrittenWhileItLooks)
+{
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+        ChangedParent changed;
+        g_busy = &changed;
+        g_requests = g_writes = 0;
+        HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, WriteWhileTheChooserLooks, nullptr, ::GetCurrentThreadId());
+        ASSERT_NE(nullptr, hook);
+        EXPECT_EQ(IDOK, changed.Choose());
+        ::UnhookWindowsHookEx(hook);
+        g_busy = nullptr;
+        EXPECT_GE(g_writes, 1) << "the hook saw no look-up";
+        EXPECT_EQ(L"Holiday", changed.selected);
+        EXPECT_TRUE(SamePath(changed.chosen, changed.folder)) << CStringA(changed.chosen).GetString();
+    }
     ::CoUninitialize();
 }
 
