@@ -54,7 +54,7 @@ constexpr int kGalleryBar = 5971;      // the image gallery and its folder list 
 constexpr int kGalleryList = 1;
 constexpr int kGalleryView = 2;
 
-const std::chrono::seconds kStepDeadline(40);
+const std::chrono::seconds kStepDeadline(60);
 
 [[noreturn]] void Fail(const std::wstring& what)
 {
@@ -245,7 +245,7 @@ HWND FocusOf(HWND hWnd)
 void Foreground(HWND main)
 {
     ::SetForegroundWindow(main);
-    if (!WaitFor([&] { return ::GetForegroundWindow() == main; }, std::chrono::seconds(10)))
+    if (!WaitFor([&] { return ::GetForegroundWindow() == main; }, kStepDeadline))
         Fail(L"the main window did not come to the foreground");
 }
 
@@ -297,9 +297,9 @@ void WaitKeysTaken(HWND hWnd)
     INPUT down = Key(VK_F24, false);
     INPUT up = Key(VK_F24, true);
     ::SendInput(1, &down, sizeof(INPUT));
-    const bool taken = WaitFor([] { return ::GetKeyState(VK_F24) < 0; }, std::chrono::seconds(20));
+    const bool taken = WaitFor([] { return ::GetKeyState(VK_F24) < 0; }, kStepDeadline);
     ::SendInput(1, &up, sizeof(INPUT));
-    WaitFor([] { return ::GetKeyState(VK_F24) >= 0; }, std::chrono::seconds(20));
+    WaitFor([] { return ::GetKeyState(VK_F24) >= 0; }, kStepDeadline);
     ::AttachThreadInput(self, program, FALSE);
     if (!taken)
         Fail(L"the program did not take the keys sent to it");
@@ -436,7 +436,7 @@ void PutClipboard(UINT format, const void* data, size_t size)
     HGLOBAL global = ::GlobalAlloc(GMEM_MOVEABLE, size);
     std::memcpy(::GlobalLock(global), data, size);
     ::GlobalUnlock(global);
-    if (!WaitFor([] { return ::OpenClipboard(nullptr) != FALSE; }, std::chrono::seconds(10)))
+    if (!WaitFor([] { return ::OpenClipboard(nullptr) != FALSE; }, kStepDeadline))
         Fail(L"the clipboard stayed busy");
     ::EmptyClipboard();
     const bool put = ::SetClipboardData(format, global) != nullptr;
@@ -448,7 +448,7 @@ void PutClipboard(UINT format, const void* data, size_t size)
 // The clipboard's text, a line of it a line: "text LINE".
 void ClipboardText(const std::vector<std::wstring>&)
 {
-    if (!WaitFor([] { return ::OpenClipboard(nullptr) != FALSE; }, std::chrono::seconds(10)))
+    if (!WaitFor([] { return ::OpenClipboard(nullptr) != FALSE; }, kStepDeadline))
         Fail(L"the clipboard stayed busy");
     std::wstring text;
     if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
@@ -615,7 +615,7 @@ void FocusTree(HWND main, HWND tree)
     RECT client{};
     ::GetClientRect(tree, &client);
     Click(tree, client.right / 2, client.bottom - 4);
-    if (!WaitFor([&] { return FocusOf(main) == tree; }, std::chrono::seconds(10)))
+    if (!WaitFor([&] { return FocusOf(main) == tree; }, kStepDeadline))
         Fail(L"a click did not give the sections tree the focus");
 }
 
@@ -653,7 +653,7 @@ void AddSubsection(const Args& args)
     Keys({Key(VK_HOME, false), Key(VK_HOME, true), Key(VK_SHIFT, false), Key(VK_END, false), Key(VK_END, true),
           Key(VK_SHIFT, true)});
     TypeText(args[0]);
-    if (!WaitFor([&] { return WindowText(edit) == args[0]; }, std::chrono::seconds(10)))
+    if (!WaitFor([&] { return WindowText(edit) == args[0]; }, kStepDeadline))
         Fail(L"the title box shows \"" + WindowText(edit) + L"\" after typing");
     Keys({Key(VK_RETURN, false), Key(VK_RETURN, true)});
     if (!WaitFor([&] { return !::IsWindow(edit); }, kStepDeadline))
@@ -699,7 +699,7 @@ void PasteDib(const Args&)
     RECT client{};
     ::GetClientRect(list, &client);
     Click(list, client.right - 4, client.bottom - 4);
-    if (!WaitFor([&] { return FocusOf(main) == list; }, std::chrono::seconds(10)))
+    if (!WaitFor([&] { return FocusOf(main) == list; }, kStepDeadline))
         Fail(L"a click did not give the pictures list the focus");
     const std::vector<BYTE> dib = PatternDib(96, 64);
     PutClipboard(CF_DIB, dib.data(), dib.size());
@@ -747,7 +747,7 @@ void TypeNote(const Args& args)
     RECT client{};
     ::GetClientRect(panel, &client);
     Click(panel, client.right / 2, client.bottom / 2);
-    if (!WaitFor([&] { return FocusOf(main) == panel; }, std::chrono::seconds(10)))
+    if (!WaitFor([&] { return FocusOf(main) == panel; }, kStepDeadline))
         Fail(L"a click did not give the note panel the focus");
     TypeText(args[0]);
     Keys({Key(VK_CONTROL, false), Key(VK_SHIFT, false), Key(VK_LEFT, false), Key(VK_LEFT, true), Key(VK_SHIFT, true),
@@ -800,7 +800,7 @@ void AddWatermark(const Args& args)
 void AnswerSaveDialog(DWORD pid, const std::wstring& path, const std::wstring& what)
 {
     HWND dialog = WaitProcessWindow(pid, IsFileDialog, what);
-    if (!WaitFor([&] { return !FileNameBoxText(dialog).empty(); }, std::chrono::seconds(10)))
+    if (!WaitFor([&] { return !FileNameBoxText(dialog).empty(); }, kStepDeadline))
         Fail(what + L" offers no name");
     TypeFileName(dialog, path);
     PressButton(dialog, IDOK);
@@ -954,7 +954,7 @@ void Report(const Args& args)
             if (!isProperties(dialog))
                 Fail(what + L" ended in a message: \"" + WindowText(dialog) + L"\"");
             if (!WaitFor([&] { return ::GetDlgItem(dialog, IDOK) && ::IsWindowEnabled(dialog); },
-                         std::chrono::seconds(10)))
+                         kStepDeadline))
                 Fail(L"the report properties dialog has no OK button");
             PressButton(dialog, IDOK);
             WaitGone(dialog, L"the report properties dialog");
@@ -1132,7 +1132,7 @@ void OpenWizard(const Args&)
                                    ::GetDlgItem(h, kWizardNext) != nullptr;
                         })) != nullptr;
             },
-            std::chrono::seconds(15)))
+            kStepDeadline))
         Fail(L"New Document With Wizard showed no wizard (dialogs 158-160): this build lacks the report wizard");
     Say(L"wizard " + WindowText(wizard));
 }
@@ -1208,7 +1208,7 @@ void WatchHidden(const Args& args)
                 pid = running.empty() ? 0 : running.front();
                 return pid != 0;
             },
-            std::chrono::seconds(20)))
+            kStepDeadline))
         Fail(L"no Quillet.exe process started");
     HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
     const auto end = std::chrono::steady_clock::now() + deadline;

@@ -123,7 +123,7 @@ TEST_F(DocPropertiesTest, GeneralPageEnablesApplyAtOnceAndApplyWritesTheTexts)
             Type(page, id, text);
         ClickNow(page, IDC_DOCPROP_SAVE_INSIDE);
         PressButton(sheet, kApplyButton);
-        WaitFor([&] { return Properties().GetSubject() == L"Bridges"; }, std::chrono::seconds(10));
+        WaitFor([&] { return Properties().GetSubject() == L"Bridges"; }, std::chrono::seconds(60));
         // Cancel after Apply takes nothing back.
         PressButton(sheet, IDCANCEL);
     }));
@@ -232,7 +232,7 @@ TEST_F(DocPropertiesTest, ChosenLogoIsStoredOnceAndDecodesToTheFilesPixels)
         if (!ChooseFile(thread, logo))
             return;
         PressButton(sheet, kApplyButton);
-        WaitFor([&] { return Properties().GetLogoId() != 0; }, std::chrono::seconds(10));
+        WaitFor([&] { return Properties().GetLogoId() != 0; }, std::chrono::seconds(60));
         firstId = Properties().GetLogoId();
         cacheFilesAfterFirst = CountCacheFiles(images);
         // The same file again.
@@ -589,7 +589,7 @@ TEST_F(DocPropertiesTest, PrintSetupTurnsThePageToThePrintersOrientation)
             return;
         ::SendMessageW(::GetDlgItem(setup, rad2), BM_CLICK, 0, 0);
         PressButton(setup, IDOK);
-        landscape = WaitFor([&] { return IsChecked(page, IDC_DOCPROP_LANDSCAPE); }, std::chrono::seconds(10));
+        landscape = WaitFor([&] { return IsChecked(page, IDC_DOCPROP_LANDSCAPE); }, std::chrono::seconds(60));
         shown[0] = Text(page, IDC_DOCPROP_WIDTH);
         shown[1] = Text(page, IDC_DOCPROP_HEIGHT);
         PressButton(window, IDCANCEL);

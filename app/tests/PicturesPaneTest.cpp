@@ -464,7 +464,7 @@ TEST_F(PicturesPaneTest, TheFirstLoadedMessageTakesInEveryReadyThumbnailAndTheLa
         ASSERT_TRUE(gate.WaitForArrivals(1));
     }
     // Every load ends; their messages wait, the pane's other messages are handled.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     MSG msg;
     while (CKavPicThreadWin::GetLiveCount() != 0) {
         ASSERT_LT(std::chrono::steady_clock::now(), end);

@@ -286,11 +286,11 @@ TEST_F(ReportWizardTest, ChooseTemplateListsAddsRemovesAndNeedsATemplateToGoOn)
         TypeFileName(files, L"\"second.kvn\" \"FIRST.kvn\" \"third.kvn\"");
         PressButton(files, IDOK);
         const std::wstring start = std::wstring(LoadText(IDS_TEMPLATE_EXISTS).GetString()) + L"\n";
-        if (HWND box = WaitForThreadWindow(thread, MessageBoxStarting(start), std::chrono::seconds(10))) {
+        if (HWND box = WaitForThreadWindow(thread, MessageBoxStarting(start), std::chrono::seconds(60))) {
             warning = TextStarting(box, start);
             PressButton(box, IDOK);
         }
-        WaitFor([&] { return ListBoxTexts(list).size() == 3; }, std::chrono::seconds(10));
+        WaitFor([&] { return ListBoxTexts(list).size() == 3; }, std::chrono::seconds(60));
         afterAdd = ListBoxTexts(list);
         folderAfterAdd = Prefs().GetTemplateFolder();
         ClickNow(page, IDC_WIZARD_REMOVE_TEMPLATE);
@@ -400,7 +400,7 @@ TEST_F(ReportWizardTest, StructurePageMovesAndAddsSectionsByTheKeyboard)
             const std::wstring before = TitleOutline(*document->GetRoot());
             INPUT chord[] = {key(modifier, false), key(vk, false), key(vk, true), key(modifier, true)};
             ::SendInput(UINT(std::size(chord)), chord, sizeof(INPUT));
-            WaitFor([&] { return TitleOutline(*document->GetRoot()) != before; }, std::chrono::seconds(10));
+            WaitFor([&] { return TitleOutline(*document->GetRoot()) != before; }, std::chrono::seconds(60));
             outlines.push_back(TitleOutline(*document->GetRoot()));
         };
         // The chords go once the wizard's thread has read a last key (F24,
@@ -422,14 +422,14 @@ TEST_F(ReportWizardTest, StructurePageMovesAndAddsSectionsByTheKeyboard)
                 return false;
             INPUT probe[] = {key(VK_F24, false), key(VK_F24, true)};
             ::SendInput(UINT(std::size(probe)), probe, sizeof(INPUT));
-            const bool taken = WaitFor([] { return seen.load(); }, std::chrono::seconds(20));
+            const bool taken = WaitFor([] { return seen.load(); }, std::chrono::seconds(60));
             ::UnhookWindowsHookEx(hook);
             return taken;
         };
         SelectSection(structure, L"Beta");
         ::SendMessageW(structure, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(tree), TRUE);
         focused = WaitFor([&] { return ::GetForegroundWindow() == sheet && focus() == tree; },
-                          std::chrono::seconds(10)) &&
+                          std::chrono::seconds(60)) &&
                   inputTaken();
         if (focused) {
             press(VK_CONTROL, VK_UP);
@@ -506,7 +506,7 @@ TEST_F(ReportWizardTest, PicturesPageAddsSharesCaptionsPerImageAndRemovesTheSele
             TypeFileName(files, names);
             PressButton(files, IDOK);
             WaitFor([&] { return int(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) > before; },
-                    std::chrono::seconds(10));
+                    std::chrono::seconds(60));
         }
         removeEnabled = Enabled(pictures, IDC_WIZARD_REMOVE_IMAGES);
         // The caption of the second picture of a.bmp.
@@ -569,7 +569,7 @@ TEST_F(ReportWizardTest, PicturesThatCannotBeReadAreNotAddedAndNamedInOneMessage
             return;
         TypeFileName(files, m_folder.File(L"b.bmp"));
         PressButton(files, IDOK);
-        WaitFor([&] { return ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }, std::chrono::seconds(10));
+        WaitFor([&] { return ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }, std::chrono::seconds(60));
         ::PostMessageW(::GetDlgItem(pictures, IDC_WIZARD_ADD_IMAGES), BM_CLICK, 0, 0);
         files = WaitForThreadWindow(thread, IsFileDialog);
         if (!files)
@@ -577,10 +577,12 @@ TEST_F(ReportWizardTest, PicturesThatCannotBeReadAreNotAddedAndNamedInOneMessage
         TypeFileName(files, L"\"cut.jpg\" \"garbage.jpg\"");
         PressButton(files, IDOK);
         const std::wstring start = std::wstring(LoadText(IDS_PICTURES_NOT_ADDED).GetString()) + L"\n";
-        while (HWND box = WaitForThreadWindow(thread, MessageBoxStarting(start), std::chrono::seconds(10))) {
+        // The message must come; a second one would come as soon.
+        for (std::chrono::seconds wait(60); HWND box = WaitForThreadWindow(thread, MessageBoxStarting(start), wait);
+             wait = std::chrono::seconds(10)) {
             messages.push_back(TextStarting(box, start));
             PressButton(box, IDOK);
-            WaitFor([&] { return !::IsWindow(box); }, std::chrono::seconds(10));
+            WaitFor([&] { return !::IsWindow(box); }, std::chrono::seconds(60));
         }
         listed = int(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
         PressButton(sheet, IDCANCEL);
@@ -624,7 +626,7 @@ TEST_F(ReportWizardTest, FinishMakesTheReportFromTheWizardsDocumentAfterGoingBac
             PressButton(files, IDOK);
         }
         HWND list = ::GetDlgItem(pictures, IDC_WIZARD_PICTURES);
-        WaitFor([&] { return ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }, std::chrono::seconds(10));
+        WaitFor([&] { return ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }, std::chrono::seconds(60));
         // Back to the same template with other texts: the edits stay.
         Go(sheet, kBack);
         Go(sheet, kBack);

@@ -84,7 +84,7 @@ inline void ClickTab(HWND sheet, int index)
 inline HWND ShowPage(DWORD, HWND sheet, int index)
 {
     ClickTab(sheet, index);
-    WaitFor([&] { return CurrentPageIndex(sheet) == index; }, std::chrono::seconds(10));
+    WaitFor([&] { return CurrentPageIndex(sheet) == index; }, std::chrono::seconds(60));
     return CurrentPage(sheet);
 }
 

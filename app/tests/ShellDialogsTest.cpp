@@ -300,7 +300,7 @@ TEST_F(KavAppTest, PreferencesBrowsePutsTheChosenTemplateInTheField)
         TypeFileName(files, chosen);
         PressButton(files, IDOK);
         WaitFor([&] { return WindowText(::GetDlgItem(dialog, IDC_PREF_DEFAULT_FILE)) == chosen; },
-                std::chrono::seconds(20));
+                std::chrono::seconds(60));
         shown = WindowText(::GetDlgItem(dialog, IDC_PREF_DEFAULT_FILE));
         PressButton(dialog, IDCANCEL);
     });

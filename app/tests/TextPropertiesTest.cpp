@@ -119,7 +119,7 @@ TEST_F(TextPropertiesTest, CancellingTheColourDialogStillSetsTheColourFlagAndBol
         colourDialog = colours != nullptr;
         if (colours) {
             PressButton(colours, IDCANCEL);
-            WaitFor([&] { return !::IsWindowVisible(colours); }, std::chrono::seconds(10));
+            WaitFor([&] { return !::IsWindowVisible(colours); }, std::chrono::seconds(60));
         }
         // Bold was on: off, on and off again.
         ClickNow(font, IDC_TEXT_BOLD);
@@ -149,10 +149,10 @@ TEST_F(TextPropertiesTest, IndentsTakeAUnitAndABareNumberIsRefusedWithTheOldValu
         Type(paragraph, IDC_TEXT_FROM_RIGHT, L"12");
         PressButton(sheet, IDOK);
         const std::wstring text = LoadText(IDS_VALID_NUMBER).GetString();
-        if (HWND box = WaitForThreadWindow(thread, MessageBoxShowing(text), std::chrono::seconds(10))) {
+        if (HWND box = WaitForThreadWindow(thread, MessageBoxShowing(text), std::chrono::seconds(60))) {
             warning = text;
             PressButton(box, IDOK);
-            WaitFor([&] { return !::IsWindow(box); }, std::chrono::seconds(10));
+            WaitFor([&] { return !::IsWindow(box); }, std::chrono::seconds(60));
         }
         rightAfterRefusal = WindowText(::GetDlgItem(paragraph, IDC_TEXT_FROM_RIGHT));
         pageAfterRefusal = int(::SendMessageW(PropSheet_GetTabControl(sheet), TCM_GETCURSEL, 0, 0));

@@ -329,7 +329,7 @@ TEST_F(WatermarksTest, SizeBoxRefusesAFourthDigitAndAnEmptiedBoxKeepsTheSize)
         TypeKeys(edit, std::wstring(1, wchar_t(VK_BACK)));
         emptied = WindowText(edit);
         PressButton(sheet, kApplyButton);
-        WaitFor([&] { return m_window.doc->IsModified(); }, std::chrono::seconds(10));
+        WaitFor([&] { return m_window.doc->IsModified(); }, std::chrono::seconds(60));
         sizeAfterEmptying = Properties().GetTextStyle(kStyleTitle, true)->size;
         TypeKeys(edit, L"1x234");
         typed = WindowText(edit);

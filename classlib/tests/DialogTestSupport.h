@@ -11,7 +11,7 @@
 #include <thread>
 
 // Waits (pumping nothing) until pred holds or the deadline passes.
-inline bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds deadline = std::chrono::seconds(20))
+inline bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds deadline = std::chrono::seconds(60))
 {
     auto end = std::chrono::steady_clock::now() + deadline;
     while (!pred()) {

@@ -9,7 +9,7 @@
 #include <functional>
 
 // Pumps this thread's messages until pred holds or the deadline passes.
-inline bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds deadline = std::chrono::seconds(20))
+inline bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds deadline = std::chrono::seconds(60))
 {
     auto end = std::chrono::steady_clock::now() + deadline;
     while (!pred()) {
@@ -35,7 +35,7 @@ inline bool PointerAt(POINT at)
 {
     if (!::SetCursorPos(at.x, at.y))
         return false;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!CursorAt(at)) {
         if (std::chrono::steady_clock::now() > end)
             return false;

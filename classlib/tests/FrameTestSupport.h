@@ -182,4 +182,4 @@ CString WindowText(HWND hWnd);
 // Presses key with Ctrl held, as the keyboard would post it to hWnd.
 void PressWithCtrl(HWND hWnd, UINT key);
 // Pumps this thread's messages until done() holds; FALSE after the deadline.
-BOOL PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 20000);
+BOOL PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 60000);

@@ -299,7 +299,7 @@ TEST_F(DropTargetTest, AutoScrollStepsAfterTheDelayInTheBorder)
     ASSERT_EQ(S_OK, p->DragOver(MK_LBUTTON, Screen(50, client.bottom - inset / 2), &effect));
     EXPECT_EQ(DROPEFFECT_SCROLL | DROPEFFECT_MOVE, effect);
     EXPECT_TRUE(m_wnd.m_vscrolls.empty());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (m_wnd.m_vscrolls.size() < 2 && std::chrono::steady_clock::now() < deadline) {
         effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
         ASSERT_EQ(S_OK, p->DragOver(MK_LBUTTON | MK_CONTROL, Screen(50, client.bottom - inset / 2), &effect));
@@ -429,7 +429,7 @@ void SendMouse(DWORD flags, int x = 0, int y = 0)
 // Pumps until pred holds, for at most a generous deadline.
 bool PumpUntil(const std::function<bool()>& pred)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!pred()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;

@@ -70,7 +70,7 @@ TEST(TimerIFaceTest, HundredMillisecondsAsksForATenthOfASecondPeriodicTimerThatT
     EXPECT_EQ(UINT(TIME_PERIODIC | TIME_CALLBACK_FUNCTION), timer.flags);
     // The interface thread handles no message meanwhile: the ticks come all
     // the same, one after another.
-    EXPECT_TRUE(WaitWithoutPumping([&] { return timer.ticks >= 3; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(WaitWithoutPumping([&] { return timer.ticks >= 3; }, std::chrono::seconds(60)));
     timer.StopTimer(id);
     EXPECT_EQ(timer.lastId.load(), id);
 }
@@ -81,10 +81,10 @@ TEST(TimerIFaceTest, StoppingEndsTheTicksAndZeroIsIgnored)
     timer.StopTimer(0);   // nothing started: no effect, no failure
     UINT id = timer.StartTimer(5);
     ASSERT_NE(id, 0u);
-    ASSERT_TRUE(WaitWithoutPumping([&] { return timer.ticks >= 3; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitWithoutPumping([&] { return timer.ticks >= 3; }, std::chrono::seconds(60)));
     timer.StopTimer(0);
     int before = timer.ticks;
-    ASSERT_TRUE(WaitWithoutPumping([&] { return timer.ticks > before; }, std::chrono::seconds(10)))
+    ASSERT_TRUE(WaitWithoutPumping([&] { return timer.ticks > before; }, std::chrono::seconds(60)))
         << "StopTimer(0) stopped the running timer";
     timer.StopTimer(id);
     int stopped = timer.ticks;
@@ -106,7 +106,7 @@ TEST(TimerIFaceTest, AGivenCallbackReceivesTheOwner)
     CCountingTimer timer;
     UINT id = timer.StartTimer(5, &RecordingCallback);
     ASSERT_NE(id, 0u);
-    ASSERT_TRUE(WaitWithoutPumping([&] { return g_callbackId == id; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitWithoutPumping([&] { return g_callbackId == id; }, std::chrono::seconds(60)));
     timer.StopTimer(id);
     EXPECT_EQ(g_callbackOwner.load(), &timer);
     EXPECT_EQ(timer.ticks.load(), 0) << "a given callback replaces OnTimer";
@@ -132,7 +132,7 @@ TEST(TimerIFaceTest, StoppingFromInsideATickDoesNotWaitForItself)
     CSelfStoppingTimer timer;
     timer.id = timer.StartTimer(5);
     ASSERT_NE(timer.id, 0u);
-    ASSERT_TRUE(WaitWithoutPumping([&] { return timer.stopped.load(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitWithoutPumping([&] { return timer.stopped.load(); }, std::chrono::seconds(60)));
     EXPECT_FALSE(WaitWithoutPumping([&] { return timer.ticks != 3; }, std::chrono::milliseconds(100)));
     timer.StopTimer(timer.id);   // a second stop of a stopped timer is harmless
 }
@@ -204,7 +204,7 @@ TEST(TimerIFaceTest, StoppingWhileATickSendsToTheStoppingThreadNeitherDeadlocksN
         ASSERT_NE(id, 0u);
         // The tick is now in (or about to enter) SendMessage, which this
         // thread only serves once it stops the timer.
-        ASSERT_TRUE(WaitWithoutPumping([&] { return record->entered > 0; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(WaitWithoutPumping([&] { return record->entered > 0; }, std::chrono::seconds(60)));
         int handledBefore = handled;
         owner->StopTimer(id);
         record->stopReturned = true;

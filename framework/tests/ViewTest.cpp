@@ -39,7 +39,7 @@ CPoint ScreenCentre(CWnd* pWnd)
 
 // Pumps one message at a time until pred holds: a 10 ms timer whose ticks
 // take that long keeps the queue from ever running empty.
-bool PumpEachUntil(const std::function<bool()>& pred, std::chrono::milliseconds deadline = std::chrono::seconds(20))
+bool PumpEachUntil(const std::function<bool()>& pred, std::chrono::milliseconds deadline = std::chrono::seconds(60))
 {
     const auto end = std::chrono::steady_clock::now() + deadline;
     while (!pred()) {

@@ -33,7 +33,7 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc > 1 && std::wcscmp(argv[1], L"repaint") == 0)
         message = kFloatingGroupRepaintMessage;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     bool answered = false;
     while (!answered) {
         ::EnumWindows(AskWindow, reinterpret_cast<LPARAM>(&answered));

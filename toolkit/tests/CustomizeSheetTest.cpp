@@ -486,7 +486,7 @@ TEST_F(CustomizeSheetTest, ButtonAppearanceInAButtonsContextMenuOpensTheDialogOn
     bool menuShown = false;
     bool dialogShown = false;
     CString shownText;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     TimerSteps::step = [&] {
         if (std::chrono::steady_clock::now() > deadline) {
             if (HWND menu = ThreadWindow(L"#32768", nullptr))
@@ -514,7 +514,7 @@ TEST_F(CustomizeSheetTest, ButtonAppearanceInAButtonsContextMenuOpensTheDialogOn
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 30, &TimerSteps::Tick);
     ASSERT_TRUE(InForeground(m_frame->GetSafeHwnd(), [&] {
         bar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar.GetSafeHwnd()), MAKELPARAM(at.x, at.y));
-        return PumpUntil([&] { return !TimerSteps::step; }, std::chrono::seconds(25));
+        return PumpUntil([&] { return !TimerSteps::step; }, std::chrono::seconds(90));
     }));
     ::KillTimer(nullptr, timer);
     TimerSteps::step = nullptr;

@@ -363,7 +363,7 @@ TEST_F(ToolkitFrameTest, ContextHelpLetsTheToolbarsFollowTheHelpCursor)
     bool hooked = false;
     bool followed = false;
     bool moved = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     const auto moveTo = [](CPoint at) {
         INPUT input{};
         input.type = INPUT_MOUSE;

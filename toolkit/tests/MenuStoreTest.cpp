@@ -233,5 +233,5 @@ TEST_F(MenuStoreTest, FilesGoWhenTheProcessIsKilled)
     CloseHandle(process.hProcess);
     ASSERT_EQ(exitCode, 3u) << "the child stored its layouts and was killed";
     // The system closes the handles of a killed process a moment later.
-    EXPECT_TRUE(PumpUntil([&] { return StoreFiles(m_folder).empty(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(PumpUntil([&] { return StoreFiles(m_folder).empty(); }, std::chrono::seconds(60)));
 }

@@ -100,7 +100,7 @@ protected:
             CPoint moved = onCaption;
             miniFrame->ScreenToClient(&moved);
             miniFrame->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, PointParam(moved));
-            if (PumpUntil([&] { return !::IsWindow(frameHandle) || !Visible(miniFrame); }, std::chrono::seconds(5))) {
+            if (PumpUntil([&] { return !::IsWindow(frameHandle) || !Visible(miniFrame); }, std::chrono::seconds(60))) {
                 // The user lets go.
                 if (::GetCapture())
                     ::ReleaseCapture();

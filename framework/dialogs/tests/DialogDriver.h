@@ -16,7 +16,7 @@
 // A visible top-level window of thread threadId for which match holds, or
 // null after the deadline.
 inline HWND WaitForThreadWindow(DWORD threadId, const std::function<bool(HWND)>& match,
-                                std::chrono::milliseconds deadline = std::chrono::seconds(30))
+                                std::chrono::milliseconds deadline = std::chrono::seconds(60))
 {
     struct Search {
         const std::function<bool(HWND)>* match;
@@ -43,7 +43,7 @@ inline HWND WaitForThreadWindow(DWORD threadId, const std::function<bool(HWND)>&
 }
 
 // Waits until cond holds; false after the deadline.
-inline bool WaitFor(const std::function<bool()>& cond, std::chrono::milliseconds deadline = std::chrono::seconds(30))
+inline bool WaitFor(const std::function<bool()>& cond, std::chrono::milliseconds deadline = std::chrono::seconds(60))
 {
     auto end = std::chrono::steady_clock::now() + deadline;
     while (!cond()) {

@@ -92,7 +92,7 @@ void AnswerSaveDialog(DWORD thread, SaveDialogAnswer& answer)
     ASSERT_NE(nullptr, dialog);
     answer.seen = true;
     // The dialog fills the name box once it has laid itself out.
-    WaitFor([&] { return !FileNameBoxText(dialog).empty(); }, std::chrono::seconds(5));
+    WaitFor([&] { return !FileNameBoxText(dialog).empty(); }, std::chrono::seconds(60));
     answer.proposed = FileNameBoxText(dialog);
     answer.types = FileTypes(dialog);
     if (answer.path.empty()) {

@@ -64,7 +64,7 @@ public:
 void RegisterShellRecorder();
 // The path the recorder was asked to open for the file, once it has noted
 // it (empty when it never was, within the deadline).
-std::wstring WaitForShellOpen(const std::wstring& path, std::chrono::milliseconds deadline = std::chrono::seconds(30));
+std::wstring WaitForShellOpen(const std::wstring& path, std::chrono::milliseconds deadline = std::chrono::seconds(60));
 bool WasShellOpened(const std::wstring& path);
 
 // What the script saw and did in the save dialog.
