@@ -1,6 +1,8 @@
 #include "classlib/Preview.h"
 #include "classlib/PreviewPageText.h"
 
+#include "classlib/HeldDrawing.h"
+
 #include "classlib/Document.h"
 #include "classlib/WinApp.h"
 #include "classlib/WinThread.h"
@@ -195,6 +197,8 @@ BOOL CView::DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* p
     }
     pView->m_pPreviewState = pState;
     pView->m_pOrigView = this;
+    // The frame shows the preview in one update, its page drawn.
+    CHeldDrawing held(pParent->m_hWnd);
     pParent->OnSetPreviewMode(TRUE, pState);
 
     auto undo = [&] {
@@ -237,7 +241,8 @@ BOOL CView::DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* p
     pParent->SetActiveView(pView);
     pView->m_pToolBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
     pParent->RecalcLayout();
-    pParent->UpdateWindow();
+    // The pages are drawn off screen before the frame shows them.
+    pView->PreparePages();
     return TRUE;
 }
 
@@ -255,6 +260,7 @@ void CView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT, CPreviewView* 
     if (pView->m_pPrintView)
         pView->m_pPrintView->OnEndPrinting(pDC, pInfo);
     CFrameWnd* pParent = PreviewFrameOf(this);
+    CHeldDrawing held(pParent->m_hWnd);
     pParent->OnSetPreviewMode(FALSE, pView->m_pPreviewState);
     pParent->SetActiveView(pView->m_pPreviewState->pViewActiveOld);
     if (pParent != GetParentFrame())
@@ -262,7 +268,6 @@ void CView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT, CPreviewView* 
     pView->DestroyWindow();   // the object goes with its window
     pParent->RecalcLayout();
     pParent->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
-    pParent->UpdateWindow();
 }
 
 // ---- CPreviewView ----
@@ -419,6 +424,24 @@ HBITMAP CPreviewView::PageImageOf(UINT nPage, CSize size, HDC hReference)
     return hBitmap;
 }
 
+void CPreviewView::PreparePages()
+{
+    if (!m_hWnd || !m_pPreviewInfo || !m_pPreviewDC)
+        return;
+    HDC hReference = ::GetDC(m_hWnd);
+    if (!hReference)
+        return;
+    const UINT nShown = m_nZoomState == ZOOM_OUT ? m_nPages : 1;
+    for (UINT i = 0; i < nShown; ++i) {
+        const UINT nPage = m_nCurrentPage + i;
+        const CRect rectPage = GetPageRect(i);
+        if (nPage > m_pPreviewInfo->GetMaxPage() || rectPage.IsRectEmpty() || !PageImageOf(nPage, rectPage.Size(), hReference))
+            break;
+    }
+    m_pPreviewInfo->m_nCurPage = m_nCurrentPage;
+    ::ReleaseDC(m_hWnd, hReference);
+}
+
 HBITMAP CPreviewView::DrawPageImage(UINT nPage, CSize size, HDC hReference)
 {
     if (size.cx <= 0 || size.cy <= 0)
@@ -473,28 +496,20 @@ void CPreviewView::OnDraw(CDC* pDC)
     GetClientRect(&client);
     if (client.IsRectEmpty())
         return;
-    // The view is made up off screen and shown in one copy: never the
-    // background alone, nor a page half drawn.
-    HDC hTarget = pDC->m_hDC;
-    HDC hCanvas = ::CreateCompatibleDC(hTarget);
-    HBITMAP hCanvasBitmap = hCanvas ? CreateScreenBitmap(hTarget, client.Size()) : nullptr;
-    if (!hCanvasBitmap) {
-        if (hCanvas)
-            ::DeleteDC(hCanvas);
-        return;
-    }
-    HGDIOBJ hOldCanvas = ::SelectObject(hCanvas, hCanvasBitmap);
-    auto fill = [hCanvas](const CRect& rect, COLORREF colour) {
-        ::SetBkColor(hCanvas, colour);
-        ::ExtTextOutW(hCanvas, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+    // The pages are copied from their images drawn off screen, and every
+    // pixel of the view is drawn once, straight to the window: no page half
+    // drawn and no background where a page goes, and a scroll step costs
+    // one copy of what shows, no bitmap made and filled anew.
+    struct ShownPage {
+        CRect rect;
+        HBITMAP hImage = nullptr;
     };
-    fill(client, ::GetSysColor(COLOR_APPWORKSPACE));
-
+    ShownPage shown[2];
     UINT nDisplayed = 0;
+    HDC hTarget = pDC->m_hDC;
     if (m_pPreviewInfo && m_pPreviewDC) {
-        HDC hPage = ::CreateCompatibleDC(hTarget);
-        const UINT nShown = m_nZoomState == ZOOM_OUT ? m_nPages : 1;
-        for (UINT i = 0; i < nShown && hPage; ++i) {
+        const UINT nShown = std::min(m_nZoomState == ZOOM_OUT ? m_nPages : 1u, 2u);
+        for (UINT i = 0; i < nShown; ++i) {
             const UINT nPage = m_nCurrentPage + i;
             if (nPage > m_pPreviewInfo->GetMaxPage())
                 break;
@@ -502,16 +517,8 @@ void CPreviewView::OnDraw(CDC* pDC)
             HBITMAP hImage = PageImageOf(nPage, rectPage.Size(), hTarget);
             if (!hImage)
                 break;
-            CRect shadow(rectPage);
-            shadow.OffsetRect(3, 3);
-            fill(shadow, RGB(0, 0, 0));
-            HGDIOBJ hOld = ::SelectObject(hPage, hImage);
-            ::BitBlt(hCanvas, rectPage.left, rectPage.top, rectPage.Width(), rectPage.Height(), hPage, 0, 0, SRCCOPY);
-            ::SelectObject(hPage, hOld);
-            ++nDisplayed;
+            shown[nDisplayed++] = ShownPage{rectPage, hImage};
         }
-        if (hPage)
-            ::DeleteDC(hPage);
         m_pPreviewInfo->m_nCurPage = m_nCurrentPage;
     }
 
@@ -519,11 +526,31 @@ void CPreviewView::OnDraw(CDC* pDC)
     ::SetMapMode(hTarget, MM_TEXT);
     ::SetViewportOrgEx(hTarget, 0, 0, nullptr);
     ::SetWindowOrgEx(hTarget, 0, 0, nullptr);
-    ::BitBlt(hTarget, 0, 0, client.Width(), client.Height(), hCanvas, 0, 0, SRCCOPY);
+    auto fill = [hTarget](const CRect& rect, COLORREF colour) {
+        ::SetBkColor(hTarget, colour);
+        ::ExtTextOutW(hTarget, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+    };
+    // The pages, then their shadows, then the background: each where the
+    // ones before are not.
+    if (HDC hPage = nDisplayed ? ::CreateCompatibleDC(hTarget) : nullptr) {
+        HGDIOBJ hOld = ::GetCurrentObject(hPage, OBJ_BITMAP);
+        for (UINT i = 0; i < nDisplayed; ++i) {
+            const CRect& rect = shown[i].rect;
+            ::SelectObject(hPage, shown[i].hImage);
+            ::BitBlt(hTarget, rect.left, rect.top, rect.Width(), rect.Height(), hPage, 0, 0, SRCCOPY);
+            ::ExcludeClipRect(hTarget, rect.left, rect.top, rect.right, rect.bottom);
+        }
+        ::SelectObject(hPage, hOld);
+        ::DeleteDC(hPage);
+    }
+    for (UINT i = 0; i < nDisplayed; ++i) {
+        CRect shadow(shown[i].rect);
+        shadow.OffsetRect(3, 3);
+        fill(shadow, RGB(0, 0, 0));
+        ::ExcludeClipRect(hTarget, shadow.left, shadow.top, shadow.right, shadow.bottom);
+    }
+    fill(client, ::GetSysColor(COLOR_APPWORKSPACE));
     ::RestoreDC(hTarget, nSaved);
-    ::SelectObject(hCanvas, hOldCanvas);
-    ::DeleteObject(hCanvasBitmap);
-    ::DeleteDC(hCanvas);
     if (nDisplayed)
         OnDisplayPageNumber(m_nCurrentPage, nDisplayed);
 }
@@ -614,8 +641,11 @@ void CPreviewView::ScrollBy(int dx, int dy)
         pos = std::clamp<LONG>(pos + delta, 0, std::max(0, info.nMax - int(info.nPage) + 1));
         ::SetScrollPos(m_hWnd, bar, pos, TRUE);
     }
-    if (m_ptScroll != before)
-        Invalidate(TRUE);
+    if (m_ptScroll != before) {
+        // Shown at once, with the scroll bar that moved.
+        Invalidate(FALSE);
+        UpdateWindow();
+    }
 }
 
 void CPreviewView::OnHScroll(UINT nSBCode, UINT, CScrollBar*)

@@ -53,6 +53,9 @@ public:
     // Forgets the pages drawn so far: the next paint draws them anew (what
     // they show has changed).
     void ForgetPageImages();
+    // Draws off screen the pages the view shows now, unless kept: the next
+    // paint only copies them.
+    void PreparePages();
 
     // Tells the frame which pages show ("Page 1", "Pages 1-2").
     virtual void OnDisplayPageNumber(UINT nPage, UINT nPagesDisplayed);

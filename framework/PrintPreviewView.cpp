@@ -49,6 +49,11 @@ void CQVPrintPreviewView::OnSize(UINT nType, int cx, int cy)
 void CQVPrintPreviewView::OnUpdateNumPage(CCmdUI* pCmdUI)
 {
     CZYSPPrintPreviewView::OnUpdatePreviewNumPage(pCmdUI);
+    // Only a new label: the update comes at every idle moment, and a repaint
+    // each time would push the bar to the screen after every scroll step.
+    if (GetPagesShown() == m_nLabelPages)
+        return;
+    m_nLabelPages = GetPagesShown();
     CZYSPPrintPreviewToolBar* pBar = GetToolBar();
     const int index = pBar ? pBar->CommandToIndex(AFX_ID_PREVIEW_NUMPAGE) : -1;
     if (index < 0)

@@ -19,4 +19,7 @@ protected:
     // The button's label may change width: its surroundings repaint too.
     afx_msg void OnUpdateNumPage(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
+
+private:
+    UINT m_nLabelPages = 0;   // the pages shown when the button's label was last set
 };

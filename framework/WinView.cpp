@@ -13,6 +13,7 @@
 #include "classlib/Controls.h"
 #include "classlib/DC.h"
 #include "classlib/FrameWnd.h"
+#include "classlib/HeldDrawing.h"
 #include "classlib/Preview.h"
 #include "classlib/Print.h"
 
@@ -190,6 +191,9 @@ void CQVWinView::OnFilePrintPreview()
 {
     CFrameWnd* pMainFrame = MainFrameOfApp();
     CQVBaseApplication* pApp = pMainFrame ? GetQVApplication() : nullptr;
+    // The main window shows the preview in one update: its bars gone and
+    // the page the document asks for drawn.
+    CHeldDrawing held(pMainFrame ? pMainFrame->m_hWnd : nullptr);
     if (pApp) {
         ShowApplicationBarsIn(pMainFrame, pApp, FALSE);
         pApp->SetStatusTexts(L"", L"", static_cast<LPCWSTR>(nullptr));
@@ -200,6 +204,7 @@ void CQVWinView::OnFilePrintPreview()
         // No preview will end to bring them back.
         if (pApp)
             ShowApplicationBarsIn(pMainFrame, pApp, TRUE);
+        held.Release();
         AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
         return;
     }
@@ -210,7 +215,7 @@ void CQVWinView::OnFilePrintPreview()
     if (pDevMode && *pDevMode) {
         if (CPreviewView* pPreview = ActivePreviewOf(this)) {
             pPreview->SetCurrentPage(static_cast<UINT>(GetPrintIFaceOrDefault().GetStartPage()), TRUE);
-            pPreview->UpdateWindow();
+            pPreview->PreparePages();
         }
     }
 }
@@ -222,8 +227,10 @@ void CQVWinView::OnUpdateFilePrintPreview(CCmdUI* pCmdUI)
 
 void CQVWinView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)
 {
-    CView::OnEndPrintPreview(pDC, pInfo, point, pView);
     CFrameWnd* pMainFrame = MainFrameOfApp();
+    // The document's window comes back in one update, with its bars.
+    CHeldDrawing held(pMainFrame ? pMainFrame->m_hWnd : nullptr);
+    CView::OnEndPrintPreview(pDC, pInfo, point, pView);
     CQVBaseApplication* pApp = pMainFrame ? GetQVApplication() : nullptr;
     if (!pApp)
         return;

@@ -500,11 +500,13 @@ case_preview() {
 }
 
 # A page of the preview shows whole or not at all. With a camera-sized
-# photo on the current section's page and the page zoomed in, the screen is
-# watched (scripts/x-frames.c reads the view after every drawing the X
-# server reports) across scroll steps by keys and by the wheel and across
-# Next and Previous Page: each picture the view shows on the way is the one
-# before or the one after, never the background alone or a page half drawn.
+# photo on the current section's page, the screen is watched
+# (scripts/x-frames.c reads the view after every drawing the X server
+# reports) as the preview opens, then, the page zoomed in, across scroll
+# steps by keys, the wheel and the scroll bar and across Next and Previous
+# Page: each picture the view shows on the way is the one before or the one
+# after, never the background alone, a pane left blank, another page or a
+# page half drawn.
 case_preview_whole() {
   say "case: print preview pages shown whole"
   expect 'active!=-' popups=0 pane=-
@@ -515,17 +517,35 @@ case_preview_whole() {
   /usr/bin/convert -size 4000x3000 gradient:'#204080-#e0c060' -quality 90 "$photos/wide.jpg" ||
     fail "ImageMagick could not make the photo"
   act add-images "$(winpath "$photos")" wide.jpg >/dev/null
+  # Opened once to learn where the view shows the page, and closed.
   keys alt+f v
   expect popups=0 'pane!=-' 'pane-bars=-' idle=1
   local l t r b
   read -r l t r b <<<"$(fact pane)"
+  click_at 426 $((t - 28))
+  expect pane=- popups=0 idle=1
+  # The tree has the keys: no caret blinks in the area watched.
+  local tl tb
+  read -r tl _ _ tb <<<"$(fact tree)"
+  click_at $((tl + 30)) $((tb - 12))
+  expect focus=SysTreeView32 idle=1
+  # Opened again, watched right of the File menu and its shadow: the
+  # report's window as it was, then the page whole.
+  keys alt+f
+  expect popups=1 idle=1
+  local menu_right
+  menu_right=$(rect_part popup-0 2)
+  watch_view open $((menu_right + 12)) "$t" $((r - 17 - menu_right - 12)) $((b - t - 17)) key v
+  expect popups=0 'pane!=-' 'pane-bars=-' idle=1
+  [ "$(fact pane)" = "$l $t $r $b" ] || fail "the preview opened at $(fact pane), not at $l $t $r $b as before"
   click_at $(((l + r) / 2)) $(((t + b) / 2))
   expect 'pane-bars~v' idle=1
   click_at $(((l + r) / 2)) $(((t + b) / 2))
   expect 'pane-bars~v' idle=1
   move_to $(((l + r) / 2)) $(((t + b) / 2))
   local step=0 input
-  for input in "key Down" "key Down" "wheel down" "key Next" "key Prior" "key Down"; do
+  # The last: the vertical scroll bar's lower arrow.
+  for input in "key Down" "key Down" "wheel down" "key Next" "key Prior" "key Down" "click $((r - 8)) $((b - 26))"; do
     step=$((step + 1))
     watch_view "step$step" "$l" "$t" $((r - l - 17)) $((b - t - 17)) $input
   done
@@ -534,8 +554,6 @@ case_preview_whole() {
   expect pane=- popups=0
   # The photo taken out again by Undo, the outline having the keys: the
   # cases after meet the report as it was.
-  local tl tb
-  read -r tl _ _ tb <<<"$(fact tree)"
   click_at $((tl + 30)) $((tb - 12))
   expect focus=SysTreeView32
   keys ctrl+z

@@ -659,6 +659,42 @@ TEST_F(PreviewTest, ViewDrawsInPrinterUnitsAtItsPlaceOnThePage)
     EXPECT_EQ(m_pView, m_pFrame->GetActiveView());
 }
 
+// The frame draws nothing while the preview takes its place and draws its
+// page; the command returns with the page on the screen, the whole frame
+// shown in one update. Closing gives the view back the same way.
+TEST_F(PreviewTest, OpeningAndClosingShowTheFrameInOneUpdate)
+{
+    struct Moment {
+        bool frameDrawing;
+        bool numberSaid;
+    };
+    std::vector<Moment> whileDrawing;
+    m_pView->m_onPage = [&](UINT) { whileDrawing.push_back({::IsWindowVisible(m_hFrame()) != FALSE, Said(L"Page 1")}); };
+    m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    m_pView->m_onPage = nullptr;
+    CPreviewView* pPreview = Preview();
+    ASSERT_NE(nullptr, pPreview);
+    ASSERT_EQ(1u, whileDrawing.size());
+    EXPECT_FALSE(whileDrawing[0].frameDrawing);
+    EXPECT_FALSE(whileDrawing[0].numberSaid);
+    // Shown already, without a message pumped: the frame, the page and its number.
+    EXPECT_TRUE(::IsWindowVisible(m_hFrame()));
+    EXPECT_TRUE(Said(L"Page 1"));
+    EXPECT_FALSE(::GetUpdateRect(pPreview->m_hWnd, nullptr, FALSE));
+    const CRect page = pPreview->GetPageRect(0);
+    {
+        CClientDC dc(pPreview);
+        EXPECT_EQ(RGB(255, 0, 0), ::GetPixel(dc.m_hDC, page.left + page.Width() / 2, page.top + page.Height() * 3 / 8));
+    }
+
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    EXPECT_TRUE(::IsWindowVisible(m_hFrame()));
+    EXPECT_TRUE(m_pView->IsWindowVisible());
+    EXPECT_FALSE(::GetUpdateRect(m_pView->m_hWnd, nullptr, FALSE));
+    CClientDC dc(m_pView);
+    EXPECT_EQ(RGB(0, 128, 255), ::GetPixel(dc.m_hDC, 10, 10));
+}
+
 TEST_F(PreviewTest, APageShowsWholeOrNotAtAllAndAScrollStepDrawsNothingAnew)
 {
     m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
