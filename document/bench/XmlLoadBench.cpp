@@ -14,6 +14,7 @@
 //   xml_load_bench start                    nothing: Wine's start-up alone
 // Run under Wine: scripts/wine-run.sh build build/document/bench/xml_load_bench.exe ...
 
+#include "base/images/ImageDecoding.h"
 #include "base/images/ImageManager.h"
 #include "document/commands/BaseDocument.h"
 #include "document/files/KavTags.h"
@@ -140,6 +141,35 @@ void FillNote(CKavSection& section, int number)
     note->AppendParaRun(std::make_unique<TextParaFormat>(ParaRun(static_cast<int>(second.size()), 18, 0, 3)));
 }
 
+// A small photo of colour fields under noise, each its own (some 16 KB as
+// a JPEG).
+RasterImagePtr MakePhoto(int seed)
+{
+    constexpr int width = 160, height = 120, stride = width * 4;
+    RasterImagePtr image = AllocateRasterImage(RASTER_IMAGE_HEADER_SIZE + size_t(stride) * height);
+    if (!image)
+        return nullptr;
+    image->width = width;
+    image->height = height;
+    image->bytesPerRow = stride;
+    uint8_t* pixels = RasterImagePixels(image.get());
+    uint32_t state = 2463534242u ^ (uint32_t(seed + 1) * 2654435761u);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* p = pixels + size_t(y) * stride;
+        for (int x = 0; x < width; ++x, p += 4) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            const int noise = int(state & 63) - 32;
+            p[0] = uint8_t(std::clamp(x * 255 / width + noise, 0, 255));
+            p[1] = uint8_t(std::clamp(y * 255 / height + noise, 0, 255));
+            p[2] = uint8_t(std::clamp((x + y + seed * 37) % 256 + noise, 0, 255));
+            p[3] = 0;
+        }
+    }
+    return image;
+}
+
 CQVRefPtr<CKavSection> AddSection(const CQVRefPtr<CKavSection>& parent, const std::wstring& title)
 {
     CQVRefPtr<CKavSection> child(new CKavSection(parent, title.c_str()));
@@ -164,22 +194,17 @@ void AddPicture(const CQVRefPtr<CKavSection>& section, uint32_t id, int number)
 int WriteDocument(const std::wstring& path, size_t megabytes)
 {
     BenchImages bench;
-    // A few embedded pictures of pseudo-random bytes (the save stores
-    // bytes, it decodes nothing) shared by all sections.
+    // A few small photos, real JPEGs that the program's open decodes as it
+    // does a user's, shared by all sections.
+    bench.Images().InitializeLibrary();
     std::vector<uint32_t> ids;
-    std::string bytes(16 * 1024, '\0');
-    uint32_t state = 12345;
     for (int i = 0; i < 20; ++i) {
-        for (char& c : bytes) {
-            state = state * 1664525u + 1013904223u;
-            c = char(state >> 24);
-        }
         const std::wstring file = bench.Folder() + L"\\photo" + std::to_wstring(i) + L".jpg";
-        FILE* f = _wfopen(file.c_str(), L"wb");
-        if (!f)
+        RasterImagePtr photo = MakePhoto(i);
+        if (!photo || !SaveImageFile(bench.Images().GetLibrary(), file, photo.get(), 85, "jpg")) {
+            std::fprintf(stderr, "could not write the photo %ls\n", file.c_str());
             return 1;
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
+        }
         ids.push_back(bench.Images().AddImageFile(file));
     }
 
