@@ -26,6 +26,7 @@ command -v xmllint >/dev/null || { echo "xmllint is missing: apt-get install lib
 . "$src/scripts/e2e-session.sh"
 bench_session "$build" "$run" whole-cost "$runs" "$megabytes"
 . "$src/app/e2e/drive.sh"
+. "$src/scripts/session-cpu.sh"
 set +e
 log=$run/bench.log
 out=$run/quillet.out
@@ -63,6 +64,8 @@ figures=$run/figures
 opens=() programs=() servers=() xs=() lints=() lint_cpu=()
 for ((r = 1; r <= runs; r++)); do
   leftovers
+  # As on a user's desktop: the X resources loaded (see session-cpu.sh).
+  desktop_resources
   session=$(session_processes "$WINEPREFIX")
   sync
   server0=$(cpu_ms $session) x0=$(cpu_ms "$QUILLET_X_PID")

@@ -30,6 +30,7 @@ photos=$build/app/bench/camera-photos
 . "$src/scripts/e2e-session.sh"
 bench_session "$build" "$run" closed-after "$runs" "$pictures"
 . "$src/app/e2e/drive.sh"
+. "$src/scripts/session-cpu.sh"
 set +e
 log=$run/bench.log
 out=$run/quillet.out
@@ -68,6 +69,8 @@ wait_app 300 || fail "the program did not end after the first open"
 opens=() loads=() saves=() encodes=()
 for ((r = 1; r <= runs; r++)); do
   leftovers
+  # As on a user's desktop: the X resources loaded (see session-cpu.sh).
+  desktop_resources
   sync
   start=$(now_ms)
   start_app "$(winpath "$report")"
