@@ -77,6 +77,7 @@ struct Run {
     double span = 0;         // that span's wall time
     double xServer = -1;     // the X server's processor time over the span (-1: not known)
     double wineServer = -1;  // the Wine server's
+    double process = 0;      // the process's processor time, all its threads, the refill to the last thumbnail shown
     double inMessages = 0;   // inside the thumbnail messages
     double inView = 0;       // until every thumbnail in view had come
     double inPaint = 0;      // repainting the list
@@ -98,6 +99,15 @@ double ThreadMilliseconds()
 {
     FILETIME created{}, exited{}, kernel{}, user{};
     ::GetThreadTimes(::GetCurrentThread(), &created, &exited, &kernel, &user);
+    const auto value = [](const FILETIME& t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return double(value(kernel) + value(user)) / 1e4;
+}
+
+// The process's processor time so far, all its threads (the loading pool's too).
+double ProcessMilliseconds()
+{
+    FILETIME created{}, exited{}, kernel{}, user{};
+    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
     const auto value = [](const FILETIME& t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
     return double(value(kernel) + value(user)) / 1e4;
 }
@@ -215,6 +225,7 @@ Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bo
     HWND list = pane.GetControlHandle(IDC_PICTURE_LIST);
     const ServerPids servers = ServerPidsFromEnvironment();
     AnswerProbe probe(pane.GetSafeHwnd());
+    const double processStart = ProcessMilliseconds();
     const Clock::time_point start = Clock::now();
     pane.ShowSectionPictures(pictures);
     pane.UpdateWindow();
@@ -243,9 +254,10 @@ Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bo
     bool paintAwaited = false;
     // The span ends with the last thumbnail shown: its times are read at
     // each possible end.
-    double threadEnd = threadStart, xEnd = xStart, wineEnd = wineStart, waitingAtEnd = 0;
+    double threadEnd = threadStart, xEnd = xStart, wineEnd = wineStart, waitingAtEnd = 0, processEnd = processStart;
     auto ends = [&] {
         threadEnd = ThreadMilliseconds();
+        processEnd = ProcessMilliseconds();
         xEnd = LinuxProcessMilliseconds(servers.x);
         wineEnd = LinuxProcessMilliseconds(servers.wine);
         waitingAtEnd = waiting;
@@ -317,6 +329,7 @@ Run Fill(CKavControlsWnd& pane, const CKavControlsWnd::PictureList& pictures, bo
     run.span = Milliseconds(shown, lastShown);
     run.busy = run.span - waitingAtEnd;
     run.busyCpu = threadEnd - threadStart;
+    run.process = processEnd - processStart;
     run.threadTime = run.busyCpu;
     if (xStart >= 0 && xEnd >= 0)
         run.xServer = xEnd - xStart;
@@ -388,6 +401,7 @@ int wmain(int argc, wchar_t** argv)
                     load.inPaint, load.inLong, load.longMessages);
         if (load.xServer >= 0 || load.wineServer >= 0)
             std::printf("; X server %.1f ms, Wine server %.1f ms of processor time", load.xServer, load.wineServer);
+        std::printf("; the process %.1f ms of processor time from the refill to the last thumbnail on screen", load.process);
         std::printf("; %d items without their thumbnail\n", load.withoutThumbnail);
         std::fflush(stdout);
         loads.push_back(load);
