@@ -71,3 +71,14 @@ own_setup_session() {
   esac
   own_session "$build" "$run" "$@"
 }
+
+# Milliseconds of processor time the given processes have spent so far (a
+# process gone counts nothing).
+cpu_ms() {
+  local pid total=0 fields
+  for pid in "$@"; do
+    fields=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null) || continue
+    total=$((total + $(awk '{print $12 + $13}' <<<"$fields")))
+  done
+  echo $((total * 1000 / $(getconf CLK_TCK)))
+}

@@ -41,16 +41,6 @@ sections=$(sed -nE 's/^document: ([0-9]+) sections.*/\1/p' <<<"$made")
 [ -n "$sections" ] || fail "xml_load_bench made no document: $made"
 say "$made"
 
-ticks=$(getconf CLK_TCK)
-# Milliseconds of processor time the given processes have spent so far.
-cpu_ms() {
-  local pid total=0 fields
-  for pid in "$@"; do
-    fields=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null) || continue
-    total=$((total + $(awk '{print $12 + $13}' <<<"$fields")))
-  done
-  echo $((total * 1000 / ticks))
-}
 
 # A first open and close, not counted: Wine's files and fonts in the cache.
 leftovers

@@ -52,16 +52,6 @@ report_bytes=$(stat -c %s "$report")
 say "report $((report_bytes / 1048576)) MB, pictures $(($(stat -c %s "$run/pictures.bin") / 1048576)) MB"
 
 host_tool "$build" whole-cost || fail "cannot build scripts/whole-cost.c"
-ticks=$(getconf CLK_TCK)
-# Milliseconds of processor time the given processes have spent so far.
-cpu_ms() {
-  local pid total=0 fields
-  for pid in "$@"; do
-    fields=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null) || continue
-    total=$((total + $(awk '{print $12 + $13}' <<<"$fields")))
-  done
-  echo $((total * 1000 / ticks))
-}
 # "PROGRAM SERVER X" ms of processor time so far.
 costs() { echo "$(cpu_ms "$app_job") $(cpu_ms $session) $(cpu_ms "$QUILLET_X_PID")"; }
 # The processor time between two costs: "PROGRAM SERVER X".

@@ -82,13 +82,6 @@ close_preview() {
 }
 close_preview
 
-# The processor time of a process, in ms.
-cpu_ms() {
-  local stat fields
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo 0; return; }
-  read -r -a fields <<<"${stat##*) }"
-  echo $(((fields[11] + fields[12]) * 1000 / $(getconf CLK_TCK)))
-}
 # The display's X server: the Xvfb that writes to this session's log.
 xserver=0
 for p in /proc/[0-9]*; do
