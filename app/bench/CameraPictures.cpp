@@ -1,6 +1,7 @@
 #include "app/bench/CameraPictures.h"
 
 #include "base/images/ImageDecoding.h"
+#include "testenv/support/TestPictures.h"
 
 #include <windows.h>
 
@@ -24,21 +25,7 @@ RasterImagePtr MakePicture(int seed)
     image->width = kCameraPictureWidth;
     image->height = kCameraPictureHeight;
     image->bytesPerRow = stride;
-    uint8_t* pixels = RasterImagePixels(image.get());
-    uint32_t state = 2463534242u ^ (uint32_t(seed) * 2654435761u);
-    for (int y = 0; y < kCameraPictureHeight; ++y) {
-        uint8_t* p = pixels + size_t(y) * size_t(stride);
-        for (int x = 0; x < kCameraPictureWidth; ++x, p += 4) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const int noise = int(state & 63) - 32;
-            p[0] = uint8_t(std::clamp((x * 255) / kCameraPictureWidth + noise, 0, 255));
-            p[1] = uint8_t(std::clamp((y * 255) / kCameraPictureHeight + noise, 0, 255));
-            p[2] = uint8_t(std::clamp(((x + y + seed * 97) % 512) / 2 + noise, 0, 255));
-            p[3] = 0;
-        }
-    }
+    FillNoisyFields(RasterImagePixels(image.get()), kCameraPictureWidth, kCameraPictureHeight, stride, seed);
     return image;
 }
 

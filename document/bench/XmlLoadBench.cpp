@@ -28,6 +28,7 @@
 #include "document/xml/NewXmlArch.h"
 #include "document/xml/XmlParserInterface.h"
 #include "testenv/support/TempFolder.h"
+#include "testenv/support/TestPictures.h"
 
 #include <windows.h>
 
@@ -152,21 +153,7 @@ RasterImagePtr MakePhoto(int seed)
     image->width = width;
     image->height = height;
     image->bytesPerRow = stride;
-    uint8_t* pixels = RasterImagePixels(image.get());
-    uint32_t state = 2463534242u ^ (uint32_t(seed + 1) * 2654435761u);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* p = pixels + size_t(y) * stride;
-        for (int x = 0; x < width; ++x, p += 4) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const int noise = int(state & 63) - 32;
-            p[0] = uint8_t(std::clamp(x * 255 / width + noise, 0, 255));
-            p[1] = uint8_t(std::clamp(y * 255 / height + noise, 0, 255));
-            p[2] = uint8_t(std::clamp((x + y + seed * 37) % 256 + noise, 0, 255));
-            p[3] = 0;
-        }
-    }
+    FillNoisyFields(RasterImagePixels(image.get()), width, height, stride, seed + 1);
     return image;
 }
 

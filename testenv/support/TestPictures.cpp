@@ -1,5 +1,6 @@
 #include "TestPictures.h"
 
+#include <algorithm>
 #include <cstring>
 
 std::string MakeBmp(int width, int height, const std::function<Rgb(int x, int y)>& colourAt)
@@ -53,4 +54,22 @@ DamagedJpegs DamageJpeg(const std::string& jpeg)
     for (int i = 0; i < 3000; ++i)
         garbage += static_cast<char>((i * 37 + 11) & 0xFF);
     return {jpeg.substr(0, jpeg.size() / 2), garbage};
+}
+
+void FillNoisyFields(uint8_t* pixels, int width, int height, int stride, int seed)
+{
+    uint32_t state = 2463534242u ^ (uint32_t(seed) * 2654435761u);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* p = pixels + size_t(y) * size_t(stride);
+        for (int x = 0; x < width; ++x, p += 4) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            const int noise = int(state & 63) - 32;
+            p[0] = uint8_t(std::clamp((x * 255) / width + noise, 0, 255));
+            p[1] = uint8_t(std::clamp((y * 255) / height + noise, 0, 255));
+            p[2] = uint8_t(std::clamp(((x + y + seed * 97) % 512) / 2 + noise, 0, 255));
+            p[3] = 0;
+        }
+    }
 }

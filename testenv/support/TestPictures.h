@@ -19,6 +19,11 @@ Rgb PatternColour(int x, int y);
 // A BMP file of the pattern.
 std::string MakePatternBmp(int width, int height);
 
+// Fills 32-bit BGRX pixels with colour fields under noise that changes with
+// every pixel and every seed: a picture no JPEG compresses away, like a
+// camera's.
+void FillNoisyFields(uint8_t* pixels, int width, int height, int stride, int seed);
+
 // Two damaged copies of a JPEG file: cut in half, and its headers up to the
 // start of the scan followed by bytes that are no picture. Both empty when
 // the file has no scan.
